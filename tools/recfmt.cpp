@@ -1,0 +1,2 @@
+// recfmt: renders values through a format, or reads fields through one (test driver).
+int main() { return 0; }
