@@ -1,0 +1,145 @@
+// Element-type tables and the hashed user-number lookups of the model tables.
+#include "model/tables.h"
+
+#include <cstdint>
+#include <vector>
+
+EtypesTable::EtypesTable() {
+    static constexpr std::array<const char*, osk::model::kEtypeWords> kWords = {
+        "PRIS", "BEAM", "ETUB", "TUBE", "VTUB", "XXXX", "SPHE", "PBOY", "PMAS", "DISC",
+        "TRIA", "TRAP", "TPPL", "QPPL", "XXXX", "XXXX", "XXXX", "XXXX", "SYMX", "SYMY"};
+    for (int t = 1; t <= osk::model::kEtypeWords; ++t) words(t) = kWords[t - 1];
+}
+
+EtyreqTable::EtyreqTable() {
+    // nodes, material, geometry for PRIS .. QPPL
+    static constexpr int kReq[osk::model::NETYP][3] = {
+        {3, 0, 1}, {0, 0, 0}, {2, 1, 1}, {2, 1, 1}, {2, 1, 1}, {0, 0, 0}, {1, 1, 1},
+        {1, 1, 0}, {1, 1, 1}, {2, 0, 1}, {3, 0, 1}, {3, 0, 1}, {3, 0, 0}, {4, 0, 0}};
+    for (int t = 1; t <= osk::model::NETYP; ++t)
+        for (int k = 1; k <= 3; ++k) req(k, t) = kReq[t - 1][k - 1];
+}
+
+namespace osk::model {
+
+int elementTypeCode(std::string_view word, int n) {
+    for (int t = 1; t <= n && t <= kEtypeWords; ++t)
+        if (ETYPES(t) == word) return t;
+    return 0;
+}
+
+namespace {
+
+// Open-addressing map from user number to the first internal index holding it.
+// It follows the table's count: entries appended since the last lookup are added
+// (an existing key keeps its earlier index); a count that went down, a hit whose
+// entry no longer carries the key, or invalidateLookups() rebuild it.
+class UserIndex {
+public:
+    UserIndex(int capacity) : capacity_(capacity) {
+        std::size_t slots = 1;
+        while (slots < static_cast<std::size_t>(capacity) * 2) slots <<= 1;
+        mask_ = slots - 1;
+        keys_.assign(slots, 0);
+        values_.assign(slots, 0);
+    }
+
+    void clear() {
+        if (indexed_ == 0) return;
+        std::fill(values_.begin(), values_.end(), 0);
+        indexed_ = 0;
+    }
+
+    // numbers(i) for i = 1..count; returns the first index with the key or 0.
+    template <class Numbers>
+    int find(const Numbers& numbers, int count, int key) {
+        if (count < 0) count = 0;
+        if (count > capacity_) count = capacity_;
+        if (count < indexed_) clear();
+        while (indexed_ < count) {
+            ++indexed_;
+            insert(numbers(indexed_), indexed_);
+        }
+        int hit = lookup(key);
+        if (hit != 0 && numbers(hit) != key) {  // entries were rewritten behind our back
+            clear();
+            return find(numbers, count, key);
+        }
+        return hit;
+    }
+
+private:
+    static std::size_t hash(int key) {
+        std::uint32_t h = static_cast<std::uint32_t>(key) * 0x9E3779B1u;
+        return h ^ (h >> 15);
+    }
+    void insert(int key, int index) {
+        for (std::size_t s = hash(key) & mask_;; s = (s + 1) & mask_) {
+            if (values_[s] == 0) {
+                keys_[s] = key;
+                values_[s] = index;
+                return;
+            }
+            if (keys_[s] == key) return;  // first entry wins
+        }
+    }
+    int lookup(int key) const {
+        for (std::size_t s = hash(key) & mask_;; s = (s + 1) & mask_) {
+            if (values_[s] == 0) return 0;
+            if (keys_[s] == key) return values_[s];
+        }
+    }
+
+    int capacity_;
+    int indexed_ = 0;
+    std::size_t mask_ = 0;
+    std::vector<int> keys_;
+    std::vector<int> values_;
+};
+
+struct Indexes {
+    UserIndex nodes{kNodeCapacity};
+    UserIndex materials{kMaterialCapacity};
+    UserIndex geometries{kGeometryCapacity};
+    UserIndex elements{kElementCapacity};
+    void clear() {
+        nodes.clear();
+        materials.clear();
+        geometries.clear();
+        elements.clear();
+    }
+};
+
+Indexes& indexes() {
+    static Indexes* instance = [] {
+        static Indexes idx;
+        osk::registerReset([](void* p) { static_cast<Indexes*>(p)->clear(); }, &idx);
+        return &idx;
+    }();
+    return *instance;
+}
+
+}  // namespace
+
+void invalidateLookups() { indexes().clear(); }
+
+int firstIndex(Table table, int userNumber) {
+    Indexes& idx = indexes();
+    switch (table) {
+        case Table::Material: return idx.materials.find(MATTAB.MATNO, MODCON.NMAT, userNumber);
+        case Table::Geometry: return idx.geometries.find(GEOTAB.GEONO, MODCON.NGEOM, userNumber);
+        case Table::Element: return idx.elements.find(ELMTAB.ELEMNO, MODCON.MAXE, userNumber);
+        case Table::Node: break;
+    }
+    return idx.nodes.find(NODTAB.NODNO, MODCON.NNODE, userNumber);
+}
+
+int userNode(int word) { return word >= 1 && word <= MODCON.NNODE && word <= kNodeCapacity ? NODTAB.NODNO(word) : 0; }
+int userMaterial(int word) {
+    return word >= 1 && word <= MODCON.NMAT && word <= kMaterialCapacity ? MATTAB.MATNO(word) : 0;
+}
+int userGeometry(int word) {
+    return word >= 1 && word <= MODCON.NGEOM && word <= kGeometryCapacity ? GEOTAB.GEONO(word) : 0;
+}
+
+}  // namespace osk::model
