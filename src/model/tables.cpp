@@ -4,21 +4,25 @@
 #include <cstdint>
 #include <vector>
 
+namespace osk {
+
 EtypesTable::EtypesTable() {
-    static constexpr std::array<const char*, osk::model::kEtypeWords> kWords = {
+    static constexpr std::array<const char*, model::kEtypeWords> kWords = {
         "PRIS", "BEAM", "ETUB", "TUBE", "VTUB", "XXXX", "SPHE", "PBOY", "PMAS", "DISC",
         "TRIA", "TRAP", "TPPL", "QPPL", "XXXX", "XXXX", "XXXX", "XXXX", "SYMX", "SYMY"};
-    for (int t = 1; t <= osk::model::kEtypeWords; ++t) words(t) = kWords[t - 1];
+    for (int t = 1; t <= model::kEtypeWords; ++t) words(t) = kWords[t - 1];
 }
 
 EtyreqTable::EtyreqTable() {
     // nodes, material, geometry for PRIS .. QPPL
-    static constexpr int kReq[osk::model::NETYP][3] = {
+    static constexpr int kReq[NETYP][3] = {
         {3, 0, 1}, {0, 0, 0}, {2, 1, 1}, {2, 1, 1}, {2, 1, 1}, {0, 0, 0}, {1, 1, 1},
         {1, 1, 0}, {1, 1, 1}, {2, 0, 1}, {3, 0, 1}, {3, 0, 1}, {3, 0, 0}, {4, 0, 0}};
-    for (int t = 1; t <= osk::model::NETYP; ++t)
+    for (int t = 1; t <= NETYP; ++t)
         for (int k = 1; k <= 3; ++k) req(k, t) = kReq[t - 1][k - 1];
 }
+
+}  // namespace osk
 
 namespace osk::model {
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "platform/common.h"
 #include "platform/farray.h"
@@ -37,8 +38,7 @@ inline constexpr int kRockerGeometry = kMaxGeometries + 1;
 inline constexpr int kRockerElement = kMaxElements + 1;
 static_assert(kRockerNode1 + kRockerNodeCount - 1 <= kNodeCapacity);
 
-// Number of element types and of words in ETYPES.
-inline constexpr int NETYP = 14;
+// Number of words in ETYPES.
 inline constexpr int kEtypeWords = 20;
 
 // Element-type codes (positions in ETYPES).
@@ -49,12 +49,17 @@ enum ElementType : int {
 
 }  // namespace osk::model
 
+namespace osk {
+
+// Number of element types (the first NETYP words of ETYPES).
+inline constexpr int NETYP = 14;
+
 // ---------------------------------------------------------------- NODTAB
 struct NodtabBlock {
-    osk::FArray<int, osk::model::kNodeCapacity> NODNO;  // user node number
-    osk::FArray<double, osk::model::kNodeCapacity> X;   // model axes
-    osk::FArray<double, osk::model::kNodeCapacity> Y;
-    osk::FArray<double, osk::model::kNodeCapacity> Z;
+    FArray<int, model::kNodeCapacity> NODNO;  // user node number
+    FArray<double, model::kNodeCapacity> X;   // model axes
+    FArray<double, model::kNodeCapacity> Y;
+    FArray<double, model::kNodeCapacity> Z;
 };
 OSK_BLOCK(NodtabBlock, NODTAB);
 
@@ -63,33 +68,33 @@ OSK_BLOCK(NodtabBlock, NODTAB);
 // material (QPPL: node 4), geometry, type code.
 // LOADET(1..5, e): load flag, projection kind, support kind, member nodes 1 and 2.
 struct ElmtabBlock {
-    osk::FMatrix<int, 6, osk::model::kElementCapacity> ELEM;
-    osk::FArray<int, osk::model::kElementCapacity> ELEMNO;
-    osk::FMatrix<int, 5, osk::model::kElementCapacity> LOADET;
+    FMatrix<int, 6, model::kElementCapacity> ELEM;
+    FArray<int, model::kElementCapacity> ELEMNO;
+    FMatrix<int, 5, model::kElementCapacity> LOADET;
     int ANYLOD = 0;
-    osk::FMatrix<int, osk::model::NETYP, 3> NELTYP;  // elements per type and structure
+    FMatrix<int, NETYP, 3> NELTYP;  // elements per type and structure
 };
 OSK_BLOCK(ElmtabBlock, ELMTAB);
 
 // ---------------------------------------------------------------- ELMREF
 // The user's member reference of each element: ELMREF(e).
-struct ElmrefBlock : osk::FArray<int, osk::model::kElementCapacity> {};
+struct ElmrefBlock : FArray<int, model::kElementCapacity> {};
 OSK_BLOCK(ElmrefBlock, ELMREF);
 
 // ---------------------------------------------------------------- MATTAB
 struct MattabBlock {
-    osk::FArray<int, osk::model::kMaterialCapacity> MATNO;
-    osk::FArray<double, osk::model::kMaterialCapacity> MATP1;  // density (PMAS mass, PBOY displaced mass)
-    osk::FArray<double, osk::model::kMaterialCapacity> MATP2;  // gas density of flooded members
+    FArray<int, model::kMaterialCapacity> MATNO;
+    FArray<double, model::kMaterialCapacity> MATP1;  // density (PMAS mass, PBOY displaced mass)
+    FArray<double, model::kMaterialCapacity> MATP2;  // gas density of flooded members
 };
 OSK_BLOCK(MattabBlock, MATTAB);
 
 // ---------------------------------------------------------------- GEOTAB
 struct GeotabBlock {
-    osk::FArray<int, osk::model::kGeometryCapacity> GEONO;
-    osk::FArray<int, osk::model::kGeometryCapacity> GEOTYP;
-    osk::FArray<double, osk::model::kGeometryCapacity> P1, P2, P3, P4, P5, P6, P7;
-    osk::FMatrix<double, 2, osk::model::kGeometryCapacity> GEOX;
+    FArray<int, model::kGeometryCapacity> GEONO;
+    FArray<int, model::kGeometryCapacity> GEOTYP;
+    FArray<double, model::kGeometryCapacity> P1, P2, P3, P4, P5, P6, P7;
+    FMatrix<double, 2, model::kGeometryCapacity> GEOX;
 
     // Parameter k (1..7) of group i.
     double& P(int k, int i) { return param(*this, k, i); }
@@ -114,25 +119,25 @@ OSK_BLOCK(GeotabBlock, GEOTAB);
 // Physical constants (PHYCON, single-precision values held as doubles) followed
 // by the model counts and limits (MODCNT).
 struct ModconBlock {
-    double FRNSQL = osk::sp(0.04);
-    double VPRATL = osk::sp(0.1);
-    double VALANG = osk::sp(0.1);
+    double FRNSQL = sp(0.04);
+    double VPRATL = sp(0.1);
+    double VALANG = sp(0.1);
     double SPARE = 0.0;
-    double RHOW = osk::sp(1025.64);
+    double RHOW = sp(1025.64);
     double TOTMSS = 0.0;
     double TOTDSP = 0.0;
-    double PI = osk::sp(3.141592);
-    double WDEPTH = osk::sp(1000.0);
-    double GRAVTY = osk::sp(9.81);
+    double PI = sp(3.141592);
+    double WDEPTH = sp(1000.0);
+    double GRAVTY = sp(9.81);
     // MODCNT
     int NNODE = 0;
     int NGEOM = 0;
     int NMAT = 0;
-    int MALNN = osk::model::kMaxNodes;
-    int MALGN = osk::model::kMaxGeometries;
-    int MALMN = osk::model::kMaxMaterials;
+    int MALNN = model::kMaxNodes;
+    int MALGN = model::kMaxGeometries;
+    int MALMN = model::kMaxMaterials;
     int MAXE = 0;
-    int MALEN = osk::model::kMaxElements;
+    int MALEN = model::kMaxElements;
 };
 OSK_BLOCK(ModconBlock, MODCON);
 
@@ -140,23 +145,18 @@ OSK_BLOCK(ModconBlock, MODCON);
 // ETYPES(t): the keyword of type code t (1..20).  ETYREQ(k, t), t = 1..14:
 // k = 1 nodes needed, 2 material needed, 3 geometry needed.
 struct EtypesTable {
-    const osk::FixedText<4>& operator()(int t) const { return words(t); }
-    osk::FArray<osk::FixedText<4>, osk::model::kEtypeWords> words;
+    const FixedText<4>& operator()(int t) const { return words(t); }
+    FArray<FixedText<4>, model::kEtypeWords> words;
     EtypesTable();
 };
 inline const EtypesTable ETYPES;
 
 struct EtyreqTable {
     int operator()(int k, int t) const { return req(k, t); }
-    osk::FMatrix<int, 3, osk::model::NETYP> req;
+    FMatrix<int, 3, NETYP> req;
     EtyreqTable();
 };
 inline const EtyreqTable ETYREQ;
-
-namespace osk::model {
-
-// Type code of a keyword among the first n words of ETYPES (first match), 0 when none.
-int elementTypeCode(std::string_view word, int n = NETYP);
 
 // Looks a user number up (KIND 2 materials, 3 geometries, anything else nodes).
 // Found: NUM becomes the internal index of the first matching entry.  Not found:
@@ -166,6 +166,13 @@ void NUMLOC(int KIND, int& NUM, int ID1, int ID2, int ID3);
 
 // The element check: every element's nodes, material and geometry against its type.
 void ELCHEK();
+
+}  // namespace osk
+
+namespace osk::model {
+
+// Type code of a keyword among the first n words of ETYPES (first match), 0 when none.
+int elementTypeCode(std::string_view word, int n = NETYP);
 
 // Lookup tables by user number (hashed, first entry in table order wins).
 enum class Table { Node = 1, Material = 2, Geometry = 3, Element = 4 };
