@@ -1,0 +1,69 @@
+// File opening and closing of the run-time library: OPNFIL and its companions,
+// path joining, the texts of I/O statuses and system errors, the per-run scratch
+// name and the small system queries (environment, login name, process id).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "frame/textconv.h"
+
+namespace osk {
+
+// Longest path a join may give.
+constexpr std::size_t kMaxPath = 255;
+
+// Status of OPNFIL for a status or form word it does not know (nothing is opened).
+constexpr int kUnknownOpenWord = 45;
+
+// Opens the unit on directory + name + extension (each up to its last non-blank
+// character, no separator added).  status: READ, APPEND, PRINT, SCRATCH, UNKNOWN,
+// OLD, NEW; NEW and PRINT first keep an existing file under path + ".bak".  form:
+// FORMATTED, UNFORMATTED or IEEE-UNFORMATTED, optionally "=nnnn" with a record
+// length.  iostat := 0 or the record-file status (45 for an unknown word, 43 for a
+// joined path longer than 255 characters).  Every open but APPEND starts at the
+// first record.
+void OPNFIL(int unit, std::string_view directory, std::string_view name, std::string_view extension,
+            std::string_view status, std::string_view form, int& iostat);
+// OPNFIL with the status OLD, whatever status word is given.
+void OPNOLD(int unit, std::string_view directory, std::string_view name, std::string_view extension,
+            std::string_view status, std::string_view form, int& iostat);
+// Closes the unit (a scratch file is deleted); the status also comes back as result.
+int CLSFIL(int unit, int& iostat);
+
+// Gives the file oldName the name newName, replacing a file of that name.
+// status 0 done, 1 nothing to rename, -1 the system refused, -2 a name of 256 or
+// more characters.
+void RENFIL(std::string_view oldName, std::string_view newName, int& status);
+
+// result := part1 + part2 + part3, each up to its last non-blank character, cut at
+// the result's length, blank-padded.
+void MKPATH(std::string_view part1, std::string_view part2, std::string_view part3, TextOut result);
+// The same join as a string (not cut).
+std::string joinPath(std::string_view part1, std::string_view part2, std::string_view part3);
+
+// Position of the last character that is neither a blank nor NUL; 0 when none.
+int LENTRM(std::string_view text);
+
+// The text of an I/O status: "    29:FILE NOT FOUND", or for a number without an
+// entry "OPERATING SYSTEM MESSAGE NO.:" with the number in columns 31-36 when the
+// text holds them.
+void IOSTXT(int number, TextOut text);
+// The system's message for a system error number (errno), cut to the text.
+void ERRTXT(int number, TextOut text);
+
+// The scratch-file name of this run (80 characters), worked out at the first call:
+// $TMPDIR (else $TMP, else /tmp), "/", the login name (TMP when none), the process
+// id in ten digits and a suffix; the file is created exclusively so that no two runs
+// share it.
+void SCRNAM(TextOut name);
+
+// Value of an environment variable, blank when unset or the name is longer than 79
+// characters.
+void ENVVAL(std::string_view name, TextOut value);
+// The login name (20 characters), worked out once; blank when the system gives none.
+void USRNAM(TextOut name);
+// The process identifier, limited to 31 bits.
+void PROCID(int& number);
+
+}  // namespace osk
