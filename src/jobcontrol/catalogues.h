@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/common.h"
+#include "platform/fixedtext.h"
 
 namespace osk {
 
@@ -22,7 +23,7 @@ inline int& NWARN = WARNCT.NWARN;
 // bytes in storage order; texts shorter than 4 are blank-padded.
 std::int32_t wordToInt(std::string_view word);
 // The 4 characters held in an integer.
-std::string_view intToWord(const std::int32_t& value);
+FixedText<4> intToWord(std::int32_t value);
 
 // Input-data format catalogue, messages 1-24 (others print and count message 1).
 // Values shown as words are 4-character words held in the integer (wordToInt).
