@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <span>
+#include <type_traits>
 
 namespace osk {
 
@@ -44,6 +45,10 @@ public:
     T* data() const { return data_; }
     std::span<T> span() const { return {data_, n_}; }
     operator std::span<T>() const { return span(); }  // NOLINT
+    // A writable view also passes where a read-only span is expected.
+    template <class U>
+        requires(std::is_same_v<U, T> && !std::is_const_v<T>)
+    operator std::span<const U>() const { return {data_, n_}; }  // NOLINT
     // Elements first..first+count-1 (1-based).
     FView sub(std::size_t first, std::size_t count) const {
         if (count > 0) { OSK_CHECK_INDEX(first, n_); OSK_CHECK_INDEX(first + count - 1, n_); }
@@ -138,6 +143,7 @@ public:
     T* data() { return data_.data(); }
     const T* data() const { return data_.data(); }
     std::span<T, R * C> span() { return std::span<T, R * C>(data_); }
+    std::span<const T, R * C> span() const { return std::span<const T, R * C>(data_); }
     void fill(const T& v) { data_.fill(v); }
 
 private:

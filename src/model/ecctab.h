@@ -1,0 +1,61 @@
+// The element-eccentricity table of an imported jacket model: per entry the
+// user element number and, for end 1 and end 2, the eccentricity vector of that
+// end in model axes, held as 4-byte reals.  Built by the FEM import when the JOB
+// card asks for ECCENT; without an imported model it is empty.  The number of
+// imported elements is STRDAT.importedElements.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "platform/common.h"
+#include "platform/farray.h"
+
+namespace osk {
+
+inline constexpr int kEcctabCapacity = 60000;
+
+struct EcctabBlock {
+    std::int32_t count = 0;                     // number of entries
+    FArray<std::int32_t, kEcctabCapacity> element;  // user element number of entry k
+    FMatrix<float, 2, kEcctabCapacity> EX;      // EX(end, k)
+    FMatrix<float, 2, kEcctabCapacity> EY;
+    FMatrix<float, 2, kEcctabCapacity> EZ;
+
+    // First entry of each user element number, rebuilt when the count changes.
+    std::unordered_map<std::int32_t, std::int32_t> firstEntry;
+    std::int32_t indexedCount = -1;
+};
+OSK_BLOCK(EcctabBlock, ECCTAB);
+
+// Appends an entry; false when the table is full (nothing stored).
+inline bool ecctabAppend(std::int32_t userElement, const float (&end1)[3], const float (&end2)[3]) {
+    EcctabBlock& t = ECCTAB;
+    if (t.count >= kEcctabCapacity) return false;
+    const int k = ++t.count;
+    t.element(k) = userElement;
+    t.EX(1, k) = end1[0];
+    t.EY(1, k) = end1[1];
+    t.EZ(1, k) = end1[2];
+    t.EX(2, k) = end2[0];
+    t.EY(2, k) = end2[1];
+    t.EZ(2, k) = end2[2];
+    return true;
+}
+
+// Call after changing the element number of an existing entry.
+inline void ecctabReindex() { ECCTAB.indexedCount = -1; }
+
+// The first entry (1..count) whose element number is userElement, 0 when none.
+inline int ecctabFirst(std::int32_t userElement) {
+    EcctabBlock& t = ECCTAB;
+    if (t.indexedCount != t.count) {
+        t.firstEntry.clear();
+        for (int k = 1; k <= t.count; ++k) t.firstEntry.try_emplace(t.element(k), k);
+        t.indexedCount = t.count;
+    }
+    const auto it = t.firstEntry.find(userElement);
+    return it == t.firstEntry.end() ? 0 : it->second;
+}
+
+}  // namespace osk

@@ -1,0 +1,48 @@
+// The launch words that the node position rule and the kernels read: the
+// time-stepping block TSTEP with the structure axes, and the rocker and hinge
+// block RKRDAT.  The launch analysis writes them; the restart file keeps them
+// item by item.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/common.h"
+#include "platform/farray.h"
+
+namespace osk {
+
+// Launch time stepping.  XREF, YREF, ZREF hold, column s for structure s, the
+// body x, y and z axes in global components: together the body-to-global
+// matrix M = Rz(yaw) Ry(pitch) Rx(roll), the transpose of ROTMAT of the angles.
+struct TimeStepBlock {
+    double TIMNOW = 0.0;            // time of the stage being evaluated, seconds
+    double DT = 0.0;                // time step of the current segment
+    FMatrix<double, 6, 3> DELU;     // per structure a 6-vector of the integration
+    FMatrix<double, 3, 3> XREF;     // body x axis of structure s (column s)
+    FMatrix<double, 3, 3> YREF;     // body y axis
+    FMatrix<double, 3, 3> ZREF;     // body z axis
+    FMatrix<double, 3, 3> DEFL;     // global to rocker-pin axes
+    FArray<double, 3> RPIN;         // rocker-pin position
+    std::int32_t STAGE = 0;         // 0 start of the step, 1 predicted end
+    std::int32_t NSTEPS = 0;
+    std::int32_t ITIME = 0;         // global step counter
+};
+OSK_BLOCK(TimeStepBlock, TSTEP);
+
+// Rockers and hinges.  The rocker system is pseudo-structure 4.
+struct RockerBlock {
+    std::int32_t NCONST = 0;
+    FArray<std::int32_t, 10> connectionTypes;  // connection type of each hinge
+    std::int32_t NUMROK = 0;   // number of rockers
+    std::int32_t NROKIN = 0;   // rocker state, 2 or more once the rockers have their own equation
+    std::int32_t NCNPT = 0;    // non-zero while the jacket is carried at the rocker pin
+    FArray<double, 3> CGSTRP;  // centre of gravity of the rocker system in model axes
+    FArray<double, 6> POSNRP;  // global position of CGSTRP, then three angles
+    FArray<double, 6> VELRP;   // velocity, translation first
+    FArray<double, 6> ACCRP;   // acceleration, translation first
+    FMatrix<double, 6, 6> ROKSMT;  // rocker system mass matrix
+    FMatrix<double, 3, 3> RPREF;   // global to rocker axes (the ROTMAT convention)
+};
+OSK_BLOCK(RockerBlock, RKRDAT);
+
+}  // namespace osk
