@@ -1,7 +1,15 @@
 // Operating-system entry of the program.
-#include <cstdio>
+#include "frame/entry.h"
+#include "jobcontrol/mainpr.h"
+#include "platform/common.h"
+#include "platform/recfile.h"
 
-int main() {
-    std::puts("OSKAVERNIM: launch, flotation and visualisation of offshore jackets (the run frame is not built yet)");
-    return 0;
+int main(int argc, char** argv) {
+    try {
+        osk::WinMain(argc, argv, osk::MAINPR);
+    } catch (const osk::ProgramStop& stop) {
+        // The only place a stop is caught: every unit is closed, then the process ends.
+        rf::close_all();
+        return stop.exitCode;
+    }
 }
