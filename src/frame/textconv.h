@@ -142,6 +142,11 @@ void** ptr_array(int n);                        // zeroed; nullptr for n < 1; re
 // ---------------------------------------------------------------- templates
 
 namespace detail {
+bool sameIgnoringCase(std::string_view a, std::string_view b);
+// True when given abbreviates (or equals) known, case ignored, each hyphen-separated
+// part abbreviable; commandLineRule: a leading hyphen never jumps and a known word
+// holding a blank allows no jump.
+bool abbreviates(std::string_view known, std::string_view given, bool commandLineRule);
 int keymatCore(std::string_view word, int count, std::string_view (*key)(const void*, int), const void* list);
 }
 

@@ -1,0 +1,331 @@
+#include "frame/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/common.h"
+#include "platform/recfile.h"
+#include "platform/sysquery.h"
+
+namespace osk {
+
+namespace {
+
+// Values worked out once per run.
+struct KeptNames {
+    bool haveUser = false;
+    FixedText<20> user;
+    bool haveScratch = false;
+    FixedText<80> scratch;
+};
+KeptNames kept;
+const bool keptRegistered = registerBlock(kept);
+
+std::string upperCase(std::string_view s) {
+    std::string r(s);
+    for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return r;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- paths
+
+std::string joinPath(std::string_view part1, std::string_view part2, std::string_view part3) {
+    std::string path(trimRight(part1));
+    path += trimRight(part2);
+    path += trimRight(part3);
+    return path;
+}
+
+void MKPATH(std::string_view part1, std::string_view part2, std::string_view part3, TextOut result) {
+    result.assign(joinPath(part1, part2, part3));
+}
+
+int LENTRM(std::string_view text) { return static_cast<int>(trimRight(text).size()); }
+
+void RENFIL(std::string_view oldName, std::string_view newName, int& status) {
+    std::string from(trimRight(oldName));
+    std::string to(trimRight(newName));
+    if (from.size() > kMaxPath || to.size() > kMaxPath) {
+        status = -2;
+        return;
+    }
+    struct stat st{};
+    if (from.empty() || ::lstat(from.c_str(), &st) != 0) {
+        status = 1;
+        return;
+    }
+    // rename() replaces an existing file of the new name in one step.
+    status = ::rename(from.c_str(), to.c_str()) == 0 ? 0 : -1;
+}
+
+// ---------------------------------------------------------------- opening and closing
+
+void OPNFIL(int unit, std::string_view directory, std::string_view name, std::string_view extension,
+            std::string_view status, std::string_view form, int& iostat) {
+    const std::string path = joinPath(directory, name, extension);
+    if (path.size() > kMaxPath) {
+        iostat = rf::kBadFileName;
+        return;
+    }
+
+    // The form, with an optional record length of four digits after "=".
+    std::string_view formWord = form.substr(0, std::min<std::size_t>(form.size(), 20));
+    std::size_t recl = 0;
+    if (std::size_t eq = formWord.find('='); eq != std::string_view::npos) {
+        std::string_view digits = formWord.substr(eq + 1, 4);
+        int length = 0;
+        if (int st = rf::readText(digits, "(I4)", {length}); st != 0) {
+            iostat = st;
+            return;
+        }
+        if (length < 0) {
+            iostat = kUnknownOpenWord;
+            return;
+        }
+        recl = static_cast<std::size_t>(length);
+        formWord = formWord.substr(0, eq);
+    }
+    const std::string f = upperCase(trimRight(formWord));
+    rf::Form rfForm;
+    if (f == "FORMATTED")
+        rfForm = rf::Form::Formatted;
+    else if (f == "UNFORMATTED" || f == "IEEE-UNFORMATTED")
+        rfForm = rf::Form::Unformatted;
+    else {
+        iostat = kUnknownOpenWord;
+        return;
+    }
+
+    struct Word {
+        std::string_view word;
+        rf::OpenStatus status;
+        bool keepBackup;
+    };
+    static constexpr Word kWords[] = {
+        {"OLD", rf::OpenStatus::Old, false},         {"READ", rf::OpenStatus::Read, false},
+        {"APPEND", rf::OpenStatus::Append, false},   {"NEW", rf::OpenStatus::New, true},
+        {"PRINT", rf::OpenStatus::Print, true},      {"SCRATCH", rf::OpenStatus::Scratch, false},
+        {"UNKNOWN", rf::OpenStatus::Unknown, false},
+    };
+    const Word* word = nullptr;
+    for (const Word& w : kWords)
+        if (blankPaddedEqual(status, w.word)) word = &w;
+    if (!word) {
+        iostat = kUnknownOpenWord;
+        return;
+    }
+
+    if (word->keepBackup && !path.empty()) {
+        int renameStatus = 0;
+        RENFIL(path, path + ".bak", renameStatus);
+    }
+    rf::OpenSpec spec;
+    spec.name = path;
+    spec.status = word->status;
+    spec.form = rfForm;
+    spec.access = rf::Access::Sequential;
+    spec.recl = recl;
+    iostat = rf::open(unit, spec);
+    if (iostat == 0 && word->status != rf::OpenStatus::Append) rf::rewind(unit);
+}
+
+void OPNOLD(int unit, std::string_view directory, std::string_view name, std::string_view extension,
+            std::string_view /*status*/, std::string_view form, int& iostat) {
+    OPNFIL(unit, directory, name, extension, "OLD", form, iostat);
+}
+
+int CLSFIL(int unit, int& iostat) {
+    iostat = rf::close(unit);
+    return iostat;
+}
+
+// ---------------------------------------------------------------- status texts
+
+namespace {
+
+struct IoText {
+    int number;
+    const char* text;
+};
+
+constexpr IoText kIoTexts[] = {
+    {21, "DUPLICATE FILE SPECIFICATIONS"},
+    {22, "INPUT RECORD TOO LONG"},
+    {23, "BACKSPACE ERROR"},
+    {24, "END-OF-FILE DURING READ"},
+    {25, "RECORD NUMBER OUTSIDE RANGE"},
+    {26, "OPEN OR DEFINE FILE REQUIRED"},
+    {27, "TOO MANY RECORDS IN I/O STATEMEMT"},
+    {28, "CLOSE ERROR"},
+    {29, "FILE NOT FOUND"},
+    {30, "OPEN FAILURE"},
+    {31, "MIXED FILE ACCESS MODE"},
+    {32, "INVALID LOGICAL UNIT NUMBER"},
+    {33, "ENDFILE ERROR"},
+    {34, "UNIT ALREADY OPEN"},
+    {35, "SEGMENTED RECORD FORMAT ERROR"},
+    {36, "ATTEMPT TO ACCESS NON-EXISTENT RECORD"},
+    {37, "INCONSISTENT RECORD LENGTH"},
+    {38, "ERROR DURING WRITE"},
+    {39, "ERROR DURING READ"},
+    {40, "RECURSIVE I/O OPERATION"},
+    {41, "INSUFFICIENT VIRTUAL MEMORY"},
+    {42, "NO SUCH DEVICE"},
+    {43, "FILE NAME SPECIFICATION ERROR"},
+    {44, "INCONSISTENT RECORD TYPE"},
+    {45, "KEYWORD VALUE ERROR IN OPEN STATEMENT"},
+    {46, "INCONSISTENT OPEN/CLOSE PARAMETERS"},
+    {47, "WRITE TO READONLY FILE"},
+    {48, "INVALID ARGUMENT TO RECORD-FILE LIBRARY"},
+    {49, "INVALID KEY SPECIFICATION"},
+    {50, "INCONSISTENT KEY CHANGE OR DUPLICATE KEY"},
+    {51, "INCONSISTENT FILE ORGANIZATION"},
+    {52, "SPECIFIED RECORD LOCKED"},
+    {53, "NO CURRENT RECORD"},
+    {54, "REWRITE ERROR"},
+    {55, "DELETE ERROR"},
+    {56, "UNLOCK ERROR"},
+    {57, "FIND ERROR"},
+    {59, "LIST-DIRECTED I/O SYNTAX ERROR"},
+    {60, "INFINITE FORMAT LOOP"},
+    {61, "FORMAT/VARIABLE-TYPE MISMATCH"},
+    {62, "SYNTAX ERROR IN FORMAT"},
+    {63, "OUTPUT CONVERSION ERROR"},
+    {64, "INPUT CONVERSION ERROR"},
+    {66, "OUTPUT STATEMENT OVERFLOWS RECORD"},
+    {67, "INPUT STATEMENT REQUIRES TOO MUCH DATA"},
+    {68, "VARIABLE FORMAT EXPRESSION VALUE ERROR"},
+    {600, "ACCESS NOT ALLOWED"},
+    {601, "FILE ALREADY EXISTS"},
+    {602, "FILE NOT FOUND"},
+    {603, "TOO MANY OPEN FILES"},
+    {605, "ILLEGAL STRUCTURE FOR UNFORMATTED FILE"},
+    {607, "FILE READ-ONLY OR LOCKED AGAINST WRITING"},
+    {608, "NO SPACE LEFT ON DEVICE"},
+    {612, "FILE NOT OPEN FOR READING OR FILE LOCKED"},
+    {613, "END OF FILE ENCOUNTERED"},
+    {616, "INVALID NUMBER IN INPUT"},
+};
+static_assert(std::size(kIoTexts) == 56);
+
+// The number right-aligned in six characters, "******" when it needs more.
+std::string sixDigits(int n) {
+    char buf[16];
+    int k = std::snprintf(buf, sizeof buf, "%6d", n);
+    return k > 6 ? std::string("******") : std::string(buf, 6);
+}
+
+}  // namespace
+
+void IOSTXT(int number, TextOut text) {
+    text.fill(' ');
+    const std::string key = sixDigits(number);
+    for (const IoText& e : kIoTexts) {
+        if (sixDigits(e.number) == key) {
+            text.assign(key + ":" + e.text);
+            return;
+        }
+    }
+    text.assign("OPERATING SYSTEM MESSAGE NO.:");
+    if (text.size() >= 36) std::copy_n(key.data(), 6, text.data() + 30);
+}
+
+void ERRTXT(int number, TextOut text) {
+    char buf[256];
+    const char* msg = strerror_r(number, buf, sizeof buf);
+    text.assign(msg ? msg : "");
+}
+
+// ---------------------------------------------------------------- system queries
+
+void ENVVAL(std::string_view name, TextOut value) {
+    std::string_view n = trimRight(name);
+    value.fill(' ');
+    if (n.empty() || n.size() > 79) return;
+    if (auto v = sys::queries().env(n)) value.assign(*v);
+}
+
+void USRNAM(TextOut name) {
+    if (!kept.haveUser) {
+        kept.user = sys::queries().loginName();
+        kept.haveUser = true;
+    }
+    name.assign(kept.user.view());
+}
+
+void PROCID(int& number) { number = static_cast<int>(sys::queries().processId() & 0x7fffffffL); }
+
+namespace {
+
+// The scratch file reserved by SCRNAM; removed at process end when it is still empty.
+std::string reservedScratch;
+
+void removeEmptyScratch() {
+    if (reservedScratch.empty()) return;
+    struct stat st{};
+    if (::stat(reservedScratch.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
+        ::unlink(reservedScratch.c_str());
+}
+
+std::string envText(std::string_view name) {
+    FixedText<256> v;
+    ENVVAL(name, v);
+    return v.str();
+}
+
+// Creates dir/<stem>_<k> exclusively for the first free k; the name, or the last
+// candidate when none could be created (the later open then reports why).
+std::string reserveScratch(const std::string& dir, const std::string& stem) {
+    std::string base = dir;
+    if (base.empty() || base.back() != '/') base += '/';
+    base += stem;
+    std::string candidate;
+    for (int k = 1; k <= 9999; ++k) {
+        candidate = base + "_" + std::to_string(k);
+        int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            static const bool registered = std::atexit(removeEmptyScratch) == 0;
+            (void)registered;
+            reservedScratch = candidate;
+            return candidate;
+        }
+        if (errno != EEXIST) break;
+    }
+    return candidate;
+}
+
+}  // namespace
+
+void SCRNAM(TextOut name) {
+    if (!kept.haveScratch) {
+        std::string dir = envText("TMPDIR");
+        if (dir.empty()) dir = envText("TMP");
+        FixedText<20> user;
+        USRNAM(user);
+        std::string stem = user.isBlank() ? std::string("TMP") : user.str();
+        int pid = 0;
+        PROCID(pid);
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%010d", pid);
+        stem += digits;
+        // A directory too long for the 80-character name falls back to /tmp.
+        constexpr std::size_t kRoom = 80 - 6;  // "/", "_" and four suffix digits
+        if (dir.empty() || dir.size() + stem.size() > kRoom) dir = "/tmp";
+        kept.scratch = reserveScratch(dir, stem);
+        kept.haveScratch = true;
+    }
+    name.assign(kept.scratch.view());
+}
+
+}  // namespace osk
