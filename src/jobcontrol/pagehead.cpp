@@ -46,7 +46,7 @@ void writeLine(int unit, std::initializer_list<Piece> pieces) {
 // Digits 1 to 8 every 12 columns from column 30, "C" in columns 123 and 129.
 std::string geometryNumberLine() {
     std::string line = " SEQUENCE  NO.    TYPE";
-    line.resize(130, ' ');
+    line.resize(129, ' ');
     for (int k = 1; k <= 8; ++k) line[static_cast<std::size_t>(30 + 12 * (k - 1) - 1)] = static_cast<char>('0' + k);
     line[122] = 'C';
     line[128] = 'C';
