@@ -1,6 +1,11 @@
 // Element-type tables and the hashed user-number lookups of the model tables.
 #include "model/tables.h"
 
+#include "jobcontrol/catalogues.h"
+#include "model/modmsg.h"
+#include "model/strdat.h"
+
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -137,6 +142,53 @@ int firstIndex(Table table, int userNumber) {
     }
     return idx.nodes.find(NODTAB.NODNO, MODCON.NNODE, userNumber);
 }
+
+}  // namespace osk::model
+
+namespace osk {
+
+void NUMLOC(int KIND, int& NUM, int ID1, int ID2, int ID3) {
+    using model::Table;
+    const Table table = KIND == 2 ? Table::Material : KIND == 3 ? Table::Geometry : Table::Node;
+    if (NUM != 0) {
+        const int index = model::firstIndex(table, NUM);
+        if (index != 0) {
+            NUM = index;
+            return;
+        }
+    }
+    const int message = table == Table::Material ? 8 : table == Table::Geometry ? 9 : 7;
+    MODMSG(0, message, NUM, ID1, ID2, static_cast<double>(ID3));
+}
+
+void ELCHEK() {
+    int total = 0;
+    const int nstruc = std::clamp(static_cast<int>(STRDAT.NSTRUC), 0, 3);
+    for (int s = 1; s <= nstruc; ++s) total += STRDAT.NELS(s);
+    STRDAT.NELTOT = total;
+    const int last = std::clamp(total, 0, model::kMaxElements);
+    for (int i = 1; i <= last; ++i) {
+        const int t = ELMTAB.ELEM(6, i);
+        if (t < 1 || t > NETYP) continue;  // no requirements known for the type
+        const int nodes = ETYREQ(1, t);
+        for (int k = 1; k <= 3; ++k)
+            if (k <= nodes && ELMTAB.ELEM(k, i) < 1) MSGINP(12, k, i);
+        if (ETYREQ(2, t) == 1 && ELMTAB.ELEM(4, i) < 1) MSGINP(13, i);
+        if (ETYREQ(3, t) == 1) {
+            const int g = ELMTAB.ELEM(5, i);
+            if (g < 1) {
+                MSGINP(14, i);
+            } else {
+                const int groupType = g <= MODCON.NGEOM && g <= model::kGeometryCapacity ? GEOTAB.GEOTYP(g) : 0;
+                if (groupType != t) MSGINP(15, i);
+            }
+        }
+    }
+}
+
+}  // namespace osk
+
+namespace osk::model {
 
 int userNode(int word) { return word >= 1 && word <= MODCON.NNODE && word <= kNodeCapacity ? NODTAB.NODNO(word) : 0; }
 int userMaterial(int word) {

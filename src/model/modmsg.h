@@ -1,0 +1,12 @@
+// The catalogue of numbered modelling messages.
+#pragma once
+
+namespace osk {
+
+// Prints modelling message N (1-17; any other number is taken as 1) on the listing
+// and raises the counter of its severity.  ICTX is the context: 0, or the module
+// (1 DEZEVE, 2 ZIDIV, 3 visualisation), shown as a letter in the header of
+// messages 1-6.  A3-A5 are integer values of the text, R a real one.
+void MODMSG(int ICTX, int N, int A3 = 0, int A4 = 0, int A5 = 0, double R = 0.0);
+
+}  // namespace osk
