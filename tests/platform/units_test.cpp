@@ -1,0 +1,315 @@
+// Units: open statuses, the unit rules, formatted records and positioning
+// (gfortran as the oracle for the sequence), direct access, byte streams and
+// descriptor files.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <functional>
+#include <vector>
+
+#include "fortran_units/units_fixture.h"
+#include "platform/recfile.h"
+
+namespace {
+
+using units_test::UnitsFixture;
+using rf::OpenStatus;
+
+class Units : public UnitsFixture {
+protected:
+    int open(int unit, const std::string& name, OpenStatus status, rf::Form form = rf::Form::Formatted,
+             rf::Access access = rf::Access::Sequential, std::size_t recl = 0) {
+        names_.push_back(name.empty() ? name : path(name));
+        return rf::open(unit, rf::OpenSpec{names_.back(), status, form, access, recl});
+    }
+    std::vector<std::string> lines(int unit) {
+        std::vector<std::string> out;
+        std::string rec;
+        while (rf::readLine(unit, rec) == 0) out.push_back(rec);
+        return out;
+    }
+    std::vector<std::string> names_;
+};
+
+TEST_F(Units, StatusTable) {
+    put("exists.txt", "x\n");
+    put("short.txt", "abc\n");
+    struct Case {
+        const char* what;
+        std::function<int()> op;
+        int expected;
+    };
+    int v = 0;
+    const std::vector<Case> cases = {
+        {"OLD on a missing file", [&] { return open(30, "missing", OpenStatus::Old); }, rf::kFileNotFound},
+        {"READ on a missing file", [&] { return open(30, "missing", OpenStatus::Read); }, rf::kFileNotFound},
+        {"APPEND on a missing file", [&] { return open(30, "missing", OpenStatus::Append); }, rf::kFileNotFound},
+        {"NEW on an existing file", [&] { return open(30, "exists.txt", OpenStatus::New); }, rf::kFileExists},
+        {"PRINT on an existing file", [&] { return open(30, "exists.txt", OpenStatus::Print); }, rf::kFileExists},
+        {"empty name", [&] { return open(30, "", OpenStatus::Unknown); }, rf::kBadFileName},
+        {"name too long", [&] { return open(30, std::string(5000, 'n'), OpenStatus::Unknown); }, rf::kBadFileName},
+        {"a directory", [&] { return open(30, ".", OpenStatus::Old); }, rf::kOpenFailure},
+        {"in a missing directory", [&] { return open(30, "no/such", OpenStatus::Unknown); }, rf::kFileNotFound},
+        {"unit 0", [&] { return open(0, "u0", OpenStatus::Unknown); }, rf::kInvalidUnit},
+        {"unit 1000", [&] { return rf::writeLine(1000, "x"); }, rf::kInvalidUnit},
+        {"direct without RECL", [&] { return open(30, "d", OpenStatus::Unknown, rf::Form::Unformatted, rf::Access::Direct); }, rf::kOpenFailure},
+        {"write on READ", [&] { open(31, "exists.txt", OpenStatus::Read); return rf::writeLine(31, "y"); }, rf::kReadOnly},
+        {"endfile on READ", [&] { return rf::endfile(31); }, rf::kReadOnly},
+        {"file held by unit 31", [&] { return open(32, "exists.txt", OpenStatus::Old); }, rf::kAlreadyConnected},
+        {"unconnected: write", [&] { return rf::writeLine(33, "x"); }, rf::kNotConnected},
+        {"unconnected: read", [&] { return rf::readRecord(33, {v}); }, rf::kNotConnected},
+        {"unconnected: endfile", [&] { return rf::endfile(33); }, rf::kNotConnected},
+        {"unconnected: close", [&] { return rf::close(33); }, rf::kOk},
+        {"unconnected: rewind", [&] { return rf::rewind(33); }, rf::kOk},
+        {"unconnected: backspace", [&] { return rf::backspace(33); }, rf::kOk},
+        {"unformatted write on formatted", [&] { return rf::writeRecord(31, {1}); }, rf::kMixedAccess},
+        {"formatted write on unformatted", [&] { open(34, "u.bin", OpenStatus::New, rf::Form::Unformatted); return rf::writeLine(34, "x"); }, rf::kMixedAccess},
+        {"direct on sequential", [&] { return rf::writeDirect(34, 1, {1}); }, rf::kWrongOrganization},
+        {"sequential on direct", [&] { open(35, "d.bin", OpenStatus::New, rf::Form::Unformatted, rf::Access::Direct, 8); return rf::writeRecord(35, {1}); }, rf::kWrongOrganization},
+        {"backspace on direct", [&] { return rf::backspace(35); }, rf::kWrongOrganization},
+        {"direct record 0", [&] { return rf::writeDirect(35, 0, {1}); }, rf::kRecordNumberLow},
+        {"direct write longer than RECL", [&] { return rf::writeDirect(35, 1, {1, 2, 3}); }, rf::kRecordOverflow},
+        {"direct read beyond the end", [&] { return rf::readDirect(35, 1, {v}); }, rf::kNoSuchRecord},
+        {"line longer than RECL", [&] { open(36, "r.txt", OpenStatus::New, rf::Form::Formatted, rf::Access::Sequential, 4); return rf::writeLine(36, "12345"); }, rf::kRecordTooLong},
+        {"line of RECL", [&] { return rf::writeLine(36, "1234"); }, rf::kOk},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.op(), c.expected) << c.what;
+    EXPECT_FALSE(exists("missing"));
+    EXPECT_EQ(bytes("exists.txt"), "x\n");
+    EXPECT_EQ(rf::lastSystemError(), ENOENT) << "kept from the last failing open";
+    if (geteuid() != 0) {  // root reads anything
+        put("locked.txt", "x\n");
+        ::chmod(path("locked.txt").c_str(), 0);
+        EXPECT_EQ(open(37, "locked.txt", OpenStatus::Old), rf::kPermissionDenied);
+        EXPECT_EQ(rf::lastSystemError(), EACCES);
+    }
+}
+
+TEST_F(Units, FormattedSequenceGivesGfortransFile) {
+    SKIP_WITHOUT_FORTRAN();
+    ASSERT_TRUE(compile("sequence_formatted"));
+    ASSERT_EQ(run("sequence_formatted"), "cut here\n  -1\nfifth\n");
+    std::string theirs = bytes("seq.txt");
+    ASSERT_EQ(theirs, "first line\ncut here\n");
+    std::filesystem::remove(path("seq.txt"));
+
+    // The steps of sequence_formatted.f90, one for one.
+    std::string s;
+    ASSERT_EQ(open(10, "seq.txt", OpenStatus::New), 0);
+    ASSERT_EQ(rf::writeLine(10, "first line"), 0);
+    ASSERT_EQ(rf::writeLine(10, ""), 0);
+    ASSERT_EQ(rf::writeLine(10, "third"), 0);
+    ASSERT_EQ(rf::rewind(10), 0);
+    ASSERT_EQ(rf::readLine(10, s), 0);
+    ASSERT_EQ(rf::writeLine(10, "cut here"), 0);  // the file ends after this record
+    ASSERT_EQ(rf::writeLine(10, "fifth"), 0);
+    ASSERT_EQ(rf::backspace(10), 0);
+    ASSERT_EQ(rf::backspace(10), 0);
+    ASSERT_EQ(rf::readLine(10, s), 0);
+    EXPECT_EQ(s, "cut here");
+    ASSERT_EQ(rf::rewind(10), 0);
+    for (int n = 0; n < 3; ++n) ASSERT_EQ(rf::skipRecord(10), 0);
+    EXPECT_EQ(rf::readLine(10, s), rf::kEndOfFile);
+    EXPECT_EQ(rf::readLine(10, s), rf::kEndOfFile);  // again on every repeat
+    ASSERT_EQ(rf::backspace(10), 0);                 // to the end of the data
+    ASSERT_EQ(rf::writeLine(10, "sixth"), 0);
+    ASSERT_EQ(rf::backspace(10), 0);
+    ASSERT_EQ(rf::backspace(10), 0);
+    ASSERT_EQ(rf::readLine(10, s), 0);
+    EXPECT_EQ(s, "fifth");
+    ASSERT_EQ(rf::close(10), 0);
+    ASSERT_EQ(open(10, "seq.txt", OpenStatus::Append), 0);
+    ASSERT_EQ(rf::writeLine(10, "appended"), 0);
+    ASSERT_EQ(rf::rewind(10), 0);
+    ASSERT_EQ(rf::skipRecord(10), 0);
+    ASSERT_EQ(rf::skipRecord(10), 0);
+    ASSERT_EQ(rf::endfile(10), 0);
+    EXPECT_EQ(rf::readLine(10, s), rf::kEndOfFile);
+    ASSERT_EQ(rf::close(10), 0);
+    EXPECT_EQ(bytes("seq.txt"), theirs);
+}
+
+TEST_F(Units, FormattedInputAndLongRecords) {
+    // CRLF, an empty line, a last line without LF.
+    put("crlf.txt", "one\r\n\r\ntwo\nlast");
+    ASSERT_EQ(open(40, "crlf.txt", OpenStatus::Read), 0);
+    EXPECT_EQ(lines(40), (std::vector<std::string>{"one", "", "two", "last"}));
+    ASSERT_EQ(rf::backspace(40), 0);
+    ASSERT_EQ(rf::backspace(40), 0);  // over the last line without LF
+    std::string s;
+    ASSERT_EQ(rf::readLine(40, s), 0);
+    EXPECT_EQ(s, "last");
+
+    // An UNKNOWN file opened and never written keeps its content.
+    ASSERT_EQ(open(41, "crlf.txt", OpenStatus::Unknown), rf::kAlreadyConnected);
+    ASSERT_EQ(rf::close(40), 0);
+    ASSERT_EQ(open(41, "crlf.txt", OpenStatus::Unknown), 0);
+    ASSERT_EQ(rf::close(41), 0);
+    EXPECT_EQ(bytes("crlf.txt"), "one\r\n\r\ntwo\nlast");
+
+    // Records across the 64 KiB buffer, and one beyond the 1 MiB cap (22, then the next one).
+    const std::string mid(100000, 'm');
+    const std::string huge((1 << 20) + 1, 'h');
+    ASSERT_EQ(open(42, "long.txt", OpenStatus::New), 0);
+    EXPECT_EQ(rf::writeLine(42, huge), rf::kRecordTooLong);
+    ASSERT_EQ(rf::writeLine(42, "a"), 0);
+    ASSERT_EQ(rf::writeLine(42, mid), 0);
+    ASSERT_EQ(rf::close(42), 0);
+    put("long.txt", bytes("long.txt") + huge + "\nz\n");
+    ASSERT_EQ(open(42, "long.txt", OpenStatus::Old), 0);
+    ASSERT_EQ(rf::readLine(42, s), 0);
+    ASSERT_EQ(rf::readLine(42, s), 0);
+    EXPECT_TRUE(s == mid);
+    EXPECT_EQ(rf::readLine(42, s), rf::kRecordTooLong);
+    ASSERT_EQ(rf::readLine(42, s), 0);
+    EXPECT_EQ(s, "z");
+    ASSERT_EQ(rf::backspace(42), 0);
+    ASSERT_EQ(rf::backspace(42), 0);
+    ASSERT_EQ(rf::backspace(42), 0);
+    ASSERT_EQ(rf::readLine(42, s), 0);
+    EXPECT_TRUE(s == mid);
+}
+
+TEST_F(Units, ScratchFilesAndInquire) {
+    ASSERT_EQ(open(50, "work.scr", OpenStatus::Scratch), 0);
+    ASSERT_EQ(open(51, "kept.txt", OpenStatus::Unknown), 0);
+    ASSERT_EQ(rf::writeLine(50, "w"), 0);
+    EXPECT_TRUE(exists("work.scr"));
+    rf::UnitInfo info = rf::inquire(50);
+    EXPECT_TRUE(info.opened);
+    EXPECT_TRUE(info.scratch);
+    EXPECT_EQ(info.name, path("work.scr"));
+    EXPECT_FALSE(rf::inquire(52).opened);
+    rf::FileInfo file = rf::inquireFile(path("kept.txt"));
+    EXPECT_TRUE(file.exists);
+    EXPECT_EQ(file.unit, 51);
+    EXPECT_FALSE(rf::inquireFile(path("nothing")).exists);
+    ASSERT_EQ(rf::close(50), 0);
+    EXPECT_FALSE(exists("work.scr"));
+    EXPECT_EQ(rf::inquireFile(path("kept.txt")).unit, 51);
+
+    // A named scratch file goes at close_all, which can run twice.
+    ASSERT_EQ(open(50, "again.scr", OpenStatus::Scratch), 0);
+    ASSERT_EQ(rf::writeLine(51, "kept"), 0);
+    rf::close_all();
+    rf::close_all();
+    EXPECT_FALSE(exists("again.scr"));
+    EXPECT_EQ(bytes("kept.txt"), "kept\n");
+    EXPECT_FALSE(rf::inquire(51).opened);
+
+    // An unnamed scratch file is never visible, yet works as a file.
+    ASSERT_EQ(rf::open(53, rf::OpenSpec{"", OpenStatus::Scratch, rf::Form::Unformatted}), 0);
+    EXPECT_FALSE(rf::inquireFile(rf::inquire(53).name).exists);
+    ASSERT_EQ(rf::writeRecord(53, {5}), 0);
+    ASSERT_EQ(rf::rewind(53), 0);
+    int v = 0;
+    ASSERT_EQ(rf::readRecord(53, {v}), 0);
+    EXPECT_EQ(v, 5);
+
+    // Opening a connected unit closes it first (scratch file deleted).
+    ASSERT_EQ(open(50, "third.scr", OpenStatus::Scratch), 0);
+    ASSERT_EQ(open(50, "kept.txt", OpenStatus::Append), 0);
+    EXPECT_FALSE(exists("third.scr"));
+    ASSERT_EQ(rf::writeLine(50, "more"), 0);
+    ASSERT_EQ(rf::closeDelete(50), 0);
+    EXPECT_FALSE(exists("kept.txt"));
+}
+
+TEST_F(Units, WriteFailureIsRememberedAndTheRunGoesOn) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+    ASSERT_EQ(rf::open(60, rf::OpenSpec{"/dev/full", OpenStatus::Unknown}), 0);
+    EXPECT_EQ(rf::writeLine(60, "lost"), 0);  // still in the buffer
+    EXPECT_EQ(rf::writeFailure(60), 0);
+    EXPECT_EQ(rf::flush(60), rf::kNoSpace);
+    EXPECT_EQ(rf::lastSystemError(), ENOSPC);
+    EXPECT_EQ(rf::writeLine(60, "next"), 0);
+    EXPECT_EQ(rf::close(60), rf::kNoSpace);
+    EXPECT_EQ(rf::writeFailure(60), rf::kNoSpace);
+}
+
+TEST_F(Units, DirectAccessRecords) {
+    ASSERT_EQ(open(70, "d.bin", OpenStatus::New, rf::Form::Unformatted, rf::Access::Direct, 12), 0);
+    ASSERT_EQ(rf::writeDirect(70, 3, {7, 2.5}), 0);
+    ASSERT_EQ(rf::writeDirect(70, 1, {1}), 0);  // shorter: zero-padded
+    int a = -1, b = -1;
+    double x = 0;
+    ASSERT_EQ(rf::readDirect(70, 3, {a, x}), 0);
+    EXPECT_EQ(a, 7);
+    EXPECT_EQ(x, 2.5);
+    EXPECT_EQ(rf::readDirect(70, 1, {a, b, a, b}), rf::kTooMuchData);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 0);
+    EXPECT_EQ(rf::readDirect(70, 4, {a}), rf::kNoSuchRecord);
+    ASSERT_EQ(rf::close(70), 0);
+    // Record n at (n - 1) * 12; record 2 never written reads as zeros.
+    std::string expect(36, '\0');
+    expect[0] = 1;
+    expect[24] = 7;
+    expect.replace(28, 8, std::string("\0\0\0\0\0\0\x04\x40", 8));
+    EXPECT_TRUE(bytes("d.bin") == expect);
+}
+
+TEST_F(Units, ListingLinesAreFast) {
+    const std::string line(132, 'x');
+    ASSERT_EQ(open(80, "fast.lis", OpenStatus::New), 0);
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 1000000; ++i) rf::writeLine(80, line);
+    ASSERT_EQ(rf::close(80), 0);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_EQ(std::filesystem::file_size(path("fast.lis")), 133000000u);
+#if !defined(OSK_BOUNDS_CHECK)
+    EXPECT_LT(seconds, 0.5) << "1,000,000 lines of 132 characters";
+#endif
+    std::printf("1,000,000 lines of 132 characters: %.3f s\n", seconds);
+}
+
+TEST_F(Units, ByteStreamBytesAreExact) {
+    rf::ByteStream out;
+    EXPECT_EQ(out.writeInt32(1), rf::kNotConnected);
+    ASSERT_EQ(out.create(path("v.bin")), 0);
+    EXPECT_EQ(out.writeInt32(-2), 0);
+    EXPECT_EQ(out.writeFloat32(1.5f), 0);
+    EXPECT_EQ(out.writeText80("TITLE"), 0);
+    const std::vector<char> block(70000, 'b');
+    EXPECT_EQ(out.writeBytes(block.data(), block.size()), 0);
+    EXPECT_EQ(out.close(), 0);
+    std::string expect("\xfe\xff\xff\xff\x00\x00\xc0\x3f", 8);
+    expect += "TITLE" + std::string(75, '\0') + std::string(70000, 'b');
+    EXPECT_TRUE(bytes("v.bin") == expect);
+    EXPECT_EQ(out.create(path("none/v.bin")), rf::kFileNotFound);
+    EXPECT_EQ(out.status(), rf::kFileNotFound);
+}
+
+TEST_F(Units, DescFileTransfersAndModes) {
+    rf::DescFile f;
+    ASSERT_EQ(f.open(path("s.db"), rf::DescFile::Mode::CreateExclusive), 0);
+    const std::int64_t far = (std::int64_t{1} << 32) + 4;  // beyond 32-bit offsets
+    ASSERT_EQ(f.pwrite("ABCD", 4, far), 0);
+    ASSERT_EQ(f.pwrite("wxyz", 4, 0), 0);
+    EXPECT_EQ(f.size(), far + 4);
+    EXPECT_EQ(f.sync(), 0);
+    char buf[8] = {};
+    std::size_t got = 0;
+    ASSERT_EQ(f.pread(buf, 4, far, &got), 0);
+    EXPECT_EQ(std::string(buf, 4), "ABCD");
+    EXPECT_EQ(f.pread(buf, 8, far, &got), rf::kEndOfFile);
+    EXPECT_EQ(got, 4u);
+    ASSERT_EQ(f.close(), 0);
+
+    rf::DescFile g;
+    EXPECT_EQ(g.open(path("s.db"), rf::DescFile::Mode::CreateExclusive), rf::kFileExists);
+    EXPECT_EQ(g.open(path("t.db"), rf::DescFile::Mode::Open), rf::kFileNotFound);
+    ASSERT_EQ(g.open(path("s.db"), rf::DescFile::Mode::ReadOnly), 0);
+    EXPECT_NE(g.pwrite("q", 1, 0), 0);
+    ASSERT_EQ(g.pread(buf, 4, 0), 0);
+    EXPECT_EQ(std::string(buf, 4), "wxyz");
+    ASSERT_EQ(g.open(path("t.db"), rf::DescFile::Mode::CreateOrOpen, true), 0);
+    EXPECT_TRUE(exists("t.db"));
+    ASSERT_EQ(g.close(), 0);
+    EXPECT_FALSE(exists("t.db"));
+}
+
+}  // namespace
