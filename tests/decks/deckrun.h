@@ -1,0 +1,92 @@
+// Runs the built program in a fresh temporary directory and reads what it wrote.
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace deckrun {
+
+namespace fs = std::filesystem;
+
+// A fresh directory under the system temp dir, removed at the end of the test.
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl = (fs::temp_directory_path() / "oskdeck-XXXXXX").string();
+        std::vector<char> buf(tmpl.begin(), tmpl.end());
+        buf.push_back('\0');
+        if (mkdtemp(buf.data())) path_ = buf.data();
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+inline void writeFile(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+inline bool exists(const fs::path& p) { return fs::exists(p); }
+
+inline std::vector<std::string> readLines(const fs::path& p) {
+    std::vector<std::string> lines;
+    std::ifstream in(p, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+// True when some line of the file equals the text exactly (trailing blanks ignored).
+inline bool hasLine(const fs::path& p, const std::string& text) {
+    auto strip = [](std::string s) {
+        while (!s.empty() && (s.back() == ' ' || s.back() == '\r')) s.pop_back();
+        return s;
+    };
+    for (const auto& l : readLines(p))
+        if (strip(l) == strip(text)) return true;
+    return false;
+}
+
+// True when some line of the file contains the text.
+inline bool hasText(const fs::path& p, const std::string& text) {
+    for (const auto& l : readLines(p))
+        if (l.find(text) != std::string::npos) return true;
+    return false;
+}
+
+struct Result {
+    int exitCode = -1;
+    std::string out;  // standard output and standard error, merged
+};
+
+// Runs the program with the arguments in dir; standard input is /dev/null.
+inline Result run(const fs::path& dir, const std::vector<std::string>& args) {
+    std::string cmd = "cd '" + dir.string() + "' && '" + std::string(OSK_BINARY_DIR) + "/oskavernim'";
+    for (const auto& a : args) cmd += " '" + a + "'";
+    cmd += " </dev/null 2>&1";
+    Result r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+}  // namespace deckrun
