@@ -167,7 +167,7 @@ std::string generalForm(double v, int n, int w) {
     if (n < 0) return {};
     char buf[64];
     auto fixed = [&](int decimals) {
-        std::snprintf(buf, sizeof buf, "%.*f", decimals, av);
+        std::snprintf(buf, sizeof buf, "%#.*f", decimals, av);
         std::string t = sign + buf;
         if (static_cast<int>(t.size()) > w - 4 && av < 1.0 && t.find("0.") != std::string::npos)
             t.erase(t.find("0."), 1);
@@ -278,9 +278,10 @@ std::pair<std::size_t, std::size_t> contentRange(std::string_view s) {
     return {b, s.find_last_not_of(' ') + 1};
 }
 
+// Replaces strictly between the first and the last non-blank character.
 void replaceInContent(TextOut text, char from, char to) {
     auto [b, e] = contentRange(text.view());
-    std::replace(text.data() + b, text.data() + e, from, to);
+    if (e > b + 1) std::replace(text.data() + b + 1, text.data() + e - 1, from, to);
 }
 
 void placeContent(TextOut text, std::size_t offset) {
