@@ -198,4 +198,20 @@ void badNumberOnCard(std::string_view card, int fieldNumber) {
     ++IOUNIT.NERROR;
 }
 
+double cardReal(std::string_view field, std::string_view card, int fieldNumber) {
+    int status = 0;
+    const double value = TXTDBL(field, status);
+    if (status == 0) return value;
+    badNumberOnCard(card, fieldNumber);
+    return 0.0;
+}
+
+int cardInt(std::string_view field, std::string_view card, int fieldNumber) {
+    int status = 0;
+    const int value = TXTINT(field, status);
+    if (status == 0) return value;
+    badNumberOnCard(card, fieldNumber);
+    return 0;
+}
+
 }  // namespace osk

@@ -64,4 +64,10 @@ void LENTXT(int mode, std::string_view text, int& length);
 // naming the field, the card itself on the listing; counts one input error.
 void badNumberOnCard(std::string_view card, int fieldNumber);
 
+// A field of a card read as a number (blanks ignored, a blank field 0, TXTDBL and
+// TXTINT).  A field that cannot be read, or an integer field that is not a whole
+// number in range, is reported by badNumberOnCard and gives 0.
+double cardReal(std::string_view field, std::string_view card, int fieldNumber);
+int cardInt(std::string_view field, std::string_view card, int fieldNumber);
+
 }  // namespace osk

@@ -351,7 +351,7 @@ FixedText<4> intToWord(std::int32_t value) {
     return FixedText<4>(std::string_view(bytes, 4));
 }
 
-void MSGIDF(int number, int a, int b, int c) {
+void MSGIDF(int number, int a, int b, int c, int /*unused*/) {
     const Values v{a, b, c};
     const Message* m = find(kInputFormat, number, v);
     if (m == nullptr) m = find(kInputFormat, 1, v);

@@ -27,7 +27,7 @@ FixedText<4> intToWord(std::int32_t value);
 
 // Input-data format catalogue, messages 1-24 (others print and count message 1).
 // Values shown as words are 4-character words held in the integer (wordToInt).
-void MSGIDF(int number, int a = 0, int b = 0, int c = 0);
+void MSGIDF(int number, int a = 0, int b = 0, int c = 0, int unused = 0);
 // Deck-reader catalogue, messages 1-39 (others print and count message 1).
 void MSGINP(int number, int a = 0, int b = 0);
 // System catalogue, messages 1-15.  With c >= 1 the messages marked for it are

@@ -197,4 +197,25 @@ TEST_F(BadNumberTest, NamesTheFieldAndTheCardAndCountsOneError) {
     EXPECT_EQ(osk::IOUNIT.NFATAL, 0);
 }
 
+TEST_F(BadNumberTest, CardNumbersCountOneErrorPerUnreadableField) {
+    struct Case {
+        const char* field;
+        bool integer;
+        double value;
+        int errors;
+    };
+    const std::vector<Case> cases = {
+        {"  12.5", false, 12.5, 0}, {"", false, 0.0, 0},       {"1.5E2", false, 150.0, 0}, {"-2", false, -2.0, 0},
+        {"12X", false, 0.0, 1},     {"1,5", false, 0.0, 1},    {"7", true, 7.0, 0},        {"7.5", true, 0.0, 1},
+        {"99999999999", true, 0.0, 1}, {"   ", true, 0.0, 0}, {"A", true, 0.0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const int before = osk::IOUNIT.NERROR;
+        const double got = c.integer ? osk::cardInt(c.field, "CARD", 3) : osk::cardReal(c.field, "CARD", 3);
+        EXPECT_EQ(got, c.value);
+        EXPECT_EQ(osk::IOUNIT.NERROR - before, c.errors);
+    }
+}
+
 }  // namespace
