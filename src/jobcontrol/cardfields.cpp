@@ -198,20 +198,24 @@ void badNumberOnCard(std::string_view card, int fieldNumber) {
     ++IOUNIT.NERROR;
 }
 
-double cardReal(std::string_view field, std::string_view card, int fieldNumber) {
+namespace {
+// The converter's value, or 0 after reporting the field when it gives a status.
+template <class T>
+T readOrReport(T (*convert)(std::string_view, int&), std::string_view field, std::string_view card, int fieldNumber) {
     int status = 0;
-    const double value = TXTDBL(field, status);
+    const T value = convert(field, status);
     if (status == 0) return value;
     badNumberOnCard(card, fieldNumber);
-    return 0.0;
+    return T{};
+}
+}  // namespace
+
+double cardReal(std::string_view field, std::string_view card, int fieldNumber) {
+    return readOrReport(&TXTDBL, field, card, fieldNumber);
 }
 
 int cardInt(std::string_view field, std::string_view card, int fieldNumber) {
-    int status = 0;
-    const int value = TXTINT(field, status);
-    if (status == 0) return value;
-    badNumberOnCard(card, fieldNumber);
-    return 0;
+    return readOrReport(&TXTINT, field, card, fieldNumber);
 }
 
 }  // namespace osk
