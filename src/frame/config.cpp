@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "frame/files.h"
@@ -150,8 +151,9 @@ std::optional<std::string> iniValue(std::string_view section, std::string_view k
         if (!f) continue;
         std::optional<std::string> found;
         bool inSection = false;
-        char buf[4096];
-        while (!found && std::fgets(buf, sizeof buf, f)) {
+        char* buf = nullptr;
+        std::size_t cap = 0;
+        while (!found && getline(&buf, &cap, f) >= 0) {
             std::string_view line = trimBoth(buf);
             if (line.empty() || line.front() == ';' || line.front() == '#') continue;
             if (line.front() == '[') {
@@ -168,6 +170,7 @@ std::optional<std::string> iniValue(std::string_view section, std::string_view k
                 value = value.substr(1, value.size() - 2);
             found = std::string(value);
         }
+        std::free(buf);
         std::fclose(f);
         if (found) return found;
     }
