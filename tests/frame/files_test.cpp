@@ -1,0 +1,284 @@
+#include "frame/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frame3_fixture.h"
+#include "platform/sysquery.h"
+
+namespace osk {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Fixed answers for the login name, the process id and the environment.
+class FakeQueries : public sys::Queries {
+public:
+    std::string login = "anna";
+    long pid = 4711;
+    std::vector<std::pair<std::string, std::string>> vars;
+    std::string loginName() override { return login; }
+    long processId() override { return pid; }
+    std::optional<std::string> env(std::string_view name) override {
+        for (const auto& [k, v] : vars)
+            if (k == name) return v;
+        return std::nullopt;
+    }
+};
+
+class FilesTest : public frame3test::TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        sys::setQueries(&fake_);
+    }
+    void TearDown() override {
+        sys::setQueries(nullptr);
+        TempDirTest::TearDown();
+    }
+    void writeFile(const std::string& name, const std::string& content) const {
+        std::ofstream(path(name)) << content;
+    }
+    std::string dirText() const { return dir_.string() + "/"; }
+
+    FakeQueries fake_;
+};
+
+TEST(Paths, JoinAndTrimmedLength) {
+    FixedText<20> result;
+    MKPATH("", "RUN  ", ".LIS", result);
+    EXPECT_EQ(result, "RUN.LIS");
+    MKPATH("/w/  ", "RUN", ".LIS", result);  // no separator is added
+    EXPECT_EQ(result, "/w/RUN.LIS");
+    FixedText<8> short8;
+    MKPATH("/long/", "NAME", ".EXT", short8);  // cut at the result's length
+    EXPECT_EQ(short8, "/long/NA");
+
+    EXPECT_EQ(LENTRM(std::string(80, ' ')), 0);
+    EXPECT_EQ(LENTRM(std::string("ABC\0\0  ", 7)), 3);
+    EXPECT_EQ(LENTRM(""), 0);
+}
+
+TEST(StatusTexts, TableAndSystemMessages) {
+    struct Case {
+        int number;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {21, "    21:DUPLICATE FILE SPECIFICATIONS"},
+        {29, "    29:FILE NOT FOUND"},
+        {48, "    48:INVALID ARGUMENT TO RECORD-FILE LIBRARY"},
+        {68, "    68:VARIABLE FORMAT EXPRESSION VALUE ERROR"},
+        {601, "   601:FILE ALREADY EXISTS"},
+        {616, "   616:INVALID NUMBER IN INPUT"},
+        {9999, "OPERATING SYSTEM MESSAGE NO.:   9999"},
+        {58, "OPERATING SYSTEM MESSAGE NO.:     58"},   // a gap in the table
+        {-1, "OPERATING SYSTEM MESSAGE NO.:     -1"},
+        {1234567, "OPERATING SYSTEM MESSAGE NO.: ******"},
+    };
+    for (const Case& c : cases) {
+        FixedText<72> text("junk");
+        IOSTXT(c.number, text);
+        EXPECT_EQ(text, c.text) << c.number;
+    }
+    FixedText<36> exact;
+    IOSTXT(9999, exact);
+    EXPECT_EQ(exact.view(), "OPERATING SYSTEM MESSAGE NO.:   9999");  // number in columns 31-36
+    FixedText<35> tooShort;
+    IOSTXT(9999, tooShort);
+    EXPECT_EQ(tooShort, "OPERATING SYSTEM MESSAGE NO.:");
+    FixedText<10> cut;
+    IOSTXT(29, cut);
+    EXPECT_EQ(cut.view(), "    29:FIL");
+
+    FixedText<40> message;
+    ERRTXT(ENOENT, message);
+    EXPECT_EQ(message, "No such file or directory");
+}
+
+TEST_F(FilesTest, PrintKeepsTheOldFileAsBackupReplacingAnOlderBackup) {
+    for (const char* status : {"PRINT", "NEW"}) {
+        writeFile("RUN.LIS", "current\n");
+        writeFile("RUN.LIS.bak", "older\n");
+        int iostat = -7;
+        OPNFIL(20, dirText(), "RUN", ".LIS", status, "FORMATTED", iostat);
+        ASSERT_EQ(iostat, 0) << status;
+        ASSERT_EQ(rf::writeLine(20, "fresh"), 0);
+        EXPECT_EQ(CLSFIL(20, iostat), 0);
+        EXPECT_EQ(linesOf("RUN.LIS"), std::vector<std::string>{"fresh"}) << status;
+        EXPECT_EQ(linesOf("RUN.LIS.bak"), std::vector<std::string>{"current"}) << status;
+    }
+    // Without an existing file no backup appears.
+    int iostat = -7;
+    OPNFIL(21, dirText(), "NEWONE", ".LIS", "PRINT", "FORMATTED", iostat);
+    EXPECT_EQ(iostat, 0);
+    EXPECT_FALSE(fs::exists(path("NEWONE.LIS.bak")));
+}
+
+TEST_F(FilesTest, AppendKeepsItsPlaceOtherOpensStartAtTheFirstRecord) {
+    writeFile("LOG.TXT", "one\ntwo\n");
+    int iostat = -7;
+    OPNFIL(20, dirText(), "LOG", ".TXT", "APPEND", "FORMATTED", iostat);
+    ASSERT_EQ(iostat, 0);
+    ASSERT_EQ(rf::writeLine(20, "three"), 0);
+    CLSFIL(20, iostat);
+    EXPECT_EQ(linesOf("LOG.TXT"), (std::vector<std::string>{"one", "two", "three"}));
+
+    for (const char* status : {"OLD", "READ", "UNKNOWN"}) {
+        OPNFIL(20, dirText(), "LOG", ".TXT", status, "FORMATTED", iostat);
+        ASSERT_EQ(iostat, 0) << status;
+        std::string record;
+        EXPECT_EQ(rf::readLine(20, record), 0);
+        EXPECT_EQ(record, "one") << status;
+        CLSFIL(20, iostat);
+    }
+    OPNFIL(20, dirText(), "LOG", ".TXT", "READ", "FORMATTED", iostat);
+    EXPECT_EQ(rf::writeLine(20, "x"), rf::kReadOnly);
+}
+
+TEST_F(FilesTest, StatusesFormsAndFailures) {
+    struct Case {
+        std::string name;
+        std::string status;
+        std::string form;
+        int iostat;
+    };
+    writeFile("EXISTS.DAT", "x\n");
+    const std::vector<Case> cases = {
+        {"MISSING.DAT", "OLD", "FORMATTED", rf::kFileNotFound},
+        {"MISSING.DAT", "READ", "FORMATTED", rf::kFileNotFound},
+        {"MISSING.DAT", "APPEND", "FORMATTED", rf::kFileNotFound},
+        {"UNKN.DAT", "UNKNOWN", "FORMATTED", 0},
+        {"EXISTS.DAT", "OPEN", "FORMATTED", kUnknownOpenWord},    // not a status word: nothing opened
+        {"EXISTS.DAT", "old", "FORMATTED", kUnknownOpenWord},     // status words are upper case
+        {"EXISTS.DAT", "OLD", "BINARY", kUnknownOpenWord},
+        {"EXISTS.DAT", "OLD", "UNFORMATTED=12X4", rf::kInputConversion},
+        {std::string(250, 'n'), "UNKNOWN", "FORMATTED", rf::kBadFileName},  // joined path over 255
+    };
+    for (const Case& c : cases) {
+        int iostat = 0;  // a caller's success must not survive a failure
+        OPNFIL(30, dirText(), c.name, "", c.status, c.form, iostat);
+        EXPECT_EQ(iostat, c.iostat) << c.name.substr(0, 20) << " " << c.status << " " << c.form;
+        CLSFIL(30, iostat);
+    }
+    EXPECT_FALSE(fs::exists(path(std::string(250, 'n'))));
+    EXPECT_EQ(linesOf("EXISTS.DAT"), std::vector<std::string>{"x"});
+
+    // OPNOLD insists on an existing file whatever status it is given.
+    int iostat = -7;
+    OPNOLD(31, dirText(), "EXISTS", ".DAT", "NEW", "FORMATTED", iostat);
+    EXPECT_EQ(iostat, 0);
+    EXPECT_FALSE(fs::exists(path("EXISTS.DAT.bak")));
+    OPNOLD(32, dirText(), "NOTHERE", ".DAT", "NEW", "FORMATTED", iostat);
+    EXPECT_EQ(iostat, rf::kFileNotFound);
+    EXPECT_FALSE(fs::exists(path("NOTHERE.DAT")));
+
+    // A scratch file without a name opens; one with a name goes at close.
+    OPNFIL(33, "", "", "", "SCRATCH", "UNFORMATTED", iostat);
+    EXPECT_EQ(iostat, 0);
+    OPNFIL(34, dirText(), "WORK", ".TMP", "SCRATCH", "FORMATTED", iostat);
+    EXPECT_EQ(iostat, 0);
+    CLSFIL(34, iostat);
+    EXPECT_FALSE(fs::exists(path("WORK.TMP")));
+}
+
+TEST_F(FilesTest, UnformattedFormsAndRecordLength) {
+    int iostat = -7;
+    OPNFIL(40, dirText(), "REC", ".BIN", "NEW", "UNFORMATTED=0512", iostat);
+    ASSERT_EQ(iostat, 0);
+    EXPECT_EQ(rf::inquire(40).form, rf::Form::Unformatted);
+    const std::string small(100, 'a'), large(600, 'b');
+    EXPECT_EQ(rf::writeRecord(40, {small}), 0);
+    EXPECT_EQ(rf::writeRecord(40, {large}), rf::kRecordTooLong);  // longer than the 512 bytes
+    CLSFIL(40, iostat);
+
+    OPNFIL(41, dirText(), "IEEE", ".BIN", "NEW", "IEEE-UNFORMATTED", iostat);
+    ASSERT_EQ(iostat, 0);
+    EXPECT_EQ(rf::inquire(41).form, rf::Form::Unformatted);
+    EXPECT_EQ(rf::writeRecord(41, {large}), 0);
+}
+
+TEST_F(FilesTest, RenameWithReplacement) {
+    writeFile("A.TXT", "a\n");
+    writeFile("B.TXT", "b\n");
+    int status = 9;
+    RENFIL(path("A.TXT") + "   ", path("B.TXT"), status);
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(fs::exists(path("A.TXT")));
+    EXPECT_EQ(linesOf("B.TXT"), std::vector<std::string>{"a"});
+    RENFIL(path("A.TXT"), path("C.TXT"), status);
+    EXPECT_EQ(status, 1);  // nothing to rename
+    RENFIL(path("B.TXT"), std::string(256, 'x'), status);
+    EXPECT_EQ(status, -2);
+    EXPECT_TRUE(fs::exists(path("B.TXT")));
+    RENFIL(path("B.TXT"), path("nodir/B.TXT"), status);
+    EXPECT_EQ(status, -1);
+}
+
+TEST_F(FilesTest, SystemQueries) {
+    fake_.vars = {{"HOME", "/home/anna"}, {"EMPTY", ""}};
+    FixedText<30> value("junk");
+    ENVVAL("HOME   ", value);
+    EXPECT_EQ(value, "/home/anna");
+    ENVVAL("UNSET", value);
+    EXPECT_TRUE(value.isBlank());
+    fake_.vars.emplace_back(std::string(80, 'V'), "long");
+    ENVVAL(std::string(80, 'V'), value);  // names over 79 characters are not looked up
+    EXPECT_TRUE(value.isBlank());
+
+    FixedText<20> user;
+    USRNAM(user);
+    EXPECT_EQ(user, "anna");
+    fake_.login = "bert";
+    USRNAM(user);
+    EXPECT_EQ(user, "anna");  // kept for the run
+
+    fake_.pid = 0x100000005L;
+    int pid = 0;
+    PROCID(pid);
+    EXPECT_EQ(pid, 5);  // limited to 31 bits
+}
+
+TEST_F(FilesTest, ScratchNamesAreUniqueAndCreatedExclusively) {
+    fake_.vars = {{"TMPDIR", dir_.string()}};
+    FixedText<80> name;
+    SCRNAM(name);
+    const std::string first = dir_.string() + "/anna0000004711_1";
+    EXPECT_EQ(name, first);
+    EXPECT_TRUE(fs::exists(first));
+    SCRNAM(name);
+    EXPECT_EQ(name, first);  // kept for the run
+
+    // A later run with the same process id does not take the same file.
+    resetRunState();
+    SCRNAM(name);
+    EXPECT_EQ(name, dir_.string() + "/anna0000004711_2");
+
+    // TMP when TMPDIR is not set; "TMP" for a missing login name; a long
+    // process id is written in full.
+    resetRunState();
+    fake_.vars = {{"TMP", dir_.string() + "/"}};
+    fake_.login = "";
+    fake_.pid = 1234567890;
+    SCRNAM(name);
+    EXPECT_EQ(name, dir_.string() + "/TMP1234567890_1");
+
+    // A directory that leaves no room in 80 characters gives way to /tmp.
+    resetRunState();
+    fake_.vars = {{"TMPDIR", "/" + std::string(90, 'd')}};
+    fake_.login = "anna";
+    SCRNAM(name);
+    EXPECT_EQ(name.view().substr(0, 19), "/tmp/anna1234567890");
+    std::error_code ec;
+    fs::remove(name.str(), ec);
+}
+
+}  // namespace
+}  // namespace osk
