@@ -69,6 +69,7 @@ void resetConnection(Unit& u) {
     u.pos = 0;
     u.size = 0;
     u.atEof = false;
+    u.lastLineOpen = false;
 }
 
 // Connects unit 5 or 6 to the standard streams while they have not been opened.
@@ -460,6 +461,10 @@ int Unit::beginWrite() {
     mode = Mode::Writing;
     bufStart = pos;
     bufLen = 0;
+    if (lastLineOpen) {  // the next record must not run on from the file's last line
+        lastLineOpen = false;
+        if (int s = append("\n", 1); s && !st) st = s;
+    }
     return st;
 }
 
@@ -550,6 +555,7 @@ void Unit::seek(std::int64_t newPos) {
         bufLen = 0;
     }
     pos = newPos;
+    lastLineOpen = false;
 }
 
 int Unit::writeFormatted(std::string_view rec) {
@@ -633,6 +639,7 @@ int Unit::readFormatted(std::string_view& rec) {
             rec = std::string_view(buf.get(), avail);
         }
         pos += static_cast<std::int64_t>(avail);
+        lastLineOpen = true;
         break;
     }
     if (!rec.empty() && rec.back() == '\r') rec.remove_suffix(1);
@@ -746,6 +753,12 @@ int open(int unit, const OpenSpec& spec) {
     u.size = u.seekable ? static_cast<std::int64_t>(st.st_size) : 0;
     u.pos = spec.status == OpenStatus::Append ? u.size : 0;
     u.bufStart = u.pos;
+    if (u.form == Form::Formatted && u.pos > 0) {
+        char last = '\n';
+        std::size_t got = 0;
+        u.readAt(u.pos - 1, &last, 1, got);
+        u.lastLineOpen = got == 1 && last != '\n';
+    }
     if (!u.buf) u.buf = std::make_unique<char[]>(detail::kUnitBufferSize);
     return kOk;
 }

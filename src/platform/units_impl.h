@@ -76,6 +76,7 @@ struct Unit {
     std::int64_t pos = 0;   // the unit's position in the file
     std::int64_t size = 0;  // end of the data, buffered bytes included
     bool atEof = false;     // a read met the end (or ENDFILE): reads give -1
+    bool lastLineOpen = false;  // pos follows a last formatted line that has no LF
     std::string line;       // a formatted record longer than what the buffer holds
     std::string direct;     // one direct-access record being assembled
 

@@ -2,9 +2,11 @@
 // (gfortran as the oracle for the sequence), direct access, byte streams and
 // descriptor files.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <functional>
@@ -150,6 +152,19 @@ TEST_F(Units, FormattedInputAndLongRecords) {
     ASSERT_EQ(rf::close(41), 0);
     EXPECT_EQ(bytes("crlf.txt"), "one\r\n\r\ntwo\nlast");
 
+    // A write after a last line without LF starts a record of its own.
+    put("open.txt", "abc");
+    ASSERT_EQ(open(43, "open.txt", OpenStatus::Append), 0);
+    ASSERT_EQ(rf::writeLine(43, "def"), 0);
+    ASSERT_EQ(rf::close(43), 0);
+    put("open2.txt", "abc");
+    ASSERT_EQ(open(43, "open2.txt", OpenStatus::Old), 0);
+    ASSERT_EQ(rf::readLine(43, s), 0);
+    ASSERT_EQ(rf::writeLine(43, "def"), 0);
+    ASSERT_EQ(rf::close(43), 0);
+    EXPECT_EQ(bytes("open.txt"), "abc\ndef\n");
+    EXPECT_EQ(bytes("open2.txt"), "abc\ndef\n");
+
     // Records across the 64 KiB buffer, and one beyond the 1 MiB cap (22, then the next one).
     const std::string mid(100000, 'm');
     const std::string huge((1 << 20) + 1, 'h');
@@ -171,6 +186,52 @@ TEST_F(Units, FormattedInputAndLongRecords) {
     ASSERT_EQ(rf::backspace(42), 0);
     ASSERT_EQ(rf::readLine(42, s), 0);
     EXPECT_TRUE(s == mid);
+}
+
+TEST_F(Units, FormattedWriteAndReadThroughAFormat) {
+    ASSERT_EQ(open(44, "f.txt", OpenStatus::New), 0);
+    const int values[7] = {1, 2, 3, 4, 5, 6, -7};
+    // Reversion to the group (3I4) gives a record per three values.
+    ASSERT_EQ(rf::write(44, "(1X,A/(3I4))", {"T", std::span<const int>(values)}), 0);
+    ASSERT_EQ(rf::write(44, "(F8.3,I3)", {2.5, 12}), 0);
+    ASSERT_EQ(rf::rewind(44), 0);
+    char title[1];
+    int back[7] = {};
+    double x = 0;
+    int n = 0;
+    ASSERT_EQ(rf::read(44, "(1X,A/(3I4))", {std::span<char>(title), std::span<int>(back)}), 0);
+    EXPECT_EQ(title[0], 'T');
+    EXPECT_TRUE(std::equal(back, back + 7, values));
+    ASSERT_EQ(rf::read(44, "(F8.3,I3)", {x, n}), 0);
+    EXPECT_EQ(x, 2.5);
+    EXPECT_EQ(n, 12);
+    EXPECT_EQ(rf::read(44, "(I4)", {n}), rf::kEndOfFile);
+    ASSERT_EQ(rf::close(44), 0);
+    EXPECT_EQ(bytes("f.txt"), " T\n   1   2   3\n   4   5   6\n  -7\n   2.500 12\n");
+}
+
+TEST_F(Units, StandardStreamsUntilOpened) {
+    // Units 5 and 6 read standard input and write standard output.
+    put("in.txt", "from stdin\n");
+    std::fflush(stdout);
+    int savedIn = dup(0), savedOut = dup(1);
+    int in = ::open(path("in.txt").c_str(), O_RDONLY);
+    int out = ::open(path("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    dup2(in, 0);
+    dup2(out, 1);
+    std::string s;
+    int readStatus = rf::readLine(5, s);
+    int writeStatus = rf::writeLine(6, "to stdout");
+    int readOnlyStatus = rf::writeLine(5, "x");
+    dup2(savedIn, 0);
+    dup2(savedOut, 1);
+    for (int fd : {in, out, savedIn, savedOut}) ::close(fd);
+    EXPECT_EQ(readStatus, 0);
+    EXPECT_EQ(s, "from stdin");
+    EXPECT_EQ(writeStatus, 0);
+    EXPECT_EQ(readOnlyStatus, rf::kReadOnly);
+    EXPECT_EQ(bytes("out.txt"), "to stdout\n");
+    EXPECT_FALSE(rf::inquire(6).opened);
 }
 
 TEST_F(Units, ScratchFilesAndInquire) {
