@@ -282,7 +282,8 @@ void AppendEditText(TextWinRec* rec, std::string_view text, int limit) {
     const std::size_t cur = edit.size();
     std::size_t eff = 0;
     if (limit > 0) eff = static_cast<std::size_t>(limit) <= n ? n : static_cast<std::size_t>(limit);
-    if (cur < 1 || eff == n) {
+    // An empty text never replaces what the window holds.
+    if (cur < 1 || (limit > 0 && eff == n)) {
         edit = t;
     } else {
         if (limit >= 1 && cur + n > static_cast<std::size_t>(limit)) {

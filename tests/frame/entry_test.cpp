@@ -149,6 +149,8 @@ TEST(Entry, PrintWindowButtons) {
     startUp({});
     win::TextWinRec& print = *win::printWindow();
     win::AppendTextWin(print, "A\nBC\n");
+    win::AppendTextWin(print, "");  // an empty text leaves the window's text alone
+    EXPECT_EQ(print.editText, "A\r\nBC\r\n");
     win::pressButton(print, 2);  // Print All without a printer: nothing
     EXPECT_TRUE(win::printedDocuments().empty());
 
