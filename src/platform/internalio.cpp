@@ -99,13 +99,13 @@ public:
                 endValue();
             } else {
                 repeatNull_ = false;
-                if (!constant(repeatValue_)) return Kind::Bad;
+                constant(repeatValue_);
             }
             repeatLeft_ = r - 1;
             value = repeatValue_;
             return repeatNull_ ? Kind::Null : Kind::Value;
         }
-        if (!constant(value)) return Kind::Bad;
+        constant(value);
         return Kind::Value;
     }
 
@@ -119,12 +119,12 @@ private:
         if (i_ < s_.size() && s_[i_] == ',') ++i_;
     }
     // A quoted string (doubled quotes inside) or characters up to a separator.
-    bool constant(std::string_view& value) {
+    void constant(std::string_view& value) {
         char q = s_[i_];
         if (q == '\'' || q == '"') {
             std::string& buf = buffers_[which_ ^= 1];
             buf.clear();
-            if (!detail::readQuoted(s_, i_, buf)) return false;
+            detail::readQuoted(s_, i_, buf);  // an unclosed quote ends with the record
             value = buf;
             quoted_ = true;
         } else {
@@ -134,7 +134,6 @@ private:
             quoted_ = false;
         }
         endValue();
-        return true;
     }
 
     std::string_view s_;
