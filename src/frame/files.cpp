@@ -126,6 +126,14 @@ void OPNFIL(int unit, std::string_view directory, std::string_view name, std::st
     }
 
     if (word->keepBackup && !path.empty()) {
+        // A file that another unit holds is not moved away under it: the open
+        // reports it as connected.
+        const rf::FileInfo held = rf::inquireFile(path);
+        if (held.exists && held.unit != 0 && held.unit != unit) {
+            iostat = rf::kAlreadyConnected;
+            return;
+        }
+        if (held.unit == unit) rf::close(unit);
         int renameStatus = 0;
         RENFIL(path, path + ".bak", renameStatus);
     }

@@ -115,6 +115,15 @@ TEST_F(FilesTest, PrintKeepsTheOldFileAsBackupReplacingAnOlderBackup) {
         EXPECT_EQ(linesOf("RUN.LIS"), std::vector<std::string>{"fresh"}) << status;
         EXPECT_EQ(linesOf("RUN.LIS.bak"), std::vector<std::string>{"current"}) << status;
     }
+    // A file that another unit holds stays where it is.
+    int held = -7;
+    OPNFIL(22, dirText(), "RUN", ".LIS", "UNKNOWN", "FORMATTED", held);
+    ASSERT_EQ(held, 0);
+    OPNFIL(23, dirText(), "RUN", ".LIS", "PRINT", "FORMATTED", held);
+    EXPECT_EQ(held, rf::kAlreadyConnected);
+    EXPECT_EQ(linesOf("RUN.LIS.bak"), std::vector<std::string>{"current"});
+    EXPECT_EQ(linesOf("RUN.LIS"), std::vector<std::string>{"fresh"});
+
     // Without an existing file no backup appears.
     int iostat = -7;
     OPNFIL(21, dirText(), "NEWONE", ".LIS", "PRINT", "FORMATTED", iostat);
