@@ -214,6 +214,18 @@ TEST_F(DecksTest, CommaFormNumberThatCannotBeReadNamesTheCard) {
     EXPECT_NE(listingText().find("MATE,1,7850.,X1"), std::string::npos);
 }
 
+TEST_F(DecksTest, CommaFormWordsStartAtTheirFirstNonBlank) {
+    Deck d;
+    d.nodes = {{"1", "0.", "0.", "0."}, {"2", "1.", "0.", "0."}};
+    d.members = {{"  TUBE", "5", "1", "2"}, {" BEAM", "6", "1", "2"}};
+    d.geometries = {{"  SPHE", "3", "2."}, {" ", "3", "0.", "0.6"}};
+    readAll(d, true);
+    EXPECT_EQ(MODCON.MAXE, 1);
+    EXPECT_EQ(MODCON.NGEOM, 1);
+    EXPECT_EQ(GEOTAB.GEOTYP(1), model::kSPHE);
+    EXPECT_EQ(GEOTAB.P6(1), 0.6);  // the blank word made a continuation card
+}
+
 TEST_F(DecksTest, EmptyDecksConsumeTheirHeaders) {
     Deck d;
     d.materials = {{"5", "1.", "0."}};
