@@ -886,8 +886,13 @@ int writeFailure(int unit) {
 UnitInfo inquire(int unit) {
     UnitInfo info;
     if (unit < detail::kFirstUnit || unit > detail::kLastUnit) return info;
-    const auto& p = detail::table().units[unit];
-    if (!p || !p->connected || p->stdioDefault) return info;
+    detail::UnitTable& t = detail::table();
+    const auto& p = t.units[unit];
+    if ((unit == 5 && !t.stdinReleased) || (unit == 6 && !t.stdoutReleased)) {
+        info.opened = true;  // preconnected to the standard streams
+        return info;
+    }
+    if (!p || !p->connected) return info;
     info.opened = true;
     info.name = p->name;
     info.form = p->form;
@@ -1012,7 +1017,7 @@ int writeDirect(int unit, long long rec, std::initializer_list<Out> items) {
     u->direct.assign(u->recl, '\0');
     std::size_t at = 0;
     detail::packItems(items, [&](const void* p, std::size_t n) {
-        std::memcpy(u->direct.data() + at, p, n);
+        if (n > 0) std::memcpy(u->direct.data() + at, p, n);
         at += n;
     });
     if (!detail::writeFully(u->fd, u->direct.data(), u->recl, offset, u->seekable)) {

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <functional>
+#include <random>
 #include <vector>
 
 #include "fortran_units/units_fixture.h"
@@ -134,6 +135,77 @@ TEST_F(Units, FormattedSequenceGivesGfortransFile) {
     EXPECT_EQ(bytes("seq.txt"), theirs);
 }
 
+// Random operations against a model of the record semantics, in both forms,
+// with records large enough to cross the unit's buffer in every way.
+TEST_F(Units, RandomOperationsFollowTheRecordModel) {
+    for (rf::Form form : {rf::Form::Formatted, rf::Form::Unformatted}) {
+        const bool text = form == rf::Form::Formatted;
+        std::vector<std::string> records;  // the model: records, position, end-of-file state
+        std::size_t at = 0;
+        bool eof = false;
+        std::mt19937 gen(12345);
+        ASSERT_EQ(open(90, text ? "model.txt" : "model.bin", OpenStatus::New, form), 0);
+        std::string got, data;
+        for (int step = 0; step < 4000; ++step) {
+            int op = static_cast<int>(gen() % 100);
+            if (op < 25 && at < records.size() && gen() % 10 != 0) op = 30;  // most writes at the end
+            if (op < 25) {
+                std::size_t len = gen() % 8 == 0 ? gen() % 150000 : gen() % 200;
+                data.assign(len, static_cast<char>('a' + step % 26));
+                if (len > 0) data[0] = static_cast<char>('A' + step % 26);
+                int st = text ? rf::writeLine(90, data) : rf::writeRecord(90, {data});
+                ASSERT_EQ(st, 0) << step;
+                records.resize(at);
+                records.push_back(data);
+                ++at;
+                eof = false;
+            } else if (op < 60) {
+                int st;
+                if (text) {
+                    st = rf::readLine(90, got);
+                } else {
+                    got.assign(at < records.size() ? records[at].size() : 0, '?');
+                    st = rf::readRecord(90, {got});
+                }
+                if (eof || at == records.size()) {
+                    ASSERT_EQ(st, rf::kEndOfFile) << step;
+                    eof = true;
+                } else {
+                    ASSERT_EQ(st, 0) << step;
+                    ASSERT_TRUE(got == records[at]) << step;
+                    ++at;
+                }
+            } else if (op < 85) {
+                ASSERT_EQ(rf::backspace(90), 0) << step;
+                if (eof)
+                    eof = false;
+                else if (at > 0)
+                    --at;
+            } else if (op < 99 || gen() % 3 != 0) {
+                ASSERT_EQ(rf::rewind(90), 0) << step;
+                at = 0;
+                eof = false;
+            } else {
+                ASSERT_EQ(rf::endfile(90), 0) << step;
+                records.resize(at);
+                eof = true;
+            }
+        }
+        ASSERT_EQ(rf::close(90), 0);
+        std::string expect;
+        for (const std::string& r : records) {
+            if (text) {
+                expect += r + "\n";
+            } else {
+                auto n = static_cast<std::uint32_t>(r.size());
+                std::string count(reinterpret_cast<const char*>(&n), 4);
+                expect += count + r + count;
+            }
+        }
+        EXPECT_TRUE(bytes(text ? "model.txt" : "model.bin") == expect) << (text ? "formatted" : "unformatted");
+    }
+}
+
 TEST_F(Units, FormattedInputAndLongRecords) {
     // CRLF, an empty line, a last line without LF.
     put("crlf.txt", "one\r\n\r\ntwo\nlast");
@@ -231,7 +303,8 @@ TEST_F(Units, StandardStreamsUntilOpened) {
     EXPECT_EQ(writeStatus, 0);
     EXPECT_EQ(readOnlyStatus, rf::kReadOnly);
     EXPECT_EQ(bytes("out.txt"), "to stdout\n");
-    EXPECT_FALSE(rf::inquire(6).opened);
+    EXPECT_TRUE(rf::inquire(6).opened);  // preconnected, as in Fortran
+    EXPECT_EQ(rf::inquire(6).name, "");
 }
 
 TEST_F(Units, ScratchFilesAndInquire) {
@@ -295,6 +368,7 @@ TEST_F(Units, DirectAccessRecords) {
     ASSERT_EQ(open(70, "d.bin", OpenStatus::New, rf::Form::Unformatted, rf::Access::Direct, 12), 0);
     ASSERT_EQ(rf::writeDirect(70, 3, {7, 2.5}), 0);
     ASSERT_EQ(rf::writeDirect(70, 1, {1}), 0);  // shorter: zero-padded
+    ASSERT_EQ(rf::writeDirect(70, 2, {std::span<const int>(), 9}), 0);
     int a = -1, b = -1;
     double x = 0;
     ASSERT_EQ(rf::readDirect(70, 3, {a, x}), 0);
@@ -305,9 +379,10 @@ TEST_F(Units, DirectAccessRecords) {
     EXPECT_EQ(b, 0);
     EXPECT_EQ(rf::readDirect(70, 4, {a}), rf::kNoSuchRecord);
     ASSERT_EQ(rf::close(70), 0);
-    // Record n at (n - 1) * 12; record 2 never written reads as zeros.
+    // Record n at (n - 1) * 12, zero-padded.
     std::string expect(36, '\0');
     expect[0] = 1;
+    expect[12] = 9;
     expect[24] = 7;
     expect.replace(28, 8, std::string("\0\0\0\0\0\0\x04\x40", 8));
     EXPECT_TRUE(bytes("d.bin") == expect);
