@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "frame/cmdline.h"
-#include "frame3_fixture.h"
+#include "tempdir_fixture.h"
 #include "platform/window.h"
 
 namespace {
 
-using frame3test::TempDirTest;
+using tempdirtest::TempDirTest;
 namespace win = osk::win;
 
 std::string commandText(std::vector<const char*> args) {

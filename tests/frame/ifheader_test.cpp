@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "frame/banner.h"
-#include "frame3_fixture.h"
+#include "tempdir_fixture.h"
 #include "platform/sysquery.h"
 
 namespace {
 
-using frame3test::TempDirTest;
+using tempdirtest::TempDirTest;
 
 constexpr int kUnit = 31;
 
@@ -115,8 +115,7 @@ TEST_F(IfHeaderTest, ContinuationRecordsPadTheNumbersWithZeros) {
 
 TEST_F(IfHeaderTest, UnformattedBewaloCarriesTheRestInOneUncountedRecord) {
     ASSERT_EQ(openFile(kUnit, "bewalo.bin", rf::Form::Unformatted), rf::kOk);
-    std::array<float, 12> v{};
-    for (int i = 0; i < 10; ++i) v[i] = static_cast<float>(i + 1) * 0.5f;
+    std::array<float, 12> v{0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f, 4.5f, 5.0f};
     int counter = 0, status = 0;
     osk::FArray<osk::FixedText<72>, 1> none;
     osk::WRTTXR(kUnit, false, "BEWALO1", v, 10, osk::TextList(none), counter, status);

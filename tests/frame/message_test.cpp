@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "frame/progstart.h"
-#include "frame3_fixture.h"
+#include "tempdir_fixture.h"
 #include "platform/window.h"
 
 namespace {
 
-using frame3test::TempDirTest;
+using tempdirtest::TempDirTest;
 
 constexpr int kOut = 69;
 constexpr int kLog = 63;

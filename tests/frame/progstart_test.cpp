@@ -12,12 +12,12 @@
 
 #include "frame/config.h"
 #include "frame/entry.h"
-#include "frame3_fixture.h"
+#include "tempdir_fixture.h"
 #include "platform/sysquery.h"
 
 namespace {
 
-using frame3test::TempDirTest;
+using tempdirtest::TempDirTest;
 
 constexpr int kLog = 63;
 

@@ -14,7 +14,7 @@
 #include "platform/common.h"
 #include "platform/recfile.h"
 
-namespace frame3test {
+namespace tempdirtest {
 
 class TempDirTest : public ::testing::Test {
 protected:
@@ -58,4 +58,4 @@ protected:
     std::filesystem::path dir_;
 };
 
-}  // namespace frame3test
+}  // namespace tempdirtest
