@@ -1,0 +1,23 @@
+// The job reports on the listing: the options summary, the input data echo, the
+// card statistics with the missing-deck checks, and the event summary of a launch.
+#pragma once
+
+#include "platform/fixedtext.h"
+
+namespace osk {
+
+// Options summary.  The version it prints is the JOB card's own (read again from
+// the card unit, which it leaves rewound; "7.2" when blank).  rhow and gravty are
+// the model constants MODCON.RHOW and MODCON.GRAVTY printed as defaults; femfil is
+// the FEM model file name FEMFIL of the FEM import, read back from the restart
+// file where the summary needs it.
+void OPTSUM(double rhow, double gravty, FixedText<32>& femfil);
+// Input data echo of the card unit, 50 cards a page.
+void INPECH();
+// Card statistics, lists of rejected cards and missing-deck checks.
+void CRDSTA();
+// Event summary of a launch run: the launch event list, timed by the time
+// segments (TSEGS: start step, start time, time step of the first segment).
+void EVTSUM(double startStep, double startTime, double firstTimeStep);
+
+}  // namespace osk

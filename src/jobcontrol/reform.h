@@ -1,0 +1,58 @@
+// The card pre-processor: classifies every data card by its keyword and writes the
+// accepted cards deck by deck, behind generated header cards, to the reformatted
+// card file that the deck readers read.
+#pragma once
+
+#include <string_view>
+
+#include "jobcontrol/cardfields.h"
+#include "platform/common.h"
+#include "platform/farray.h"
+#include "platform/fixedtext.h"
+
+namespace osk {
+
+constexpr int kDeckCount = 30;
+
+// Codes of the classified-card scratch (unit NSD2: code, 132-character card).
+constexpr int kCodePrelim = 0;
+constexpr int kCodeComment = -1;
+constexpr int kCodePrevious = -2;      // part of the job the restart file already holds
+constexpr int kCodeUnrelated = -3;     // deck the current module does not read
+constexpr int kCodeIncorrect = -4;     // continuation with no card to continue
+constexpr int kCodeUnrecognised = -5;  // keyword not recognised
+
+// Statistics counters, by position.
+enum ReformStat : int {
+    kStatComments = 1, kStatPrevious, kStatUnrelated, kStatIncorrect, kStatUnrecognised, kStatPrelim, kStatAccepted
+};
+
+struct ReformState {
+    FArray<int, 7> NSTATS;               // by ReformStat
+    FArray<int, kDeckCount> NDFRST;      // number of the deck's first accepted card
+    FArray<int, kDeckCount> NDLAST;      // number of its last accepted card
+    FArray<int, kDeckCount> NDCNT;       // its count of accepted cards
+};
+OSK_BLOCK(ReformState, RFMCOM);
+
+// The deck table.
+struct DeckInfo {
+    int printedNumber;     // 1, 2, ..., 51, 52, ...
+    const char* header;    // header word
+    int group;             // 1 model, 2 set-up, 3 analysis, 4 plots
+    unsigned emptyModules; // bit m-1 set: module m writes a NONE header for it when empty
+};
+const DeckInfo& deckInfo(int deck);  // deck 1..30
+
+// Module index of the run: 1 DEZEVE, 2 ZIDIV, 3 DUMVO, 4 DUMVO with FLTE.
+int reformModule();
+
+void REFORM();
+// Normalises a card in place: TABs expanded, the card shifted so that its first
+// non-blank character in columns 1-18 stands in column 1.
+void CRDNRM(Card& card, int length);
+// Reports a wrong deck header (kind 1), an unrecognised card header (kind 2) or
+// both (any other kind); each report counts one fatal error.
+void CKDKHD(std::string_view word, int kind, std::string_view expected, int deck);
+
+}  // namespace osk
