@@ -61,6 +61,7 @@ TEST_F(MessageTest, FillsFieldsByTheirKind) {
         {"NAME: $$$$$$ END", {T("TOOLONGNAME")}, "NAME: ****** END"},
         {"INT $$$$", {R(1.0f)}, "INT ****"},                               // a real cannot go into "$" only
         {"DONE", {T("X"), I(7)}, "DONE X 7"},                              // no field left: appended
+        {"AT", {R(1.5f), R(0.001f)}, "AT 1.5 1.0E-03"},                     // appended in compact form
     };
     for (const FillCase& c : cases) {
         osk::MESSAG(kOut, 5, 2);
@@ -101,6 +102,18 @@ TEST_F(MessageTest, LongTextsAreSplitWithAmpersands) {
     EXPECT_EQ(line(1), text.substr(0, 78) + " &");
     EXPECT_EQ(line(2), "& " + text.substr(78, 76) + " &");
     EXPECT_EQ(line(3), "& " + text.substr(154));  // the last 46 characters
+}
+
+TEST_F(MessageTest, FullBufferIsClearedWithANotice) {
+    osk::MESSAG(kOut, 5, 2);
+    for (int i = 1; i <= 24; ++i) osk::MSGPUT("LINE " + std::to_string(i));
+    osk::MSGPUT("LINE 25");
+    EXPECT_EQ(osk::MSGCOM.NLINE, 1);
+    EXPECT_EQ(line(1), "LINE 25");
+    const auto log = linesOf("log.mlg");
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(log[2], "      CLEARING BUFFER: TOO MANY LINES IN BUFFER:       24");
+    EXPECT_EQ(log[4], "      LINE 1");
 }
 
 TEST_F(MessageTest, AppendWrapsAtTheLastBlankBeforeTheLimit) {
