@@ -400,6 +400,18 @@ TEST_F(Units, ListingLinesAreFast) {
     EXPECT_LT(seconds, 0.5) << "1,000,000 lines of 132 characters";
 #endif
     std::printf("1,000,000 lines of 132 characters: %.3f s\n", seconds);
+
+    ASSERT_EQ(open(80, "fast.lis", OpenStatus::Read), 0);
+    t0 = std::chrono::steady_clock::now();
+    std::string rec;
+    int count = 0;
+    while (rf::readLine(80, rec) == 0 && rec.size() == 132) ++count;
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_EQ(count, 1000000);
+#if !defined(OSK_BOUNDS_CHECK)
+    EXPECT_LT(seconds, 0.5) << "reading them back";
+#endif
+    std::printf("read back: %.3f s\n", seconds);
 }
 
 TEST_F(Units, ByteStreamBytesAreExact) {
