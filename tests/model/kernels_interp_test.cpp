@@ -48,6 +48,11 @@ TEST(KernelsTabint, InsideClampedOutsideAndSteps) {
     EXPECT_EQ(ierr, 0);
     TABINT(1.0, xs, ys, 0, y, 1, ierr);  // an empty table is reported
     EXPECT_EQ(ierr, 1);
+    // X - XT(1) overflows, so the search reaches the step itself: reported, Y kept.
+    const std::vector<double> xo = {-1e308, 1e308, 1e308, 1.5e308};
+    TABINT(1e308, xo, ys, 4, y, 1, ierr);
+    EXPECT_EQ(ierr, 2);
+    EXPECT_EQ(y, 30.0);
 }
 
 TEST_F(InterpTest, IntrpnGroupsAndMessages) {

@@ -25,10 +25,15 @@ void TABINT(double X, KCVec XT, KCVec YT, int N, double& Y, int ICLAMP, int& IER
     OSK_KNEED("TABINT", XT, N);
     OSK_KNEED("TABINT", YT, N);
     if (XT[0] < X && X < XT[N - 1]) {
-        // The first interval that holds X is never one of two equal abscissae:
-        // the interval before such a step already ends at X.
+        // The interval before a step of two equal abscissae normally ends at X
+        // already; only an overflowing difference lets the search reach the step.
         const int i = findInterval(X, XT, N);
-        Y = YT[i - 1] + (X - XT[i - 1]) * (YT[i] - YT[i - 1]) / (XT[i] - XT[i - 1]);
+        const double dx = XT[i] - XT[i - 1];
+        if (dx == 0.0) {
+            IERR = IERR + 1;
+            return;
+        }
+        Y = YT[i - 1] + (X - XT[i - 1]) * (YT[i] - YT[i - 1]) / dx;
         return;
     }
     if (ICLAMP == 1) {

@@ -12,9 +12,9 @@ namespace osk {
 
 // Y := YT interpolated linearly at X in the table XT(1..N) when XT(1) < X <
 // XT(N).  Otherwise, with ICLAMP = 1, Y := YT(1) for X <= XT(1) and YT(N) for
-// X >= XT(N); with any other ICLAMP, IERR := IERR + 1 and Y is unchanged.  N < 1
-// also raises IERR and leaves Y.  At a step (two equal abscissae) Y is the value
-// at the step's first point.
+// X >= XT(N); with any other ICLAMP, IERR := IERR + 1 and Y is unchanged.  N < 1,
+// or an interval of two equal abscissae, also raises IERR and leaves Y.  At a
+// step reached from below, Y is the value at the step's first point.
 void TABINT(double X, KCVec XT, KCVec YT, int N, double& Y, int ICLAMP, int& IERR);
 
 // IG := the group 1..N in which the running sum of the counts C(1..N) first
