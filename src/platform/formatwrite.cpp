@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -46,6 +47,109 @@ int renderNonFinite(char* out, int w, double value) {
     return w;
 }
 
+constexpr std::uint64_t kPow10[20] = {1ULL,
+                                      10ULL,
+                                      100ULL,
+                                      1000ULL,
+                                      10000ULL,
+                                      100000ULL,
+                                      1000000ULL,
+                                      10000000ULL,
+                                      100000000ULL,
+                                      1000000000ULL,
+                                      10000000000ULL,
+                                      100000000000ULL,
+                                      1000000000000ULL,
+                                      10000000000000ULL,
+                                      100000000000000ULL,
+                                      1000000000000000ULL,
+                                      10000000000000000ULL,
+                                      100000000000000000ULL,
+                                      1000000000000000000ULL,
+                                      10000000000000000000ULL};
+
+constexpr double kPow10d[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+using u128 = unsigned __int128;
+
+// q = a * 10^p rounded to the nearest integer, ties to even, computed exactly
+// in integers from a = m * 2^e.  False when the case is outside the fast path
+// (then the caller converts with std::to_chars).
+bool roundScaled(double a, int p, std::uint64_t& q) {
+    if (p >= -22 && p <= 22) {
+        // One rounded product (or quotient) y; below 2^52 every half-integer is a
+        // double, so y lies on the same side of each as the exact value, and only
+        // a y that is itself a half-integer needs the exact residual's sign.
+        double scale = kPow10d[p >= 0 ? p : -p];  // exact
+        double y = p >= 0 ? a * scale : a / scale;
+        if (y < 4503599627370496.0) {
+            std::uint64_t t = static_cast<std::uint64_t>(y);
+            double frac = y - static_cast<double>(t);
+            if (frac > 0.5) {
+                ++t;
+            } else if (frac == 0.5) {
+                double residual = p >= 0 ? std::fma(a, scale, -y) : -std::fma(y, scale, -a);
+                if (residual > 0 || (residual == 0 && (t & 1) != 0)) ++t;
+            }
+            q = t;
+            return true;
+        }
+    }
+    std::uint64_t bits;
+    std::memcpy(&bits, &a, sizeof bits);
+    int be = static_cast<int>((bits >> 52) & 0x7FF);
+    if (be == 0 || be == 0x7FF || p < -19 || p > 19) return false;
+    std::uint64_t m = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
+    int e = be - 1075;  // a = m * 2^e
+    if (p >= 0) {
+        u128 n = static_cast<u128>(m) * kPow10[p];  // below 2^117
+        if (e >= 0) {
+            if (e > 10) return false;
+            n <<= e;
+        } else if (-e >= 118) {
+            n = 0;  // below 2^-1: rounds to zero
+        } else {
+            int sh = -e;
+            u128 whole = n >> sh;
+            u128 rest = n - (whole << sh);
+            u128 half = static_cast<u128>(1) << (sh - 1);
+            if (rest > half || (rest == half && (whole & 1) != 0)) ++whole;
+            n = whole;
+        }
+        if ((n >> 64) != 0) return false;
+        q = static_cast<std::uint64_t>(n);
+        return true;
+    }
+    std::uint64_t den = kPow10[-p];
+    if (e >= 0) {
+        if (e > 10) return false;
+        std::uint64_t x = m << e;
+        q = x / den;
+        std::uint64_t rest = x % den;
+        if (rest > den - rest || (rest == den - rest && (q & 1) != 0)) ++q;
+        return true;
+    }
+    if (-e >= 64) return false;
+    u128 bigDen = static_cast<u128>(den) << -e;
+    if ((bigDen >> 63) != 0) return false;
+    std::uint64_t d64 = static_cast<std::uint64_t>(bigDen);
+    q = m / d64;
+    std::uint64_t rest = m % d64;
+    if (rest > d64 - rest || (rest == d64 - rest && (q & 1) != 0)) ++q;
+    return true;
+}
+
+// The decimal digits of q, at least minDigits (zero-filled on the left); returns the count.
+int digitsOf(std::uint64_t q, int minDigits, char* out) {
+    char tmp[24];
+    int n = static_cast<int>(std::to_chars(tmp, tmp + sizeof tmp, q).ptr - tmp);
+    int pad = std::max(minDigits - n, 0);
+    std::memset(out, '0', static_cast<std::size_t>(pad));
+    std::memcpy(out + pad, tmp, static_cast<std::size_t>(n));
+    return n + pad;
+}
+
 // The decimal digits of a value >= 0 rounded to 'decimals' places after the
 // point (ties to even on the exact binary value).  Returns the digits without
 // the point in digits[0..n) and the count of digits before the point (which
@@ -56,7 +160,12 @@ struct Fixed {
     int intCount;
 };
 
-Fixed fixedDigits(double a, int decimals) {
+Fixed fixedDigits(double a, int decimals, char* small) {
+    std::uint64_t q;
+    if (decimals >= 0 && roundScaled(a, decimals, q)) {
+        int n = digitsOf(q, decimals + 1, small);  // at least one digit before the point
+        return Fixed{small, n, n - decimals};
+    }
     std::string& buf = digitBuffer(static_cast<std::size_t>(std::max(decimals, 0)) + 400);
     char* first = buf.data();
     char* last = first + buf.size();
@@ -105,7 +214,87 @@ struct Scientific {
     int exponent;
 };
 
+// The first count significant digits of a > 0 as an integer q (10^(count-1) <=
+// q < 10^count) and the decimal exponent x of the first digit, for count <= 19.
+bool scientificFast(double a, int count, std::uint64_t& q, int& x) {
+    if (count > 19) return false;
+    // Estimate the exponent from the binary one, then correct it on the exactly
+    // rounded integer.
+    std::uint64_t bits;
+    std::memcpy(&bits, &a, sizeof bits);
+    x = ((static_cast<int>((bits >> 52) & 0x7FF) - 1023) * 78913) >> 18;  // floor(log10 2^e)
+    if (x >= -1 && x <= 21 && a >= kPow10d[x + 1]) ++x;                  // often one short
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!roundScaled(a, count - 1 - x, q)) return false;
+        if (q < kPow10[count - 1]) {
+            --x;
+        } else if (q > kPow10[count]) {
+            ++x;
+        } else {
+            if (q == kPow10[count]) {  // rounding carried into the next power
+                q = kPow10[count - 1];
+                ++x;
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+// Writes the last count digits of v (zero-filled on the left) ending just
+// before end and leaves in v what is left of it; returns where they start.
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+template <class U>
+char* putDigitsBackwardIn(char* end, U& v, int count) {
+    while (count >= 2) {
+        unsigned r = static_cast<unsigned>(v % 100);
+        v /= 100;
+        end -= 2;
+        std::memcpy(end, kPairs + 2 * r, 2);
+        count -= 2;
+    }
+    if (count > 0) {
+        *--end = static_cast<char>('0' + v % 10);
+        v /= 10;
+    }
+    return end;
+}
+
+char* putDigitsBackward(char* end, std::uint64_t& v, int count) {
+    if (v <= 0xFFFFFFFFu) {  // 32-bit arithmetic is quicker
+        std::uint32_t v32 = static_cast<std::uint32_t>(v);
+        end = putDigitsBackwardIn(end, v32, count);
+        v = v32;
+        return end;
+    }
+    return putDigitsBackwardIn(end, v, count);
+}
+
+int digitCount(std::uint64_t v) {
+    // 1233/4096 ~ log10(2): an estimate from the bit length, then one correction.
+    if (v == 0) return 1;
+    int bitsUsed = 64 - __builtin_clzll(v);
+    int n = (bitsUsed * 1233) >> 12;
+    return n + (n < 20 && v >= kPow10[n] ? 1 : 0);
+}
+
+// Blanks from out up to p (the start of a right-justified field).
+void blankLeft(char* out, char* p) {
+    while (p > out) *--p = ' ';
+}
+
 void scientificDigits(double a, int count, Scientific& s) {
+    std::uint64_t q;
+    int x;
+    if (scientificFast(a, count, q, x)) {
+        s.count = digitsOf(q, count, s.digits);
+        s.exponent = x;
+        return;
+    }
     char buf[850];
     auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, count - 1);
     char* e = std::find(buf, r.ptr, 'e');
@@ -113,7 +302,7 @@ void scientificDigits(double a, int count, Scientific& s) {
     for (char* p = buf; p != e; ++p)
         if (*p != '.') s.digits[n++] = *p;
     s.count = n;
-    int x = 0;
+    x = 0;
     std::from_chars(e + (e[1] == '+' ? 2 : 1), r.ptr, x);
     s.exponent = x;
 }
@@ -162,7 +351,25 @@ int renderInt(char* out, int w, int m, int value) {
 int renderF(char* out, int w, int d, int scale, double value) {
     if (!std::isfinite(value)) return renderNonFinite(out, w, value);
     bool neg = std::signbit(value);
-    Fixed f = fixedDigits(std::fabs(value), d + scale);
+    std::uint64_t q;
+    if (w > 0 && d <= 18 && d + scale >= 0 && roundScaled(std::fabs(value), d + scale, q)) {
+        // q / 10^d is the number shown.
+        int intCount = q >= kPow10[d] ? digitCount(q) - d : 0;
+        int len = (neg ? 1 : 0) + intCount + 1 + d;
+        bool zero = intCount == 0 && (d == 0 || len + 1 <= w);
+        if (zero) ++len;
+        if (len > w) return stars(out, w);
+        std::uint64_t ip = q;
+        char* p = putDigitsBackward(out + w, ip, d);
+        *--p = '.';
+        if (intCount > 0) p = putDigitsBackward(p, ip, intCount);
+        if (zero) *--p = '0';
+        if (neg) *--p = '-';
+        blankLeft(out, p);
+        return w;
+    }
+    char small[32];
+    Fixed f = fixedDigits(std::fabs(value), d + scale, small);
     // Move the point by the scale factor; the digits after it are then d.
     int intCount = f.intCount + scale;
     const char* intDigits = f.digits;
@@ -206,10 +413,15 @@ int renderE(char* out, int w, int d, int e, int scale, char letter, bool es, dou
     if (sig > 780) return -kFormatSyntax;
     bool neg = std::signbit(value);
     double a = std::fabs(value);
+    std::uint64_t q = 0;
+    int x = 0;
+    bool fast = a == 0.0 ? sig <= 19 : scientificFast(a, sig, q, x);
     Scientific s;
     int exponent = 0;
     if (a == 0.0) {
-        std::memset(s.digits, '0', static_cast<std::size_t>(sig));
+        if (!fast) std::memset(s.digits, '0', static_cast<std::size_t>(sig));
+    } else if (fast) {
+        exponent = x + 1 - k;
     } else {
         scientificDigits(a, sig, s);
         exponent = s.exponent + 1 - k;
@@ -241,6 +453,23 @@ int renderE(char* out, int w, int d, int e, int scale, char letter, bool es, dou
     bool zero = k <= 0 && len + 1 <= w;
     if (zero) ++len;
     if (len > w) return stars(out, w);
+    if (fast) {
+        char* p = out + (w - exLen);
+        std::memcpy(p, ex, static_cast<std::size_t>(exLen));
+        if (k > 0) {
+            p = putDigitsBackward(p, q, sig - k);
+            *--p = '.';
+            p = putDigitsBackward(p, q, k);
+        } else {
+            p = putDigitsBackward(p, q, sig);
+            for (int i = 0; i < -k; ++i) *--p = '0';
+            *--p = '.';
+        }
+        if (zero) *--p = '0';
+        if (neg) *--p = '-';
+        blankLeft(out, p);
+        return w;
+    }
     char* p = startNumber(out, w, len, neg, zero);
     if (k > 0) {
         std::memcpy(p, s.digits, static_cast<std::size_t>(k));
@@ -396,23 +625,21 @@ std::string& fieldBuffer(std::size_t need) {
     return buf;
 }
 
-// Converts one element through a data descriptor into field; returns its length or -status.
-int renderElement(const Token& t, const Element& el, int scale, char*& field) {
+// Converts one element through a data descriptor into field (w characters, or
+// fieldCapacity when w is 0); returns its length or -status.
+int renderElement(const Token& t, const Element& el, int scale, char* field) {
     switch (t.op) {
     case Op::I:
         if (el.type != Element::Int) return -kTypeMismatch;
-        field = fieldBuffer(fieldCapacity(t.w, 0)).data();
         return renderInt(field, t.w, t.d, el.i);
     case Op::F:
     case Op::E:
     case Op::ES:
     case Op::D:
         if (el.type != Element::Real) return -kTypeMismatch;
-        field = fieldBuffer(fieldCapacity(t.w, t.d)).data();
         if (t.op == Op::F) return renderF(field, t.w, t.d, scale, el.x);
         return renderE(field, t.w, t.d, t.e, scale, t.op == Op::D ? 'D' : 'E', t.op == Op::ES, el.x);
     case Op::G:
-        field = fieldBuffer(fieldCapacity(t.w, t.d)).data();
         switch (el.type) {
         case Element::Real: return renderG(field, t.w, t.d, t.e, scale, el.x, el.i == 1);
         case Element::Int: return renderInt(field, t.w, -1, el.i);
@@ -427,7 +654,6 @@ int renderElement(const Token& t, const Element& el, int scale, char*& field) {
         [[fallthrough]];
     case Op::L:
         if (el.type != Element::Logical) return -kTypeMismatch;
-        field = fieldBuffer(fieldCapacity(t.w, 0)).data();
         std::memset(field, ' ', static_cast<std::size_t>(t.w - 1));
         field[t.w - 1] = (el.i & 1) ? 'T' : 'F';
         return t.w;
@@ -474,12 +700,17 @@ int formatWrite(const Format& fmt, std::span<const Out> items, RecordSink& sink,
                     std::memcpy(p, el.text.data(), w);
                 }
             } else {
-                char* field = nullptr;
+                // Fields of a known width are rendered straight into the record.
+                char* field = t.w > 0 ? rec.place(static_cast<std::size_t>(t.w))
+                                      : fieldBuffer(fieldCapacity(0, t.d)).data();
+                if (field == nullptr) return kRecordOverflow;
                 int len = renderElement(t, el, scale, field);
                 if (len < 0) return -len;
-                char* p = rec.place(static_cast<std::size_t>(len));
-                if (p == nullptr) return kRecordOverflow;
-                std::memcpy(p, field, static_cast<std::size_t>(len));
+                if (t.w == 0) {
+                    char* p = rec.place(static_cast<std::size_t>(len));
+                    if (p == nullptr) return kRecordOverflow;
+                    std::memcpy(p, field, static_cast<std::size_t>(len));
+                }
             }
             cur.advance();
             continue;
