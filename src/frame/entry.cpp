@@ -14,6 +14,7 @@ namespace {
 
 struct EntryState {
     bool batch = false;
+    int exitCode = 0;  // left by the main program for the program stop
 };
 OSK_BLOCK(EntryState, ENTRYST);
 
@@ -70,11 +71,14 @@ int WinStartup(std::string_view programName, const std::string& commandText, int
 
 bool batchMode() { return ENTRYST.batch; }
 
+void setRunExitCode(int exitCode) { ENTRYST.exitCode = exitCode; }
+int runExitCode() { return ENTRYST.exitCode; }
+
 void WinMain(int argc, const char* const* argv, void (*mainProgram)()) {
     const std::string commandText = buildCommandText(kProgramName, argc, argv);
     WinStartup(kProgramName, commandText, 0);
     mainProgram();
-    PRGEND(0);
+    PRGEND(ENTRYST.exitCode);
 }
 
 void PRGEND(int exitCode) {

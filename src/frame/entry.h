@@ -25,8 +25,13 @@ int WinStartup(std::string_view programName, const std::string& commandText, int
 // Whether the start-up chose batch mode.
 bool batchMode();
 
+// The exit code the main program leaves for the program stop after it returns
+// (0 until set: 2 when the run ended with errors).
+void setRunExitCode(int exitCode);
+int runExitCode();
+
 // The process entry: command text, WinStartup, the main program, then PRGEND with
-// exit code 0.  It never returns: the program stop throws osk::ProgramStop, which
+// the run's exit code.  It never returns: the program stop throws osk::ProgramStop, which
 // only the caller of WinMain (main) catches.
 [[noreturn]] void WinMain(int argc, const char* const* argv, void (*mainProgram)());
 

@@ -1,0 +1,28 @@
+// Routines of this subsystem that the main program calls and that are not yet
+// implemented: each placeholder does nothing.
+#pragma once
+
+#include <string_view>
+
+namespace osk {
+
+// Graphics device selection.
+void DVCESL(std::string_view device, int& size, int& status, int& parameter);
+// Plot deck 21 (SIDE).
+void RC21();
+// Plot deck 22 (AIDE).
+void RC22();
+// Plot deck 23 (VIDE).
+void RC23();
+// Plot deck 24 (ESVP).
+void RC24();
+// Next image definition of plot decks 25 and 26.
+void RC25(int& loopFlag);
+// Draws the selected images.
+void IMGDRV();
+// End of one plot request.
+void PLTPAG(int& a, int& b, int& c);
+// Device close-down.
+void PLTCLS();
+
+}  // namespace osk
