@@ -13,7 +13,7 @@ namespace {
 using detail::Op;
 using detail::Token;
 
-constexpr int kMaxNumber = 100000000;
+constexpr int kMaxNumber = 1 << 20;  // widths, counts and repeats (the record cap)
 
 // Reads a format text; blanks are ignored outside literals, letters in either case.
 class Parser {
@@ -25,6 +25,8 @@ public:
         ++i_;
         if (!parseList(0)) return false;
         f_.tokens.push_back(Token{Op::End});
+        for (std::size_t i = static_cast<std::size_t>(f_.revertTo); i < f_.tokens.size(); ++i)
+            if (detail::isDataOp(f_.tokens[i].op)) f_.revertHasData = true;
         return true;  // anything after the final ')' is ignored
     }
 

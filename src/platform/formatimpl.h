@@ -57,6 +57,7 @@ struct Format::Impl {
     int status = 0;
     int revertTo = 0;       // token index where reversion starts
     bool hasData = false;   // at least one data descriptor
+    bool revertHasData = false;  // a data descriptor from revertTo on
 };
 
 }  // namespace rf

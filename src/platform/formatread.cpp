@@ -278,7 +278,7 @@ int formatRead(const Format& fmt, std::span<const In> items, RecordSource& sourc
         const Token& t = walk.next();
         if (t.op == Op::End) {
             if (!cur.more()) return 0;
-            if (!f.hasData) return kNoDataDescriptor;
+            if (!f.revertHasData) return kNoDataDescriptor;  // reversion would find no data descriptor
             if (int st = source.next(rec); st != 0) return st;
             reader.start(rec);
             walk.revert();

@@ -679,7 +679,7 @@ int formatWrite(const Format& fmt, std::span<const Out> items, RecordSink& sink,
         const Token& t = walk.next();
         if (t.op == Op::End) {
             if (!cur.more()) break;
-            if (!f.hasData) return kNoDataDescriptor;
+            if (!f.revertHasData) return kNoDataDescriptor;  // reversion would find no data descriptor
             if (int st = sink.record(rec.finish()); st != 0) return st;
             walk.revert();
             continue;

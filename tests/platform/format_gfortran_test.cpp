@@ -297,21 +297,28 @@ TEST_F(GfortranOracle, InputMatchesForNumericFields) {
     EXPECT_GT(compared, 1000);
 }
 
-// recfmt, the command-line driver, agrees with the engine.
-TEST_F(GfortranOracle, RecfmtDriverRendersAndReads) {
+// recfmt, the command-line driver (no gfortran needed).
+TEST(Recfmt, RendersAndReads) {
     std::string exe = std::string(OSK_BINARY_DIR) + "/recfmt";
     if (!fs::exists(exe)) GTEST_SKIP() << "recfmt is not built";
-    fs::path in = dir_ / "recfmt.in";
-    fs::path out = dir_ / "recfmt.out";
-    std::ofstream(in) << hex(0.125) << "\n" << hex(-2.5) << "\n";
-    ASSERT_EQ(runCommand(exe + " out '(F5.2)' < '" + in.string() + "' > '" + out.string() + "'"), 0);
-    EXPECT_EQ(readFile(out), "[ 0.12]\n[-2.50]\n");
-    std::ofstream(in) << "[  1 2     ]\n[     1E400]\n";
-    ASSERT_EQ(runCommand(exe + " in '(F10.5)' < '" + in.string() + "' > '" + out.string() + "'"), 0);
-    EXPECT_EQ(readFile(out), "0 " + hex(1.2e-4) + "\n981 " + hex(0.0) + "\n");
-    std::ofstream(in) << hex(-7.9) << "\n";
-    ASSERT_EQ(runCommand(exe + " out '(I4.2)' < '" + in.string() + "' > '" + out.string() + "'"), 0);
-    EXPECT_EQ(readFile(out), "[ -07]\n");
+    fs::path dir = fs::temp_directory_path() / ("osk_recfmt_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::path in = dir / "recfmt.in";
+    fs::path out = dir / "recfmt.out";
+    auto run = [&](const std::string& args, const std::string& input) {
+        std::ofstream(in) << input;
+        EXPECT_EQ(runCommand(exe + " " + args + " < '" + in.string() + "' > '" + out.string() + "'"), 0);
+        return readFile(out);
+    };
+    EXPECT_EQ(run("out '(F5.2)'", hex(0.125) + "\n" + hex(-2.5) + "\n"), "[ 0.12]\n[-2.50]\n");
+    EXPECT_EQ(run("out '(I4.2)'", hex(-7.9) + "\n" + hex(3e9) + "\n"), "[ -07]\n[  00]\n");
+    EXPECT_EQ(run("out '(F5.1,/,I3)'", hex(1.0) + "\n"), "[  1.0][]\n");
+    EXPECT_EQ(run("out '(A3)'", hex(1.0) + "\n"), " status=61\n");
+    EXPECT_EQ(run("in '(F10.5)'", "[  1 2     ]\n[     1E400]\n"),
+              "0 " + hex(1.2e-4) + "\n981 " + hex(0.0) + "\n");
+    EXPECT_EQ(run("in '(I5)'", "[  -42]\n[ 4x]\n"), "0 -42\n64 0\n");
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }
 
 }  // namespace

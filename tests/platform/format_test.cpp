@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,7 @@ TEST(FormatOutput, Statuses) {
         {"(I5,)", {1}, rf::kOk},  // a trailing comma and text after ')' are accepted
         {"(I5)junk", {1}, rf::kOk},
         {"(I5 I5)", {1, 2}, rf::kOk},
+        {"(I3,(1X))", {1, 2}, rf::kNoDataDescriptor},  // reversion would loop without a data descriptor
     };
     for (const Case& c : cases) {
         int st = -99;
@@ -151,6 +153,38 @@ TEST(FormatOutput, Statuses) {
     }
     EXPECT_EQ(rf::Format("(F5").status(), rf::kFormatSyntax);
     EXPECT_EQ(rf::Format("(1P,E12.4)").status(), rf::kOk);
+}
+
+// Random format texts and fields never crash or hang: each gives a status.
+TEST(FormatRobustness, RandomFormatsAndFields) {
+    const char alphabet[] = "()IFEDGSALXTRP/:,.'\"0123456789 -+";
+    std::mt19937 rng(4711);
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof alphabet - 2);
+    std::uniform_int_distribution<int> length(1, 24);
+    int parsed = 0;
+    for (int n = 0; n < 20000; ++n) {
+        std::string text = "(";
+        for (int i = length(rng); i > 0; --i) text += alphabet[pick(rng)];
+        text += ')';
+        rf::Format fmt(text);
+        if (fmt.status() != 0) continue;
+        ++parsed;
+        const double xs[] = {1.5, -2.25e-300, std::numeric_limits<double>::infinity()};
+        std::vector<Out> items = {7, std::span<const double>(xs), "abc", rf::Logical{1}, 2.5f};
+        rf::detail::BracketSink sink;
+        int st = rf::detail::formatWrite(fmt, items, sink, 4096);
+        EXPECT_TRUE(st == 0 || st > 0) << text;
+        int a = 0;
+        double x = 0;
+        osk::FixedText<4> t;
+        std::string field;
+        for (int i = length(rng); i > 0; --i) field += alphabet[pick(rng)];
+        st = rf::readText(field, fmt, {a, x, t});
+        EXPECT_TRUE(st >= -1) << text;
+        st = rf::readList(field, {a, x, t});
+        EXPECT_TRUE(st >= -1) << field;
+    }
+    EXPECT_GT(parsed, 100);
 }
 
 TEST(FormatOutput, CachedFormatIsParsedOnceByContent) {
