@@ -253,7 +253,8 @@ std::vector<std::string> fieldCorpus() {
 TEST_F(GfortranOracle, InputMatchesForNumericFields) {
     std::vector<std::string> fields = fieldCorpus();
     const OutFormat formats[] = {{"(F30.0)", 'R'}, {"(F30.2)", 'R'}, {"(F30.5)", 'R'}, {"(I30)", 'I'},
-                                 {"(F10.2)", 'R'}, {"(E30.3)", 'R'}, {"(G30.4)", 'R'}, {"(2PF30.2)", 'R'}};
+                                 {"(F10.2)", 'R'}, {"(E30.3)", 'R'}, {"(G30.4)", 'R'}, {"(2PF30.2)", 'R'},
+                                 {"(F30.0)", 'S'}, {"(F30.3)", 'S'}};
     std::string input;
     for (const OutFormat& f : formats) {
         input += std::string(1, f.mode) + "\n" + f.text + "\n" + std::to_string(fields.size()) + "\n";
@@ -277,6 +278,15 @@ TEST_F(GfortranOracle, InputMatchesForNumericFields) {
                 rf::In item(i);
                 st = rf::detail::formatRead(fmt, {&item, 1}, src);
                 got = std::to_string(i);
+            } else if (f.mode == 'S') {
+                float x = 0.0f;
+                rf::In item(x);
+                st = rf::detail::formatRead(fmt, {&item, 1}, src);
+                std::uint32_t b;
+                std::memcpy(&b, &x, sizeof b);
+                char buf[12];
+                std::snprintf(buf, sizeof buf, "%08X", static_cast<unsigned>(b));
+                got = buf;
             } else {
                 double x = 0.0;
                 rf::In item(x);
@@ -284,7 +294,9 @@ TEST_F(GfortranOracle, InputMatchesForNumericFields) {
                 got = hex(x);
             }
             // gfortran reads an out-of-range real as Infinity; the engine reports 981.
-            bool infinite = f.mode == 'R' && ios == 0 && (value == "7FF0000000000000" || value == "FFF0000000000000");
+            bool infinite = f.mode != 'I' && ios == 0 &&
+                            (value == "7FF0000000000000" || value == "FFF0000000000000" || value == "7F800000" ||
+                             value == "FF800000");
             int want = infinite ? rf::kRealOutOfRange : (ios != 0 ? rf::kInputConversion : 0);
             ++compared;
             bool same = st == want && (st != 0 || got == value);
