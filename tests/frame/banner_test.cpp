@@ -13,7 +13,7 @@
 #include "frame/cmdline.h"
 #include "frame/config.h"
 #include "frame/progstart.h"
-#include "frame3_fixture.h"
+#include "tempdir_fixture.h"
 #include "platform/common.h"
 #include "platform/recfile.h"
 #include "platform/sysquery.h"
@@ -62,7 +62,7 @@ struct Ident {
     std::string releaseDate = "16-MAR-2011";
 };
 
-class BannerTest : public frame3test::TempDirTest {
+class BannerTest : public tempdirtest::TempDirTest {
 protected:
     void SetUp() override {
         TempDirTest::SetUp();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frame3_fixture.h"
+#include "tempdir_fixture.h"
 
 namespace osk {
 namespace {
@@ -30,7 +30,7 @@ std::string valueOf(std::string_view name) {
     return IsArgGiven(name) ? "<none>" : "<absent>";
 }
 
-class CmdLineTest : public frame3test::TempDirTest {};
+class CmdLineTest : public tempdirtest::TempDirTest {};
 
 TEST_F(CmdLineTest, ArgumentsMessagesAndStoredValues) {
     struct Case {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "frame/progstart.h"
-#include "frame3_fixture.h"
+#include "tempdir_fixture.h"
 #include "platform/common.h"
 #include "platform/recfile.h"
 #include "platform/sysquery.h"
@@ -33,7 +33,7 @@ public:
 };
 
 // A fresh temporary working directory with XDG_CONFIG_HOME inside it.
-class ConfigTest : public frame3test::TempDirTest {
+class ConfigTest : public tempdirtest::TempDirTest {
 protected:
     void SetUp() override {
         TempDirTest::SetUp();

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frame3_fixture.h"
+#include "tempdir_fixture.h"
 #include "platform/sysquery.h"
 
 namespace osk {
@@ -33,7 +33,7 @@ public:
     }
 };
 
-class FilesTest : public frame3test::TempDirTest {
+class FilesTest : public tempdirtest::TempDirTest {
 protected:
     void SetUp() override {
         TempDirTest::SetUp();
