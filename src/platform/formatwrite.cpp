@@ -86,13 +86,11 @@ bool roundScaled(double a, int p, std::uint64_t& q) {
         if (y < 4503599627370496.0) {
             std::uint64_t t = static_cast<std::uint64_t>(y);
             double frac = y - static_cast<double>(t);
-            if (frac > 0.5) {
-                ++t;
-            } else if (frac == 0.5) {
+            if (frac == 0.5) [[unlikely]] {
                 double residual = p >= 0 ? std::fma(a, scale, -y) : -std::fma(y, scale, -a);
                 if (residual > 0 || (residual == 0 && (t & 1) != 0)) ++t;
             }
-            q = t;
+            q = t + (frac > 0.5 ? 1 : 0);
             return true;
         }
     }
