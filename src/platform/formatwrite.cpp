@@ -493,7 +493,7 @@ template <class T>
 T powerOfTen(int d) {
     T r = 1;
     for (int i = 0; i < (d >= 0 ? d : -d); ++i) r *= 10;
-    return d >= 0 ? r : T(1) / r;
+    return d >= 0 ? r : static_cast<T>(1.0 / static_cast<double>(r));  // the quotient in double, as compared
 }
 
 // The G decision: the decimals of the F form, or -1 for the E form.  The bounds
@@ -503,7 +503,7 @@ int gDecimals(T m, int d) {
     if (m == 0) return d - 1;
     const T expD = powerOfTen<T>(d);
     const T rsc = 1 - T(0.5) / expD;
-    volatile T bound = T(0.1) * rsc;
+    volatile T bound = static_cast<T>(0.1 * static_cast<double>(rsc));
     if (m < bound || T(0.5) >= expD - m) return -1;
     int mid = 0, low = 0, high = d + 1, lbound = 0, ubound = d + 1;
     while (low <= high) {

@@ -82,6 +82,18 @@ protected:
 
 // ------------------------------------------------------------------ output
 
+std::vector<double> gBoundaries() {
+    std::vector<double> v;
+    for (int s = -2; s <= 6; ++s)
+        for (int d = 1; d <= 6; ++d) {
+            double b = std::pow(10.0, s) - 0.5 * std::pow(10.0, s - d);
+            v.push_back(b);
+            v.push_back(std::nextafter(b, 0.0));
+            v.push_back(std::nextafter(b, 1e300));
+        }
+    return v;
+}
+
 std::vector<double> doubleCorpus() {
     std::vector<double> v = {
         0.0, -0.0, 0.125, 2.5, 0.5, 10.25, -0.001, -0.4, 0.4, 99.995, 0.99996, 1.0, -1.0, 1e100, 1e-100,
@@ -104,6 +116,8 @@ std::vector<double> doubleCorpus() {
     for (int i = 1; i < 1000; i += 37)
         for (double scale : {1e-4, 1e-3, 0.01, 0.1, 1.0, 10.0, 1e3, 1e6})
             v.push_back(i * scale);
+    // The G boundaries 10^s - 0.5*10^(s-d) and their neighbours.
+    for (double x : gBoundaries()) v.push_back(x);
     // Random values across the exponent range.
     std::mt19937_64 rng(20261214);
     std::uniform_real_distribution<double> mant(1.0, 10.0);
@@ -123,6 +137,12 @@ std::vector<double> doubleCorpus() {
 std::vector<double> floatCorpus() {
     std::vector<double> v = {0.1f, 0.2f, 0.3f, 1.0f / 3.0f, 0.7f, 2.5f, 0.125f, 1e-3f, 1e10f, 3.4e38f, 1.17549435e-38f,
                              -0.0f, 9.5f, 99.995f, 0.99996f, 1234.5678f, 1e-40f};
+    for (double x : gBoundaries()) {
+        float f = static_cast<float>(x);
+        v.push_back(static_cast<double>(f));
+        v.push_back(static_cast<double>(std::nextafter(f, 0.0f)));
+        v.push_back(static_cast<double>(std::nextafter(f, 1e30f)));
+    }
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> mant(1.0f, 10.0f);
     std::uniform_int_distribution<int> expo(-20, 20);
@@ -152,6 +172,7 @@ const OutFormat kOutFormats[] = {
     {"(G10.3)", 'R'},    {"(-1P,E12.4)", 'R'},   {"(-2P,F12.4)", 'R'},    {"(3P,F12.2)", 'R'},
     {"(-3P,F10.1)", 'R'}, {"(3P,E13.4)", 'R'},   {"(1P,G10.2)", 'R'},     {"(2P,G14.5E3)", 'R'},
     {"(F0.3)", 'R'},     {"(I0)", 'I'},          {"(E10.3E1)", 'R'},      {"(F7.0)", 'R'},
+    {"(G12.1)", 'R'},    {"(G12.3)", 'R'},       {"(G14.6)", 'R'},        {"(G16.5E3)", 'R'},
 };
 
 // The engine's rendering of one value: its records in brackets, or "error".
