@@ -53,7 +53,6 @@ private:
 
     bool add(Op op, int repeat, int w = 0, int d = 0, int e = 0) {
         f_.tokens.push_back(Token{op, repeat, w, d, e});
-        if (detail::isDataOp(op)) f_.hasData = true;
         return true;
     }
 

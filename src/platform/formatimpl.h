@@ -56,8 +56,7 @@ struct Format::Impl {
     std::string literals;
     int status = 0;
     int revertTo = 0;       // token index where reversion starts
-    bool hasData = false;   // at least one data descriptor
-    bool revertHasData = false;  // a data descriptor from revertTo on
+    bool revertHasData = false;  // a data descriptor from revertTo on (else reversion is 60)
 };
 
 }  // namespace rf
@@ -197,7 +196,7 @@ inline bool readQuoted(std::string_view s, std::size_t& i, std::string& out) {
 
 // ---- output field converters: each writes its field into out and returns its
 // length (w, or the minimal width when w is 0), or -status on a bad descriptor.
-// out must hold at least fieldCapacity(w, d) characters.
+// out must hold w characters, or fieldCapacity(0, d) when w is 0.
 std::size_t fieldCapacity(int w, int d);
 int renderInt(char* out, int w, int m, int value);
 int renderF(char* out, int w, int d, int scale, double value);
