@@ -1,0 +1,371 @@
+#include "jobcontrol/reform.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "frame/textconv.h"
+#include "jobcontrol/catalogues.h"
+#include "jobcontrol/jobcom.h"
+#include "jobcontrol/prelim.h"
+#include "jobcontrol/runfiles.h"
+#include "platform/recfile.h"
+
+namespace osk {
+
+namespace {
+
+constexpr unsigned kAll = 0xF;            // modules 1-4
+constexpr unsigned kLaunchDumvo = 0x5;    // DEZEVE and DUMVO (1, 3)
+constexpr unsigned kFlotation = 0xA;      // ZIDIV and DUMVO with FLTE (2, 4)
+constexpr unsigned kDumvo = 0xC;          // DUMVO, with or without FLTE (3, 4)
+// The plot decks are read by every DUMVO run, FLTE or not, so their cards are
+// accepted in both (a FLTE run could otherwise never define its plots).
+constexpr unsigned kDumvoOnly = kDumvo;
+
+constexpr std::array<DeckInfo, kDeckCount> kDecks = {{
+    {1, "COOR", 1, kAll},   {2, "ELEM", 1, kAll},   {3, "MATE", 1, kAll},    {4, "GEOM", 1, kAll},
+    {51, "ADEL", 1, kAll},  {51, "HYB1", 1, kAll},  {52, "ABE1", 1, kAll},   {52, "HYB1", 1, kAll},
+    {53, "ABE2", 1, kAll},  {53, "HYB2", 1, kAll},  {6, "GLOB", 1, kAll},    {71, "TRAC", 2, kAll},
+    {72, "RAPR", 2, kAll},  {73, "HNGE", 2, kAll},  {8, "ELMT", 2, 0x5},     {8, "ITLM", 2, 0xA},
+    {9, "TRST", 2, kAll},   {10, "TINT", 3, 0x5},   {10, "ADEF", 3, 0xA},    {11, "HYPC", 3, kAll},
+    {12, "PROP", 3, kAll},  {13, "CTRL", 3, kAll},  {14, "CRAN", 3, kAll},   {15, "WAVE", 3, kAll},
+    {21, "SIDE", 4, kDumvo}, {22, "AIDE", 4, kDumvo}, {23, "VIDE", 4, kDumvo}, {24, "ESVP", 4, kDumvo},
+    {25, "PLIM", 4, kDumvo}, {26, "PLTR", 4, kDumvo},
+}};
+
+enum class RowKind { Plain, Context, FollowsContext, Continuation };
+
+// One row of the master card table: its keywords (ended by XXXX), deck, group,
+// kind and the modules that accept it.
+struct MasterRow {
+    const char* words;  // 4-character words one after another
+    int deck;
+    int group;
+    RowKind kind;
+    unsigned modules;
+};
+
+constexpr RowKind P = RowKind::Plain;
+constexpr MasterRow kMaster[] = {
+    {"NODEXXXX", 1, 1, P, kAll},
+    {"STREXXXX", 2, 1, P, kAll},
+    {"MATEXXXX", 3, 1, P, kAll},
+    {"GEOMXXXX", 4, 1, P, kAll},
+    {"NSE1XXXX", 5, 1, P, kAll},
+    {"HBW1HBN1XXXX", 6, 1, P, kAll},
+    {"NSE2XXXX", 7, 1, P, kAll},
+    {"HBW2HBN2XXXX", 8, 1, P, kAll},
+    {"NSE3XXXX", 9, 1, P, kLaunchDumvo},
+    {"HBW3HBN3XXXX", 10, 1, P, kLaunchDumvo},
+    {"FLPRACCGXXXX", 11, 1, P, kAll},
+    {"BLT1BLT2JLT1JLT2BLTABLTBJLTAJLTBXXXX", 12, 2, P, kAll},
+    {"RPN1WNCHFRICRPNAXXXX", 13, 2, P, kAll},
+    {"RELFRPN2RPN3RP01RP02RP03RP04RP05RP06RP07RP08RP09RP10RD01RD02RPNBRPNC"
+     "MRPAMRPBMRPCMRPDMRPEMRPFMRPGMRPHMRPIMRPJRDAERDFJXXXX",
+     13, 2, P, kLaunchDumvo},
+    {"AXISLOCKFREEXXXX", 14, 2, P, kLaunchDumvo},
+    {"ERRLXXXX", 15, 2, P, kLaunchDumvo},
+    {"MMVEMERRMXNIXXXX", 16, 2, P, kFlotation},
+    {"POS1POS2POS3XXXX", 17, 2, P, kAll},
+    {"PCG1PRP1VEL1ACC1PCG2PRP2VEL2ACC2VEL3ACC3RARPRARVRARARAMSRAXSNXLCXXXX", 17, 2, P, kLaunchDumvo},
+    {"TIMESTAVSTAAXXXX", 18, 3, P, kLaunchDumvo},
+    {"EQONSTRXSTRYOBTZOBRXOBRYXXXX", 19, 3, P, kFlotation},
+    {"HYD1HYD2HYD3DRG1DRG2DRG3SC1/CURRCPRFCDRNXXXX", 20, 3, P, kAll},
+    {"AMS1SLM1AMS2SLM2AMS3SLM3XXXX", 20, 3, P, kLaunchDumvo},
+    {"NOD1NOD2NOD3PRN1PRN2PRN3NOP1NOP2NOP3PREVLDSWLTOLXXXX", 21, 3, P, kAll},
+    {"CTRLTUBEXXXX", 22, 3, P, kAll},
+    {"CTRLETUBOPENCLOSOPNDCLNDXXXX", 22, 3, P, kFlotation},
+    {"CTRLVTUBSMEMVTOLFTOLOPVLCLVLXXXX", 22, 3, P, kLaunchDumvo},
+    {"FORCCWINLINESLNGNLINPLYNSLN0SLN1SLN2HPNTXXXX", 23, 3, P, kAll},
+    {"WDEFBFEQZCGELSTFADDMDAMPDIFFDIFMXXXX", 24, 3, P, kLaunchDumvo},
+    {"GRUPSIM1SIM2SIM3XXXX", 25, 4, P, kDumvoOnly},
+    {"AIM1AIM2AIM3XXXX", 26, 4, P, kDumvoOnly},
+    {"VIM1VIM2VIM3XXXX", 27, 4, P, kDumvoOnly},
+    {"CVPTWDTHFRMECNTRAUTOPRSPXXXX", 28, 4, P, kDumvoOnly},
+    {"NXTRPLOTPSDAPCGAPRPAPTSCPOSCPCG1PRP1PCG2PRP2PCG3PRP3XXXX", 29, 4, RowKind::Context, kDumvoOnly},
+    {"SLCTNXIMNXFRTITLXXXX", 29, 4, RowKind::FollowsContext, kDumvoOnly},
+    {"FILEPINCPSEQXXXX", 30, 4, RowKind::Context, kDumvoOnly},
+    {"CONTXXXX", 0, 1, RowKind::Continuation, kAll},
+    {"FINIXXXX", 0, 4, RowKind::Continuation, kFlotation},
+};
+constexpr int kTubeRow = 25;   // CTRL rows whose group CONF lowers (1-based)
+constexpr int kVtubRow = 27;
+
+// First deck index read at each restart stage.
+constexpr int kFirstDeckOfStage[4] = {1, 12, 18, 25};
+
+constexpr std::string_view kTag = "REFORM  ";
+
+struct Classification {
+    int deck = 0, group = 0;
+    unsigned modules = 0;
+};
+
+// The classifier's memory from card to card.
+struct ClassifyState {
+    int previousCode = kCodePrelim;   // code of the card before (a comment/preliminary: none to continue)
+    bool haveContext = false;
+    Classification context;
+    char separator = ',';
+};
+
+FixedText<4> wordAt(const Card& card, std::size_t first) { return card.slice(first, first + 3); }
+
+// The first four characters of a field from its first non-blank character.
+FixedText<4> leftWord(std::string_view field) {
+    const std::size_t p = field.find_first_not_of(' ');
+    return p == std::string_view::npos ? FixedText<4>() : FixedText<4>(field.substr(p));
+}
+
+// Key, second and third word of a normalised data card.
+void cardWords(const Card& card, ClassifyState& state, std::array<FixedText<4>, 3>& words) {
+    if (JOBCOM.IFRFMT != 1) {
+        words = {wordAt(card, 1), wordAt(card, 6), wordAt(card, 11)};
+        return;
+    }
+    const std::string_view head = card.slice(1, 18);
+    const std::size_t p = head.find_first_of(" ,");
+    if (p != std::string_view::npos) state.separator = head[p];
+    CardFields fields;
+    BLKFIL(fieldArray(fields), static_cast<int>(CardFields::size()));
+    int count = 0;
+    NTHTOK(card.view(), std::string_view(&state.separator, 1), fieldArray(fields), count);
+    for (std::size_t w = 1; w <= 3; ++w) words[w - 1] = leftWord(fields(w).view());
+}
+
+// The master row of the card (1-based), 0 when none.
+int findRow(std::array<FixedText<4>, 3> words) {
+    FixedText<4> key = words[0];
+    for (int r = 0; r < static_cast<int>(std::size(kMaster)); ++r) {
+        const std::string_view list(kMaster[r].words);
+        for (std::size_t w = 0; w + 4 <= list.size(); w += 4) {
+            const std::string_view word = list.substr(w, 4);
+            if (word == "XXXX") break;
+            if (!(key == word)) continue;
+            if (word == "CTRL") {
+                key = words[1];
+                if (key == "PLOT") key = words[2];
+                continue;
+            }
+            if (word == "PLOT") {
+                key = words[2];
+                continue;
+            }
+            return r + 1;
+        }
+    }
+    return 0;
+}
+
+// The code of a normalised data card.
+int classify(const Card& card, int module, ClassifyState& state) {
+    std::array<FixedText<4>, 3> words;
+    cardWords(card, state, words);
+    const int r = findRow(words);
+    if (r == 0) return kCodeUnrecognised;
+    const MasterRow& row = kMaster[r - 1];
+    Classification c{row.deck, row.group, row.modules};
+    if (JOBCOM.IOPT(opt::CONF) != 0 && (r == kTubeRow || r == kVtubRow)) c.group = 2;
+    switch (row.kind) {
+        case RowKind::Plain: break;
+        case RowKind::Context:
+            state.context = c;
+            state.haveContext = true;
+            break;
+        case RowKind::FollowsContext:
+            if (state.haveContext) c = state.context;
+            break;
+        case RowKind::Continuation:
+            // A continuation shares the fate of the card it continues.
+            return state.previousCode > 0 || state.previousCode < kCodeComment ? state.previousCode : kCodeIncorrect;
+    }
+    if ((c.modules >> (module - 1) & 1U) == 0) return kCodeUnrelated;
+    if (c.group <= JOBCOM.IRSTAG) return kCodePrevious;
+    return c.deck;
+}
+
+int statOfCode(int code) {
+    switch (code) {
+        case kCodeComment: return kStatComments;
+        case kCodePrevious: return kStatPrevious;
+        case kCodeUnrelated: return kStatUnrelated;
+        case kCodeIncorrect: return kStatIncorrect;
+        case kCodeUnrecognised: return kStatUnrecognised;
+        case kCodePrelim: return kStatPrelim;
+        default: return kStatAccepted;
+    }
+}
+
+// Writes the reformatted card file from the classified-card scratch.
+class DeckWriter {
+public:
+    DeckWriter(int scratch, int out, bool counting) : scratch_(scratch), out_(out), counting_(counting) {}
+
+    void header(int deck, std::string_view word) {
+        char text[16];
+        rf::writeText(std::span<char>(text, 14), "(4X,I2,4X,A4)", {deckInfo(deck).printedNumber, word});
+        emit(deck, std::string_view(text, 14));
+    }
+
+    // The cards of a deck with accepted cards, behind its header.
+    void deckCards(int deck) {
+        const auto d = static_cast<std::size_t>(deck);
+        const int first = RFMCOM.NDFRST(d), last = RFMCOM.NDLAST(d);
+        if (position_ >= first) {
+            rf::rewind(scratch_);
+            position_ = 0;
+        }
+        int code = 0;
+        Card card;
+        std::string line;
+        while (position_ < last && rf::readRecord(scratch_, {code, card}) == rf::kOk) {
+            ++position_;
+            if (position_ == first) header(deck, deckInfo(deck).header);
+            if (code != deck) continue;
+            line.assign(position_ == last ? " END  " : "      ");
+            line.append(trimRight(card.view()));
+            emit(deck, line);
+        }
+    }
+
+    int records() const { return records_; }
+
+private:
+    void emit(int deck, std::string_view text) {
+        rf::writeLine(out_, text);
+        if (counting_ && deck < 12) ++JOBCOM.NBDEC7;
+        ++records_;
+    }
+
+    int scratch_, out_;
+    bool counting_;
+    int position_ = 0;  // records of the scratch read since its start
+    int records_ = 0;
+};
+
+void traceCard(int level, int cls, const Card& card, int code) {
+    if (level < 4) return;
+    rf::write(IOUNIT.LDEBUG, "(A,I6,1X,A)", {" ISTAT ", cls, card.slice(1, 66)});
+    rf::write(IOUNIT.LDEBUG, "(A,I6)", {" IST   ", code});
+}
+
+void traceEnd(int level) {
+    const int dbg = IOUNIT.LDEBUG;
+    if (level >= 3)
+        for (std::size_t d = 1; d <= kDeckCount; ++d)
+            rf::write(dbg, "(A,I4,3I8)", {" NDPOSN", static_cast<int>(d), RFMCOM.NDFRST(d), RFMCOM.NDLAST(d), RFMCOM.NDCNT(d)});
+    if (level < 2) return;
+    rf::write(dbg, "(A,I8)", {" NBDEC7", JOBCOM.NBDEC7});
+    rf::write(dbg, "(A,I8)", {" ILCASE", JOBCOM.ILCASE});
+    if (JOBCOM.ILCASE <= 0) return;
+    const int unit = IOUNIT.NSD8;
+    rf::rewind(unit);
+    std::string line;
+    for (int i = 0; i < JOBCOM.NBDEC7; ++i) rf::readLine(unit, line);
+    line.clear();
+    rf::readLine(unit, line);
+    rf::writeLine(dbg, "CARD BELOW SHOULD BE 1ST CARD OF DECK 7.1");
+    rf::writeLine(dbg, std::string_view(line).substr(0, std::min<std::size_t>(line.size(), 79)));
+    rf::rewind(unit);
+}
+
+}  // namespace
+
+const DeckInfo& deckInfo(int deck) { return kDecks[static_cast<std::size_t>(std::clamp(deck, 1, kDeckCount) - 1)]; }
+
+int reformModule() {
+    switch (JOBCOM.IPROG) {
+        case 2: return 2;
+        case 3: return JOBCOM.IOPT(opt::FLTE) != 0 ? 4 : 3;
+        default: return 1;
+    }
+}
+
+void CRDNRM(Card& card, int length) {
+    const auto n = static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(Card::size())));
+    const std::string_view text(card.data(), n);
+    if (text.substr(0, std::min<std::size_t>(n, 100)).find('\t') != std::string_view::npos)
+        CASCNV(TextOut(card.data(), n), "-TAB");
+    const std::size_t head = std::min<std::size_t>(n, 18);
+    const std::size_t p = text.substr(0, head).find_first_not_of(' ');
+    if (p == std::string_view::npos || p == 0) return;
+    std::copy(card.data() + p, card.data() + n, card.data());
+    std::fill(card.data() + (n - p), card.data() + n, ' ');
+}
+
+void REFORM() {
+    const int level = traceLevel(kTag);
+    if (level > 0) traceHeading(kTag);
+    const int raw = IOUNIT.NSD3, classified = IOUNIT.NSD2;
+    rf::rewind(raw);
+    rf::rewind(classified);
+    const int module = reformModule();
+    RFMCOM = ReformState{};
+    RFMCOM.NDFRST.fill(PRECNT.cardsRead);
+
+    ClassifyState state;
+    int cls = 0, k = 0;
+    Card card;
+    while (rf::readRecord(raw, {cls, card}) == rf::kOk) {
+        ++k;
+        int code = cls;
+        if (cls != kClassComment && cls != kClassPrelim) {
+            CRDNRM(card, static_cast<int>(Card::size()));
+            code = classify(card, module, state);
+            if (code > 0) {
+                const auto d = static_cast<std::size_t>(code);
+                RFMCOM.NDFRST(d) = std::min(RFMCOM.NDFRST(d), k);
+                RFMCOM.NDLAST(d) = std::max(RFMCOM.NDLAST(d), k);
+                ++RFMCOM.NDCNT(d);
+            }
+        }
+        state.previousCode = code;
+        traceCard(level, cls, card, code);
+        rf::writeRecord(classified, {code, card});
+        ++RFMCOM.NSTATS(static_cast<std::size_t>(statOfCode(code)));
+    }
+
+    const bool counting = module == 1 && JOBCOM.IOPT(opt::LDOP) != 0;
+    if (counting) JOBCOM.ILCASE = 1;
+
+    rf::rewind(classified);
+    const int out = IOUNIT.NSD8;
+    rf::rewind(out);
+    DeckWriter writer(classified, out, counting);
+    const int firstDeck = kFirstDeckOfStage[std::clamp(JOBCOM.IRSTAG, 0, 3)];
+    for (int d = 1; d <= kDeckCount; ++d) {
+        if (RFMCOM.NDCNT(static_cast<std::size_t>(d)) > 0)
+            writer.deckCards(d);
+        else if ((deckInfo(d).emptyModules >> (module - 1) & 1U) != 0 && d >= firstDeck)
+            writer.header(d, "NONE");
+    }
+    rf::endfile(out);
+    rf::rewind(out);
+    IOUNIT.LCARD = out;
+
+    traceEnd(level);
+    int total = 0;
+    for (int n : RFMCOM.NSTATS) total += n;
+    if (total != PRECNT.cardsRead) SYSMSG(9);
+}
+
+void CKDKHD(std::string_view word, int kind, std::string_view expected, int deck) {
+    const int lp = IOUNIT.LPRINT;
+    const FixedText<4> found(word), wanted(expected);
+    auto report = [&](int number) {
+        rf::writeLine(lp, "");
+        rf::writeLine(lp, "");
+        rf::write(lp, "(A,A,I2.2,A,I2.2,A)", {" **** INPUT DATA ERROR ", "   C", deck, "/", number, " ****"});
+        rf::writeLine(lp, "");
+        if (number == 1)
+            rf::write(lp, "(16X,A,A,A,A,A)", {"INVALID DECK HEADER-", found, "-(", wanted, "/NONE EXPECTED)"});
+        else
+            rf::write(lp, "(16X,A,A,A)", {"UNRECOGNISED CARD HEADER-", found, "-"});
+        ++IOUNIT.NFATAL;
+    };
+    if (kind != 2) report(1);
+    if (kind != 1) report(2);
+}
+
+}  // namespace osk
