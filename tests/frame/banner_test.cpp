@@ -13,6 +13,7 @@
 #include "frame/cmdline.h"
 #include "frame/config.h"
 #include "frame/progstart.h"
+#include "fake_queries.h"
 #include "tempdir_fixture.h"
 #include "platform/common.h"
 #include "platform/recfile.h"
@@ -23,22 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FixedQueries : public sys::Queries {
-public:
-    std::string login = "anna";
-    std::string host = "hosta";
-    std::string machine = "x86_64";
-    std::string address = "0A1B2C3D4E5F";
-    sys::DateTime time{2026, 12, 13, 9, 5, 7, 0};
-    std::string loginName() override { return login; }
-    std::string hostName() override { return host; }
-    std::string processor() override { return machine; }
-    std::string osVersion() override { return "Linux 6.1.0-test"; }
-    std::string networkAddress() override { return address; }
-    long processId() override { return 4711; }
-    sys::DateTime now() override { return time; }
-    std::optional<std::string> env(std::string_view) override { return std::nullopt; }
-};
+using fakequeries::FakeQueries;
 
 void setConfig(const std::vector<std::string>& lines) {
     CFGLIN.NLINE = 0;
@@ -103,7 +89,7 @@ protected:
                 << file << " line " << i + 1;
     }
 
-    FixedQueries queries_;
+    FakeQueries queries_;
 };
 
 TEST_F(BannerTest, GoldenPagePerStyle) {
@@ -314,7 +300,7 @@ protected:
         sys::setQueries(nullptr);
         resetRunState();
     }
-    FixedQueries queries_;
+    FakeQueries queries_;
 };
 
 TEST_F(IdentTest, DateAndTimeTexts) {

@@ -6,11 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "frame/progstart.h"
+#include "fake_queries.h"
 #include "tempdir_fixture.h"
 #include "platform/common.h"
 #include "platform/recfile.h"
@@ -21,16 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Environment of our own choosing; everything else from the system.
-class EnvQueries : public sys::Queries {
-public:
-    std::map<std::string, std::string> vars;
-    std::optional<std::string> env(std::string_view name) override {
-        auto it = vars.find(std::string(name));
-        if (it == vars.end()) return std::nullopt;
-        return it->second;
-    }
-};
+using fakequeries::FakeQueries;
 
 // A fresh temporary working directory with XDG_CONFIG_HOME inside it.
 class ConfigTest : public tempdirtest::TempDirTest {
@@ -70,7 +61,7 @@ protected:
     }
 
     fs::path old_;
-    EnvQueries queries_;
+    FakeQueries queries_;
 };
 
 TEST_F(ConfigTest, HomeDirectoryFromIniEntries) {

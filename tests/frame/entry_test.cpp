@@ -240,14 +240,16 @@ TEST_F(EntryRunTest, ProgramStopClosesEveryUnitAndCarriesItsCode) {
     EXPECT_EQ(linesOf("stop.txt"), std::vector<std::string>{"BUFFERED LINE"});
 }
 
-// The built program: with the main program still empty it ends with exit code 0.
-TEST_F(EntryRunTest, ProgramEndsWithCodeZero) {
+// The built program ends through the program stop: a missing input file is an early
+// stop of the main program (exit code 3), and the message log it wrote is complete.
+TEST_F(EntryRunTest, BuiltProgramEndsThroughTheProgramStop) {
     const std::string exe = std::string(OSK_BINARY_DIR) + "/oskavernim";
     if (!std::filesystem::exists(exe)) GTEST_SKIP() << "the program is not built";
     const std::string command = "cd '" + dir_.string() + "' && '" + exe + "' /RUN-MODE=BATCH job.inp >/dev/null 2>&1";
     const int rc = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(rc));
-    EXPECT_EQ(WEXITSTATUS(rc), 0);
+    EXPECT_EQ(WEXITSTATUS(rc), 3);
+    EXPECT_NE(bytesOf("OSKAVERNIM.MLG").find("Program id   : "), std::string::npos);
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "fake_queries.h"
 #include "tempdir_fixture.h"
 #include "platform/sysquery.h"
 
@@ -18,20 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Fixed answers for the login name, the process id and the environment.
-class FakeQueries : public sys::Queries {
-public:
-    std::string login = "anna";
-    long pid = 4711;
-    std::vector<std::pair<std::string, std::string>> vars;
-    std::string loginName() override { return login; }
-    long processId() override { return pid; }
-    std::optional<std::string> env(std::string_view name) override {
-        for (const auto& [k, v] : vars)
-            if (k == name) return v;
-        return std::nullopt;
-    }
-};
+using fakequeries::FakeQueries;
 
 class FilesTest : public tempdirtest::TempDirTest {
 protected:
@@ -238,7 +225,7 @@ TEST_F(FilesTest, SystemQueries) {
     EXPECT_EQ(value, "/home/anna");
     ENVVAL("UNSET", value);
     EXPECT_TRUE(value.isBlank());
-    fake_.vars.emplace_back(std::string(80, 'V'), "long");
+    fake_.vars.emplace(std::string(80, 'V'), "long");
     ENVVAL(std::string(80, 'V'), value);  // names over 79 characters are not looked up
     EXPECT_TRUE(value.isBlank());
 

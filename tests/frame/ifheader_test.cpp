@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frame/banner.h"
+#include "fake_queries.h"
 #include "tempdir_fixture.h"
 #include "platform/sysquery.h"
 
@@ -17,29 +18,22 @@ using tempdirtest::TempDirTest;
 
 constexpr int kUnit = 31;
 
-class FixedSystem : public osk::sys::Queries {
-public:
-    std::string loginName() override { return "jdoe"; }
-    std::string hostName() override { return "rig7"; }
-    std::string processor() override { return "x86_64"; }
-    std::string osVersion() override { return "Linux 6.1.0"; }
-    std::string networkAddress() override { return ""; }
-    long processId() override { return 4242; }
-    osk::sys::DateTime now() override { return {2026, 12, 14, 9, 5, 3, 0}; }
-    std::optional<std::string> env(std::string_view) override { return std::nullopt; }
-};
-
 class IfHeaderTest : public TempDirTest {
 protected:
     void SetUp() override {
         TempDirTest::SetUp();
+        system_.login = "jdoe";
+        system_.host = "rig7";
+        system_.os = "Linux 6.1.0";
+        system_.address = "";
+        system_.time = {2026, 12, 14, 9, 5, 3, 0};
         osk::sys::setQueries(&system_);
     }
     void TearDown() override {
         osk::sys::setQueries(nullptr);
         TempDirTest::TearDown();
     }
-    FixedSystem system_;
+    fakequeries::FakeQueries system_;
 };
 
 // A 72-column line with texts placed at 1-based columns.

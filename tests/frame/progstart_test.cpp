@@ -12,6 +12,7 @@
 
 #include "frame/config.h"
 #include "frame/entry.h"
+#include "fake_queries.h"
 #include "tempdir_fixture.h"
 #include "platform/sysquery.h"
 
@@ -20,16 +21,6 @@ namespace {
 using tempdirtest::TempDirTest;
 
 constexpr int kLog = 63;
-
-// Linux answers, except that the ini files are looked for in the test's directory.
-class ConfigInDirectory : public osk::sys::Queries {
-public:
-    std::string xdg;
-    std::optional<std::string> env(std::string_view name) override {
-        if (name == "XDG_CONFIG_HOME" || name == "HOME") return xdg;
-        return osk::sys::Queries::env(name);
-    }
-};
 
 // The identification the main program hands to the program start.
 void startLikeTheMainProgram() {
@@ -46,7 +37,7 @@ protected:
         TempDirTest::SetUp();
         oldDir_ = std::filesystem::current_path();
         std::filesystem::current_path(dir_);
-        system_.xdg = dir_.string();
+        system_.vars["XDG_CONFIG_HOME"] = dir_.string();  // the ini files stand in the test's directory
         osk::sys::setQueries(&system_);
     }
     void TearDown() override {
@@ -67,7 +58,7 @@ protected:
     }
 
     std::filesystem::path oldDir_;
-    ConfigInDirectory system_;
+    fakequeries::FakeQueries system_;
 };
 
 TEST_F(ProgramStartTest, UnitPairAndProgramNameAreKept) {
