@@ -5,8 +5,10 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "jobcontrol/jobcom.h"
+#include "jobcontrol/prelim.h"
 #include "jobcontrol/runfiles.h"
 #include "kernels_listing.h"
 #include "kernels_oracles.h"
@@ -226,16 +228,49 @@ TEST_F(NodePositionTest, MemberChainEnds) {
     }
 }
 
-TEST_F(NodePositionTest, TraceHeaderWithTrc1) {
-    ASSERT_EQ(rf::open(IOUNIT.LDEBUG, {.name = "debug.txt", .status = rf::OpenStatus::Unknown}), rf::kOk);
-    JOBCOM.IOPT(25) = 1;
-    double x = 0, y = 0, z = 0;
-    NODEPN(3, 0, x, y, z);
+std::vector<std::string> debugLines() {
     rf::close(IOUNIT.LDEBUG);
     std::ifstream in("debug.txt");
-    std::string line;
-    std::getline(in, line);
-    EXPECT_EQ(line, " *NODEPN  * NSI N    0    3");
+    std::vector<std::string> out;
+    for (std::string s; std::getline(in, s);) out.push_back(s);
+    return out;
+}
+
+TEST_F(NodePositionTest, TraceHeaderWithTrc1) {
+    ASSERT_EQ(rf::open(IOUNIT.LDEBUG, {.name = "debug.txt", .status = rf::OpenStatus::Unknown}), rf::kOk);
+    JOBCOM.IOPT(opt::TRC1) = 1;
+    double x = 0, y = 0, z = 0;
+    NODEPN(3, 0, x, y, z);
+    EXPECT_EQ(debugLines(), std::vector<std::string>{" *NODEPN  * NSI N    0    3"});
+}
+
+// A TRACE entry NODEPN with level 3 for structure 1 and node 2 only.
+TEST_F(NodePositionTest, TraceEntryFiltersStructureAndNode) {
+    ASSERT_EQ(rf::open(IOUNIT.LDEBUG, {.name = "debug.txt", .status = rf::OpenStatus::Unknown}), rf::kOk);
+    JOBCOM.IOPT(opt::TRCE) = 1;
+    TRCLST.NTRACE = 1;
+    TRCLST.TRCNAM(1) = "NODEPN";
+    TRCLST.ITRPAR(1, 1) = 3;
+    TRCLST.ITRPAR(2, 1) = 1;
+    TRCLST.ITRPAR(4, 1) = 2;
+    place(1, {0, 0, 0}, {1, 1, 1}, {2, 3, 4});
+    place(2, {0, 0, 0}, {1, 1, 1}, {2, 3, 4});
+    double x = 0, y = 0, z = 0;
+    NODEPN(3, 1, x, y, z);  // another node: the TRC1 level, 0
+    NODEPN(2, 2, x, y, z);  // another structure
+    NODEPN(2, 1, x, y, z);  // d = (3, -2, 6), position (5, 1, 10)
+    const std::vector<std::string> want = {
+        " *NODEPN  * NSI N    1    2",
+        " X Y Z     4.000000   -1.000000    7.000000",
+        " CGST      1.000000    1.000000    1.000000",
+        " XX/Y/Z    3.000000   -2.000000    6.000000",
+        " XREF      1.000000    0.000000    0.000000",
+        "           0.000000    1.000000    0.000000",
+        "           0.000000    0.000000    1.000000",
+        " POSN      2.000000    3.000000    4.000000    0.000000    0.000000    0.000000",
+        " X Y Z     5.000000    1.000000   10.000000",
+    };
+    EXPECT_EQ(debugLines(), want);
 }
 
 }  // namespace

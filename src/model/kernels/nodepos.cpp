@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "jobcontrol/jobcom.h"
+#include "jobcontrol/prelim.h"
 #include "jobcontrol/runfiles.h"
 #include "model/ecctab.h"
 #include "model/kernels/rotations.h"
@@ -14,9 +15,6 @@
 namespace osk {
 
 namespace {
-
-constexpr int kOptTrc1 = 25;  // trace level 1 for all traced routines
-constexpr int kOptTrce = 49;  // TRACE cards given
 
 // Global position of the relative vector d of structure nsi (1-3) or of the rocker system (4).
 void placeRelative(int nsi, const double (&d)[3], double& x, double& y, double& z) {
@@ -38,12 +36,22 @@ void placeRelative(int nsi, const double (&d)[3], double& x, double& y, double& 
 // The reference point of structure nsi (1-3: CGST, 4: CGSTRP), element i.
 double referencePoint(int nsi, int i) { return nsi == 4 ? RKRDAT.CGSTRP(i) : STRDAT.CGST(i, nsi); }
 
-// Trace level of NODEPN for this call.
-int nodepnTraceLevel() {
-    // With TRACE cards the routine's own entry of the trace list (level, structure
-    // and node filters) decides: not yet implemented, as the trace list of the
-    // preliminary cards is not built yet; the TRC1 flag serves every call.
-    return JOBCOM.IOPT(kOptTrc1);
+// Trace level of NODEPN for this call.  With TRACE cards its entry gives the
+// level, integer 2 (when positive) the one structure and integers 3-6 (when any
+// is not 0) the nodes to trace; a call they exclude takes the TRC1 flag.
+int nodepnTraceLevel(int n, int nsi) {
+    const int trc1 = JOBCOM.IOPT(opt::TRC1) != 0 ? 1 : 0;
+    if (JOBCOM.IOPT(opt::TRCE) == 0) return trc1;
+    const TraceSetting t = traceSetting("NODEPN");
+    if (t.entry == 0) return trc1;
+    if (t.integers(2) > 0 && t.integers(2) != nsi) return trc1;
+    bool anyNode = false, nodeListed = false;
+    for (int j = 3; j <= 6; ++j) {
+        anyNode = anyNode || t.integers(j) != 0;
+        nodeListed = nodeListed || t.integers(j) == n;
+    }
+    if (anyNode && !nodeListed) return trc1;
+    return t.level;
 }
 
 void traceLine(const char* label, const double* v, int n) {
@@ -125,7 +133,7 @@ void MEMEND(int IREF, int IDIR, int& N1, int& N2) {
 }
 
 void NODEPN(int N, int NSI, double& X, double& Y, double& Z) {
-    const int level = nodepnTraceLevel();
+    const int level = nodepnTraceLevel(N, NSI);
     double point[3] = {X, Y, Z};
     FArray<double, 3>& last = nodePositionState.dNodepn;
     if (NSI < 1) {

@@ -5,6 +5,7 @@
 
 #include "jobcontrol/catalogues.h"
 #include "jobcontrol/jobcom.h"
+#include "jobcontrol/prelim.h"
 #include "jobcontrol/runfiles.h"
 #include "platform/farray.h"
 #include "platform/recfile.h"
@@ -214,7 +215,7 @@ void SOLVPV(KVec A, KVec B, KVec W, KVec D, std::span<int> P, int LDA, int N, st
 
 void JACOBI(KVec K, KVec M, KVec X, std::span<int> F, int LDA, int N, int LUNIT, int& NERR) {
     constexpr int kMaxSweeps = 20;
-    const int level = (JOBCOM.IOPT(42) == 1 ? 1 : 0) + (JOBCOM.IOPT(50) == 1 ? 2 : 0);  // FMSK, DBUG
+    const int level = (JOBCOM.IOPT(opt::FMSK) == 1 ? 1 : 0) + (JOBCOM.IOPT(opt::DBUG) == 1 ? 2 : 0);
     if (level >= 1) rf::writeLine(IOUNIT.LDEBUG, " *JACOBI*");
     if (N < 1) return;
     [[maybe_unused]] const int used = LDA * (N - 1) + N;
