@@ -236,7 +236,7 @@ void appendReal(std::string& out, double value, std::string_view edit) {
         out.append(static_cast<std::size_t>(width), '*');
 }
 
-// Renders one field {name:spec} of a template.
+// Renders one field {name:form} of a template.
 void appendField(std::string& out, std::string_view field, const Values& v) {
     if (field == "versions") {
         out += kVersionList;
@@ -258,21 +258,21 @@ void appendField(std::string& out, std::string_view field, const Values& v) {
         return;
     }
     const char name = field.front();
-    const std::string_view spec = field.substr(2);
+    const std::string_view form = field.substr(2);
     if (name == 'r') {
-        appendReal(out, v.r, spec);
+        appendReal(out, v.r, form);
         return;
     }
     const int value = v.pick(name);
-    if (spec == "w") {
+    if (form == "w") {
         out += intToWord(value).view();
-    } else if (spec == "ch") {
+    } else if (form == "ch") {
         out += intToWord(value)(1);
-    } else if (spec == "ord") {
+    } else if (form == "ord") {
         out += value == 2 ? "2ND" : value == 3 ? "3RD" : "1ST";
     } else {
         int width = 0;
-        std::from_chars(spec.data(), spec.data() + spec.size(), width);
+        std::from_chars(form.data(), form.data() + form.size(), width);
         appendInteger(out, value, width);
     }
 }

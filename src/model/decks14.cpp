@@ -15,6 +15,7 @@
 #include "jobcontrol/catalogues.h"
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/pagehead.h"
+#include "jobcontrol/prelim.h"
 #include "jobcontrol/runfiles.h"
 #include "model/strdat.h"
 #include "model/tables.h"
@@ -25,8 +26,6 @@ namespace osk {
 namespace {
 
 constexpr int kCardLength = 132;
-constexpr int kOptionLDOP = 1;
-constexpr int kOptionPRCE = 20;
 
 bool option(int k) { return JOBCOM.IOPT(k) != 0; }
 
@@ -194,11 +193,11 @@ public:
     DeckSection(int deck, int echoWidth) : echoWidth_(echoWidth) {
         card_.assign(kCardLength, ' ');
         const int lp = IOUNIT.LPRINT;
-        if (option(kOptionPRCE)) PAGHDR();
+        if (option(opt::PRCE)) PAGHDR();
         std::string header;
         const int status = rf::readLine(IOUNIT.LCARD, header);
         more_ = status == rf::kOk && !(header.size() >= 14 && header.compare(10, 4, "NONE") == 0);
-        if (option(kOptionPRCE)) {
+        if (option(opt::PRCE)) {
             rf::writeLine(lp, "");
             rf::write(lp, "(5X,A,I1)", {"DECK ", deck});
             rf::writeLine(lp, "     ------");
@@ -218,7 +217,7 @@ public:
         std::fill(card_.begin() + static_cast<std::ptrdiff_t>(n), card_.end(), ' ');
         if (card_.compare(0, 4, " END") == 0) more_ = false;
         ++count_;
-        if (option(kOptionPRCE)) echo();
+        if (option(opt::PRCE)) echo();
         return true;
     }
 
@@ -326,7 +325,7 @@ void RC2() {
     MODCON.MAXE = 0;
     ELMTAB.ANYLOD = 0;
     ELMTAB.LOADET.fill(0);
-    const bool loads = option(kOptionLDOP) && JOBCOM.NEWFRM >= 3;
+    const bool loads = option(opt::LDOP) && JOBCOM.NEWFRM >= 3;
     DeckSection deck(2, 80);
     while (deck.next()) {
         CardDecoder card(deck.card());
@@ -443,7 +442,7 @@ void RC4() {
 
         const int t = model::elementTypeCode(type.view(), NETYP);
         if (t == 0) {
-            if (!option(kOptionPRCE)) deck.echo();
+            if (!option(opt::PRCE)) deck.echo();
             MSGINP(30, i);
             continue;
         }

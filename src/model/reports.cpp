@@ -6,6 +6,7 @@
 
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/pagehead.h"
+#include "jobcontrol/prelim.h"
 #include "jobcontrol/runfiles.h"
 #include "model/strdat.h"
 #include "model/tables.h"
@@ -14,11 +15,6 @@
 namespace osk {
 
 namespace {
-
-constexpr int kOptionCOOR = 8;
-constexpr int kOptionELEM = 9;
-constexpr int kOptionMATE = 10;
-constexpr int kOptionGEOM = 11;
 
 bool option(int k) { return JOBCOM.IOPT(k) != 0; }
 
@@ -112,14 +108,14 @@ void printTopologyHeading(int lp, int s) {
 
 void PRMODL() {
     const int lp = IOUNIT.LPRINT;
-    if (option(kOptionCOOR)) printCoordinates(lp);
-    if (option(kOptionELEM) && STRDAT.NELST != 0) printMembers(lp);
-    if (option(kOptionMATE)) printMaterials(lp);
-    if (option(kOptionGEOM)) printGeometries(lp);
+    if (option(opt::COOR)) printCoordinates(lp);
+    if (option(opt::ELEM) && STRDAT.NELST != 0) printMembers(lp);
+    if (option(opt::MATE)) printMaterials(lp);
+    if (option(opt::GEOM)) printGeometries(lp);
 }
 
 void PRTOPO() {
-    if (!option(kOptionELEM)) return;
+    if (!option(opt::ELEM)) return;
     const int lp = IOUNIT.LPRINT;
     const rf::Format& line = rf::cachedFormat("(18X,I5,I8,5X,A4,I12,2I10,I12,I13)");
     constexpr int kFirstLine = 15;
