@@ -8,7 +8,4 @@ void RC5() {}
 // not yet implemented: the client's model cards.
 void RDMURV() {}
 
-// not yet implemented: structure summary: mass, buoyancy, centre of gravity and inertia.
-void STMASS() {}
-
 }  // namespace osk

@@ -2,13 +2,13 @@
 // implemented: each placeholder does nothing.
 #pragma once
 
+#include "model/stmass.h"
+
 namespace osk {
 
 // Deck 5: additional and barge elements.
 void RC5();
 // The client's model cards.
 void RDMURV();
-// Structure summary: mass, buoyancy, centre of gravity and inertia.
-void STMASS();
 
 }  // namespace osk
