@@ -79,6 +79,10 @@ int splitReal(std::string_view field, int d, int scale, char* work, RealText& r)
         if (negExp) exponent = -exponent;
         hasExponent = true;
     }
+    // The exponent as written, adjusted for implied decimals and the scale
+    // factor, may have at most four digits; more is a conversion error.
+    long long written = (hasExponent ? exponent : -scale) - (point ? 0 : d);
+    if (written >= 10000 || written <= -10000) return kInputConversion;
     if (count == 0) return 0;
     r.zero = false;
     r.digits = std::string_view(work + digitsStart, count);
