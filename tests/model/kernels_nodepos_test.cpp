@@ -62,6 +62,9 @@ TEST_F(NodePositionTest, ModelCoordinatesAndStructureAtReference) {
     place(2, {0, 0, 0}, {1.5, 0.5, -2.0}, {1.5, 0.5, -2.0});
     NODEPN(2, 2, x, y, z);
     EXPECT_EQ(kt::V3({x, y, z}), kt::V3({4.0, -1.0, 7.0}));
+    // An unresolved user number beyond the node table reads as the origin.
+    NODEPN(150000, 2, x, y, z);
+    EXPECT_EQ(kt::V3({x, y, z}), kt::V3({0.0, 0.0, 0.0}));
 }
 
 TEST_F(NodePositionTest, RotatedAndMovedStructures) {

@@ -110,6 +110,19 @@ void eccentricity(int k, int e, double (&v)[3]) {
     v[2] = ECCTAB.EZ(e, k);
 }
 
+// Model coordinates of node n.  An element word that still holds an unresolved
+// user number (its lookup error already counted) may lie beyond the node table:
+// it reads as the origin instead of outside the table.
+void modelPoint(int n, double (&p)[3]) {
+    if (n < 1 || n > model::kNodeCapacity) {
+        p[0] = p[1] = p[2] = 0.0;
+        return;
+    }
+    p[0] = NODTAB.X(n);
+    p[1] = NODTAB.Y(n);
+    p[2] = NODTAB.Z(n);
+}
+
 bool isImportedElement(int ielem) { return ielem >= 1 && ielem <= STRDAT.importedElements; }
 
 }  // namespace
@@ -137,15 +150,13 @@ void NODEPN(int N, int NSI, double& X, double& Y, double& Z) {
     double point[3] = {X, Y, Z};
     FArray<double, 3>& last = nodePositionState.dNodepn;
     if (NSI < 1) {
-        X = NODTAB.X(N);
-        Y = NODTAB.Y(N);
-        Z = NODTAB.Z(N);
+        double p[3];
+        modelPoint(N, p);
+        X = p[0];
+        Y = p[1];
+        Z = p[2];
     } else if (NSI <= 4) {
-        if (N != 0) {
-            point[0] = NODTAB.X(N);
-            point[1] = NODTAB.Y(N);
-            point[2] = NODTAB.Z(N);
-        }
+        if (N != 0) modelPoint(N, point);
         double d[3];
         for (int i = 1; i <= 3; ++i) d[i - 1] = point[i - 1] - referencePoint(NSI, i);
         for (int i = 1; i <= 3; ++i) last(i) = d[i - 1];
@@ -170,7 +181,8 @@ void NODEEC(int N, int IEND, int NSI, int IELEM, double& X, double& Y, double& Z
     if (NSI < 1 || NSI > 3) return;
     FArray<double, 3>& last = nodePositionState.dNodeec;
     if (N >= 0) {
-        const double p[3] = {N > 0 ? NODTAB.X(N) : X, N > 0 ? NODTAB.Y(N) : Y, N > 0 ? NODTAB.Z(N) : Z};
+        double p[3] = {X, Y, Z};
+        if (N > 0) modelPoint(N, p);
         for (int i = 1; i <= 3; ++i) last(i) = p[i - 1] - STRDAT.CGST(i, NSI) + e[i - 1];
     }
     const double d[3] = {last(1), last(2), last(3)};
@@ -179,8 +191,9 @@ void NODEEC(int N, int IEND, int NSI, int IELEM, double& X, double& Y, double& Z
 
 void ELAXES(int N1, int N2, int IE1, int IE2, int IELEM, int& IFLAG, double& X1, double& Y1, double& Z1, double& X2,
             double& Y2, double& Z2) {
-    const double p1[3] = {NODTAB.X(N1), NODTAB.Y(N1), NODTAB.Z(N1)};
-    const double p2[3] = {NODTAB.X(N2), NODTAB.Y(N2), NODTAB.Z(N2)};
+    double p1[3], p2[3];
+    modelPoint(N1, p1);
+    modelPoint(N2, p2);
     ECCWRK.fill(0.0);
     if (!isImportedElement(IELEM)) return;
     auto plainEnds = [&] {
