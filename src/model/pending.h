@@ -2,12 +2,11 @@
 // implemented: each placeholder does nothing.
 #pragma once
 
+#include "model/deck5.h"
 #include "model/stmass.h"
 
 namespace osk {
 
-// Deck 5: additional and barge elements.
-void RC5();
 // The client's model cards.
 void RDMURV();
 
