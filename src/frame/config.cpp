@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -22,14 +21,6 @@ constexpr std::string_view kCfgTag = "CFGFIL";
 // The family's other program names are not known to this program, so none is listed.
 constexpr std::array<std::string_view, 0> kFamilyPrograms{};
 
-bool equalNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 std::string_view trimBoth(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
@@ -45,7 +36,7 @@ std::string_view firstWord(std::string_view line) {
 // A key MSIZE-<name> or MSIZE-<name>-<more> names the program <name>.
 bool namesProgram(std::string_view rest, std::string_view program) {
     if (program.empty() || rest.size() < program.size()) return false;
-    if (!equalNoCase(rest.substr(0, program.size()), program)) return false;
+    if (!detail::sameIgnoringCase(rest.substr(0, program.size()), program)) return false;
     return rest.size() == program.size() || rest[program.size()] == '-';
 }
 
@@ -159,12 +150,12 @@ std::optional<std::string> iniValue(std::string_view section, std::string_view k
             if (line.front() == '[') {
                 std::size_t close = line.find(']');
                 std::string_view name = line.substr(1, close == std::string_view::npos ? line.npos : close - 1);
-                inSection = equalNoCase(trimBoth(name), section);
+                inSection = detail::sameIgnoringCase(trimBoth(name), section);
                 continue;
             }
             std::size_t eq = line.find('=');
             if (!inSection || eq == std::string_view::npos) continue;
-            if (!equalNoCase(trimBoth(line.substr(0, eq)), key)) continue;
+            if (!detail::sameIgnoringCase(trimBoth(line.substr(0, eq)), key)) continue;
             std::string_view value = trimBoth(line.substr(eq + 1));
             if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
                 value = value.substr(1, value.size() - 2);

@@ -31,13 +31,6 @@ void setConfig(const std::vector<std::string>& lines) {
     for (const auto& l : lines) CFGLIN.LINE(++CFGLIN.NLINE) = l;
 }
 
-std::vector<std::string> readLines(const fs::path& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 // The identification texts handed to the banner.
 struct Ident {
     std::string name = "OSKAVERNIM";
@@ -82,7 +75,7 @@ protected:
             std::ofstream out(golden);
             for (const auto& l : lines) out << l << '\n';
         }
-        std::vector<std::string> want = readLines(golden);
+        std::vector<std::string> want = tempdirtest::readLines(golden);
         ASSERT_FALSE(want.empty()) << golden;
         for (std::size_t i = 0; i < std::max(want.size(), lines.size()); ++i)
             EXPECT_EQ(i < lines.size() ? lines[i] : "<none>", i < want.size() ? want[i] : "<none>")

@@ -1,5 +1,4 @@
-// A fresh temporary directory and run state for the tests of the entry, the
-// program start, the message module and the interface-file records.
+// A fresh temporary directory and run state for the frame tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,12 +15,20 @@
 
 namespace tempdirtest {
 
+// The lines of a file, without line ends.
+inline std::vector<std::string> readLines(const std::filesystem::path& file) {
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
 class TempDirTest : public ::testing::Test {
 protected:
     void SetUp() override {
         rf::close_all();
         osk::resetRunState();
-        std::string pattern = (std::filesystem::temp_directory_path() / "oskf3XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "oskframeXXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
     }
@@ -36,10 +43,7 @@ protected:
     // Closes every unit, then gives the lines of a file (without line ends).
     std::vector<std::string> linesOf(const std::string& name) const {
         rf::close_all();
-        std::vector<std::string> lines;
-        std::ifstream in(path(name));
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
+        return readLines(path(name));
     }
     std::string bytesOf(const std::string& name) const {
         rf::close_all();
