@@ -69,9 +69,11 @@ public:
     enum class Kind { Value, Null, Slash, End, Bad };
 
     explicit ListScanner(std::string_view text) : s_(text) {}
-    bool quoted() const { return quoted_; }  // the last value was in quotes
+    bool quoted() const { return quoted_; }      // the last value was in quotes
+    bool repeated() const { return repeated_; }  // it repeats the value before it (r*c)
 
     Kind next(std::string_view& value) {
+        repeated_ = repeatLeft_ > 0;
         if (repeatLeft_ > 0) {
             --repeatLeft_;
             value = repeatValue_;
@@ -144,6 +146,7 @@ private:
     std::string buffers_[2];  // the last two quoted values (one may be repeating)
     int which_ = 0;
     bool quoted_ = false;
+    bool repeated_ = false;
 };
 
 // Stores one list-directed value into element j of an item; 0 or 64.
@@ -180,8 +183,27 @@ int storeValue(std::string_view v, bool quoted, const In& item, std::size_t j) {
 
 }  // namespace
 
+// Items that take the same list values: a repeated value (r*c) must go to
+// items of one type.
+int typeClass(In::Kind k) {
+    using K = In::Kind;
+    switch (k) {
+    case K::Int:
+    case K::IntArray: return 0;
+    case K::Double:
+    case K::DoubleArray: return 1;
+    case K::Float:
+    case K::FloatArray: return 2;
+    case K::Text:
+    case K::TextArray: return 3;
+    case K::Logical: return 4;
+    }
+    return 5;
+}
+
 int readList(std::string_view text, std::initializer_list<In> items) {
     ListScanner scan(text);
+    int repeatClass = -1;
     for (const In& item : items) {
         bool array = item.kind() == In::Kind::IntArray || item.kind() == In::Kind::DoubleArray ||
                      item.kind() == In::Kind::FloatArray || item.kind() == In::Kind::TextArray;
@@ -194,6 +216,11 @@ int readList(std::string_view text, std::initializer_list<In> items) {
             case ListScanner::Kind::Bad: return kInputConversion;
             case ListScanner::Kind::Null: break;
             case ListScanner::Kind::Value:
+                if (!scan.repeated()) {
+                    repeatClass = typeClass(item.kind());
+                } else if (repeatClass != typeClass(item.kind())) {
+                    return kInputConversion;
+                }
                 if (int st = storeValue(v, scan.quoted(), item, j); st != 0) return st;
                 break;
             }

@@ -18,6 +18,7 @@
 
 #include <unistd.h>
 
+#include "platform/fixedtext.h"
 #include "platform/fmtengine.h"
 #include "platform/formatimpl.h"
 
@@ -54,7 +55,7 @@ protected:
         dir_ = fs::temp_directory_path() / ("osk_fmt_oracle_" + std::to_string(::getpid()));
         fs::create_directories(dir_);
         std::string src = std::string(OSK_SOURCE_DIR) + "/tests/platform/fortran/";
-        for (const char* name : {"fmtout", "fmtin"}) {
+        for (const char* name : {"fmtout", "fmtin", "listin"}) {
             std::string cmd = "gfortran -O0 -o '" + (dir_ / name).string() + "' '" + src + name + ".f90' 2>&1";
             if (runCommand(cmd) != 0) return;
         }
@@ -68,11 +69,13 @@ protected:
         if (!ready_) GTEST_SKIP() << "gfortran is not installed (or failed to compile the oracle): differential test skipped";
     }
     // Runs an oracle on an input file and gives its standard output.
-    static std::string run(const char* name, const std::string& input) {
+    // The input goes as the file named by the first argument, or on standard input.
+    static std::string run(const char* name, const std::string& input, bool onStdin = false) {
         fs::path in = dir_ / (std::string(name) + ".in");
         fs::path out = dir_ / (std::string(name) + ".out");
         std::ofstream(in, std::ios::binary) << input;
-        int rc = runCommand("'" + (dir_ / name).string() + "' '" + in.string() + "' > '" + out.string() + "'");
+        int rc = runCommand("'" + (dir_ / name).string() + (onStdin ? "' < '" : "' '") + in.string() + "' > '" +
+                            out.string() + "'");
         EXPECT_EQ(rc, 0);
         return readFile(out);
     }
@@ -329,6 +332,44 @@ TEST_F(GfortranOracle, InputMatchesForNumericFields) {
     }
     for (const std::string& d : diffs) ADD_FAILURE() << d;
     EXPECT_GT(compared, 1000);
+}
+
+// ------------------------------------------------------------------ list-directed input
+
+TEST_F(GfortranOracle, ListDirectedInputMatches) {
+    const char* tokens[] = {"1", "-3", "2.5", "1e3", "abc", "'q r'", "\"x\"\"y\"", "2*", "3*5", "2*T", "2*2.5",
+                            ",", "/", "T", ".5", "1.5d2", "'it''s'", "x1", "7", "2*abc"};
+    const char* separators[] = {" ", ",", " , ", "  ", ", "};
+    std::mt19937 rng(3);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 3000; ++i) {
+        std::string line;
+        for (int n = static_cast<int>(rng() % 7); n > 0; --n) {
+            line += tokens[rng() % std::size(tokens)];
+            line += separators[rng() % std::size(separators)];
+        }
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        lines.push_back(line);
+    }
+    std::string input = std::to_string(lines.size()) + "\n";
+    for (const std::string& l : lines) input += l + "\n";
+    std::istringstream out(run("listin", input, true));
+    std::vector<std::string> diffs;
+    for (const std::string& l : lines) {
+        std::string expected;
+        ASSERT_TRUE(std::getline(out, expected));
+        int a = -7, b = -7;
+        double x = -7.0;
+        osk::FixedText<6> t("??????");
+        int st = rf::readList(l, {a, x, t, b});
+        if (st > 0) st = rf::kInputConversion;
+        std::string got = std::to_string(st) + " " + std::to_string(a) + " " + hex(x) + " [" + std::string(t.view()) +
+                          "] " + std::to_string(b);
+        // After an error only the status is compared.
+        bool same = st > 0 ? expected.substr(0, expected.find(' ')) == std::to_string(st) : got == expected;
+        if (!same && diffs.size() < 20) diffs.push_back("[" + l + "]: gfortran " + expected + ", engine " + got);
+    }
+    for (const std::string& d : diffs) ADD_FAILURE() << d;
 }
 
 // recfmt, the command-line driver (no gfortran needed).

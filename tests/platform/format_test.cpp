@@ -339,6 +339,9 @@ TEST(InternalFiles, ListDirectedInput) {
     EXPECT_EQ(rf::readList("3*7 8", {std::span<int>(v)}), 0);
     EXPECT_EQ(v[0] + v[1] + v[2], 21);
     EXPECT_EQ(v[3], 8);
+    double y = -7.0;
+    EXPECT_EQ(rf::readList("2*5", {v[0], y}), rf::kInputConversion);  // a repeated value keeps its type
+    EXPECT_EQ(y, -7.0);
     rf::Logical l;
     EXPECT_EQ(rf::readList(".true.", {l}), 0);
     EXPECT_EQ(l.value & 1, 1);
