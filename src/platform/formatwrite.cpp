@@ -346,7 +346,8 @@ int renderInt(char* out, int w, int m, int value) {
     return w;
 }
 
-int renderF(char* out, int w, int d, int scale, double value) {
+// flatten: the digit helpers inline into the two hot converters.
+[[gnu::flatten]] int renderF(char* out, int w, int d, int scale, double value) {
     if (!std::isfinite(value)) return renderNonFinite(out, w, value);
     bool neg = std::signbit(value);
     std::uint64_t q;
@@ -397,7 +398,7 @@ int renderF(char* out, int w, int d, int scale, double value) {
     return w;
 }
 
-int renderE(char* out, int w, int d, int e, int scale, char letter, bool es, double value) {
+[[gnu::flatten]] int renderE(char* out, int w, int d, int e, int scale, char letter, bool es, double value) {
     if (!std::isfinite(value)) return renderNonFinite(out, w, value);
     int k = es ? 1 : scale;
     int sig;  // significant digits shown
