@@ -27,6 +27,19 @@ Lines inputData(Lines text) {
 std::vector<std::string> gEvents;
 void recordEvent(std::string_view text) { gEvents.emplace_back(text); }
 
+// Installs a launch-event hook for one test and puts the previous one back, so the
+// event list of the later tests keeps receiving the events.
+class HookGuard {
+public:
+    explicit HookGuard(osk::LaunchEventHook hook) : previous_(osk::launchEventHook()) { osk::setLaunchEventHook(hook); }
+    ~HookGuard() { osk::setLaunchEventHook(previous_); }
+    HookGuard(const HookGuard&) = delete;
+    HookGuard& operator=(const HookGuard&) = delete;
+
+private:
+    osk::LaunchEventHook previous_;
+};
+
 struct Case {
     const char* name;
     std::function<void()> call;
@@ -174,7 +187,7 @@ TEST_F(CataloguesTest, PrintsTheTextsAndCountsBySeverity) {
         {"SOLMSG unit 0 prints nothing", [] { osk::SOLMSG(5, 0, 1); }, {}, {}, 0, 0, 0, {}},
     };
 
-    osk::setLaunchEventHook(recordEvent);
+    const HookGuard hook(recordEvent);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gEvents.clear();
@@ -188,7 +201,6 @@ TEST_F(CataloguesTest, PrintsTheTextsAndCountsBySeverity) {
         EXPECT_EQ(osk::NWARN - warn, c.warn);
         EXPECT_EQ(gEvents, c.events);
     }
-    osk::setLaunchEventHook(nullptr);
 }
 
 TEST_F(CataloguesTest, CountersAccumulateAndResetWithTheRun) {
@@ -214,7 +226,7 @@ TEST(CatalogueWords, WordsRoundTripThroughIntegers) {
 
 TEST(CatalogueEvents, MessageWithEventAndNoHookStillPrintsAndCounts) {
     osk::resetRunState();
-    osk::setLaunchEventHook(nullptr);
+    const HookGuard hook(nullptr);
     osk::IOUNIT.LPRINT = 0;  // nothing to write on; counting still happens
     osk::MSGANL(2, 14);
     EXPECT_EQ(osk::NWARN, 1);
