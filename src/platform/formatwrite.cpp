@@ -26,7 +26,8 @@ int stars(char* out, int w) {
     return w;
 }
 
-// NaN and Infinity as gfortran writes them in a field of width w.
+// NaN and Infinity in a field of width w: "Infinity" when it fits with its sign,
+// else "Inf"; asterisks below 3 characters (4 for -Inf).
 int renderNonFinite(char* out, int w, double value) {
     bool nan = std::isnan(value);
     bool neg = !nan && std::signbit(value);
