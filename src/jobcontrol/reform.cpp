@@ -246,7 +246,7 @@ private:
 
 void traceCard(int level, int cls, const Card& card, int code) {
     if (level < 4) return;
-    rf::write(IOUNIT.LDEBUG, "(A,I6,1X,A)", {" ISTAT ", cls, card.slice(1, 66)});
+    rf::write(IOUNIT.LDEBUG, "(A,I6,1X,A)", {" ISTAT ", cls, trimRight(card.slice(1, 66))});
     rf::write(IOUNIT.LDEBUG, "(A,I6)", {" IST   ", code});
 }
 
@@ -285,8 +285,10 @@ int reformModule() {
 void CRDNRM(Card& card, int length) {
     const auto n = static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(Card::size())));
     const std::string_view text(card.data(), n);
+    // Every TAB becomes a blank, a leading one too (so a card indented by a TAB
+    // still shows its keyword).
     if (text.substr(0, std::min<std::size_t>(n, 100)).find('\t') != std::string_view::npos)
-        CASCNV(TextOut(card.data(), n), "-TAB");
+        std::replace(card.data(), card.data() + n, '\t', ' ');
     const std::size_t head = std::min<std::size_t>(n, 18);
     const std::size_t p = text.substr(0, head).find_first_not_of(' ');
     if (p == std::string_view::npos || p == 0) return;

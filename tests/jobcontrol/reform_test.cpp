@@ -1,0 +1,212 @@
+// The card pre-processor: classification of the data cards, the reformatted card
+// file with its generated headers, and the deck-header report.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "jobcontrol/catalogues.h"
+#include "jobcontrol/jobcom.h"
+#include "jobcontrol/prelim.h"
+#include "jobcontrol/reform.h"
+#include "jobcontrol/runfiles.h"
+#include "platform/recfile.h"
+#include "prelim_fixture.h"
+
+namespace {
+
+using namespace osk;
+using jobtest::at;
+
+std::string jobCard(const std::string& module) { return at({{1, "JOB"}, {5, module}, {12, "METRIC"}}); }
+
+// A generated header: printed deck number in columns 5-6, word in columns 11-14.
+std::string header(int printed, const std::string& word) {
+    char text[32];
+    std::snprintf(text, sizeof text, "    %2d    %s", printed, word.c_str());
+    return text;
+}
+std::string deckCard(const std::string& card) { return "      " + card; }
+std::string lastCard(const std::string& card) { return " END  " + card; }
+
+class ReformTest : public jobtest::CardDeckTest {
+protected:
+    // Runs the preliminary cards and the pre-processor on the JOB card, the
+    // preliminary cards and the data cards; returns the codes of the data cards.
+    std::vector<int> reform(const std::string& module, const std::vector<std::string>& prelim,
+                            const std::vector<std::string>& data) {
+        std::vector<std::string> deck = {jobCard(module)};
+        deck.insert(deck.end(), prelim.begin(), prelim.end());
+        deck.insert(deck.end(), data.begin(), data.end());
+        loadDeck(deck);
+        RCPRE();
+        REFORM();
+        std::vector<int> codes;
+        rf::rewind(IOUNIT.NSD2);
+        int code = 0;
+        Card card;
+        for (std::size_t k = 1; rf::readRecord(IOUNIT.NSD2, {code, card}) == rf::kOk; ++k)
+            if (k > 1 + prelim.size()) codes.push_back(code);
+        return codes;
+    }
+};
+
+TEST_F(ReformTest, DecksInAnyOrderAreWrittenInOrderBehindHeaders) {
+    const std::vector<int> codes =
+        reform("DEZEVE", {"TITLE T"},
+               {"MATE    1      7.85", "  NODE    1       0.0", "GEOM    1 TUBE", "STRE    1    1    2",
+                "NODE    2      10.0", "TIME      0.1"});
+    EXPECT_EQ(codes, (std::vector<int>{3, 1, 4, 2, 1, 18}));
+    const std::vector<std::string> expected = {
+        header(1, "COOR"),  deckCard("NODE    1       0.0"), lastCard("NODE    2      10.0"),
+        header(2, "ELEM"),  lastCard("STRE    1    1    2"),
+        header(3, "MATE"),  lastCard("MATE    1      7.85"),
+        header(4, "GEOM"),  lastCard("GEOM    1 TUBE"),
+        header(51, "NONE"), header(51, "NONE"), header(52, "NONE"), header(52, "NONE"), header(53, "NONE"),
+        header(53, "NONE"), header(6, "NONE"),  header(71, "NONE"), header(72, "NONE"), header(73, "NONE"),
+        header(8, "NONE"),  header(9, "NONE"),  header(10, "TINT"), lastCard("TIME      0.1"),
+        header(11, "NONE"), header(12, "NONE"), header(13, "NONE"), header(14, "NONE"), header(15, "NONE"),
+    };
+    EXPECT_EQ(IOUNIT.LCARD, IOUNIT.NSD8);
+    EXPECT_EQ(reformatted(), expected);
+    EXPECT_EQ(RFMCOM.NDFRST(1), 4);
+    EXPECT_EQ(RFMCOM.NDLAST(1), 7);
+    EXPECT_EQ(RFMCOM.NDCNT(1), 2);
+    EXPECT_EQ(RFMCOM.NSTATS(kStatAccepted), 6);
+    EXPECT_EQ(RFMCOM.NSTATS(kStatPrelim), 2);
+    EXPECT_EQ(JOBCOM.ILCASE, 0);
+    EXPECT_EQ(IOUNIT.NFATAL, 0);
+}
+
+TEST_F(ReformTest, CardCodesByKeywordModuleStageAndPosition) {
+    struct Case {
+        const char* name;
+        const char* module;
+        std::vector<std::string> prelim, data;
+        std::vector<int> codes;
+    };
+    const std::vector<Case> cases = {
+        {"user deck headers", "DEZEVE", {}, {"    2     ELEM", "          MATE    1", "NODE"}, {-5, 3, 1}},
+        {"previous analysis", "DEZEVE", {"RESTART  1"}, {"NODE    1", "STRE    1", "TRAC", "BLT1"}, {-2, -2, -5, 12}},
+        {"unrelated", "ZIDIV", {}, {"NODE", "TIME", "EQON", "NSE3", "MMVE", "GRUP"}, {1, -3, 19, -3, 16, -3}},
+        {"continuations", "DEZEVE", {},
+         {"CONT", "NODE", "CONT", "**** C", "CONT", "XYZW", "CONT", "TIME", "CONT"}, {-4, 1, 1, -1, -4, -5, -5, 18, 18}},
+        {"continuation of a rejected card", "ZIDIV", {}, {"TIME", "CONT", "FINI"}, {-3, -3, -3}},
+        {"flooding rows", "ZIDIV", {}, {"CTRL VTUB", "CTRL TUBE", "CTRL OPEN", "CTRL XXXX"}, {-3, 22, 22, -5}},
+        {"flooding rows", "DEZEVE", {}, {"CTRL VTUB", "CTRL TUBE", "CTRL OPEN"}, {22, 22, -3}},
+        {"conf takes tubes from the restart", "DEZEVE", {"OPTIONS CONF END", "RESTART  2"},
+         {"CTRL TUBE", "CTRL VTUB", "CTRL SMEM", "TIME", "NODE"}, {-2, -2, -2, 18, -2}},
+        {"restart stage 2 without conf", "DEZEVE", {"RESTART  2"}, {"CTRL TUBE", "RPN1"}, {22, -2}},
+        {"plot context", "DUMVO", {}, {"SLCT", "FILE", "NXIM", "NXTR", "TITL", at({{1, "PLOT"}, {6, "X"}, {11, "PCG1"}}), "PCG1", at({{1, "PLOT"}, {6, "X"}, {11, "ABCD"}})},
+         {29, 30, 30, 29, 29, 29, 17, -5}},
+        {"plot decks with flotation set-up", "DUMVO", {"OPTIONS FLTE END"}, {"GRUP", "MMVE", "TIME", "NSE3"}, {25, 16, -3, -3}},
+        {"stage 3 keeps only the plots", "DUMVO", {"RESTART  3"}, {"NODE", "HYD1", "GRUP"}, {-2, -2, 25}},
+    };
+    for (const Case& c : cases) {
+        resetRunState();
+        openUnits();
+        EXPECT_EQ(reform(c.module, c.prelim, c.data), c.codes) << c.name << " " << c.module;
+        int total = 0;
+        for (int n : RFMCOM.NSTATS) total += n;
+        EXPECT_EQ(total, PRECNT.cardsRead) << c.name;
+        EXPECT_EQ(IOUNIT.NFATAL, 0) << c.name;
+    }
+}
+
+TEST_F(ReformTest, EmptyDeckHeadersFollowTheModuleAndTheRestartStage) {
+    struct Case {
+        const char* module;
+        std::vector<std::string> prelim;
+        std::vector<std::string> headers;  // the words of the headers written, in order
+    };
+    const std::vector<Case> cases = {
+        // Stage 1 of DEZEVE: decks 1-11 are on the restart file, so no header at all for them.
+        {"DEZEVE", {"RESTART  1"}, {"12", "13", "14", "15", "17", "18", "20", "21", "22", "23", "24"}},
+        {"ZIDIV", {}, {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "16", "17", "19", "20",
+                       "21", "22", "23", "24"}},
+        {"DUMVO", {"RESTART  3"}, {"25", "26", "27", "28", "29", "30"}},
+        {"DEZEVE", {"RESTART  2"}, {"18", "20", "21", "22", "23", "24"}},
+    };
+    for (const Case& c : cases) {
+        resetRunState();
+        openUnits();
+        std::vector<std::string> prelim = c.prelim;
+        prelim.push_back("GRAPHICS");
+        reform(c.module, prelim, {"NODE    1"});
+        std::vector<std::string> decks;
+        for (const std::string& line : reformatted()) {
+            if (!line.starts_with(" END") && !line.starts_with("      ")) decks.push_back(line);
+        }
+        std::vector<std::string> expected;
+        for (const std::string& d : c.headers) {
+            const int deck = std::stoi(d);
+            expected.push_back(header(deckInfo(deck).printedNumber, deck == 1 && JOBCOM.IRSTAG == 0 ? "COOR" : "NONE"));
+        }
+        EXPECT_EQ(decks, expected) << c.module << " stage " << JOBCOM.IRSTAG;
+    }
+}
+
+TEST_F(ReformTest, NormalisedCardsAndCommaForm) {
+    // A keyword from column 3 and one after a TAB move to column 1 with their fields.
+    EXPECT_EQ(reform("DEZEVE", {}, {"  NODE    1  2.0", "\tNODE 2"}), (std::vector<int>{1, 1}));
+    const auto lines = reformatted();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[1], deckCard("NODE    1  2.0"));
+    EXPECT_EQ(lines[2], lastCard("NODE 2"));
+
+    resetRunState();
+    openUnits();
+    loadDeck({"JOB,ZIDIV,METRIC", "  NODE,1,2.0", "CTRL, OPEN ,1", "CTRL,VTUB", "EQON 1,2", "MMVE"});
+    RCPRE();
+    REFORM();
+    rf::rewind(IOUNIT.NSD2);
+    std::vector<int> codes;
+    int code = 0;
+    Card card;
+    while (rf::readRecord(IOUNIT.NSD2, {code, card}) == rf::kOk) codes.push_back(code);
+    EXPECT_EQ(codes, (std::vector<int>{0, 1, 22, -3, 19, 16}));
+    EXPECT_EQ(reformatted()[1], lastCard("NODE,1,2.0"));
+}
+
+TEST_F(ReformTest, LoadCaseRunCountsTheRecordsOfDecksOneToSix) {
+    reform("DEZEVE", {"OPTIONS LDOP END"}, {"NODE 1", "NODE 2", "STRE 1", "FLPR 1", "BLT1 1"});
+    // Decks 1-11: COOR + 2 cards, ELEM + 1 card, MATE, GEOM and decks 5-10 NONE, GLOB + 1 card.
+    EXPECT_EQ(JOBCOM.NBDEC7, 3 + 2 + 2 + 6 + 2);
+    EXPECT_EQ(JOBCOM.ILCASE, 1);
+    const auto lines = reformatted();
+    ASSERT_GT(lines.size(), 15u);
+    EXPECT_EQ(lines[15], header(71, "TRAC"));
+
+    resetRunState();
+    openUnits();
+    reform("ZIDIV", {"OPTIONS LDOP END"}, {"NODE 1"});
+    EXPECT_EQ(JOBCOM.NBDEC7, 0);
+    EXPECT_EQ(JOBCOM.ILCASE, 0);
+}
+
+TEST_F(ReformTest, TraceOfTheCardsAndDecks) {
+    reform("DEZEVE", {at({{1, "TRACE"}, {7, "REFORM"}, {15, "4"}})}, {"NODE 1"});
+    const auto out = collect();
+    EXPECT_TRUE(contains(out.debug, " *REFORM  *"));
+    EXPECT_TRUE(contains(out.debug, " ISTAT    -10 NODE 1"));
+    EXPECT_TRUE(contains(out.debug, " IST        1"));
+    EXPECT_TRUE(contains(out.debug, " NDPOSN   1       3       3       1"));
+    EXPECT_TRUE(contains(out.debug, " NBDEC7       0"));
+}
+
+TEST_F(ReformTest, DeckHeaderReports) {
+    CKDKHD("ELEX", 1, "ELEM", 2);
+    CKDKHD("ABCD", 2, "ELEM", 2);
+    CKDKHD("WXYZ", 3, "TINT", 10);
+    EXPECT_EQ(IOUNIT.NFATAL, 4);
+    const auto out = collect();
+    const std::vector<std::string> expected = {
+        "", "", " **** INPUT DATA ERROR    C02/01 ****", "", "                INVALID DECK HEADER-ELEX-(ELEM/NONE EXPECTED)",
+        "", "", " **** INPUT DATA ERROR    C02/02 ****", "", "                UNRECOGNISED CARD HEADER-ABCD-",
+        "", "", " **** INPUT DATA ERROR    C10/01 ****", "", "                INVALID DECK HEADER-WXYZ-(TINT/NONE EXPECTED)",
+        "", "", " **** INPUT DATA ERROR    C10/02 ****", "", "                UNRECOGNISED CARD HEADER-WXYZ-",
+    };
+    EXPECT_EQ(out.listing, expected);
+}
+
+}  // namespace
