@@ -138,12 +138,12 @@ void writeDetailHeading(int lp, int s) {
     const std::string rule(130, '-');
     const bool eccent = (JOBCOM.IECCNT & 1) != 0;
     rf::writeLine(lp, rule);
-    rf::writeLine(lp, placed({{1, "ELEMENT"}, {12, "NODE"}, {21, "COORDINATES"}, {39, "DIAMETER"}, {47, " THICK-"},
+    rf::writeLine(lp, placed({{1, "ELEMENT"}, {12, "NODE"}, {21, "COORDINATES"}, {42, "DIAM/"}, {48, "THICK-"},
                               {55, "FREE"}, {60, eccent ? "ECCENTS/" : "ENDCUTS/"}, {74, "LENGTH"},
                               {83, "MASS"}, {89, "MASS OF"}, {98, "MOMENTS OF INERTIA"}, {120, "ADDED"},
                               {126, "DRAG"}}));
     rf::writeLine(lp, placed({{1, "NUMBER TYPE"}, {13, "NO"}, endingAt(22, "X"), endingAt(30, "Y"),
-                              endingAt(38, "Z"), {39, "OR AREA"}, {47, "  NESS"}, {54, "FLOOD."},
+                              endingAt(38, "Z"), {42, "AREA"}, {49, "NESS"}, {54, "FLOOD."},
                               endingAt(65, "END 1"), endingAt(72, "END 2"), {89, "WATER"}, {98, "AXIAL"},
                               {106, "TRANSVERSE"}, {120, "MASS"}, {125, "COEFF"}}));
     rf::writeLine(lp, placed({{120, "COEFF"}}));
