@@ -5,4 +5,8 @@ namespace osk {
 
 void MAINPR();
 
+// The job defaults that lie in the model and environment blocks, by units (2 METRIC,
+// anything else ENGLISH): DEFUNI calls it through its hook, which MAINPR installs.
+void unitDefaults(int nunits);
+
 }  // namespace osk

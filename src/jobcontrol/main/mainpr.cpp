@@ -1,8 +1,556 @@
 #include "jobcontrol/mainpr.h"
 
-namespace osk {
+#include <optional>
+#include <string>
+#include <string_view>
 
-// not yet implemented: the main program and its dispatch come with the job control.
-void MAINPR() {}
+#include "feminput/pending.h"
+#include "flooding/pending.h"
+#include "flotation/pending.h"
+#include "frame/cmdline.h"
+#include "frame/entry.h"
+#include "frame/files.h"
+#include "frame/progstart.h"
+#include "frame/textconv.h"
+#include "jobcontrol/jobcard.h"
+#include "jobcontrol/jobcom.h"
+#include "jobcontrol/jobreports.h"
+#include "jobcontrol/pagehead.h"
+#include "jobcontrol/pending.h"
+#include "jobcontrol/prelim.h"
+#include "jobcontrol/reform.h"
+#include "jobcontrol/runfiles.h"
+#include "jobcontrol/catalogues.h"
+#include "launch/pending.h"
+#include "loads/pending.h"
+#include "model/decks14.h"
+#include "model/pending.h"
+#include "model/reports.h"
+#include "model/stmass.h"
+#include "model/tables.h"
+#include "platform/common.h"
+#include "platform/recfile.h"
+#include "plotting/pending.h"
+#include "results/pending.h"
+
+namespace osk {
+namespace {
+
+constexpr int kPrescanUnit = 60;
+constexpr int kSourceUnit = 59;
+constexpr int kStartUnit = 62;
+constexpr int kLogUnit = 63;
+
+// The file names of the run, held whole (up to kMaxPath characters).
+struct MainNames {
+    std::string input;         // input file name, ".inp" added when it has no extension
+    std::string reopen;        // the name opened on the card unit: the input or the restart input
+    std::string vtf;           // viewer results name
+    std::string vtfPlot;       // plot-series name
+    bool xyzInput = false;     // the input's own name begins with XYZ
+};
+OSK_BLOCK(MainNames, MAINNM);
+
+// Where a step sends the run.
+enum class Next { Go, End };
+
+// ---------------------------------------------------------------- names
+
+std::string_view trimmed(std::string_view s) {
+    const std::size_t first = s.find_first_not_of(std::string_view(" \0", 2));
+    if (first == std::string_view::npos) return {};
+    const std::size_t last = s.find_last_not_of(std::string_view(" \0", 2));
+    return s.substr(first, last - first + 1);
+}
+
+// Position of the final path component of a name.
+std::size_t componentStart(std::string_view name) {
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
+// The name without its extension (what follows the last "." of the final component).
+std::string_view stemOf(std::string_view name) {
+    const std::size_t start = componentStart(name);
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos || dot < start ? name : name.substr(0, dot);
+}
+
+bool hasExtension(std::string_view name) { return stemOf(name).size() != name.size(); }
+
+// The trimmed value of a command-line argument; nullopt when absent or given without a value.
+std::optional<std::string> argumentValue(std::string_view name) {
+    int status = 0;
+    std::optional<std::string> value = GetArgValue(name, status);
+    if (status != 0 || !value) return std::nullopt;
+    return std::string(trimmed(*value));
+}
+
+// ---------------------------------------------------------------- early stops
+
+void logLine(std::string_view text) { rf::writeLine(IOUNIT.LLOG, text); }
+
+// The message on the message log, an empty line, and the early stop of the run.
+[[noreturn]] void earlyStop(std::string_view text, std::string_view name = {}) {
+    logLine(std::string(text) + std::string(name));
+    logLine("");
+    throw ProgramStop{3};
+}
+
+void checkNameLength(std::string_view what, const std::string& name) {
+    if (name.size() > kMaxPath) {
+        logLine("**** ERROR: " + std::string(what) + " file name longer than 255 characters:");
+        earlyStop(" ", name);
+    }
+}
+
+int openFormatted(int unit, std::string_view name, std::string_view status) {
+    int iostat = 0;
+    OPNFIL(unit, "", name, "", status, "FORMATTED", iostat);
+    return iostat;
+}
+
+// ---------------------------------------------------------------- start and file names
+
+// Steps 2-4: the input name, the opening of the input on the pre-scan unit.
+void openInput() {
+    const std::optional<std::string> given = argumentValue("INPUT");
+    if (!given || given->empty()) earlyStop("**** ERROR: An input file must be specified. ****");
+    std::string name = *given;
+    if (!hasExtension(name)) name += ".inp";
+    checkNameLength("Input", name);
+    std::string head = name.substr(componentStart(name), 3);
+    UPPSTR(head);
+    MAINNM.xyzInput = head == "XYZ";
+    if (openFormatted(kPrescanUnit, name, "OLD") != 0) earlyStop("**** ERROR: Cannot open/find input file ", name);
+    MAINNM.input = name;
+    JOBCOM.INPNAM = name;
+}
+
+// Step 6: a restart of stage 1 or 2 named on a comma-form RESTART card: the input,
+// with its conversion cards made comments, becomes the restart input on unit 60.
+void rebuildRestartInput() {
+    int iostat = 0;
+    CLSFIL(kPrescanUnit, iostat);
+    if (openFormatted(IOUNIT.LINSRC, MAINNM.input, "OLD") != 0)
+        earlyStop("**** ERROR: Cannot open/find input file ", MAINNM.input);
+    if (MAINNM.xyzInput) {
+        const std::size_t start = componentStart(MAINNM.input);
+        MAINNM.input.erase(start, 3);
+        JOBCOM.INPNAM = MAINNM.input;
+    }
+    std::string restartName = (JOBCOM.LRSTP1 & 1) != 0 ? "restart1.inp" : "restart2.inp";
+    // Never write the restart input over the input itself (it is open on LINSRC).
+    if (MAINNM.input == restartName || rf::inquireFile(restartName).unit == IOUNIT.LINSRC)
+        restartName = "_" + restartName;
+    MAINNM.reopen = restartName;
+    if (openFormatted(kPrescanUnit, restartName, "NEW") != 0)
+        earlyStop("**** ERROR: Cannot open/find input file ", restartName);
+    rf::rewind(IOUNIT.LINSRC);
+    RCJOB(IOUNIT.LINSRC);
+    OPNRUN(JOBCOM.IRSTAG);
+    RSTCHK.LRSCHK = 0;
+    RDRSTM();
+    RSTCHK.LRSCHK = -1;
+    CPYINP(restartName, kPrescanUnit);
+}
+
+// Steps 7-8: the viewer names and the listing.
+void openListing() {
+    const std::string stem(stemOf(MAINNM.input));
+    const std::optional<std::string> vtf = argumentValue("VTFILE");
+    MAINNM.vtf = vtf && !vtf->empty() ? *vtf : stem;
+    MAINNM.vtfPlot = MAINNM.vtf + "_PL";
+    checkNameLength("Viewer", MAINNM.vtfPlot);
+
+    const std::optional<std::string> output = argumentValue("OUTPUT");
+    std::string listing;
+    if (output && !output->empty()) {
+        listing = *output;
+        checkNameLength("Output", listing);
+    } else {
+        // Absent, or given blank: the listing takes the default name.
+        listing = stem + ".LOG";
+        logLine("**** INFO: No output file name specified");
+        logLine("****       Using " + listing + " as output.");
+        logLine("");
+        checkNameLength("Output", listing);
+    }
+    if (openFormatted(IOUNIT.LPRINT, listing, "NEW") != 0) earlyStop("**** ERROR: Cannot open output file ", listing);
+}
+
+// ---------------------------------------------------------------- tests between the steps
+
+bool fatal() { return IOUNIT.NFATAL > 0; }
+bool errors() { return IOUNIT.NERROR > 0; }
+
+// ECC: the eccentricity word of the run that wrote the restart file against this run's.
+void eccentricityCheck(bool spacedSame = true) {
+    if (JOBCOM.IECCRS == JOBCOM.IECCNT) return;
+    const FixedText<132> lines[] = {
+        "",
+        "*** INPUT ERROR ****",
+        spacedSame ? "ECCENT option on JOB card for restart run is not the same as for initial run. "
+                     "Same option must be applied."
+                   : "ECCENT option on JOB card for restart run is not thesame as for initial run. "
+                     "Same option must be applied.",
+    };
+    for (const auto& line : lines) rf::writeLine(IOUNIT.LPRINT, line.view());
+    throw ProgramStop{3};
+}
+
+// A restart read (the model part or the full file) followed by the eccentricity check.
+void restartRead(void (*read)(), bool spacedSame = true) {
+    read();
+    eccentricityCheck(spacedSame);
+}
+
+// LDOP: the load file of a launch restart, named from the first five characters of
+// the input's own name, "_LDOP", "T" and the run number, with ".FEM", in the
+// working directory.
+void openLoadFile() {
+    const std::string_view component = std::string_view(MAINNM.input).substr(componentStart(MAINNM.input));
+    const std::string directory = std::string(component.substr(0, 5)) + "_LDOP";
+    FixedText<30> number;
+    int width = 0;
+    INTTXT(JOBCOM.IRUNNO, "Left", number, width);
+    const std::string name = "T" + number.str();
+    if (JOBCOM.IOPT(opt::LDOP) == 1)
+        OPNLDF(directory, name, ".FEM", "NEW", JOBCOM.IOPT(opt::FORM) == 1 ? "FORMATTED" : "UNFORMATTED");
+}
+
+// ---------------------------------------------------------------- named sequences
+
+// M: the model input of a new run.
+Next modelInput() {
+    if (JOBCOM.NEWFRM >= 2) {
+        RC1();
+        RC2();
+        RC3();
+        RC4();
+        RDMURV();
+        RC5();
+        PRMODL();
+        PRTOPO();
+        if (fatal()) return Next::End;
+    }
+    ELCHEK();
+    if (fatal() || errors()) return Next::End;
+    RC6();
+    if (fatal()) return Next::End;
+    STMASS();
+    if (errors() || fatal()) return Next::End;
+    WRRSTM();
+    return JOBCOM.IOPT(opt::DATA) == 1 ? Next::End : Next::Go;
+}
+
+// A: the launch set-up.
+Next launchSetUp() {
+    RC7();
+    if (fatal()) return Next::End;
+    RC8();
+    RC9();
+    if (fatal()) return Next::End;
+    if (JOBCOM.ISTAFL == 1) INISTA();
+    return Next::Go;
+}
+
+// The decks 10-15 of a launch with their reports (B and F).
+void launchDecks() {
+    RC10();
+    RC11();
+    RC12();
+    RC13();
+    RC14();
+    RC15();
+    PRLDAT();
+    PRUNOD();
+    PRBALE();
+    PRCABL();
+    PRWAVE();
+}
+
+// B: the launch analysis.
+Next launchAnalysis() {
+    launchDecks();
+    if (errors() || fatal()) return Next::End;
+    MDYNAM();
+    return fatal() ? Next::End : Next::Go;
+}
+
+// C: the flotation set-up.
+Next flotationSetUp() {
+    RC7();
+    RC8E();
+    RC9E();
+    RC10E();
+    RC11();
+    RC12();
+    RC13();
+    RC14();
+    RC15();
+    PRITLM();
+    PRCOMB();
+    PRANDF();
+    PRHYDF();
+    PRUNOD();
+    PRFBAL();
+    PRCABL();
+    return errors() || fatal() ? Next::End : Next::Go;
+}
+
+// A, B and L over the load cases of a launch run; the first pass may start at B.
+void launchRuns(bool startWithSetUp) {
+    for (;;) {
+        if (startWithSetUp && launchSetUp() == Next::End) return;
+        startWithSetUp = true;
+        if (launchAnalysis() == Next::End) return;
+        // L: the end of one launch analysis.
+        if (JOBCOM.NLCASE == 0) {
+            WRRST();
+            int iostat = 0;
+            CLSFIL(IOUNIT.LFEMLD, iostat);
+            return;
+        }
+        const int before = JOBCOM.ILCASE;
+        NXTANL();
+        if (JOBCOM.ILCASE <= before || JOBCOM.ILCASE > JOBCOM.NLCASE) return;
+    }
+}
+
+// F: the launch decks of a visualisation run.
+Next visualisationLaunchDecks() {
+    launchDecks();
+    WRRST();
+    return fatal() ? Next::End : Next::Go;
+}
+
+// D: the set-up of a visualisation run.
+Next visualisationSetUp() {
+    if (JOBCOM.IOPT(opt::FLTE) == 0) {
+        if (launchSetUp() == Next::End) return Next::End;
+        return visualisationLaunchDecks();
+    }
+    if (flotationSetUp() == Next::End) return Next::End;
+    WRRST();
+    return fatal() ? Next::End : Next::Go;
+}
+
+// P: device, restart file read back, plot decks and the image loop.
+void plots() {
+    if (JOBCOM.NEWFRM < 2)
+        rf::read(IOUNIT.LCARD, "(A8,I1,I5)", {JOBCOM.GDEVNM, JOBCOM.IGSIZE, JOBCOM.IGPARM});
+    DVCESL(JOBCOM.GDEVNM.view(), JOBCOM.IGSIZE, IOUNIT.NFATAL, JOBCOM.IGPARM);
+    restartRead(RDRST, false);
+    for (void (*deck)() : {RC21, RC22, RC23, RC24}) {
+        deck();
+        if (fatal()) return;
+    }
+    int loopFlag = 0;
+    int page1 = 0, page2 = 0, page3 = 0;
+    do {
+        RC25(loopFlag);
+        if (fatal() || errors()) break;
+        if (loopFlag == 1) IMGDRV();
+        PLTPAG(page1, page2, page3);
+    } while (loopFlag == 1);
+    PLTCLS();
+}
+
+// ---------------------------------------------------------------- module branches
+
+// The viewer files of a launch or flotation run, when asked for.
+Next viewerFiles() {
+    if (JOBCOM.IOPT(opt::VTFF) == 1) OPNVTF(MAINNM.vtf, MAINNM.vtfPlot, JOBCOM.PRGVTX.view());
+    return fatal() ? Next::End : Next::Go;
+}
+
+void dezeve() {
+    if (viewerFiles() == Next::End) return;
+    switch (JOBCOM.IRSTAG) {
+        case 1:
+        case 2:
+            restartRead(JOBCOM.IRSTAG == 1 ? RDRSTM : RDRST);
+            openLoadFile();
+            STMASS();
+            if (JOBCOM.IRSTAG == 2 && fatal()) return;
+            launchRuns(JOBCOM.IRSTAG == 1);
+            return;
+        case 3:
+            return;
+        default:
+            if (modelInput() == Next::End) return;
+            launchRuns(true);
+            return;
+    }
+}
+
+void zidiv() {
+    if (viewerFiles() == Next::End) return;
+    switch (JOBCOM.IRSTAG) {
+        case 1:
+            restartRead(RDRSTM);
+            STMASS();
+            break;
+        case 2:
+        case 3:
+            return;
+        default:
+            if (modelInput() == Next::End) return;
+            break;
+    }
+    if (flotationSetUp() == Next::End) return;
+    WRRST();
+    MFLOAT();
+}
+
+void dumvo() {
+    RCMFIL();
+    if (fatal()) return;
+    switch (JOBCOM.IRSTAG) {
+        case 1:
+            restartRead(RDRSTM);
+            STMASS();
+            if (visualisationSetUp() == Next::End) return;
+            break;
+        case 2:
+            restartRead(RDRST);
+            STMASS();
+            if (fatal() || visualisationLaunchDecks() == Next::End) return;
+            break;
+        case 3:
+            restartRead(RDRST, false);
+            STMASS();
+            if (fatal()) return;
+            break;
+        default:
+            if (modelInput() == Next::End || visualisationSetUp() == Next::End) return;
+            break;
+    }
+    plots();
+}
+
+// ---------------------------------------------------------------- the job up to the dispatch
+
+// Steps 9-12: JOB card, headings, run files, the card input, the preliminary cards.
+Next jobCardAndCards(bool rebuilt) {
+    rf::rewind(kPrescanUnit);
+    RCJOB(kPrescanUnit);
+    if (fatal()) return Next::End;
+
+    DEFUNI();
+    PAGHDR();
+    PRTHED(IOUNIT.LPRINT, 1);
+    if (!rebuilt) OPNRUN(JOBCOM.IRSTAG);
+
+    if (JOBCOM.IFEMCV == 1) {
+        FEMCNV(kPrescanUnit);
+        rf::rewind(IOUNIT.LCARD);
+        RCJOB(IOUNIT.LCARD);
+    } else {
+        int iostat = 0;
+        CLSFIL(kPrescanUnit, iostat);
+        iostat = openFormatted(IOUNIT.LCARD, MAINNM.reopen, "OLD");
+        if (iostat != 0) {
+            rf::write(IOUNIT.LPRINT, "(1X,A,I8)", {" ***** COULD NOT OPEN INPUT FILE ", iostat});
+            ++IOUNIT.NFATAL;
+            return Next::End;
+        }
+        RCJOB(IOUNIT.LCARD);
+    }
+
+    // The FEM model file name comes with the FEM import; blank until it exists.
+    FixedText<32> femfil;
+    if (JOBCOM.NEWFRM >= 2) {
+        RCPRE();
+        OPTSUM(MODCON.RHOW, MODCON.GRAVTY, femfil);
+        if (JOBCOM.IECHO != 0) INPECH();
+        REFORM();
+        CRDSTA();
+        if (errors() || fatal()) return Next::End;
+    } else {
+        OPTSUM(MODCON.RHOW, MODCON.GRAVTY, femfil);
+        if (JOBCOM.IECHO != 0) INPECH();
+    }
+    return Next::Go;
+}
+
+void dispatch() {
+    if (JOBCOM.NEWFRM < 2) RCPRE4();
+    switch (JOBCOM.IPROG) {
+        case 2: zidiv(); break;
+        case 3: dumvo(); break;
+        default: dezeve(); break;
+    }
+}
+
+// The end block: event summary, counts, closing line; the run's exit code.
+void endBlock() {
+    const int print = IOUNIT.LPRINT;
+    PAGHDR();
+    if (JOBCOM.IPROG == 1) {
+        double startStep = 0.0, startTime = 0.0, firstTimeStep = 0.0;
+        launchEventTiming(startStep, startTime, firstTimeStep);
+        EVTSUM(startStep, startTime, firstTimeStep);
+    }
+    rf::write(print, "(A,I5)", {"  NO. OF WARNINGS = ", NWARN});
+    rf::write(print, "(A,I5)", {"  NO. OF ERRORS = ", IOUNIT.NERROR});
+    rf::write(print, "(A,I5)", {"  NO. OF FATAL ERRORS = ", IOUNIT.NFATAL});
+    if (JOBCOM.IOPT(opt::VTFF) == 1 && JOBCOM.IOPT(opt::FORM) == 0) vtfClose();
+    const bool ok = IOUNIT.NERROR + IOUNIT.NFATAL == 0;
+    rf::writeLine(print, ok ? " *** OSKAVERNIM ENDED - OK ***" : " *** OSKAVERNIM ENDED WITH ERRORS ***");
+    // A listing that could not be written completely is no success either.
+    rf::flush(print);
+    setRunExitCode(ok && rf::writeFailure(print) == 0 ? 0 : 2);
+}
+
+}  // namespace
+
+void unitDefaults(int nunits) {
+    ELMTAB.NELTYP.fill(0);
+    loadsUnitDefaults();
+    for (int i = 1; i <= MODCON.MALNN; ++i) NODTAB.NODNO(i) = 0;
+    for (int i = 1; i <= MODCON.MALMN; ++i) MATTAB.MATNO(i) = 0;
+    for (int i = 1; i <= MODCON.MALGN; ++i) GEOTAB.GEONO(i) = 0;
+    if (nunits == 2) {
+        MODCON.RHOW = sp(1025.64);
+        MODCON.GRAVTY = sp(9.81);
+    } else {
+        MODCON.RHOW = sp(1.988);
+        MODCON.GRAVTY = sp(32.2);
+    }
+    model::invalidateLookups();
+}
+
+void MAINPR() {
+    // Step 1: units, version word, program start.
+    IOUNIT.LINSRC = kSourceUnit;
+    IOUNIT.LLOG = kLogUnit;
+    JOBCOM.VERSWD = "8.0";
+    JOBCOM.IECCNT = 0;
+    setUnitDefaultsHook(&unitDefaults);
+    int startUnit = kStartUnit, logUnit = kLogUnit;
+    PRUNIT(1, startUnit, logUnit);
+    FixedText<20> name;
+    FixedText<100> title;
+    FixedText<10> programId, update;
+    FixedText<100> notes;
+    FixedText<11> releaseDate;
+    PRGVER(name, title, programId, update, notes, releaseDate);
+    int started = 0;
+    PRGSTA(name.view(), title.view(), programId.view(), update.view(), notes.view(), releaseDate.view(), "     ",
+           started);
+
+    openInput();
+    MAINNM.reopen = MAINNM.input;
+    PRESCN(kPrescanUnit);
+    rf::rewind(kPrescanUnit);
+    const bool rebuild = ((JOBCOM.LRSTP1 | JOBCOM.LRSTP2) & 1) != 0;
+    if (rebuild) rebuildRestartInput();
+    openListing();
+
+    if (jobCardAndCards(rebuild) == Next::Go) dispatch();
+    endBlock();
+}
 
 }  // namespace osk

@@ -1,0 +1,149 @@
+// End-to-end runs of the start of a job: the input and listing names, the early
+// stops, the JOB card, and the end block with the exit code.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "deckrun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string exampleDeck() {
+    std::ifstream in(std::string(OSK_SOURCE_DIR) + "/examples/example.inp", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+const std::string kNoJobCard =
+    "TITLE DECK WITHOUT A JOB CARD\n"
+    "OPTIONS DATA END\n"
+    "      NODE         1       0.0       0.0     -40.0\n";
+
+// What a file of the run must show.
+struct Expect {
+    enum Kind { Line, Text, Tail, Absent } kind;
+    std::string file;
+    std::string text;  // Tail: the last lines, separated by "\n"
+};
+
+struct DeckCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;  // input files written first
+    std::vector<std::string> args;
+    int exitCode;
+    std::vector<Expect> expects;
+};
+
+const std::string kOkEnd =
+    "  NO. OF WARNINGS =     0\n  NO. OF ERRORS =     0\n  NO. OF FATAL ERRORS =     0\n"
+    " *** OSKAVERNIM ENDED - OK ***";
+
+std::vector<DeckCase> cases() {
+    const std::string deck = exampleDeck();
+    return {
+        {"no arguments: the log says so, no listing", {}, {}, 3,
+         {{Expect::Line, "OSKAVERNIM.MLG", "**** ERROR: An input file must be specified. ****"},
+          {Expect::Absent, ".LOG", ""}}},
+        {"input not found, .inp added", {}, {"/INPUT=nothere"}, 3,
+         {{Expect::Line, "OSKAVERNIM.MLG", "**** ERROR: Cannot open/find input file nothere.inp"},
+          {Expect::Absent, "nothere.LOG", ""}}},
+        {"the example ends OK in the default listing", {{"job.inp", deck}}, {"/INPUT=job"}, 0,
+         {{Expect::Tail, "job.LOG", kOkEnd},
+          {Expect::Line, "OSKAVERNIM.MLG", "**** INFO: No output file name specified"},
+          {Expect::Line, "OSKAVERNIM.MLG", "****       Using job.LOG as output."}}},
+        {"a deck without a JOB card", {{"nojob.inp", kNoJobCard}}, {"/INPUT=nojob"}, 2,
+         {{Expect::Text, "nojob.LOG", " JOB CARD MISSING/KEYWORD JOB MISPLACED"},
+          {Expect::Tail, "nojob.LOG",
+           "  NO. OF FATAL ERRORS =     1\n *** OSKAVERNIM ENDED WITH ERRORS ***"}}},
+        {"OUTPUT names the listing", {{"job.inp", deck}}, {"/INPUT=job", "/OUTPUT=run.lis"}, 0,
+         {{Expect::Tail, "run.lis", kOkEnd}, {Expect::Absent, "job.LOG", ""}}},
+        {"an input in a folder with its own extension", {{"cases/case.dat", deck}}, {"/INPUT=cases/case.dat"}, 0,
+         {{Expect::Tail, "cases/case.LOG", kOkEnd},
+          {Expect::Line, "OSKAVERNIM.MLG", "****       Using cases/case.LOG as output."}}},
+        {"OUTPUT given blank: the default listing", {{"job.inp", deck}}, {"/INPUT=job", "/OUTPUT= "}, 0,
+         {{Expect::Tail, "job.LOG", kOkEnd},
+          {Expect::Line, "OSKAVERNIM.MLG", "****       Using job.LOG as output."}}},
+        {"a name longer than 255 characters stops the run", {}, {"/INPUT=" + std::string(256, 'n') + ".inp"}, 3,
+         {{Expect::Line, "OSKAVERNIM.MLG", "**** ERROR: Input file name longer than 255 characters:"}}},
+    };
+}
+
+// The last lines of a file, trailing blanks dropped.
+std::vector<std::string> lastLines(const fs::path& path, std::size_t n) {
+    std::vector<std::string> lines = deckrun::readLines(path);
+    for (auto& l : lines)
+        while (!l.empty() && (l.back() == ' ' || l.back() == '\r')) l.pop_back();
+    if (lines.size() > n) lines.erase(lines.begin(), lines.end() - static_cast<std::ptrdiff_t>(n));
+    return lines;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::stringstream in(text);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+bool anyFileEndsWith(const fs::path& dir, const std::string& suffix) {
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            return true;
+    }
+    return false;
+}
+
+TEST(Startup, RunsAsANewUserWould) {
+    for (const DeckCase& c : cases()) {
+        SCOPED_TRACE(c.name);
+        deckrun::TempDir dir;
+        for (const auto& [name, text] : c.files) deckrun::writeFile(dir.path() / name, text);
+        const deckrun::Result result = deckrun::run(dir.path(), c.args);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.out;
+        for (const Expect& e : c.expects) {
+            const fs::path file = dir.path() / e.file;
+            switch (e.kind) {
+                case Expect::Line: EXPECT_TRUE(deckrun::hasLine(file, e.text)) << e.file << ": " << e.text; break;
+                case Expect::Text: EXPECT_TRUE(deckrun::hasText(file, e.text)) << e.file << ": " << e.text; break;
+                case Expect::Tail: {
+                    const std::vector<std::string> want = splitLines(e.text);
+                    EXPECT_EQ(lastLines(file, want.size()), want) << e.file;
+                    break;
+                }
+                case Expect::Absent:
+                    if (e.file.front() == '.')
+                        EXPECT_FALSE(anyFileEndsWith(dir.path(), e.file)) << e.file;
+                    else
+                        EXPECT_FALSE(deckrun::exists(file)) << e.file;
+                    break;
+            }
+        }
+    }
+}
+
+// The message of a missing JOB card stands under its severity header, before the end block.
+TEST(Startup, MissingJobCardUnderItsHeader) {
+    deckrun::TempDir dir;
+    deckrun::writeFile(dir.path() / "nojob.inp", kNoJobCard);
+    ASSERT_EQ(deckrun::run(dir.path(), {"/INPUT=nojob"}).exitCode, 2);
+    const std::vector<std::string> lines = deckrun::readLines(dir.path() / "nojob.LOG");
+    std::size_t header = lines.size(), message = lines.size(), counts = lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (header == lines.size() && lines[i].find("**** INPUT DATA FORMAT ERROR ****") != std::string::npos) header = i;
+        if (message == lines.size() && lines[i].find(" JOB CARD MISSING/KEYWORD JOB MISPLACED") != std::string::npos)
+            message = i;
+        if (lines[i].rfind("  NO. OF WARNINGS =", 0) == 0) counts = i;
+    }
+    ASSERT_LT(header, lines.size());
+    EXPECT_LT(header, message);
+    EXPECT_LE(message - header, 3u);
+    EXPECT_LT(message, counts);
+}
+
+}  // namespace
