@@ -3,6 +3,7 @@
 // generation with coordinates worked out by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -91,7 +92,8 @@ std::vector<std::string> modelDecks(bool comma) {
     const std::string member = comma ? "      STRE,TUBE,1,1,2,0,1,10"
                                      : record({{7, "STRE"}, {12, "TUBE"}, {16, "    1    1    2    0    1   10"}});
     auto mate = [&](int n, const char* v) {
-        return comma ? "      MATE," + std::to_string(n) + "," + v : record({{7, "MATE"}, {16, right(std::to_string(n), 5)}, {21, right(v, 10)}});
+        return comma ? "      MATE," + std::to_string(n) + "," + v
+                     : record({{7, "MATE"}, {16, right(std::to_string(n), 5)}, {21, right(v, 10)}});
     };
     auto geom = [&](const char* type, int n, const char* v1, const char* v2) {
         return comma ? std::string("      GEOM,") + type + "," + std::to_string(n) + "," + v1 + "," + v2
@@ -205,6 +207,31 @@ TEST_F(Deck5Test, RefusedTypeWordsAndCards) {
     EXPECT_TRUE(listed("UNRECOGNISED ELEMENT TYPE-    -ON THE CARD ABOVE"));
     EXPECT_TRUE(listed("IN RC5.UNRECOGNISED CARD CODE IN 7-10 -NSE9-"));
     EXPECT_TRUE(listed(" **** ERROR - FIELD  8 ON THE CARD BELOW CANNOT BE READ AS A NUMBER - ZERO USED"));
+}
+
+TEST_F(Deck5Test, EchoAndMarkUnderTheTypeWord) {
+    JOBCOM.IOPT(opt::PRCE) = 1;
+    Deck5 d;
+    d.sections[2] = {elementCard("NSE2", {"XXXX", 501, 5}, false)};
+    read(d);
+    const std::vector<std::string> lines = listing();
+    std::vector<std::string> deck5;
+    bool in = false;
+    for (const auto& l : lines) {
+        in = in || l == "     DECK 5.1";
+        if (in) deck5.push_back(l);
+    }
+    ASSERT_GE(deck5.size(), 12u) << listingText();
+    EXPECT_EQ(deck5[1], "     --------");
+    auto isEcho = [](const std::string& l) { return l.find("NSE2") != std::string::npos; };
+    const auto echo = std::find_if(deck5.begin(), deck5.end(), isEcho);
+    ASSERT_NE(echo, deck5.end());
+    EXPECT_EQ(std::count_if(deck5.begin(), deck5.end(), isEcho), 1);
+    EXPECT_EQ(echo->substr(16, 4), "XXXX");  // card columns 12-15 after five blanks
+    EXPECT_EQ(*(echo + 1), std::string(16, ' ') + "****");
+    EXPECT_NE(std::find(echo, deck5.end(), " **** INPUT DATA ERROR  C5.02/01 ****"), deck5.end());
+    EXPECT_NE(std::find(deck5.begin(), echo, "     DECK 5.2"), echo);
+    EXPECT_NE(std::find(echo, deck5.end(), "     DECK 5.3"), deck5.end());
 }
 
 TEST_F(Deck5Test, ElementLimit) {

@@ -74,7 +74,8 @@ TEST_F(LdprojTest, Cases) {
         {"proportional, reversed", 2, tube, 12, 11, 13, 14, true, 4, 2, 2, 1, 0, 0, nullptr},
         {"no member 11-13", 2, tube, 11, 13, 13, 14, true, 4, 0, 0, 0, 1, 0,
          " NO STRUCTRUAL ELEMENT (MEMBER/STRE) FOUND FOR NODES    11-   13 TO PROJECT LOADS ON"},
-        {"unknown member node", 2, tube, 99, 12, 13, 14, true, 4, 2, 0, 0, 1, 0, "ERROR - NODE    99 HAS NOT"},
+        {"unknown member node", 2, tube, 99, 12, 13, 14, true, 4, 2, 0, 0, 1, 0,
+         "ERROR - NODE    99 HAS NOT"},
         // Element 13-14 lies along 11-12 inside its ends: s1 = -2, s2 = -2, p = 6 of L = 6.
         {"orthogonal", 3, tube, 11, 12, 13, 14, true, 4, 3, 1, 2, 0, 0, nullptr},
         // Measured along 12 -> 11: p = -6.
@@ -82,7 +83,8 @@ TEST_F(LdprojTest, Cases) {
          " PROJECTED LENGTH FROM NONSTR/NSE    13-   14 TO MEMBER/STRE    12-   11 IS NEGATIVE - JOINT LOADS USED"},
         // Element 13-15 ends 2 beyond node 12: s2 = 12 - 10 = 2.
         {"beyond the second end", 3, tube, 11, 12, 13, 15, true, 4, 1, 1, 2, 0, 1,
-         "PROJECTED LENGTH FROM NONSTR/NSE    13-   15 IS OUTSIDE THE ENDS OF MEMBER/STRE    11-   12 - JOINT LOADS USED"},
+         "PROJECTED LENGTH FROM NONSTR/NSE    13-   15 IS OUTSIDE THE ENDS OF MEMBER/STRE    11-   12"
+         " - JOINT LOADS USED"},
         // Member 12-18: element 13-15 starts 8 before node 12: s1 = 10 - 2 = 8.
         {"before the first end", 3, tube, 12, 18, 13, 15, true, 4, 1, 2, 8, 0, 1, "IS OUTSIDE THE ENDS"},
         // Element 16-17 stands across the member: p = 0 < L/20 = 0.15.
