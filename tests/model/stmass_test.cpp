@@ -13,6 +13,7 @@
 #include "model/decks14.h"
 #include "model/stmass.h"
 #include "props_fixture.h"
+#include "props_oracle.h"
 
 namespace osk {
 namespace {
@@ -226,7 +227,7 @@ TEST_F(StmassTest, DeckOfTubesReadByDecks1To4) {
     //   C: (0,0,0)-(0,6,-8),   D 0.8, t 0.02, density 7800, free-flooding
     // Each: m = rho pi (D - t) t L, b = RHOW pi D^2/4 L (C: RHOW pi (D - t) t L),
     // centre c, tensor Ia n n^T + It (I - n n^T) about c with Ia = m (D^2 + Di^2)/8,
-    // It = m (L^2 + 0.75 (D^2 + Di^2))/12.
+    // It = m (L^2 + 0.75 (D^2 + Di^2))/12 (props_oracle.h).
     using modeltest::record;
     using modeltest::right;
     using modeltest::section;
@@ -262,52 +263,16 @@ TEST_F(StmassTest, DeckOfTubesReadByDecks1To4) {
     ELMTAB.NELTYP(model::kTUBE, 1) = 3;
     STMASS();
 
-    struct Tube {
-        double a[3], b[3], D, t, rho;
-        bool flooded;
-    };
-    const Tube tubes[3] = {{{0, 0, 0}, {10, 0, 0}, 1.0, 0.05, 7850, false},
-                           {{10, 0, 0}, {10, 0, -20}, 1.2, 0.04, 7850, false},
-                           {{0, 0, 0}, {0, 6, -8}, 0.8, 0.02, 7800, true}};
-    double SM = 0, SD = 0, mom[3] = {0, 0, 0}, dmom[3] = {0, 0, 0}, I[3][3] = {};
-    for (const Tube& k : tubes) {
-        double d[3], c[3], L = 0;
-        for (int i = 0; i < 3; ++i) {
-            d[i] = k.b[i] - k.a[i];
-            c[i] = (k.a[i] + k.b[i]) / 2;
-            L += d[i] * d[i];
-        }
-        L = std::sqrt(L);
-        const double di = k.D - 2 * k.t, sq = k.D * k.D + di * di;
-        const double m = k.rho * kPi * (k.D - k.t) * k.t * L;
-        const double b = k.flooded ? kRhow * kPi * (k.D - k.t) * k.t * L : kRhow * kPi * k.D * k.D / 4 * L;
-        const double Ia = m * sq / 8, It = m * (L * L + 0.75 * sq) / 12;
-        const double c2 = c[0] * c[0] + c[1] * c[1] + c[2] * c[2];
-        SM += m;
-        SD += b;
-        for (int i = 0; i < 3; ++i) {
-            mom[i] += m * c[i];
-            dmom[i] += b * c[i];
-            for (int j = 0; j < 3; ++j) {
-                const double nn = d[i] * d[j] / (L * L), delta = i == j ? 1.0 : 0.0;
-                I[i][j] += Ia * nn + It * (delta - nn) + m * (c2 * delta - c[i] * c[j]);
-            }
-        }
-    }
-    const double cg[3] = {mom[0] / SM, mom[1] / SM, mom[2] / SM};
-    const double cgMoved[3][3] = {{cg[1] * cg[1] + cg[2] * cg[2], -cg[0] * cg[1], -cg[0] * cg[2]},
-                                  {-cg[0] * cg[1], cg[0] * cg[0] + cg[2] * cg[2], -cg[1] * cg[2]},
-                                  {-cg[0] * cg[2], -cg[1] * cg[2], cg[0] * cg[0] + cg[1] * cg[1]}};
-    const int packed[6][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 1}, {1, 2}, {2, 2}};
+    const modeltest::OracleSummary hand =
+        modeltest::tubeSummary({{{0, 0, 0}, {10, 0, 0}, 1.0, 0.05, 7850, false},
+                                {{10, 0, 0}, {10, 0, -20}, 1.2, 0.04, 7850, false},
+                                {{0, 0, 0}, {0, 6, -8}, 0.8, 0.02, 7800, true}},
+                               kPi, kRhow);
+    const double SM = hand.mass, SD = hand.displaced;
     EXPECT_TRUE(nearRel(STRDAT.SMASS(1), SM));
     EXPECT_TRUE(nearRel(STRDAT.SDISP(1), SD));
-    for (int i = 1; i <= 3; ++i) EXPECT_TRUE(nearRel(STRDAT.CGST(i, 1), cg[i - 1]));
-    double expectedInertia[6];
-    for (int k = 0; k < 6; ++k) {
-        const int i = packed[k][0], j = packed[k][1];
-        expectedInertia[k] = I[i][j] - SM * cgMoved[i][j];
-        EXPECT_TRUE(nearRel(STRDAT.STRINR(k + 1, 1), expectedInertia[k], 1e-10)) << k + 1;
-    }
+    for (int i = 1; i <= 3; ++i) EXPECT_TRUE(nearRel(STRDAT.CGST(i, 1), hand.cg[i - 1]));
+    for (int k = 1; k <= 6; ++k) EXPECT_TRUE(nearRel(STRDAT.STRINR(k, 1), hand.inertia[k - 1], 1e-10)) << k;
 
     // The report agrees to its printed digits: six significant figures or better.
     const auto total = numbersAfter("   T O T A L");
@@ -322,13 +287,13 @@ TEST_F(StmassTest, DeckOfTubesReadByDecks1To4) {
     ASSERT_EQ(cgPrinted.size(), 3u);
     ASSERT_EQ(cbPrinted.size(), 3u);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_NEAR(cgPrinted[static_cast<std::size_t>(i)], cg[i], 5e-4);
-        EXPECT_NEAR(cbPrinted[static_cast<std::size_t>(i)], dmom[i] / SD, 5e-4);
+        EXPECT_NEAR(cgPrinted[static_cast<std::size_t>(i)], hand.cg[i], 5e-4);
+        EXPECT_NEAR(cbPrinted[static_cast<std::size_t>(i)], hand.cb[i], 5e-4);
     }
     const auto inertia = numbersBelow("I XX");
     ASSERT_EQ(inertia.size(), 6u);
     for (int k = 0; k < 6; ++k)
-        EXPECT_TRUE(nearRel(inertia[static_cast<std::size_t>(k)], expectedInertia[k], 5e-6)) << k + 1;
+        EXPECT_TRUE(nearRel(inertia[static_cast<std::size_t>(k)], hand.inertia[k], 5e-6)) << k + 1;
 }
 
 }  // namespace
