@@ -20,6 +20,18 @@ std::string exampleDeck() {
     return text.str();
 }
 
+// The deck with its JOB card replaced by one for the module and version (fixed form:
+// module in columns 5-10, units 12-18, version 33-35).
+std::string withJobCard(const std::string& deck, const std::string& module, const std::string& version) {
+    std::string card(35, ' ');
+    card.replace(0, 3, "JOB");
+    card.replace(4, module.size(), module);
+    card.replace(11, 6, "METRIC");
+    card.replace(32, version.size(), version);
+    const std::size_t at = deck.rfind("JOB ", 0) == 0 ? 0 : deck.find("\nJOB ") + 1;
+    return deck.substr(0, at) + card + deck.substr(deck.find('\n', at));
+}
+
 const std::string kNoJobCard =
     "TITLE DECK WITHOUT A JOB CARD\n"
     "OPTIONS DATA END\n"
@@ -27,7 +39,7 @@ const std::string kNoJobCard =
 
 // What a file of the run must show.
 struct Expect {
-    enum Kind { Line, Text, Tail, Absent } kind;
+    enum Kind { Line, Text, Tail, Exists, Absent } kind;
     std::string file;
     std::string text;  // Tail: the last lines, separated by "\n"
 };
@@ -36,7 +48,7 @@ struct DeckCase {
     const char* name;
     std::vector<std::pair<std::string, std::string>> files;  // input files written first
     std::vector<std::string> args;
-    int exitCode;
+    int exitCode;  // -1: not checked
     std::vector<Expect> expects;
 };
 
@@ -69,6 +81,17 @@ std::vector<DeckCase> cases() {
         {"OUTPUT given blank: the default listing", {{"job.inp", deck}}, {"/INPUT=job", "/OUTPUT= "}, 0,
          {{Expect::Tail, "job.LOG", kOkEnd},
           {Expect::Line, "OSKAVERNIM.MLG", "****       Using job.LOG as output."}}},
+        {"a flotation job reads the model and ends OK", {{"z.inp", withJobCard(deck, "ZIDIV", "8.1")}},
+         {"/INPUT=z"}, 0, {{Expect::Tail, "z.LOG", kOkEnd}}},
+        {"a visualisation job reads the model and ends OK", {{"d.inp", withJobCard(deck, "DUMVO", "7.0")}},
+         {"/INPUT=d"}, 0, {{Expect::Tail, "d.LOG", kOkEnd}}},
+        {"the old layout reads no model decks",
+         {{"old.inp", withJobCard("JOB \nTITLE CARD OF THE OLD LAYOUT\nOPTIONS DATA END\n", "DEZEVE", "4.0")}},
+         {"/INPUT=old"}, 0, {{Expect::Tail, "old.LOG", kOkEnd}}},
+        {"a restart input never replaces the input of the same name",
+         {{"restart1.inp", "JOB,DEZEVE,METRIC,,,8.1\nRESTART,1\n"}}, {"/INPUT=restart1.inp"}, -1,
+         {{Expect::Line, "restart1.inp", "RESTART,1"}, {Expect::Line, "restart1.inp", "JOB,DEZEVE,METRIC,,,8.1"},
+          {Expect::Exists, "_restart1.inp", ""}}},
         {"a name longer than 255 characters stops the run", {}, {"/INPUT=" + std::string(256, 'n') + ".inp"}, 3,
          {{Expect::Line, "OSKAVERNIM.MLG", "**** ERROR: Input file name longer than 255 characters:"}}},
     };
@@ -105,7 +128,9 @@ TEST(Startup, RunsAsANewUserWould) {
         deckrun::TempDir dir;
         for (const auto& [name, text] : c.files) deckrun::writeFile(dir.path() / name, text);
         const deckrun::Result result = deckrun::run(dir.path(), c.args);
-        EXPECT_EQ(result.exitCode, c.exitCode) << result.out;
+        if (c.exitCode >= 0) {
+            EXPECT_EQ(result.exitCode, c.exitCode) << result.out;
+        }
         for (const Expect& e : c.expects) {
             const fs::path file = dir.path() / e.file;
             switch (e.kind) {
@@ -116,6 +141,7 @@ TEST(Startup, RunsAsANewUserWould) {
                     EXPECT_EQ(lastLines(file, want.size()), want) << e.file;
                     break;
                 }
+                case Expect::Exists: EXPECT_TRUE(deckrun::exists(file)) << e.file; break;
                 case Expect::Absent:
                     if (e.file.front() == '.')
                         EXPECT_FALSE(anyFileEndsWith(dir.path(), e.file)) << e.file;
