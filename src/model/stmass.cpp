@@ -200,7 +200,8 @@ void printSummary(int lp, int s, double SM, double SD, const double (&cb)[3]) {
                               endingAt(70, "MASS OF DISPLACED WATER"), endingAt(88, "WEIGHT"),
                               endingAt(106, "BUOYANCY")}));
     rf::writeLine(lp, "");
-    static const rf::Format& typeLine = rf::cachedFormat("(3X,A4,17X,I4,F16.3,F26.3,2F18.3)");
+    // Counts take five digits: a structure may hold 60000 elements.
+    static const rf::Format& typeLine = rf::cachedFormat("(3X,A4,16X,I5,F16.3,F26.3,2F18.3)");
     for (int t = 1; t <= NETYP; ++t) {
         const int count = ELMTAB.NELTYP(t, s);
         if (count == 0) continue;
@@ -208,7 +209,7 @@ void printSummary(int lp, int s, double SM, double SD, const double (&cb)[3]) {
     }
     const std::string rule(110, '-');
     rf::writeLine(lp, rule);
-    rf::write(lp, "(3X,A,12X,I4,F16.3,F26.3,2F18.3)", {"T O T A L", st.NELS(s), SM, SD, SM * g, SD * g});
+    rf::write(lp, "(3X,A,11X,I5,F16.3,F26.3,2F18.3)", {"T O T A L", st.NELS(s), SM, SD, SM * g, SD * g});
     rf::writeLine(lp, rule);
     rf::writeLine(lp, "");
     rf::writeLine(lp, placed({{4, "LOCATION  OF"}, endingAt(45, "X"), endingAt(60, "Y"), endingAt(75, "Z")}));

@@ -102,6 +102,16 @@ TEST_F(StmassTest, TwoPointMassesGiveTotalsInertiaAndTheChecks) {
                            "      2.00000E+01"));
 }
 
+TEST_F(StmassTest, CountsOfAFullModelFitTheirColumns) {
+    // 60000 elements (records never resolved, so they add nothing) still show
+    // their count in the type line and the total line.
+    STRDAT.NELS(1) = 60000;
+    ELMTAB.NELTYP(model::kTUBE, 1) = 60000;
+    STMASS();
+    EXPECT_TRUE(listingContains("   TUBE                60000           0.000"));
+    EXPECT_TRUE(listingContains("   T O T A L           60000           0.000"));
+}
+
 TEST_F(StmassTest, NoglPrintsNothingButStillChecks) {
     JOBCOM.IOPT(opt::NOGL) = 1;
     pointMass(10.0, 1, 0, 0);
@@ -260,7 +270,6 @@ TEST_F(StmassTest, DeckOfTubesReadByDecks1To4) {
     ASSERT_EQ(IOUNIT.NERROR + IOUNIT.NFATAL, 0);
     STRDAT.NSTRUC = 1;
     STRDAT.NELS(1) = MODCON.MAXE;
-    ELMTAB.NELTYP(model::kTUBE, 1) = 3;
     STMASS();
 
     const modeltest::OracleSummary hand =
