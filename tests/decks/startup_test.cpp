@@ -92,6 +92,10 @@ std::vector<DeckCase> cases() {
          {{"restart1.inp", "JOB,DEZEVE,METRIC,,,8.1\nRESTART,1\n"}}, {"/INPUT=restart1.inp"}, -1,
          {{Expect::Line, "restart1.inp", "RESTART,1"}, {Expect::Line, "restart1.inp", "JOB,DEZEVE,METRIC,,,8.1"},
           {Expect::Exists, "_restart1.inp", ""}}},
+        {"the listing never replaces the input", {{"job.LOG", deck}}, {"/INPUT=job.LOG"}, 3,
+         {{Expect::Line, "OSKAVERNIM.MLG", "****       It is the input file."},
+          {Expect::Absent, "job.LOG.bak", ""},
+          {Expect::Line, "job.LOG", "OPTIONS DATA END"}}},
         {"a name longer than 255 characters stops the run", {}, {"/INPUT=" + std::string(256, 'n') + ".inp"}, 3,
          {{Expect::Line, "OSKAVERNIM.MLG", "**** ERROR: Input file name longer than 255 characters:"}}},
     };

@@ -176,6 +176,12 @@ void openListing() {
         logLine("");
         checkNameLength("Output", listing);
     }
+    // The listing must never take the place of the input, which is open on its unit.
+    const int holder = rf::inquireFile(listing).unit;
+    if (holder == kPrescanUnit || holder == IOUNIT.LINSRC) {
+        logLine("**** ERROR: Cannot open output file " + listing);
+        earlyStop("****       It is the input file.");
+    }
     if (openFormatted(IOUNIT.LPRINT, listing, "NEW") != 0) earlyStop("**** ERROR: Cannot open output file ", listing);
 }
 
