@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "jobcontrol/catalogues.h"
 #include "jobcontrol/jobcom.h"
@@ -169,6 +171,15 @@ TEST_F(PropsTest, EndCutsLongerThanTheTubeAreNeglectedForThatTubeOnly) {
     EXPECT_EQ(logLines(), expectedLog);
     EXPECT_TRUE(listingHas(" **** WARNING - ENDCUTS FOR ELEMENT    1001 EXCEEDS ELEMENT LENGTH. - ENDCUTS NEGLECTED."));
     EXPECT_TRUE(listingHas(" LENGTHS: ELEMENT =     6.0000, ENDCUT 1 =     3.0000 , ENDCUT 2 =     4.0000"));
+
+    // A tube of zero length is warned about too and adds nothing, not a NaN.
+    clearSums();
+    const int none = tube({1, 1, 1}, {1, 1, 1}, mat, geometry(model::kTUBE, {1.0, 0.1, 0.0, 0, 0, 0, 0}));
+    PRTUBE(none);
+    EXPECT_EQ(NWARN, 3);
+    EXPECT_EQ(STRDAT.TMASS(model::kTUBE), 0.0);
+    for (int k = 1; k <= 6; ++k) EXPECT_EQ(STRDAT.TINER(k), 0.0) << k;
+    EXPECT_EQ(STRDAT.TMMOM(1), 0.0);
 }
 
 TEST_F(PropsTest, EccentricEndsMoveImportedTubesOnly) {
@@ -268,6 +279,29 @@ TEST_F(PropsTest, UniformIBeamIntegratesLikeAUniformBeam) {
         EXPECT_NEAR(s.TINER(2), 0.0, 1e-8) << k.name;
         EXPECT_NEAR(s.TINER(5), 0.0, 1e-8) << k.name;
     }
+}
+
+TEST_F(PropsTest, BeamTraceFollowsItsTraceLevel) {
+    // Level 6 from the trace list: the heading, the inputs, each of the three
+    // points, the sums and the global results on the debug unit.
+    IOUNIT.LDEBUG = 44;
+    const std::string path = dir_ + "/debug.txt";
+    ASSERT_EQ(rf::open(IOUNIT.LDEBUG, {.name = path, .status = rf::OpenStatus::Unknown}), rf::kOk);
+    JOBCOM.IOPT(opt::TRCE) = 1;
+    TRCLST.NTRACE = 1;
+    TRCLST.TRCNAM(1) = "PPBEAM";
+    TRCLST.ITRPAR(1, 1) = 6;
+    const int geo = geometry(model::kIBEAM, {0.03, 0.03, 0.05, 0.05, 0.6, 0.6, 0});
+    PPBEAM(element(model::kIBEAM, {node(0, 0, 0), node(10, 0, 0), node(0, 1, 0), material(7850.0), geo}));
+    rf::close(IOUNIT.LDEBUG);
+    std::ifstream in(path);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find(" *PPBEAM  * ELEMENT     1"), std::string::npos);
+    for (const char* label : {" NODE   ", " A/AD/H ", " SUMS   ", " I0     ", " CG     "})
+        EXPECT_NE(all.find(label), std::string::npos) << label;
+    std::size_t points = 0;
+    for (std::size_t at = all.find(" POINT  "); at != std::string::npos; at = all.find(" POINT  ", at + 1)) ++points;
+    EXPECT_EQ(points, 3u);
 }
 
 // ---------------------------------------------------------------- prisms
