@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "jobcontrol/jobcard.h"
@@ -23,7 +24,9 @@ namespace {
 
 constexpr int kPrescanUnit = 60;
 
-// A private temporary directory that every run works in.
+std::string gWorkDirectory;
+
+// A private temporary directory that every run works in, removed at the end.
 void enterWorkDirectory() {
     static bool entered = false;
     if (entered) return;
@@ -34,6 +37,11 @@ void enterWorkDirectory() {
         std::abort();
     }
     entered = true;
+    gWorkDirectory = pattern;
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(gWorkDirectory, ec);
+    });
 }
 
 void writeInput(const std::uint8_t* data, std::size_t size) {
