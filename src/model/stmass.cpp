@@ -175,13 +175,14 @@ void listElement(int lp, int s, int e, int t, int& lines) {
     }
 }
 
-// Work area of an element whose routine fills nothing: zeros and its nodes.
+// Work area of an element whose routine fills nothing: zeros and its nodes
+// (a node word outside the table shows as the origin).
 void plainWork(int e, int t) {
     clearPropertyWork(25);
     const int nodes = t >= 1 && t <= NETYP ? std::min(ETYREQ(1, t), 4) : 0;
     for (int k = 1; k <= nodes; ++k) {
         const int n = ELMTAB.ELEM(k, e);
-        setWorkNode(k, NODTAB.X(n), NODTAB.Y(n), NODTAB.Z(n));
+        if (n >= 1 && n <= kNodeCapacity) setWorkNode(k, NODTAB.X(n), NODTAB.Y(n), NODTAB.Z(n));
     }
 }
 

@@ -189,6 +189,8 @@ TEST_F(StmassTest, StructuresInTurnRestartKeepsTheStoredValues) {
     pointMass(10.0, 2, 0, 0, 1);
     element(model::kPMAS, {0, 0, 0, 1, zeroPmas()}, 1);
     element(model::kTUBE, {1, 70000000, 0, 1, 1}, 1);
+    element(model::kETUB, {-5, 70000000, 0, 0, 0}, 1);  // listed with its nodes at the origin
+    JOBCOM.IOPT(opt::PPEL) = 1;
     pointMass(5.0, 0, 4, 0, 2);
     STRDAT.NSTRUC = 2;
     STMASS();
