@@ -1,5 +1,6 @@
 // Routines of this subsystem that the main program calls and that are not yet
-// implemented: each placeholder does nothing.
+// implemented: each placeholder does nothing, except that the FEM-file conversion
+// reports that it cannot build the final input.
 #pragma once
 
 #include <string_view>

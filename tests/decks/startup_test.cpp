@@ -96,6 +96,10 @@ std::vector<DeckCase> cases() {
          {{Expect::Line, "OSKAVERNIM.MLG", "****       It is the input file."},
           {Expect::Absent, "job.LOG.bak", ""},
           {Expect::Line, "job.LOG", "OPTIONS DATA END"}}},
+        {"a FEM-file conversion job ends in its end block, reading no cards from standard input",
+         {{"conv.inp", "JOB,DEZEVE,METRIC,,CONV,8.1\nOPTIONS,DATA,END\n"}}, {"/INPUT=conv"}, 2,
+         {{Expect::Text, "conv.LOG", " ***** COULD NOT OPEN FINAL INPUT FILE. ERROR CODE:"},
+          {Expect::Tail, "conv.LOG", "  NO. OF FATAL ERRORS =     1\n *** OSKAVERNIM ENDED WITH ERRORS ***"}}},
         {"a name longer than 255 characters stops the run", {}, {"/INPUT=" + std::string(256, 'n') + ".inp"}, 3,
          {{Expect::Line, "OSKAVERNIM.MLG", "**** ERROR: Input file name longer than 255 characters:"}}},
     };

@@ -451,6 +451,8 @@ Next jobCardAndCards(bool rebuilt) {
 
     if (JOBCOM.IFEMCV == 1) {
         FEMCNV(kPrescanUnit);
+        // Without a final input the card unit is not open: never read cards from it.
+        if (IOUNIT.NFATAL > 0) return Next::End;
         rf::rewind(IOUNIT.LCARD);
         RCJOB(IOUNIT.LCARD);
     } else {
