@@ -13,12 +13,11 @@
 #include <string_view>
 
 #include "frame/textconv.h"
-#include "jobcontrol/cardfields.h"
 #include "jobcontrol/catalogues.h"
 #include "jobcontrol/jobcom.h"
-#include "jobcontrol/pagehead.h"
 #include "jobcontrol/prelim.h"
 #include "jobcontrol/runfiles.h"
+#include "model/cardread.h"
 #include "model/kernels/vecmat.h"
 #include "model/ldproj.h"
 #include "model/modmsg.h"
@@ -30,108 +29,9 @@ namespace osk {
 
 namespace {
 
-constexpr int kCardLength = 132;
 constexpr int kMaxBargeNodes = 12;
 
 bool option(int k) { return JOBCOM.IOPT(k) != 0; }
-
-// ---------------------------------------------------------------- cards
-
-// One section of the reformatted card file.
-class Section {
-public:
-    Section() {
-        card_.assign(kCardLength, ' ');
-        std::string header;
-        const int status = rf::readLine(IOUNIT.LCARD, header);
-        more_ = status == rf::kOk && !(header.size() >= 14 && header.compare(10, 4, "NONE") == 0);
-    }
-    bool hasCards() const { return more_; }
-
-    // Reads the next card (132 columns, blank-padded); false at the end of the section.
-    bool next() {
-        if (!more_) return false;
-        if (rf::readLine(IOUNIT.LCARD, record_) != rf::kOk) {
-            more_ = false;
-            return false;
-        }
-        const std::size_t n = std::min<std::size_t>(record_.size(), kCardLength);
-        card_.replace(0, n, record_, 0, n);
-        std::fill(card_.begin() + static_cast<std::ptrdiff_t>(n), card_.end(), ' ');
-        if (card_.compare(0, 4, " END") == 0) more_ = false;
-        return true;
-    }
-    std::string_view card() const { return card_; }
-
-private:
-    bool more_ = false;
-    std::string record_;
-    std::string card_;
-};
-
-void echoCard(std::string_view card) { rf::write(IOUNIT.LPRINT, "(5X,A)", {trimRight(card)}); }
-
-// The fields of one card: fixed columns, or one value per comma-separated field
-// under a comma-form JOB card.  The first field that is not a number is reported
-// once for the card by finish().
-class CardValues {
-public:
-    explicit CardValues(std::string_view card) : card_(card), comma_(JOBCOM.IFRFMT == 1) {
-        if (comma_) {
-            for (int k = 1; k <= 18; ++k) fields_(k) = "";
-            int status = 0;
-            CRDFLD(card_, fields_, status);
-        }
-    }
-
-    int integer(int first, int last, int f) {
-        int status = 0;
-        const int value = TXTINT(field(first, last, f), status);
-        if (status == 0) return value;
-        fail(f);
-        return 0;
-    }
-    double real(int first, int last, int f) {
-        int status = 0;
-        const double value = TXTDBL(field(first, last, f), status);
-        if (status == 0 && std::isfinite(value)) return value;
-        fail(f);
-        return 0.0;
-    }
-    // A comma field read as a real and cut toward zero.
-    int truncated(int f) {
-        const double value = real(0, 0, f);
-        if (std::fabs(value) < 2147483647.0) return static_cast<int>(value);
-        fail(f);
-        return 0;
-    }
-    // Four characters from the field's first non-blank (comma form) or the columns.
-    FixedText<4> word(int first, int last, int f) const {
-        const std::string_view text = field(first, last, f);
-        if (!comma_) return FixedText<4>(text);
-        const std::size_t start = text.find_first_not_of(' ');
-        return start == std::string_view::npos ? FixedText<4>() : FixedText<4>(text.substr(start, 4));
-    }
-    bool comma() const { return comma_; }
-
-    void finish() const {
-        if (badField_ != 0) badNumberOnCard(card_, badField_);
-    }
-
-private:
-    std::string_view field(int first, int last, int f) const {
-        if (comma_) return fields_(f).view();
-        return card_.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1));
-    }
-    void fail(int f) {
-        if (badField_ == 0) badField_ = f;
-    }
-
-    std::string_view card_;
-    bool comma_;
-    CardFields fields_;
-    int badField_ = 0;
-};
 
 // ---------------------------------------------------------------- reading state
 
@@ -145,7 +45,7 @@ int magnitude(int v) { return v == INT_MIN ? INT_MAX : std::abs(v); }
 
 // One element card of structure s.
 void elementCard(int s, std::string_view text, const TraceSetting& trace) {
-    CardValues card(text);
+    model::CardDecoder card(text);
     const FixedText<4> type = card.word(12, 15, 2);
     const int number = card.integer(16, 20, 3);
     int nodes[5] = {0, card.integer(21, 25, 4), card.integer(26, 30, 5), card.integer(31, 35, 6), 0};
@@ -161,7 +61,7 @@ void elementCard(int s, std::string_view text, const TraceSetting& trace) {
     // XXXX marks an empty slot of the type table, not an element type.
     const int t = model::elementTypeCode(type.view(), model::kEtypeWords);
     if (t == 0 || t == model::kIBEAM) {
-        if (!option(opt::PRCE)) echoCard(text);
+        if (!option(opt::PRCE)) model::echoCard(text);
         RC5MSG(s, 1, wordToInt(type.view()));
         return;
     }
@@ -270,8 +170,8 @@ void elementCard(int s, std::string_view text, const TraceSetting& trace) {
 
 // A barge width card of structure s.
 void bargeWidthCard(int s, std::string_view text, BargeStates& states) {
-    CardValues card(text);
-    const double width = card.real(11, 20, 2);
+    model::CardDecoder card(text);
+    const double width = card.real(11, 20, 0, 2);
     card.finish();
     if (states.width != 0) {
         RC5MSG(s, 7);
@@ -289,10 +189,10 @@ void bargeWidthCard(int s, std::string_view text, BargeStates& states) {
 // A barge nodes card of structure s.  A node that cannot be found refuses the
 // outline: its user number must not be taken as a table index by the generation.
 void bargeNodesCard(int s, std::string_view text, BargeStates& states) {
-    CardValues card(text);
+    model::CardDecoder card(text);
     int values[kMaxBargeNodes];
     for (int k = 1; k <= kMaxBargeNodes; ++k)
-        values[k - 1] = card.comma() ? card.truncated(k + 1) : card.integer(6 + 5 * k, 10 + 5 * k, k + 1);
+        values[k - 1] = card.truncated(6 + 5 * k, 10 + 5 * k, k + 1);
     card.finish();
     if (states.nodes != 0) {
         RC5MSG(s, 8);
@@ -442,21 +342,13 @@ void RC5() {
     for (int section = 1; section <= 6; ++section) {
         const int s = (section + 1) / 2;
         const bool bargeSection = section % 2 == 0;
-        if (!bargeSection && echo) {
-            PAGHDR();
-            const int lp = IOUNIT.LPRINT;
-            rf::writeLine(lp, "");
-            rf::write(lp, "(5X,A,I1)", {"DECK 5.", s});
-            rf::writeLine(lp, "     --------");
-            rf::writeLine(lp, "");
-        }
-        Section cards;
+        if (!bargeSection && echo) model::printDeckHeading("DECK 5." + std::to_string(s));
+        model::CardSection cards(echo);
         BargeStates states;
         const bool held = cards.hasCards();
         if (held) STRDAT.NSTRUC = std::max(static_cast<int>(STRDAT.NSTRUC), s);
         while (cards.next()) {
             const std::string_view card = cards.card();
-            if (echo) echoCard(card);
             const FixedText<4> keyword(card.substr(6, 4));
             int index = 0;
             for (int k = 1; k <= 12 && index == 0; ++k)

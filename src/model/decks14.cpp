@@ -4,19 +4,15 @@
 // their kind or, with a comma-form JOB card, one value per comma-separated field.
 #include "model/decks14.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstring>
 #include <string>
-#include <system_error>
 
 #include "frame/textconv.h"
-#include "jobcontrol/cardfields.h"
 #include "jobcontrol/catalogues.h"
 #include "jobcontrol/jobcom.h"
-#include "jobcontrol/pagehead.h"
 #include "jobcontrol/prelim.h"
 #include "jobcontrol/runfiles.h"
+#include "model/cardread.h"
 #include "model/strdat.h"
 #include "model/tables.h"
 #include "platform/recfile.h"
@@ -25,218 +21,14 @@ namespace osk {
 
 namespace {
 
-constexpr int kCardLength = 132;
-
 bool option(int k) { return JOBCOM.IOPT(k) != 0; }
 
-// ---------------------------------------------------------------- numbers
-
-// A fixed-column number: blanks are ignored, an all-blank field is 0.  Without a
-// decimal point or an exponent the last `implied` digits are decimals.  Returns
-// false for a field that is not a number (the value is then 0).
-bool readFixedReal(std::string_view field, int implied, double& value) {
-    value = 0.0;
-    char mantissa[160];
-    int n = 0;
-    bool negative = false, point = false, exponent = false, digits = false;
-    int exp = 0, expSign = 1;
-    bool expDigits = false;
-    std::size_t i = 0;
-    auto skipBlanks = [&] { while (i < field.size() && field[i] == ' ') ++i; };
-    skipBlanks();
-    if (i < field.size() && (field[i] == '+' || field[i] == '-')) negative = field[i++] == '-';
-    for (; i < field.size(); ++i) {
-        const char c = field[i];
-        if (c == ' ') continue;
-        if (c >= '0' && c <= '9') {
-            if (n < 150) mantissa[n++] = c;
-            else if (!point) ++exp;  // digits beyond what we keep only scale the value
-            digits = true;
-        } else if (c == '.' && !point) {
-            point = true;
-            if (n < 150) mantissa[n++] = '.';
-        } else {
-            break;
-        }
-    }
-    if (i < field.size()) {
-        char c = field[i];
-        if (c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q') {
-            ++i;
-            skipBlanks();
-            if (i < field.size()) c = field[i];
-            else c = ' ';
-        }
-        if (c == '+' || c == '-') {
-            expSign = c == '-' ? -1 : 1;
-            ++i;
-        }
-        exponent = true;
-        for (; i < field.size(); ++i) {
-            const char d = field[i];
-            if (d == ' ') continue;
-            if (d < '0' || d > '9') return false;
-            expDigits = true;
-            if (exp < 100000) exp = exp * 10 + (d - '0');
-        }
-        if (!expDigits) return false;
-    }
-    if (!digits) return true;  // a sign or point alone is 0
-    long long scale = exponent ? static_cast<long long>(expSign) * exp : 0;
-    if (!point && !exponent) scale -= implied;
-    char text[200];
-    int len = 0;
-    if (negative) text[len++] = '-';
-    std::memcpy(text + len, mantissa, static_cast<std::size_t>(n));
-    len += n;
-    text[len++] = 'e';
-    const auto r = std::to_chars(text + len, text + sizeof text, scale);
-    len = static_cast<int>(r.ptr - text);
-    double v = 0.0;
-    const auto res = std::from_chars(text, text + len, v);
-    if (res.ec != std::errc() || !std::isfinite(v)) return false;
-    value = v;
-    return true;
+// Starts deck `deck`: its heading when the cards are echoed, then its section.
+model::CardSection openDeck(int deck, int echoWidth) {
+    const bool echo = option(opt::PRCE);
+    if (echo) model::printDeckHeading("DECK " + std::to_string(deck));
+    return model::CardSection(echo, echoWidth);
 }
-
-// A fixed-column integer: blanks are ignored, an all-blank field is 0.
-bool readFixedInt(std::string_view field, int& value) {
-    value = 0;
-    long long v = 0;
-    bool negative = false, sign = false, digits = false;
-    for (const char c : field) {
-        if (c == ' ') continue;
-        if ((c == '+' || c == '-') && !sign && !digits) {
-            sign = true;
-            negative = c == '-';
-        } else if (c >= '0' && c <= '9') {
-            digits = true;
-            v = v * 10 + (c - '0');
-            if (v > 2147483647LL) return false;
-        } else {
-            return false;
-        }
-    }
-    value = static_cast<int>(negative ? -v : v);
-    return true;
-}
-
-// ---------------------------------------------------------------- one card
-
-// Decodes the fields of one card in the form of the run; remembers the first field
-// that cannot be read, which finish() reports.
-class CardDecoder {
-public:
-    explicit CardDecoder(std::string_view card) : card_(card), comma_(JOBCOM.IFRFMT == 1) {
-        if (comma_) {
-            for (int k = 1; k <= 18; ++k) fields_(k) = "";
-            int status = 0;
-            CRDFLD(card_, fields_, status);
-        }
-    }
-
-    // Columns first..last in the fixed form, comma field f in the comma form.
-    int integer(int first, int last, int f) {
-        int value = 0;
-        if (comma_) {
-            int status = 0;
-            value = TXTINT(fields_(f).view(), status);
-            if (status == -3 || status > 0) fail(f), value = 0;
-        } else if (!readFixedInt(columns(first, last), value)) {
-            fail(f);
-        }
-        return value;
-    }
-    double real(int first, int last, int implied, int f) {
-        double value = 0.0;
-        if (comma_) {
-            int status = 0;
-            value = TXTDBL(fields_(f).view(), status);
-            if (status != 0) fail(f), value = 0.0;
-        } else if (!readFixedReal(columns(first, last), implied, value)) {
-            fail(f);
-        }
-        return value;
-    }
-    FixedText<4> word(int first, int last, int f) const {
-        if (!comma_) return FixedText<4>(columns(first, last));
-        const std::string_view text = fields_(f).view();
-        const std::size_t start = text.find_first_not_of(' ');
-        return start == std::string_view::npos ? FixedText<4>() : FixedText<4>(text.substr(start, 4));
-    }
-
-    // Reports the first field that could not be read (one input error).
-    void finish() const {
-        if (badField_ != 0) badNumberOnCard(card_, badField_);
-    }
-
-private:
-    std::string_view columns(int first, int last) const {
-        return card_.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1));
-    }
-    void fail(int f) {
-        if (badField_ == 0) badField_ = f;
-    }
-
-    std::string_view card_;
-    bool comma_;
-    CardFields fields_;
-    int badField_ = 0;
-};
-
-// ---------------------------------------------------------------- one deck
-
-// Reads one section of the reformatted card file: page and heading under PRCE, the
-// header record, then the cards up to the one marked END.
-class DeckSection {
-public:
-    DeckSection(int deck, int echoWidth) : echoWidth_(echoWidth) {
-        card_.assign(kCardLength, ' ');
-        const int lp = IOUNIT.LPRINT;
-        if (option(opt::PRCE)) PAGHDR();
-        std::string header;
-        const int status = rf::readLine(IOUNIT.LCARD, header);
-        more_ = status == rf::kOk && !(header.size() >= 14 && header.compare(10, 4, "NONE") == 0);
-        if (option(opt::PRCE)) {
-            rf::writeLine(lp, "");
-            rf::write(lp, "(5X,A,I1)", {"DECK ", deck});
-            rf::writeLine(lp, "     ------");
-            rf::writeLine(lp, "");
-        }
-    }
-
-    // Reads the next card; false when the section has ended.
-    bool next() {
-        if (!more_) return false;
-        if (rf::readLine(IOUNIT.LCARD, record_) != rf::kOk) {
-            more_ = false;
-            return false;
-        }
-        const std::size_t n = std::min<std::size_t>(record_.size(), kCardLength);
-        card_.replace(0, n, record_, 0, n);
-        std::fill(card_.begin() + static_cast<std::ptrdiff_t>(n), card_.end(), ' ');
-        if (card_.compare(0, 4, " END") == 0) more_ = false;
-        ++count_;
-        if (option(opt::PRCE)) echo();
-        return true;
-    }
-
-    // Prints the card after five blanks (its first echoWidth columns).
-    void echo() const {
-        const std::string_view shown = trimRight(std::string_view(card_).substr(0, static_cast<std::size_t>(echoWidth_)));
-        rf::write(IOUNIT.LPRINT, "(5X,A)", {shown});
-    }
-
-    std::string_view card() const { return card_; }
-    int count() const { return count_; }  // cards read so far, this one included
-
-private:
-    int echoWidth_;
-    bool more_ = false;
-    int count_ = 0;
-    std::string record_;
-    std::string card_;
-};
 
 // The element's identification for NUMLOC: user numbers of nodes 1, 2 and, when
 // word 3 is not 0, of the node that word 3 designates.
@@ -299,10 +91,10 @@ void RC2MSG(int IS, int N) {
 void RC1() {
     rf::rewind(IOUNIT.LCARD);
     MODCON.NNODE = 0;
-    DeckSection deck(1, kCardLength);
+    model::CardSection deck = openDeck(1, model::kCardLength);
     while (deck.next()) {
         const int i = deck.count();
-        CardDecoder card(deck.card());
+        model::CardDecoder card(deck.card());
         const int number = card.integer(16, 20, 2);
         const double x = card.real(21, 30, 5, 3);
         const double y = card.real(31, 40, 5, 4);
@@ -326,9 +118,9 @@ void RC2() {
     ELMTAB.ANYLOD = 0;
     ELMTAB.LOADET.fill(0);
     const bool loads = option(opt::LDOP) && JOBCOM.NEWFRM >= 3;
-    DeckSection deck(2, 80);
+    model::CardSection deck = openDeck(2, 80);
     while (deck.next()) {
-        CardDecoder card(deck.card());
+        model::CardDecoder card(deck.card());
         const FixedText<4> type = card.word(12, 15, 2);
         const int number = card.integer(16, 20, 3);
         int node1 = card.integer(21, 25, 4);
@@ -378,10 +170,10 @@ void RC2() {
 
 void RC3() {
     MODCON.NMAT = 0;
-    DeckSection deck(3, kCardLength);
+    model::CardSection deck = openDeck(3, model::kCardLength);
     while (deck.next()) {
         const int i = deck.count();
-        CardDecoder card(deck.card());
+        model::CardDecoder card(deck.card());
         const int number = card.integer(16, 20, 2);
         const double value1 = card.real(21, 30, 0, 3);
         const double value2 = card.real(31, 40, 0, 4);
@@ -404,10 +196,10 @@ void RC4() {
     GEOTAB.P1.fill(sp(1.0e30));
     MODCON.NGEOM = 0;
     const double kSmall = sp(1.0e-6);
-    DeckSection deck(4, 80);
+    model::CardSection deck = openDeck(4, 80);
     while (deck.next()) {
         const int i = deck.count();
-        CardDecoder card(deck.card());
+        model::CardDecoder card(deck.card());
         const FixedText<4> type = card.word(12, 15, 2);
         const int number = card.integer(16, 20, 3);
         double values[7] = {};

@@ -209,6 +209,56 @@ TEST_F(Deck5Test, RefusedTypeWordsAndCards) {
     EXPECT_TRUE(listed(" **** ERROR - FIELD  8 ON THE CARD BELOW CANNOT BE READ AS A NUMBER - ZERO USED"));
 }
 
+// Number fields read as in decks 1-4: a fixed-column sign alone is 0, a fixed
+// integer field takes no point or exponent; a comma integer field is cut toward
+// zero or held to the integer range without an error.
+TEST_F(Deck5Test, NumberFieldsOfElementCards) {
+    struct Case {
+        const char* field;  // the element number
+        bool comma;
+        int number, errors;
+    };
+    const std::vector<Case> cases = {
+        {"+", false, 0, 0},     {"-", false, 0, 0},     {"1 2", false, 12, 0},         {"12.", false, 0, 1},
+        {"1E2", false, 0, 1},   {"12.7", true, 12, 0},  {"-12.7", true, -12, 0},       {"3E9", true, 2147483647, 0},
+        {"1X", true, 0, 1},     {"-", true, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + (c.comma ? " comma form" : " fixed form"));
+        TearDown();
+        SetUp();
+        Deck5 d;
+        d.sections[0] = {c.comma ? std::string("      NSE1,PBOY,") + c.field + ",7,,,3"
+                                 : record({{7, "NSE1"}, {12, "PBOY"}, {16, right(c.field, 5)}, {21, "    7"},
+                                           {36, "    3"}})};
+        read(d, c.comma);
+        ASSERT_EQ(MODCON.MAXE, 2);
+        EXPECT_EQ(ELMTAB.ELEMNO(2), c.number);
+        EXPECT_EQ(ELMTAB.ELEM(1, 2), 7);
+        EXPECT_EQ(IOUNIT.NERROR, c.errors) << listingText();
+    }
+}
+
+// Comma-form barge nodes are reals cut toward zero; one beyond the integer range
+// cannot be read and ends the list there.
+TEST_F(Deck5Test, CommaBargeNodesAreCutReals) {
+    Deck5 d;
+    d.sections[1] = {"      HBW1,12.", "      HBN1,21.9,22,23,24.5"};
+    read(d, true);
+    EXPECT_EQ(IOUNIT.NERROR, 0) << listingText();
+    EXPECT_EQ(STRDAT.NBRGND(1), 4);
+    EXPECT_EQ(STRDAT.BRGNOD(1, 1), 9);  // user node 21 is entry 9
+    EXPECT_EQ(STRDAT.BRGNOD(4, 1), 12);
+
+    TearDown();
+    SetUp();
+    d.sections[1] = {"      HBW1,12.", "      HBN1,21,22,23,3E9"};
+    read(d, true);
+    EXPECT_EQ(STRDAT.NBRGND(1), 3);
+    EXPECT_EQ(IOUNIT.NERROR, 2) << listingText();  // field 5, then too few nodes
+    EXPECT_TRUE(listed(" **** ERROR - FIELD  5 ON THE CARD BELOW CANNOT BE READ AS A NUMBER - ZERO USED"));
+}
+
 TEST_F(Deck5Test, EchoAndMarkUnderTheTypeWord) {
     JOBCOM.IOPT(opt::PRCE) = 1;
     Deck5 d;

@@ -206,11 +206,12 @@ TEST_F(DecksTest, FixedFormNumbers) {
 
 TEST_F(DecksTest, CommaFormNumberThatCannotBeReadNamesTheCard) {
     Deck d;
-    d.materials = {{"1", "7850.", "X1"}, {"2", "1.5", "2"}};
+    d.materials = {{"1", "7850.", "X1"}, {"2", "1.5", "2"}, {"3.7", "1.", "1."}};
     readAll(d, true);
     EXPECT_EQ(IOUNIT.NERROR, 1);
     EXPECT_EQ(MATTAB.MATP2(1), 0.0);
     EXPECT_EQ(MATTAB.MATP1(2), 1.5);  // comma form: no implied decimals
+    EXPECT_EQ(MATTAB.MATNO(3), 3);    // an integer field that is not whole is cut, no error
     EXPECT_NE(listingText().find("MATE,1,7850.,X1"), std::string::npos);
 }
 
