@@ -142,7 +142,11 @@ int readIntField(std::string_view field, int& value) {
     if (field[i] == '+' || field[i] == '-') {
         neg = field[i++] == '-';
         skip();
-        if (i == n) return kInputConversion;
+    }
+    // A sign or a point alone (blanks aside) reads as 0, as in a real field.
+    if (i == n || (field[i] == '.' && field.find_first_not_of(' ', i + 1) == std::string_view::npos)) {
+        value = 0;
+        return 0;
     }
     long long v = 0;
     for (; i < n; ++i) {

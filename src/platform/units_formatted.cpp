@@ -29,7 +29,9 @@ int write(int unit, const Format& fmt, std::initializer_list<Out> items) {
     if (int st = detail::formattedWriteUnit(unit, u)) return st;
     UnitSink sink(*u);
     std::size_t maxRecord = u->recl > 0 ? std::min(u->recl, detail::kFormattedCap) : detail::kFormattedCap;
-    return detail::formatWrite(fmt, std::span<const Out>(items.begin(), items.size()), sink, maxRecord);
+    int st = detail::formatWrite(fmt, std::span<const Out>(items.begin(), items.size()), sink, maxRecord);
+    // On a unit a record past the cap or RECL is 22, as for writeLine (66 is the internal-file overflow).
+    return st == kRecordOverflow ? kRecordTooLong : st;
 }
 
 int write(int unit, std::string_view fmt, std::initializer_list<Out> items) {

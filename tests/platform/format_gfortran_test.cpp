@@ -291,6 +291,13 @@ TEST_F(GfortranOracle, InputMatchesForNumericFields) {
     for (const OutFormat& f : formats) {
         rf::Format fmt(f.text);
         for (const std::string& s : fields) {
+            // A sign or point alone in an integer field reads as 0 here by our own rule,
+            // where gfortran gives an error: those fields are not compared.
+            if (f.mode == 'I' && s.find_first_not_of(" +-.") == std::string::npos) {
+                std::string line;
+                ASSERT_TRUE(std::getline(out, line));
+                continue;
+            }
             std::string line;
             ASSERT_TRUE(std::getline(out, line));
             int ios = std::atoi(line.c_str());

@@ -239,8 +239,12 @@ TEST(FormatInput, IntegersTextsAndLogicals) {
     a = -7;
     EXPECT_EQ(rf::readText("2147483648", "(I11)", {a}), rf::kInputConversion);
     EXPECT_EQ(rf::readText("1.5", "(I5)", {a}), rf::kInputConversion);
-    EXPECT_EQ(rf::readText("    -", "(I5)", {a}), rf::kInputConversion);
     EXPECT_EQ(a, -7);
+    for (const char* alone : {"    -", "  +  ", "  .  ", " - . "}) {  // a sign or point alone is 0 (gfortran: error)
+        a = -7;
+        EXPECT_EQ(rf::readText(alone, "(I5)", {a}), 0) << alone;
+        EXPECT_EQ(a, 0) << alone;
+    }
 
     osk::FixedText<6> t;
     EXPECT_EQ(rf::readText("12345678", "(A8)", {t}), 0);  // w >= n: the rightmost n

@@ -78,6 +78,7 @@ TEST_F(Units, StatusTable) {
         {"direct read beyond the end", [&] { return rf::readDirect(35, 1, {v}); }, rf::kNoSuchRecord},
         {"line longer than RECL", [&] { open(36, "r.txt", OpenStatus::New, rf::Form::Formatted, rf::Access::Sequential, 4); return rf::writeLine(36, "12345"); }, rf::kRecordTooLong},
         {"line of RECL", [&] { return rf::writeLine(36, "1234"); }, rf::kOk},
+        {"formatted write longer than RECL", [&] { return rf::write(36, "(I5)", {12345}); }, rf::kRecordTooLong},
     };
     for (const Case& c : cases) EXPECT_EQ(c.op(), c.expected) << c.what;
     EXPECT_FALSE(exists("missing"));
