@@ -396,6 +396,11 @@ TEST(Recfmt, RendersAndReads) {
     EXPECT_EQ(run("out '(I4.2)'", hex(-7.9) + "\n" + hex(3e9) + "\n"), "[ -07]\n[  00]\n");
     EXPECT_EQ(run("out '(F5.1,/,I3)'", hex(1.0) + "\n"), "[  1.0][]\n");
     EXPECT_EQ(run("out '(A3)'", hex(1.0) + "\n"), " status=61\n");
+    // Several items, a float, texts and no item at all on one line each.
+    EXPECT_EQ(run("out '(F6.1,1P,E10.2)'", hex(1.5) + " " + hex(2.5) + " " + hex(3.5) + " " + hex(4.5) + "\n"),
+              "[   1.5  2.50E+00][  35.0  4.50E+00]\n");
+    EXPECT_EQ(run("out '(1P,E16.8)'", "3DCCCCCD\n"), "[  1.00000001E-01]\n");
+    EXPECT_EQ(run("out '(A4,1X,A)'", "'ABCDEF' 'it''s'\n-\n"), "[ABCD it's]\n[]\n");
     EXPECT_EQ(run("in '(F10.5)'", "[  1 2     ]\n[     1E400]\n"),
               "0 " + hex(1.2e-4) + "\n981 " + hex(0.0) + "\n");
     EXPECT_EQ(run("in '(I5)'", "[  -42]\n[ 4x]\n"), "0 -42\n64 0\n");
