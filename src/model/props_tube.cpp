@@ -81,12 +81,12 @@ void tubeWarning(bool eccentricities, int IELEM, double length, double end1, dou
     rf::write(llog, "(I8,3F11.4,F12.4)", {user, length, end1, end2, negative});
     const int lp = IOUNIT.LPRINT;
     if (eccentricities) {
-        rf::write(lp, "(1X,A,I8,A)",
+        rf::write(lp, "(A,I8,A)",
                   {"**** WARNING - ECCENTRICITIES FOR ELEMENT", user, " EXCEEDS ELEMENT LENGTH. AND ARE NEGLECTED."});
         rf::write(lp, "(A,F11.4,A,F11.4,A,F11.4)",
                   {" LENGTHS: ELEMENT =", length, ", ECCENT1 =", end1, " , ECCENT2 =", end2});
     } else {
-        rf::write(lp, "(1X,A,I8,A)",
+        rf::write(lp, "(A,I8,A)",
                   {"**** WARNING - ENDCUTS FOR ELEMENT", user, " EXCEEDS ELEMENT LENGTH. - ENDCUTS NEGLECTED."});
         rf::write(lp, "(A,F11.4,A,F11.4,A,F11.4)",
                   {" LENGTHS: ELEMENT =", length, ", ENDCUT 1 =", end1, " , ENDCUT 2 =", end2});
@@ -192,8 +192,7 @@ void PPBEAM(int IELEM) {
     const int g = ELMTAB.ELEM(5, IELEM);
     const GeotabBlock& geo = GEOTAB;
     if (level >= 1) {
-        rf::writeLine(lu, "\f");
-        rf::write(lu, "(A,I6)", {" *PPBEAM  * ELEMENT", IELEM});
+        rf::write(lu, "(A,I6)", {"\f *PPBEAM  * ELEMENT", IELEM});
     }
     double p[3][3];
     for (int k = 0; k < 3; ++k) NODEPN(ELMTAB.ELEM(k + 1, IELEM), 0, p[k][0], p[k][1], p[k][2]);

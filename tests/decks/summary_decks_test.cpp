@@ -162,7 +162,7 @@ TEST(SummaryDecks, OptionsAndEndCuts) {
         {"end cuts longer than the 12 m top braces: four warnings",
          "",
          {{2.0, 0.05, 0, 1.5, 1.5}, {1.0, 0.03, 0, 7.0, 7.0}, kPlain[2]},
-         {" **** WARNING - ENDCUTS FOR ELEMENT       9 EXCEEDS ELEMENT LENGTH. - ENDCUTS NEGLECTED.",
+         {"**** WARNING - ENDCUTS FOR ELEMENT       9 EXCEEDS ELEMENT LENGTH. - ENDCUTS NEGLECTED.",
           " LENGTHS: ELEMENT =    12.0000, ENDCUT 1 =     7.0000 , ENDCUT 2 =     7.0000"},
          {"ENDCUTS FOR ELEMENT       5"},
          4},

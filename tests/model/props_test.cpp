@@ -169,7 +169,7 @@ TEST_F(PropsTest, EndCutsLongerThanTheTubeAreNeglectedForThatTubeOnly) {
         "    1001     6.0000     3.0000     4.0000     -1.0000",
         "    1003     5.0000     3.0000     4.0000     -2.0000"};
     EXPECT_EQ(logLines(), expectedLog);
-    EXPECT_TRUE(listingHas(" **** WARNING - ENDCUTS FOR ELEMENT    1001 EXCEEDS ELEMENT LENGTH. - ENDCUTS NEGLECTED."));
+    EXPECT_TRUE(listingHas("**** WARNING - ENDCUTS FOR ELEMENT    1001 EXCEEDS ELEMENT LENGTH. - ENDCUTS NEGLECTED."));
     EXPECT_TRUE(listingHas(" LENGTHS: ELEMENT =     6.0000, ENDCUT 1 =     3.0000 , ENDCUT 2 =     4.0000"));
 
     // A tube of zero length is warned about too and adds nothing, not a NaN.
@@ -227,7 +227,7 @@ TEST_F(PropsTest, EccentricitiesThatInvertTheTubeAreNeglected) {
     ASSERT_EQ(log.size(), 13u);
     EXPECT_EQ(log[0], " **** WARNINGS - ECCENTRICITIES OF TUBE ELEMENTS:");
     EXPECT_EQ(log[12], "    1001    10.0000    11.0000     0.0000     -1.0000");
-    EXPECT_TRUE(listingHas(" **** WARNING - ECCENTRICITIES FOR ELEMENT    1001 EXCEEDS ELEMENT LENGTH. AND ARE NEGLECTED."));
+    EXPECT_TRUE(listingHas("**** WARNING - ECCENTRICITIES FOR ELEMENT    1001 EXCEEDS ELEMENT LENGTH. AND ARE NEGLECTED."));
     EXPECT_TRUE(listingHas(" LENGTHS: ELEMENT =    10.0000, ECCENT1 =    11.0000 , ECCENT2 =     0.0000"));
 }
 
