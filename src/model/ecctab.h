@@ -5,6 +5,7 @@
 // imported elements is STRDAT.importedElements.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 
@@ -28,18 +29,21 @@ struct EcctabBlock {
 };
 OSK_BLOCK(EcctabBlock, ECCTAB);
 
+// A component of magnitude below 1.0E-9 is stored as 0.
+inline float ecctabComponent(float v) { return std::fabs(static_cast<double>(v)) < sp(1.0E-9) ? 0.0f : v; }
+
 // Appends an entry; false when the table is full (nothing stored).
 inline bool ecctabAppend(std::int32_t userElement, const float (&end1)[3], const float (&end2)[3]) {
     EcctabBlock& t = ECCTAB;
     if (t.count >= kEcctabCapacity) return false;
     const int k = ++t.count;
     t.element(k) = userElement;
-    t.EX(1, k) = end1[0];
-    t.EY(1, k) = end1[1];
-    t.EZ(1, k) = end1[2];
-    t.EX(2, k) = end2[0];
-    t.EY(2, k) = end2[1];
-    t.EZ(2, k) = end2[2];
+    t.EX(1, k) = ecctabComponent(end1[0]);
+    t.EY(1, k) = ecctabComponent(end1[1]);
+    t.EZ(1, k) = ecctabComponent(end1[2]);
+    t.EX(2, k) = ecctabComponent(end2[0]);
+    t.EY(2, k) = ecctabComponent(end2[1]);
+    t.EZ(2, k) = ecctabComponent(end2[2]);
     return true;
 }
 

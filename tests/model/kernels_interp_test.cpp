@@ -53,6 +53,12 @@ TEST(KernelsTabint, InsideClampedOutsideAndSteps) {
     TABINT(1e308, xo, ys, 4, y, 1, ierr);
     EXPECT_EQ(ierr, 2);
     EXPECT_EQ(y, 30.0);
+    // An interior step at 0 with X = 1.0E-170 just above it: (X - 0) (X - 0)
+    // underflows to 0, so the search stops on the step: reported, Y kept.
+    const std::vector<double> xu = {-1, 0, 0, 1};
+    TABINT(1e-170, xu, ys, 4, y, 1, ierr);
+    EXPECT_EQ(ierr, 3);
+    EXPECT_EQ(y, 30.0);
 }
 
 TEST_F(InterpTest, IntrpnGroupsAndMessages) {
@@ -252,5 +258,12 @@ TEST(KernelsPolyam, TriangleIntegralsOfSquaredLinearField) {
     POLYAM(std::array<double, 3>{0, 1, 2}, std::array<double, 3>{0, 1, 2}, std::array<double, 3>{1, 2, 3}, 1, 1, r);
     EXPECT_EQ(r, (std::array<double, 3>{0, 0, 0}));
 }
+
+#ifdef OSK_BOUNDS_CHECK
+TEST(KernelsCheckedBuild, PolyamResultMustNotBeAnOperand) {
+    std::array<double, 3> c1{0, 1, 0}, c2{0, 0, 1}, w{1, 1, 1};
+    EXPECT_DEATH(POLYAM(c1, c2, w, 1.0, 1.0, w), "share storage");
+}
+#endif
 
 }  // namespace

@@ -201,13 +201,22 @@ TEST_F(EccentricityTest, ElaxesEndsAndAxialComponents) {
 }
 
 TEST_F(EccentricityTest, NegligibleEccentricitiesAreDropped) {
-    const float tiny[3] = {1e-12f, 0, 0};
+    // The table stores a component below 1.0E-9 as 0.
+    const float below[3] = {9.9e-10f, -1e-12f, 1e-9f};
+    ecctabAppend(555, below, below);
+    EXPECT_EQ(ECCTAB.EX(1, ECCTAB.count), 0.0f);
+    EXPECT_EQ(ECCTAB.EY(2, ECCTAB.count), 0.0f);
+    EXPECT_EQ(ECCTAB.EZ(2, ECCTAB.count), 1e-9f);
+    // Member of length 100: 2.0E-9 per end is below 1.0E-10 times the length.
+    setNode(3, {1.0, 2.0, 103.0});
+    const float tiny[3] = {2e-9f, 0, 0};
     ecctabAppend(106, tiny, tiny);
     int iflag = 0;
     double x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0;
-    ELAXES(1, 2, 1, 2, 6, iflag, x1, y1, z1, x2, y2, z2);
+    ELAXES(1, 3, 1, 2, 6, iflag, x1, y1, z1, x2, y2, z2);
     EXPECT_EQ(iflag, 0);
     EXPECT_EQ(kt::V3({x1, y1, z1}), kt::V3({1.0, 2.0, 3.0}));
+    EXPECT_EQ(kt::V3({x2, y2, z2}), kt::V3({1.0, 2.0, 103.0}));
     EXPECT_EQ(ECCWRK(3), 0.0);
 }
 

@@ -25,8 +25,9 @@ void TABINT(double X, KCVec XT, KCVec YT, int N, double& Y, int ICLAMP, int& IER
     OSK_KNEED("TABINT", XT, N);
     OSK_KNEED("TABINT", YT, N);
     if (XT[0] < X && X < XT[N - 1]) {
-        // The interval before a step of two equal abscissae normally ends at X
-        // already; only an overflowing difference lets the search reach the step.
+        // X on a step of two equal abscissae is found in the interval before it.
+        // The search reaches the step itself only when the product of the two
+        // differences overflows or underflows: reported as for a point outside.
         const int i = findInterval(X, XT, N);
         const double dx = XT[i] - XT[i - 1];
         if (dx == 0.0) {
@@ -89,6 +90,8 @@ void CSPLIN(double XVAL, KCVec X, KCVec Y, int N, KVec OUT, int MODE, int& IERR,
     OSK_KNEED("CSPLIN", X, N);
     OSK_KNEED("CSPLIN", Y, N);
     OSK_KNEED("CSPLIN", OUT, 3);
+    OSK_KDISJOINT("CSPLIN", OUT, 3, X, N);
+    OSK_KDISJOINT("CSPLIN", OUT, 3, Y, N);
     const bool print = LEVEL >= 2 && LUNIT > 0;
     FView<const double> x(X.data(), N), y(Y.data(), N);
 
@@ -202,6 +205,10 @@ void POLYAM(KCVec C1, KCVec C2, KCVec W, double P, double Q, KVec R) {
     OSK_KNEED("POLYAM", C2, 3);
     OSK_KNEED("POLYAM", W, 3);
     OSK_KNEED("POLYAM", R, 3);
+    // R is cleared before the corners are read.
+    OSK_KDISJOINT("POLYAM", R, 3, C1, 3);
+    OSK_KDISJOINT("POLYAM", R, 3, C2, 3);
+    OSK_KDISJOINT("POLYAM", R, 3, W, 3);
     R[0] = R[1] = R[2] = 0.0;
     const double w1 = W[0], w2 = W[1], w3 = W[2];
     const double s2 = w1 * w1 + w2 * w2 + w3 * w3 + w1 * w2 + w1 * w3 + w2 * w3;

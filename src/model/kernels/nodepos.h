@@ -41,7 +41,8 @@ void NODEEC(int N, int IEND, int NSI, int IELEM, double& X, double& Y, double& Z
 // Eccentric end positions (model axes) of element IELEM between nodes N1 and
 // N2, rows IE1 and IE2 of its eccentricity entry, and ECCWRK.  An imported
 // element without an entry gets IFLAG := 1 and the plain node positions; an
-// element beyond the imported ones only clears ECCWRK.
+// element beyond the imported ones only clears ECCWRK (the ends and IFLAG keep
+// the caller's values, so a caller that reads the ends sets them first).
 void ELAXES(int N1, int N2, int IE1, int IE2, int IELEM, int& IFLAG,
             double& X1, double& Y1, double& Z1,   ///< end 1
             double& X2, double& Y2, double& Z2);  ///< end 2

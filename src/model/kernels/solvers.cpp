@@ -109,6 +109,7 @@ void SOLVEM(KVec A, KVec B, KVec W, std::span<int> P, int LDA, int NRHS, int N, 
     OSK_KNEED("SOLVEM", W, N);
     OSK_KNEED("SOLVEM", P, N);
     OSK_KDISJOINT("SOLVEM", W, N, B, LDA * (nrhs - 1) + N);
+    OSK_KDISJOINT("SOLVEM", W, N, A, LDA * (N - 1) + N);
     FMatView<double> a(A.data(), N, N, LDA);
     FMatView<double> b(B.data(), N, nrhs, LDA);
     FView<double> w(W.data(), N);
@@ -174,6 +175,10 @@ void SOLVPV(KVec A, KVec B, KVec W, KVec D, std::span<int> P, int LDA, int N, st
     OSK_KNEED("SOLVPV", F, N);
     OSK_KNEED("SOLVPV", R, N);
     OSK_KNEED("SOLVPV", T, N);
+    OSK_KDISJOINT("SOLVPV", W, N, A, LDA * (N - 1) + N);
+    OSK_KDISJOINT("SOLVPV", W, N, B, N);
+    OSK_KDISJOINT("SOLVPV", D, N, A, LDA * (N - 1) + N);
+    OSK_KDISJOINT("SOLVPV", D, N, B, N);
     FMatView<double> a(A.data(), N, N, LDA);
     FView<double> b(B.data(), N), w(W.data(), N), d(D.data(), N);
     FView<int> p(P.data(), N), s(S.data(), N);
