@@ -77,7 +77,8 @@ using u128 = unsigned __int128;
 // q = a * 10^p rounded to the nearest integer, ties to even, computed exactly
 // in integers from a = m * 2^e.  False when the case is outside the fast path
 // (then the caller converts with std::to_chars).
-bool roundScaled(double a, int p, std::uint64_t& q) {
+bool roundScaledSlow(double a, int p, std::uint64_t& q);
+inline bool roundScaled(double a, int p, std::uint64_t& q) {
     if (p >= -22 && p <= 22) {
         // One rounded product (or quotient) y; below 2^52 every half-integer is a
         // double, so y lies on the same side of each as the exact value, and only
@@ -95,6 +96,9 @@ bool roundScaled(double a, int p, std::uint64_t& q) {
             return true;
         }
     }
+    return roundScaledSlow(a, p, q);
+}
+[[gnu::noinline]] bool roundScaledSlow(double a, int p, std::uint64_t& q) {
     std::uint64_t bits;
     std::memcpy(&bits, &a, sizeof bits);
     int be = static_cast<int>((bits >> 52) & 0x7FF);
@@ -348,8 +352,9 @@ int renderInt(char* out, int w, int m, int value) {
 }
 
 // flatten: the digit helpers inline into the two hot converters.
-[[gnu::flatten]] int renderF(char* out, int w, int d, int scale, double value) {
-    if (!std::isfinite(value)) return renderNonFinite(out, w, value);
+[[gnu::noinline]] int renderFSlow(char* out, int w, int d, int scale, double value);
+int renderF(char* out, int w, int d, int scale, double value) {
+    if (!std::isfinite(value)) [[unlikely]] return renderNonFinite(out, w, value);
     bool neg = std::signbit(value);
     std::uint64_t q;
     if (w > 0 && d <= 18 && d + scale >= 0 && roundScaled(std::fabs(value), d + scale, q)) {
@@ -368,6 +373,10 @@ int renderInt(char* out, int w, int m, int value) {
         blankLeft(out, p);
         return w;
     }
+    return renderFSlow(out, w, d, scale, value);
+}
+int renderFSlow(char* out, int w, int d, int scale, double value) {
+    bool neg = std::signbit(value);
     char small[32];
     Fixed f = fixedDigits(std::fabs(value), d + scale, small);
     // Move the point by the scale factor; the digits after it are then d.
@@ -586,11 +595,11 @@ public:
     RecordBuilder(std::string& buf, std::size_t maxRecord) : buf_(buf), max_(maxRecord) {}
 
     // Room for n characters at the cursor, or nullptr when the record would overflow.
-    char* place(std::size_t n) {
+    [[gnu::always_inline]] char* place(std::size_t n) {
         std::size_t end = pos_ + n;
-        if (end > max_) return nullptr;
-        if (buf_.size() < end) buf_.resize(std::max(end, buf_.size() * 2));
-        if (pos_ > len_) std::memset(buf_.data() + len_, ' ', pos_ - len_);
+        if (end > max_) [[unlikely]] return nullptr;
+        if (buf_.size() < end) [[unlikely]] grow(end);
+        if (pos_ > len_) gap();
         char* p = buf_.data() + pos_;
         pos_ = end;
         len_ = std::max(len_, end);
@@ -606,6 +615,8 @@ public:
     }
 
 private:
+    [[gnu::noinline]] void grow(std::size_t end) { buf_.resize(std::max(end, buf_.size() * 2)); }
+    [[gnu::noinline]] void gap() { std::memset(buf_.data() + len_, ' ', pos_ - len_); }
     std::string& buf_;
     std::size_t max_;
     std::size_t pos_ = 0;

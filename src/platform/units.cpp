@@ -24,6 +24,7 @@ namespace {
 constexpr int kFirstUnit = 1;
 constexpr int kLastUnit = 999;
 constexpr std::uint64_t kMaxUnformatted = 0x80000000ull;  // 2^31: refused
+constexpr std::uint64_t kUnformattedCap = 256ull << 20;    // longer records give 22
 
 struct UnitTable {
     std::unique_ptr<Unit> units[kLastUnit + 1];
@@ -944,7 +945,7 @@ int writeRecord(int unit, std::initializer_list<Out> items) {
     if (u->readOnly) return kReadOnly;
     std::uint64_t total = detail::recordBytes(items);
     if (total >= detail::kMaxUnformatted) return kRecordOverflow;
-    if (u->recl > 0 && total > u->recl) return kRecordTooLong;
+    if (total > detail::kUnformattedCap || (u->recl > 0 && total > u->recl)) return kRecordTooLong;
     int st = u->beginWrite();
     auto count = static_cast<std::uint32_t>(total);
     int s = 0;

@@ -194,6 +194,8 @@ TEST_F(Unformatted, ItemsBeyondTheRecordAndHugeRecords) {
     // 2^31 bytes are refused before a byte is touched or written.
     const double one = 1.0;
     EXPECT_EQ(rf::writeRecord(14, {std::span<const double>(&one, std::size_t{1} << 28)}), rf::kRecordOverflow);
+    // Past the cap of 256 MiB: 22.
+    EXPECT_EQ(rf::writeRecord(14, {std::span<const double>(&one, (std::size_t{1} << 25) + 1)}), rf::kRecordTooLong);
     ASSERT_EQ(rf::rewind(14), 0);
     int a = 0, b = 0;
     double x = 0;
