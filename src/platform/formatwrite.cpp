@@ -252,7 +252,7 @@ constexpr char kPairs[] =
     "8081828384858687888990919293949596979899";
 
 template <class U>
-char* putDigitsBackwardIn(char* end, U& v, int count) {
+[[gnu::always_inline]] inline char* putDigitsBackwardIn(char* end, U& v, int count) {
     while (count >= 2) {
         unsigned r = static_cast<unsigned>(v % 100);
         v /= 100;
@@ -267,7 +267,7 @@ char* putDigitsBackwardIn(char* end, U& v, int count) {
     return end;
 }
 
-char* putDigitsBackward(char* end, std::uint64_t& v, int count) {
+[[gnu::always_inline]] inline char* putDigitsBackward(char* end, std::uint64_t& v, int count) {
     if (v <= 0xFFFFFFFFu) {  // 32-bit arithmetic is quicker
         std::uint32_t v32 = static_cast<std::uint32_t>(v);
         end = putDigitsBackwardIn(end, v32, count);
@@ -277,7 +277,7 @@ char* putDigitsBackward(char* end, std::uint64_t& v, int count) {
     return putDigitsBackwardIn(end, v, count);
 }
 
-int digitCount(std::uint64_t v) {
+[[gnu::always_inline]] inline int digitCount(std::uint64_t v) {
     // 1233/4096 ~ log10(2): an estimate from the bit length, then one correction.
     if (v == 0) return 1;
     int bitsUsed = 64 - __builtin_clzll(v);
@@ -286,7 +286,7 @@ int digitCount(std::uint64_t v) {
 }
 
 // Blanks from out up to p (the start of a right-justified field).
-void blankLeft(char* out, char* p) {
+[[gnu::always_inline]] inline void blankLeft(char* out, char* p) {
     while (p > out) *--p = ' ';
 }
 
@@ -351,7 +351,7 @@ int renderInt(char* out, int w, int m, int value) {
     return w;
 }
 
-// flatten: the digit helpers inline into the two hot converters.
+// The digit helpers inline into the converters; rare cases stay out of line.
 [[gnu::noinline]] int renderFSlow(char* out, int w, int d, int scale, double value);
 int renderF(char* out, int w, int d, int scale, double value) {
     if (!std::isfinite(value)) [[unlikely]] return renderNonFinite(out, w, value);
