@@ -285,9 +285,21 @@ template <class U>
     return n + (n < 20 && v >= kPow10[n] ? 1 : 0);
 }
 
-// Blanks from out up to p (the start of a right-justified field).
-[[gnu::always_inline]] inline void blankLeft(char* out, char* p) {
-    while (p > out) *--p = ' ';
+// A field of w blanks; fields of 8 to 16 characters take two overlapping stores.
+[[gnu::always_inline]] inline void fillBlanks(char* out, int w) {
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
+    if (w >= 8 && w <= 16) {
+        std::memcpy(out, &kBlanks, 8);
+        std::memcpy(out + w - 8, &kBlanks, 8);
+    } else {
+        std::memset(out, ' ', static_cast<std::size_t>(w));
+    }
+}
+
+// The sign before the number that starts at p in a blank-filled field, without a
+// branch on the sign (it follows the data): '-' or the blank that is there already.
+[[gnu::always_inline]] inline void putSign(char* out, char* p, bool neg) {
+    if (p > out) p[-1] = static_cast<char>(' ' + ('-' - ' ') * (neg ? 1 : 0));
 }
 
 void scientificDigits(double a, int count, Scientific& s) {
@@ -364,13 +376,13 @@ int renderF(char* out, int w, int d, int scale, double value) {
         bool zero = intCount == 0 && (d == 0 || len + 1 <= w);
         if (zero) ++len;
         if (len > w) return stars(out, w);
+        fillBlanks(out, w);
         std::uint64_t ip = q;
         char* p = putDigitsBackward(out + w, ip, d);
         *--p = '.';
         if (intCount > 0) p = putDigitsBackward(p, ip, intCount);
         if (zero) *--p = '0';
-        if (neg) *--p = '-';
-        blankLeft(out, p);
+        putSign(out, p, neg);
         return w;
     }
     return renderFSlow(out, w, d, scale, value);
@@ -463,6 +475,7 @@ int renderFSlow(char* out, int w, int d, int scale, double value) {
     if (zero) ++len;
     if (len > w) return stars(out, w);
     if (fast) {
+        fillBlanks(out, w);
         char* p = out + (w - exLen);
         std::memcpy(p, ex, static_cast<std::size_t>(exLen));
         if (k > 0) {
@@ -475,8 +488,7 @@ int renderFSlow(char* out, int w, int d, int scale, double value) {
             *--p = '.';
         }
         if (zero) *--p = '0';
-        if (neg) *--p = '-';
-        blankLeft(out, p);
+        putSign(out, p, neg);
         return w;
     }
     char* p = startNumber(out, w, len, neg, zero);
