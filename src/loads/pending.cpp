@@ -20,7 +20,9 @@ void PRWAVE() {}
 // not yet implemented: report of the cable deck.
 void PRCABL() {}
 
-// not yet implemented: job defaults of the load blocks: end-face angle tolerance ANGTOL := 0.14, wave count NWAVE := 0.
+// not yet implemented: job defaults of the load blocks, end-face angle tolerance
+// ANGTOL := 0.14 and wave count NWAVE := 0.  Their blocks do not exist yet, so
+// neither value is set.
 void loadsUnitDefaults() {}
 
 }  // namespace osk

@@ -5,6 +5,7 @@
 
 #include "jobcontrol/catalogues.h"
 #include "jobcontrol/jobcom.h"
+#include "jobcontrol/pagehead.h"
 #include "listing_fixture.h"
 
 namespace {
@@ -62,6 +63,23 @@ TEST(Fnpos, FirstAndLastNonBlank) {
         EXPECT_EQ(last, c.last);
         EXPECT_EQ(status, 0);
     }
+}
+
+TEST(Prgver, IdentificationBlankPaddedToItsLengths) {
+    osk::resetRunState();
+    osk::FixedText<20> name("x");
+    osk::FixedText<100> title;
+    osk::FixedText<10> programId, update("x");
+    osk::FixedText<100> notes("x");
+    osk::FixedText<11> releaseDate;
+    osk::PRGVER(name, title, programId, update, notes, releaseDate);
+    EXPECT_EQ(name.view(), "OSKAVERNIM          ");
+    EXPECT_EQ(title.trimmed(), "LAUNCHING, UPENDING AND HYDROSTATICS OF OFFSHORE JACKETS");
+    EXPECT_EQ(programId.view(), "8.1-01    ");
+    EXPECT_TRUE(update.isBlank());
+    EXPECT_TRUE(notes.isBlank());
+    EXPECT_EQ(releaseDate.view(), "16-MAR-2011");
+    EXPECT_EQ(JOBCOM.PRGVTX.view(), "8.1-01    ");
 }
 
 TEST(VersionLevel, EveryVersionWord) {

@@ -56,11 +56,12 @@ enum class Next { Go, End };
 
 // ---------------------------------------------------------------- names
 
+// The name from its first to its last character that is neither a blank nor a NUL.
 std::string_view trimmed(std::string_view s) {
-    const std::size_t first = s.find_first_not_of(std::string_view(" \0", 2));
-    if (first == std::string_view::npos) return {};
-    const std::size_t last = s.find_last_not_of(std::string_view(" \0", 2));
-    return s.substr(first, last - first + 1);
+    int first = 0, last = 0, status = 0;
+    FNPOS(s, first, last, status);
+    if (last < first) return {};
+    return s.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1));
 }
 
 // Position of the final path component of a name.
@@ -211,18 +212,11 @@ void restartRead(void (*read)(), bool spacedSame = true) {
     eccentricityCheck(spacedSame);
 }
 
-// LDOP: the load file of a launch restart, named from the first five characters of
-// the input's own name, "_LDOP", "T" and the run number, with ".FEM", in the
-// working directory.
+// LDOP: the load file of a launch restart.
 void openLoadFile() {
-    const std::string_view component = std::string_view(MAINNM.input).substr(componentStart(MAINNM.input));
-    const std::string directory = std::string(component.substr(0, 5)) + "_LDOP";
-    FixedText<30> number;
-    int width = 0;
-    INTTXT(JOBCOM.IRUNNO, "Left", number, width);
-    const std::string name = "T" + number.str();
+    const LoadFileParts parts = loadFileParts(MAINNM.input, JOBCOM.IRUNNO);
     if (JOBCOM.IOPT(opt::LDOP) == 1)
-        OPNLDF(directory, name, ".FEM", "NEW", JOBCOM.IOPT(opt::FORM) == 1 ? "FORMATTED" : "UNFORMATTED");
+        OPNLDF(parts.directory, parts.name, ".FEM", "NEW", JOBCOM.IOPT(opt::FORM) == 1 ? "FORMATTED" : "UNFORMATTED");
 }
 
 // ---------------------------------------------------------------- named sequences
@@ -451,8 +445,8 @@ Next jobCardAndCards(bool rebuilt) {
 
     if (JOBCOM.IFEMCV == 1) {
         FEMCNV(kPrescanUnit);
-        // Without a final input the card unit is not open: never read cards from it.
-        if (IOUNIT.NFATAL > 0) return Next::End;
+        // Without a final input the card unit is still standard input: never read cards from it.
+        if (rf::inquire(IOUNIT.LCARD).name.empty()) return Next::End;
         rf::rewind(IOUNIT.LCARD);
         RCJOB(IOUNIT.LCARD);
     } else {
@@ -513,6 +507,14 @@ void endBlock() {
 }
 
 }  // namespace
+
+LoadFileParts loadFileParts(std::string_view input, int runNumber) {
+    const std::string_view component = input.substr(componentStart(input));
+    FixedText<30> number;
+    int width = 0;
+    INTTXT(runNumber, "Left", number, width);
+    return {std::string(component.substr(0, 5)) + "_LDOP", "T" + number.str()};
+}
 
 void unitDefaults(int nunits) {
     ELMTAB.NELTYP.fill(0);
