@@ -26,7 +26,8 @@ constexpr int kPrescanUnit = 60;
 
 std::string gWorkDirectory;
 
-// A private temporary directory that every run works in, removed at the end.
+// A private temporary directory that every run works in (and makes its scratch
+// files in), removed at the end.
 void enterWorkDirectory() {
     static bool entered = false;
     if (entered) return;
@@ -38,6 +39,8 @@ void enterWorkDirectory() {
     }
     entered = true;
     gWorkDirectory = pattern;
+    // Unnamed scratch files are made in TMPDIR: keep them inside the directory too.
+    if (::setenv("TMPDIR", pattern.c_str(), 1) != 0) std::abort();
     std::atexit([] {
         std::error_code ec;
         std::filesystem::remove_all(gWorkDirectory, ec);
