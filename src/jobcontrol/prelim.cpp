@@ -170,6 +170,8 @@ void RCPRE() {
     while (readCard(IOUNIT.LCARD, line, card)) {
         ++PRECNT.cardsRead;
         const int kind = prelimKind(card);
+        // Every preliminary card is class 0, comma form too: an unreadable field is an
+        // input error of its own and must not make the card a comment or a data card.
         int cls = kClassPrelim;
         if (kind != 0) ++PRECNT.kindCounts(static_cast<std::size_t>(kind));
         switch (kind) {
