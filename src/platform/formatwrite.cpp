@@ -351,15 +351,14 @@ std::size_t fieldCapacity(int w, int d) {
 }
 
 int renderInt(char* out, int w, int m, int value) {
-    unsigned mag = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-    char digits[12];
-    int n = 0;
-    if (!(m == 0 && value == 0)) n = static_cast<int>(putUnsigned(digits, mag, std::max(m, 1)) - digits);
-    int len = n + (value < 0 ? 1 : 0);
+    bool neg = value < 0;
+    std::uint64_t mag = neg ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    int n = (m == 0 && value == 0) ? 0 : std::max(digitCount(mag), std::max(m, 1));  // zero-filled to m
+    int len = n + (neg ? 1 : 0);
     if (w == 0) w = std::max(len, 1);
     if (len > w) return stars(out, w);
-    char* p = startNumber(out, w, len, value < 0, false);
-    std::memcpy(p, digits, static_cast<std::size_t>(n));
+    fillBlanks(out, w);
+    putSign(out, putDigitsBackward(out + w, mag, n), neg);
     return w;
 }
 
@@ -462,7 +461,8 @@ int renderFSlow(char* out, int w, int d, int scale, double value) {
     } else if (mag <= 99) {
         ex[exLen++] = letter;
         ex[exLen++] = expSign;
-        exLen = static_cast<int>(putUnsigned(ex + exLen, mag, 2) - ex);
+        std::memcpy(ex + exLen, kPairs + 2 * mag, 2);
+        exLen += 2;
     } else if (mag <= 999) {
         ex[exLen++] = expSign;
         exLen = static_cast<int>(putUnsigned(ex + exLen, mag, 3) - ex);
