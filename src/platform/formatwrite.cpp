@@ -611,7 +611,12 @@ public:
         std::size_t end = pos_ + n;
         if (end > max_) [[unlikely]] return nullptr;
         if (buf_.size() < end) [[unlikely]] grow(end);
-        if (pos_ > len_) gap();
+        if (pos_ > len_) {  // blanks over the gap; a short one with one store
+            if (pos_ - len_ <= 8 && len_ + 8 <= buf_.size())
+                std::memcpy(buf_.data() + len_, "        ", 8);
+            else
+                gap();
+        }
         char* p = buf_.data() + pos_;
         pos_ = end;
         len_ = std::max(len_, end);
