@@ -86,13 +86,13 @@ inline bool roundScaled(double a, int p, std::uint64_t& q) {
         double scale = kPow10d[p >= 0 ? p : -p];  // exact
         double y = p >= 0 ? a * scale : a / scale;
         if (y < 4503599627370496.0) {
-            std::uint64_t t = static_cast<std::uint64_t>(y);
-            double frac = y - static_cast<double>(t);
-            if (frac == 0.5) [[unlikely]] {
+            // Adding and taking away 2^52 rounds y to an integer, ties to even.
+            double r = (y + 4503599627370496.0) - 4503599627370496.0;
+            q = static_cast<std::uint64_t>(static_cast<std::int64_t>(r));
+            if (std::fabs(y - r) == 0.5) [[unlikely]] {  // y is a tie: the exact value decides
                 double residual = p >= 0 ? std::fma(a, scale, -y) : -std::fma(y, scale, -a);
-                if (residual > 0 || (residual == 0 && (t & 1) != 0)) ++t;
+                if (residual != 0) q = static_cast<std::uint64_t>(static_cast<std::int64_t>(residual > 0 ? y + 0.5 : y - 0.5));
             }
-            q = t + (frac > 0.5 ? 1 : 0);
             return true;
         }
     }
