@@ -149,21 +149,26 @@ private:
     bool repeated_ = false;
 };
 
+// A list value for a number needs a digit: a sign or a point alone is no number here.
+bool notANumber(std::string_view v, bool quoted) {
+    return quoted || v.find_first_of("0123456789") == std::string_view::npos;
+}
+
 // Stores one list-directed value into element j of an item; 0 or 64.
 int storeValue(std::string_view v, bool quoted, const In& item, std::size_t j) {
     using K = In::Kind;
     switch (item.kind()) {
     case K::Int:
     case K::IntArray:
-        if (quoted || v.find(' ') != std::string_view::npos) return kInputConversion;
+        if (notANumber(v, quoted) || v.find(' ') != std::string_view::npos) return kInputConversion;
         return detail::readIntField(v, static_cast<int*>(item.data())[j]);
     case K::Double:
     case K::DoubleArray:
-        if (quoted) return kInputConversion;
+        if (notANumber(v, quoted)) return kInputConversion;
         return detail::readRealField(v, 0, 0, static_cast<double*>(item.data())[j]);
     case K::Float:
     case K::FloatArray:
-        if (quoted) return kInputConversion;
+        if (notANumber(v, quoted)) return kInputConversion;
         return detail::readRealField(v, 0, 0, static_cast<float*>(item.data())[j]);
     case K::Logical:
         if (quoted) return kInputConversion;
