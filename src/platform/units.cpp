@@ -563,7 +563,7 @@ int Unit::writeFormatted(std::string_view rec) {
     if ((recl > 0 && rec.size() > recl) || rec.size() > kFormattedCap) return kRecordTooLong;
     int st;
     if (bufLen + rec.size() < kUnitBufferSize) {  // the usual case: one copy into the buffer
-        std::memcpy(buf.get() + bufLen, rec.data(), rec.size());
+        if (!rec.empty()) std::memcpy(buf.get() + bufLen, rec.data(), rec.size());  // an empty view may hold no pointer
         bufLen += rec.size();
         buf[bufLen++] = '\n';
         pos += static_cast<std::int64_t>(rec.size() + 1);

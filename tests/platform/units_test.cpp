@@ -104,7 +104,7 @@ TEST_F(Units, FormattedSequenceGivesGfortransFile) {
     std::string s;
     ASSERT_EQ(open(10, "seq.txt", OpenStatus::New), 0);
     ASSERT_EQ(rf::writeLine(10, "first line"), 0);
-    ASSERT_EQ(rf::writeLine(10, ""), 0);
+    ASSERT_EQ(rf::writeLine(10, std::string_view{}), 0);
     ASSERT_EQ(rf::writeLine(10, "third"), 0);
     ASSERT_EQ(rf::rewind(10), 0);
     ASSERT_EQ(rf::readLine(10, s), 0);
