@@ -1,10 +1,13 @@
 // Runs one whole job on arbitrary bytes as the input deck: the program start, the
 // main program with every deck it reaches, and the program stop, in batch mode, in a
-// temporary directory emptied before each input.
+// temporary directory emptied before each input.  The input must come through unchanged.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "frame/entry.h"
 #include "jobcontrol/mainpr.h"
@@ -19,6 +22,18 @@ void emptyWorkDirectory() {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(fuzzwork::workDirectory(), ec))
         std::filesystem::remove_all(entry.path(), ec);
+}
+
+// The run must leave its input as it was.
+void checkInputKept(const std::uint8_t* data, std::size_t size) {
+    std::FILE* f = std::fopen("job.inp", "rb");
+    std::vector<std::uint8_t> kept(size + 1);
+    const std::size_t n = f != nullptr ? std::fread(kept.data(), 1, kept.size(), f) : 0;
+    if (f != nullptr) std::fclose(f);
+    if (f == nullptr || n != size || (size > 0 && std::memcmp(kept.data(), data, size) != 0)) {
+        std::fprintf(stderr, "osk fuzz: the run changed or removed its input file\n");
+        std::abort();
+    }
 }
 
 }  // namespace
@@ -36,5 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const ProgramStop&) {
     }
     rf::close_all();
+    checkInputKept(data, size);
     return 0;
 }
