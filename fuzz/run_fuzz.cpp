@@ -1,11 +1,13 @@
 // Runs one whole job on arbitrary bytes as the input deck: the program start, the
 // main program with every deck it reaches, and the program stop, in batch mode, in a
-// temporary directory emptied before each input.  The input must come through unchanged.
+// temporary directory emptied before each input.  The input must come through
+// unchanged and the run must end in its end block (or stop early, before the listing).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -36,6 +38,27 @@ void checkInputKept(const std::uint8_t* data, std::size_t size) {
     }
 }
 
+// Bad input is reported and counted: the run ends in its end block with exit code 0
+// or 2, or stops early (3) before the listing is written; never a system error (1).
+void checkRunEnd(int exitCode) {
+    if (exitCode == 3) return;
+    const char* closing = exitCode == 0   ? " *** OSKAVERNIM ENDED - OK ***"
+                          : exitCode == 2 ? " *** OSKAVERNIM ENDED WITH ERRORS ***"
+                                          : nullptr;
+    std::string last;
+    if (std::FILE* f = std::fopen("job.LOG", "rb")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f) != nullptr) last = line;
+        std::fclose(f);
+    }
+    while (!last.empty() && (last.back() == '\n' || last.back() == ' ')) last.pop_back();
+    if (closing == nullptr || last != closing) {
+        std::fprintf(stderr, "osk fuzz: the run stopped with code %d, last listing line \"%s\"\n", exitCode,
+                     last.c_str());
+        std::abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -44,13 +67,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     emptyWorkDirectory();
     fuzzwork::writeInput("job.inp", data, size);
     resetRunState();
+    int exitCode = -1;
     try {
         WinStartup(kProgramName, " Oskavernim /INPUT=job.inp /RUN-MODE=BATCH", 0);
         MAINPR();
         PRGEND(runExitCode());
-    } catch (const ProgramStop&) {
+    } catch (const ProgramStop& stop) {
+        exitCode = stop.exitCode;
     }
     rf::close_all();
     checkInputKept(data, size);
+    checkRunEnd(exitCode);
     return 0;
 }
