@@ -80,14 +80,7 @@ struct MemberIndex {
     }
 };
 
-MemberIndex& memberIndex() {
-    static MemberIndex* instance = [] {
-        static MemberIndex idx;
-        osk::registerReset([](void* p) { static_cast<MemberIndex*>(p)->clear(); }, &idx);
-        return &idx;
-    }();
-    return *instance;
-}
+MemberIndex& memberIndex() { return osk::clearedOnReset<MemberIndex>(); }
 
 }  // namespace
 

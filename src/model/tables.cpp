@@ -119,14 +119,7 @@ struct Indexes {
     }
 };
 
-Indexes& indexes() {
-    static Indexes* instance = [] {
-        static Indexes idx;
-        osk::registerReset([](void* p) { static_cast<Indexes*>(p)->clear(); }, &idx);
-        return &idx;
-    }();
-    return *instance;
-}
+Indexes& indexes() { return osk::clearedOnReset<Indexes>(); }
 
 }  // namespace
 

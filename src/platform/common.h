@@ -33,6 +33,18 @@ bool registerBlock(T& block) {
         &block);
 }
 
+// A run-time object (such as a lookup index) created at first use and emptied
+// through its clear() member by resetRunState().
+template <class T>
+T& clearedOnReset() {
+    static T* instance = [] {
+        static T object;
+        registerReset([](void* p) { static_cast<T*>(p)->clear(); }, &object);
+        return &object;
+    }();
+    return *instance;
+}
+
 }  // namespace osk
 
 // Declares a named global block NAME of struct TYPE and registers its reset.
