@@ -12,6 +12,7 @@
 #include "jobcontrol/runfiles.h"
 #include "model/deck5.h"
 #include "model/kernels/nodepos.h"
+#include "platform/common.h"
 #include "model/kernels/rotations.h"
 #include "model/kernels/vecmat.h"
 #include "model/strdat.h"
