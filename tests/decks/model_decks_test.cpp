@@ -53,7 +53,8 @@ std::vector<std::string> modelReports(const fs::path& listing) {
     for (const std::string& line : deckrun::readLines(listing)) {
         if (line.find("C O O R D I N A T E    D A T A") != std::string::npos) in = true;
         if (line.find("M A S S   A N D   D I S P L A C E D") != std::string::npos) break;
-        if (in && line.rfind(" DATE:", 0) != 0) out.push_back(line);  // the heading line holds the time
+        // The page heading line (form feed, then " DATE:") holds the time of the run.
+        if (in && line.find(" DATE:") == std::string::npos) out.push_back(line);
     }
     return out;
 }
