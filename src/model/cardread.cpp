@@ -61,7 +61,7 @@ bool readFixedReal(std::string_view field, int implied, double& value) {
             expDigits = true;
             if (exp < 100000) exp = exp * 10 + (d - '0');
         }
-        if (!expDigits) return false;
+        if (!expDigits || exp >= 10000) return false;  // at most four exponent digits
     }
     if (!digits) return true;  // a sign or point alone is 0
     long long scale = exponent ? static_cast<long long>(expSign) * exp : 0;
@@ -76,7 +76,11 @@ bool readFixedReal(std::string_view field, int implied, double& value) {
     len = static_cast<int>(r.ptr - text);
     double v = 0.0;
     const auto res = std::from_chars(text, text + len, v);
-    if (res.ec != std::errc() || !std::isfinite(v)) return false;
+    if (res.ec == std::errc::result_out_of_range && scale < 0) {
+        v = negative ? -0.0 : 0.0;  // below the double range: zero, as formatted input reads it
+    } else if (res.ec != std::errc() || !std::isfinite(v)) {
+        return false;
+    }
     value = v;
     return true;
 }

@@ -14,8 +14,9 @@ namespace osk::model {
 inline constexpr int kCardLength = 132;
 
 // A fixed-column real: blanks are ignored; an all-blank field, a sign or a point
-// alone is 0.  Without a decimal point or an exponent the last `implied` digits are
-// decimals.  false for a field that is not a number (value 0).
+// alone is 0, and so is a value below the double range.  Without a decimal point or
+// an exponent the last `implied` digits are decimals.  false for a field that is not
+// a number (value 0).
 bool readFixedReal(std::string_view field, int implied, double& value);
 // A fixed-column integer: blanks are ignored; an all-blank field or a sign alone is
 // 0.  false for a field that is not an integer in range (value 0).

@@ -186,7 +186,9 @@ TEST_F(DecksTest, FixedFormNumbers) {
         {"12", 0.00012, false},   {"12.", 12.0, false},   {"1 2", 0.00012, false}, {"-3", -0.00003, false},
         {"", 0.0, false},         {"1.5E2", 150.0, false}, {"15E1", 150.0, false}, {"1.5+2", 150.0, false},
         {"-", 0.0, false},        {"1.2.3", 0.0, true},   {"ABC", 0.0, true},      {"1.5E", 0.0, true},
-        {"1234567890", 12345.6789, false}};
+        {"1234567890", 12345.6789, false},
+        // Below the double range: 0; an exponent of five digits cannot be read (gfortran).
+        {"1.E-400", 0.0, false},  {"1.E-10000", 0.0, true}, {"E12345", 0.0, true}};
     Deck d;
     for (std::size_t k = 0; k < cases.size(); ++k) d.nodes.push_back({std::to_string(k + 1), cases[k].field, "", ""});
     readAll(d);
