@@ -141,12 +141,13 @@ void PRTOPO() {
                 words[k] = model::userNode(words[k]);
                 if (words[k] == 0) skip = true;
             }
+            // A material or geometry word below 1 stays as it stands; only 0 skips.
             if (known && ETYREQ(2, t) == 1) {
-                words[4] = words[4] > 0 ? model::userMaterial(words[4]) : 0;
+                if (words[4] > 0) words[4] = model::userMaterial(words[4]);
                 if (words[4] == 0) skip = true;
             }
             if (known && ETYREQ(3, t) == 1) {
-                words[5] = words[5] > 0 ? model::userGeometry(words[5]) : 0;
+                if (words[5] > 0) words[5] = model::userGeometry(words[5]);
                 if (words[5] == 0) skip = true;
             }
             if (skip) continue;

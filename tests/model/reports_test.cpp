@@ -117,9 +117,10 @@ TEST_F(ReportsTest, TopologyOfFurtherElementsPagesAfter41Lines) {
     JOBCOM.IOPT(9) = 1;
     element(201, model::kSPHE, {3, 0, 0, 1, 1});
     element(202, model::kTRIA, {1, 4, 2, 0, 5});  // generated node: not listed
+    element(203, model::kPBOY, {2, 0, 0, -4, 0});  // a material word below 1 is shown as it stands
     STRDAT.NSTRUC = 2;
     for (int k = 1; k <= 45; ++k) element(300 + k, model::kTRAP, {1, 2, 3, 0, 1}, 2);
-    STRDAT.NELS(1) = 4;
+    STRDAT.NELS(1) = 5;
     PRTOPO();
     const auto lines = listing();
     int pages = 0;
@@ -143,7 +144,9 @@ TEST_F(ReportsTest, TopologyOfFurtherElementsPagesAfter41Lines) {
     EXPECT_NE(text.find("\n                      3     201     SPHE          30         0         0           3            7\n"),
               std::string::npos);
     EXPECT_EQ(text.find("     202     TRIA"), std::string::npos);
-    EXPECT_NE(text.find("                      5     301     TRAP          10        20        30           0            7\n"),
+    EXPECT_NE(text.find("\n                      5     203     PBOY          20         0         0          -4            0\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("                      6     301     TRAP          10        20        30           0            7\n"),
               std::string::npos) << text;
 }
 
