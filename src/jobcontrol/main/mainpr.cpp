@@ -20,6 +20,7 @@
 #include "jobcontrol/prelim.h"
 #include "jobcontrol/reform.h"
 #include "jobcontrol/runfiles.h"
+#include "jobcontrol/cardfields.h"
 #include "jobcontrol/catalogues.h"
 #include "launch/pending.h"
 #include "loads/pending.h"
@@ -338,8 +339,16 @@ Next visualisationSetUp() {
 
 // P: device, restart file read back, plot decks and the image loop.
 void plots() {
-    if (JOBCOM.NEWFRM < 2)
-        rf::read(IOUNIT.LCARD, "(A8,I1,I5)", {JOBCOM.GDEVNM, JOBCOM.IGSIZE, JOBCOM.IGPARM});
+    if (JOBCOM.NEWFRM < 2) {
+        // The graphics card of the old layout: device in columns 1-8, size in 9, parameter in 10-14.
+        std::string line;
+        if (rf::readLine(IOUNIT.LCARD, line) == rf::kOk) {
+            const Card card(line);
+            JOBCOM.GDEVNM = card.slice(1, 8);
+            JOBCOM.IGSIZE = cardInt(card.slice(9, 9), card.view(), 2);
+            JOBCOM.IGPARM = cardInt(card.slice(10, 14), card.view(), 3);
+        }
+    }
     DVCESL(JOBCOM.GDEVNM.view(), JOBCOM.IGSIZE, IOUNIT.NFATAL, JOBCOM.IGPARM);
     restartRead(RDRST, false);
     for (void (*deck)() : {RC21, RC22, RC23, RC24}) {
