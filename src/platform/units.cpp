@@ -856,7 +856,9 @@ int endfile(int unit) {
         }
         u->size = u->pos;
     }
+    bool lineOpen = u->lastLineOpen;  // a next record must still not run on into that line
     u->seek(u->pos);
+    u->lastLineOpen = lineOpen;
     u->mode = Unit::Mode::Idle;
     u->atEof = true;
     return st;

@@ -234,8 +234,15 @@ TEST_F(Units, FormattedInputAndLongRecords) {
     ASSERT_EQ(rf::readLine(43, s), 0);
     ASSERT_EQ(rf::writeLine(43, "def"), 0);
     ASSERT_EQ(rf::close(43), 0);
+    put("open3.txt", "abc");  // ENDFILE after that line leaves it a line of its own too
+    ASSERT_EQ(open(43, "open3.txt", OpenStatus::Old), 0);
+    ASSERT_EQ(rf::readLine(43, s), 0);
+    ASSERT_EQ(rf::endfile(43), 0);
+    ASSERT_EQ(rf::writeLine(43, "def"), 0);
+    ASSERT_EQ(rf::close(43), 0);
     EXPECT_EQ(bytes("open.txt"), "abc\ndef\n");
     EXPECT_EQ(bytes("open2.txt"), "abc\ndef\n");
+    EXPECT_EQ(bytes("open3.txt"), "abc\ndef\n");
 
     // Records across the 64 KiB buffer, and one beyond the 1 MiB cap (22, then the next one).
     const std::string mid(100000, 'm');
