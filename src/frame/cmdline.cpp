@@ -311,7 +311,8 @@ int SetKnownArg(int row, int negated, std::optional<std::string_view> value) {
     int position = StoreArg(arg.name, stored);
     if (position < 0) return -1;
     if (row == kArgInfoRow) {
-        const auto& v = ArgStore.values[position];
+        // The store's value: an argument-file line leaves an earlier ARGINFO as it was.
+        const auto& v = ArgStore.values[findStored(arg.name)];
         ArgStore.level = -1;
         for (int k = 0; k < 3; ++k)
             if (v && *v == kArgInfo[k]) ArgStore.level = k;

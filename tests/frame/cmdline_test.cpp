@@ -218,6 +218,20 @@ TEST_F(CmdLineTest, ArgumentFileSectionsAndPrecedence) {
     const std::vector<std::string_view> texts = {"Oskavernim", " Oskavernim /ARGINFO=ALL /ARGFILE=nofile.txt"};
     EXPECT_EQ(ParseArgs("Oskavernim", 2, texts), 0);
     EXPECT_EQ(GetCapturedStdout(), "     /ARGFILE = nofile.txt\nArg. file :  nofile.txt not found\n");
+
+    // An ARGINFO line of the file keeps neither its value nor its level: ERROR from the
+    // command line still prints the file's errors.
+    resetRunState();
+    std::ofstream(path("level.txt")) << "[Oskavernim]\nARGINFO=NONE\nWINDOW-SIZE=abc\n";
+    const std::string command = " Oskavernim /ARGINFO=ERROR /ARGFILE=" + path("level.txt");
+    const std::vector<std::string_view> levelTexts = {"Oskavernim", command};
+    CaptureStdout();
+    EXPECT_EQ(ParseArgs("Oskavernim", 2, levelTexts), 1);
+    EXPECT_EQ(GetCapturedStdout(),
+              "Cmd.Line: /WINDOW-SIZE(=abc) must have an integer value.\n"
+              "Cmd.Line: Cannot interpret: WINDOW-SIZE=abc\n");
+    EXPECT_EQ(argReportLevel(), 1);
+    EXPECT_EQ(valueOf("ARGINFO"), "ERROR");
 }
 
 TEST(KeyMatching, AbbreviationsHyphensAndListSearch) {
