@@ -133,8 +133,9 @@ void INTTXT(int value, std::string_view alignment, TextOut text, int& width) {
 namespace {
 
 // Keeps the integer part, the point and the first decimal, drops further trailing
-// zeros of the decimals and a zero exponent; ends at the first blank.
-std::string compactNumber(std::string_view s) {
+// zeros of the decimals and a zero exponent E+00 (also D+00 when dropD); ends at the
+// first blank.
+std::string compactNumber(std::string_view s, bool dropD) {
     std::size_t b = s.find_first_not_of(' ');
     if (b == std::string_view::npos) return {};
     s = s.substr(b);
@@ -148,7 +149,7 @@ std::string compactNumber(std::string_view s) {
     while (last > keep && s[last - 1] == '0') --last;
     std::string out(s.substr(0, last));
     std::string_view rest = s.substr(end);
-    if (rest != "E+00" && rest != "D+00") out += rest;
+    if (rest != "E+00" && !(dropD && rest == "D+00")) out += rest;
     return out;
 }
 
@@ -234,7 +235,7 @@ void dbltx(double v, bool single, std::string_view alignment, std::string_view f
         source = compactSource(v, digits, text.size());
         ok = !source.empty();
     }
-    std::string result = ok ? compactNumber(source) : std::string();
+    std::string result = ok ? compactNumber(source, !single) : std::string();
     char a = alignment.empty() ? ' ' : upper(alignment[0]);
     const bool inField = a == 'C' || a == 'R';
     const std::size_t field = std::min<std::size_t>(std::max(width, 0), text.size());

@@ -116,6 +116,8 @@ TEST(NumberToText, CompactRealsAndForms) {
         {1.5, true, "C", "P", 6, 10, 7, "  1.5", 7},            // (7 - 3) / 2 = 2 blanks before
         {2.5, false, "L", "(F8.3)", 0, 30, 0, "2.5", 3},
         {1.0, false, "L", "(1PE12.4)", 0, 30, 0, "1.0", 3},     // "1.0000E+00" without its zero exponent
+        {1.0, false, "L", "(1PD12.4)", 0, 30, 0, "1.0", 3},     // DBLTXD drops D+00 too
+        {1.0, true, "L", "(1PD12.4)", 0, 30, 0, "1.0D+00", 7},  // DBLTXE drops only E+00
         {1.5, false, "L", "(I5)", 0, 5, 5, "*****", 5},        // refused writing
         {123456.0, false, "L", "P", 6, 5, 5, "*****", 5},       // no room for any form
     };
