@@ -101,14 +101,13 @@ public:
                 endValue();
             } else {
                 repeatNull_ = false;
-                constant(repeatValue_);
+                if (!constant(repeatValue_)) return Kind::Bad;
             }
             repeatLeft_ = r - 1;
             value = repeatValue_;
             return repeatNull_ ? Kind::Null : Kind::Value;
         }
-        constant(value);
-        return Kind::Value;
+        return constant(value) ? Kind::Value : Kind::Bad;
     }
 
 private:
@@ -120,15 +119,17 @@ private:
         skipBlanks();
         if (i_ < s_.size() && s_[i_] == ',') ++i_;
     }
-    // A quoted string (doubled quotes inside) or characters up to a separator.
-    void constant(std::string_view& value) {
+    // A quoted string (doubled quotes inside) or characters up to a separator;
+    // false when a closing quote is not followed by a separator.
+    bool constant(std::string_view& value) {
         char q = s_[i_];
         if (q == '\'' || q == '"') {
             std::string& buf = buffers_[which_ ^= 1];
             buf.clear();
-            detail::readQuoted(s_, i_, buf);  // an unclosed quote ends with the record
+            bool closed = detail::readQuoted(s_, i_, buf);  // an unclosed quote ends with the record
             value = buf;
             quoted_ = true;
+            if (closed && i_ < s_.size() && !isSeparator(s_[i_])) return false;
         } else {
             std::size_t start = i_;
             while (i_ < s_.size() && !isSeparator(s_[i_])) ++i_;
@@ -136,6 +137,7 @@ private:
             quoted_ = false;
         }
         endValue();
+        return true;
     }
 
     std::string_view s_;
@@ -149,9 +151,14 @@ private:
     bool repeated_ = false;
 };
 
-// A list value for a number needs a digit: a sign or a point alone is no number here.
+// A list value for a number needs a digit before its exponent: a sign or a point
+// alone, or an exponent without a mantissa ("e5", "--2"), is no number here.
 bool notANumber(std::string_view v, bool quoted) {
-    return quoted || v.find_first_of("0123456789") == std::string_view::npos;
+    if (quoted) return true;
+    std::size_t start = !v.empty() && (v[0] == '+' || v[0] == '-') ? 1 : 0;
+    std::size_t end = v.find_first_of("EeDdQq+-", start);
+    return v.substr(start, end == std::string_view::npos ? end : end - start).find_first_of("0123456789") ==
+           std::string_view::npos;
 }
 
 // Stores one list-directed value into element j of an item; 0 or 64.

@@ -345,7 +345,7 @@ TEST_F(GfortranOracle, InputMatchesForNumericFields) {
 
 TEST_F(GfortranOracle, ListDirectedInputMatches) {
     const char* tokens[] = {"1", "-3", "2.5", "1e3", "abc", "'q r'", "\"x\"\"y\"", "2*", "3*5", "2*T", "2*2.5",
-                            ",", "/", "T", ".5", "1.5d2", "'it''s'", "x1", "7", "2*abc", "-", "."};
+                            ",", "/", "T", ".5", "1.5d2", "'it''s'", "x1", "7", "2*abc", "-", ".", "-e5", "--2", "'ab'c"};
     const char* separators[] = {" ", ",", " , ", "  ", ", "};
     std::mt19937 rng(3);
     std::vector<std::string> lines;

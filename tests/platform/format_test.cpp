@@ -330,6 +330,14 @@ TEST(InternalFiles, ListDirectedInput) {
         {"4 1e400 q", rf::kRealOutOfRange, 4, -7.0, "??????"},
         {"4 2 \"toolongtext\"", 0, 4, 2.0, "toolon"},
         {"4 2 'open", 0, 4, 2.0, "open  "},
+        // As gfortran: no digit before the exponent, or a quote not followed by a separator, is 64.
+        {"4 -e5 q", rf::kInputConversion, 4, -7.0, "??????"},
+        {"4 .e5 q", rf::kInputConversion, 4, -7.0, "??????"},
+        {"4 --2 q", rf::kInputConversion, 4, -7.0, "??????"},
+        {"4 2*+-2", rf::kInputConversion, 4, -7.0, "??????"},
+        {"4 1-2 'ab'c", rf::kInputConversion, 4, 0.01, "??????"},
+        {"4 1-2 2*'ab'c", rf::kInputConversion, 4, 0.01, "??????"},
+        {"4 1-2 'ab'/", 0, 4, 0.01, "ab    "},
     };
     for (const Case& c : cases) {
         int a = -7;
