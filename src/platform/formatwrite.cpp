@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -728,9 +729,10 @@ int formatWrite(const Format& fmt, std::span<const Out> items, RecordSink& sink,
                     std::memcpy(p, el.text.data(), w);
                 }
             } else {
-                // Fields of a known width are rendered straight into the record.
-                char* field = t.w > 0 ? rec.place(static_cast<std::size_t>(t.w))
-                                      : fieldBuffer(fieldCapacity(0, t.d)).data();
+                // Fields of a known width are rendered straight into the record; a
+                // minimal-width F field also holds the digits its scale factor adds.
+                std::size_t minimal = fieldCapacity(0, t.d) + static_cast<std::size_t>(std::abs(scale));
+                char* field = t.w > 0 ? rec.place(static_cast<std::size_t>(t.w)) : fieldBuffer(minimal).data();
                 if (field == nullptr) return kRecordOverflow;
                 int len = renderElement(t, el, scale, field);
                 if (len < 0) return -len;

@@ -94,6 +94,7 @@ TEST(FormatOutput, GroupsReversionTabsAndArrays) {
     const double xs[] = {1.5, 2.5, 3.5, 4.5};
     const int ns[] = {1, 2, 3, 4, 5, 6, 7};
     const char names[] = "AAABBBCCC";
+    const std::string big = "[1" + std::string(3000, '0') + ".0]";  // 1.0 times 10^3000 in its minimal width
     const std::vector<WriteCase> cases = {
         // Reversion goes to the last top-level group, with its repeat count; 1X is not repeated.
         {"(1X,2(I3))", {std::span<const int>(ns, 5)}, "[   1  2][  3  4][  5]"},
@@ -109,6 +110,7 @@ TEST(FormatOutput, GroupsReversionTabsAndArrays) {
         {"(\"it's\",' ''q''')", {}, "[it's 'q']"},
         {"( 2 x , i 3 , e s 1 0 . 2 )", {4, 250.0}, "[    4  2.50E+02]"},  // blanks and case ignored
         {"(-2P,F12.0,0P,F6.1)", {1250.0, 1.5}, "[         12.   1.5]"},
+        {"(3000P,F0.1)", {1.0}, big.c_str()},
     };
     for (const WriteCase& c : cases) {
         int st = -99;
