@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "frame/banner.h"
 #include "frame/textconv.h"
@@ -114,7 +115,12 @@ void WRTTXR(int unit, bool formatted, std::string_view name, std::span<float> nu
 
     const FixedText<8> name8(name);
     if (!formatted && (name8 == "BEWALO1" || name8 == "BNWALO")) {
-        if (n > 4) out.tail(numbers.subspan(4, std::min(static_cast<std::size_t>(n), numbers.size()) - 4));
+        if (n > 4) {
+            // Numbers 5..n, zeros where the count runs past the caller's array.
+            std::vector<float> rest(static_cast<std::size_t>(n - 4));
+            for (int i = 5; i <= n; ++i) rest[static_cast<std::size_t>(i - 5)] = value(i);
+            out.tail(rest);
+        }
         return;
     }
     for (int first = 5; first <= n; first += 4)

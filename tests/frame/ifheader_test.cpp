@@ -107,20 +107,37 @@ TEST_F(IfHeaderTest, ContinuationRecordsPadTheNumbersWithZeros) {
     EXPECT_EQ(linesOf("six.fem"), expected);
 }
 
+// Numbers 5..n go into one uncounted record, also when the caller's array is shorter
+// than the count: zeros stand for what the array does not hold.
 TEST_F(IfHeaderTest, UnformattedBewaloCarriesTheRestInOneUncountedRecord) {
-    ASSERT_EQ(openFile(kUnit, "bewalo.bin", rf::Form::Unformatted), rf::kOk);
-    std::array<float, 12> v{0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f, 4.5f, 5.0f};
-    int counter = 0, status = 0;
-    osk::FArray<osk::FixedText<72>, 1> none;
-    osk::WRTTXR(kUnit, false, "BEWALO1", v, 10, osk::TextList(none), counter, status);
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(counter, 1);
+    struct Case {
+        const char* name;
+        std::vector<float> numbers;  // the caller's array
+        std::vector<float> first, rest;
+    };
+    const std::vector<Case> cases = {
+        {"BEWALO1", {0.5f, 1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f, 4.5f, 5.0f, 0.0f, 0.0f},
+         {0.5f, 1.0f, 1.5f, 2.0f}, {2.5f, 3.0f, 3.5f, 4.0f, 4.5f, 5.0f}},
+        {"BNWALO", {7.0f, 8.0f}, {7.0f, 8.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = std::string(c.name) + ".bin";
+        ASSERT_EQ(openFile(kUnit, file, rf::Form::Unformatted), rf::kOk);
+        std::vector<float> v = c.numbers;
+        int counter = 0, status = 0;
+        osk::FArray<osk::FixedText<72>, 1> none;
+        osk::WRTTXR(kUnit, false, c.name, v, 10, osk::TextList(none), counter, status);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(counter, 1);
 
-    std::string first = "BEWALO1 ";
-    for (int i = 0; i < 4; ++i) f32(first, v[i]);
-    std::string rest;
-    for (int i = 4; i < 10; ++i) f32(rest, v[i]);
-    EXPECT_EQ(bytesOf("bewalo.bin"), framed(first) + framed(rest));  // 8+24+8 + 8+24+8 bytes
+        std::string first = c.name;
+        first.resize(8, ' ');
+        for (float x : c.first) f32(first, x);
+        std::string rest;
+        for (float x : c.rest) f32(rest, x);
+        EXPECT_EQ(bytesOf(file), framed(first) + framed(rest));  // 8+24+8 + 8+24+8 bytes
+    }
 }
 
 TEST_F(IfHeaderTest, TextRecordCutsItsLastLine) {
