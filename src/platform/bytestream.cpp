@@ -66,7 +66,7 @@ int ByteStream::writeFloat32(float v) { return writeBytes(&v, 4); }
 
 int ByteStream::writeText80(std::string_view text) {
     char rec[80] = {};
-    std::memcpy(rec, text.data(), std::min<std::size_t>(text.size(), 80));
+    if (!text.empty()) std::memcpy(rec, text.data(), std::min<std::size_t>(text.size(), 80));
     return writeBytes(rec, 80);
 }
 

@@ -418,11 +418,12 @@ TEST_F(Units, ByteStreamBytesAreExact) {
     EXPECT_EQ(out.writeInt32(-2), 0);
     EXPECT_EQ(out.writeFloat32(1.5f), 0);
     EXPECT_EQ(out.writeText80("TITLE"), 0);
+    EXPECT_EQ(out.writeText80(std::string_view{}), 0);  // an empty text holds no pointer
     const std::vector<char> block(70000, 'b');
     EXPECT_EQ(out.writeBytes(block.data(), block.size()), 0);
     EXPECT_EQ(out.close(), 0);
     std::string expect("\xfe\xff\xff\xff\x00\x00\xc0\x3f", 8);
-    expect += "TITLE" + std::string(75, '\0') + std::string(70000, 'b');
+    expect += "TITLE" + std::string(75 + 80, '\0') + std::string(70000, 'b');
     EXPECT_TRUE(bytes("v.bin") == expect);
     EXPECT_EQ(out.create(path("none/v.bin")), rf::kFileNotFound);
     EXPECT_EQ(out.status(), rf::kFileNotFound);
