@@ -134,8 +134,13 @@ void OPNFIL(int unit, std::string_view directory, std::string_view name, std::st
             return;
         }
         if (held.unit == unit) rf::close(unit);
-        int renameStatus = 0;
-        RENFIL(path, path + ".bak", renameStatus);
+        // Only a file is kept as a backup: a directory of that name stays where it
+        // is, and the open below fails on it.
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+            int renameStatus = 0;
+            RENFIL(path, path + ".bak", renameStatus);
+        }
     }
     rf::OpenSpec spec;
     spec.name = path;

@@ -116,6 +116,14 @@ TEST_F(FilesTest, PrintKeepsTheOldFileAsBackupReplacingAnOlderBackup) {
     OPNFIL(21, dirText(), "NEWONE", ".LIS", "PRINT", "FORMATTED", iostat);
     EXPECT_EQ(iostat, 0);
     EXPECT_FALSE(fs::exists(path("NEWONE.LIS.bak")));
+
+    // A directory of the name is no file to keep: it stays, and the open fails.
+    fs::create_directory(path("OUTDIR.LIS"));
+    iostat = 0;
+    OPNFIL(24, dirText(), "OUTDIR", ".LIS", "NEW", "FORMATTED", iostat);
+    EXPECT_NE(iostat, 0);
+    EXPECT_TRUE(fs::is_directory(path("OUTDIR.LIS")));
+    EXPECT_FALSE(fs::exists(path("OUTDIR.LIS.bak")));
 }
 
 TEST_F(FilesTest, AppendKeepsItsPlaceOtherOpensStartAtTheFirstRecord) {
