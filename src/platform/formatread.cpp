@@ -255,7 +255,7 @@ public:
         if (from + w <= rec_.size()) return rec_.substr(from, w);
         if (pad_.size() < w) pad_.resize(std::max(w, pad_.size() * 2));
         std::size_t have = from < rec_.size() ? rec_.size() - from : 0;
-        std::memcpy(pad_.data(), rec_.data() + from, have);
+        if (have > 0) std::memcpy(pad_.data(), rec_.data() + from, have);  // an empty record may hold no pointer
         std::memset(pad_.data() + have, ' ', w - have);
         return std::string_view(pad_.data(), w);
     }

@@ -243,6 +243,8 @@ TEST(FormatInput, IntegersTextsAndLogicals) {
     EXPECT_EQ(rf::readText("2147483648", "(I11)", {a}), rf::kInputConversion);
     EXPECT_EQ(rf::readText("1.5", "(I5)", {a}), rf::kInputConversion);
     EXPECT_EQ(a, -7);
+    EXPECT_EQ(rf::readText(std::string_view{}, "(I5)", {a}), 0);  // an empty view holds no pointer: all blank
+    EXPECT_EQ(a, 0);
     for (const char* alone : {"    -", "  +  ", "  .  ", " - . "}) {  // a sign or point alone is 0 (gfortran: error)
         a = -7;
         EXPECT_EQ(rf::readText(alone, "(I5)", {a}), 0) << alone;
