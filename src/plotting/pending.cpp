@@ -2,9 +2,6 @@
 
 namespace osk {
 
-// not yet implemented: graphics device selection.
-void DVCESL(std::string_view /*device*/, int& /*size*/, int& /*status*/, int& /*parameter*/) {}
-
 // not yet implemented: plot deck 21 (SIDE).
 void RC21() {}
 
@@ -22,11 +19,5 @@ void RC25(int& /*loopFlag*/) {}
 
 // not yet implemented: draws the selected images.
 void IMGDRV() {}
-
-// not yet implemented: end of one plot request.
-void PLTPAG(int& /*a*/, int& /*b*/, int& /*c*/) {}
-
-// not yet implemented: device close-down.
-void PLTCLS() {}
 
 }  // namespace osk

@@ -2,12 +2,8 @@
 // implemented: each placeholder does nothing.
 #pragma once
 
-#include <string_view>
-
 namespace osk {
 
-// Graphics device selection.
-void DVCESL(std::string_view device, int& size, int& status, int& parameter);
 // Plot deck 21 (SIDE).
 void RC21();
 // Plot deck 22 (AIDE).
@@ -20,9 +16,5 @@ void RC24();
 void RC25(int& loopFlag);
 // Draws the selected images.
 void IMGDRV();
-// End of one plot request.
-void PLTPAG(int& a, int& b, int& c);
-// Device close-down.
-void PLTCLS();
 
 }  // namespace osk

@@ -32,6 +32,7 @@
 #include "platform/common.h"
 #include "platform/recfile.h"
 #include "plotting/pending.h"
+#include "plotting/plotjob.h"
 #include "results/pending.h"
 
 namespace osk {
@@ -349,7 +350,8 @@ void plots() {
             JOBCOM.IGPARM = cardInt(card.slice(10, 14), card.view(), 3);
         }
     }
-    DVCESL(JOBCOM.GDEVNM.view(), JOBCOM.IGSIZE, IOUNIT.NFATAL, JOBCOM.IGPARM);
+    int deviceStatus = 0;  // an unknown device counts its fatal error through the catalogue
+    DVCESL(JOBCOM.GDEVNM.view(), JOBCOM.IGSIZE, deviceStatus, JOBCOM.IGPARM);
     restartRead(RDRST, false);
     for (void (*deck)() : {RC21, RC22, RC23, RC24}) {
         deck();

@@ -1,0 +1,22 @@
+// Services shared by the plot-deck readers: finding a deck on the reformatted
+// card file and the numbered plot-deck messages.
+#pragma once
+
+#include "platform/fixedtext.h"
+
+namespace osk {
+
+// Reads one deck-header line from the card input.  DNUM receives the deck number
+// as text (columns 5-6), KEY the deck key (columns 11-14).  ISTAT: 0 the key of deck
+// IDECK (the input stands on the deck's first card); 1 an unknown key and 2 another
+// deck's key (in both cases the deck has been skipped through its " END" line);
+// 3 the key NONE or the end of the card file (nothing further is read).
+void FNDDCK(FixedText<4>& DNUM, int& ISTAT, int IDECK, FixedText<4>& KEY);
+
+// Prints plot-deck message |NUM| (1-35; others print message 1).  NUM > 0 is a
+// fatal error, NUM < 0 an error, NUM = 0 a note without heading or count.  A and B
+// are the values the message shows: integers, or 4-character words held in the
+// integer (wordToInt).  X is not used.
+void PLTMSG(int NUM, int A, int X, int B);
+
+}  // namespace osk
