@@ -45,4 +45,15 @@ struct RockerBlock {
 };
 OSK_BLOCK(RockerBlock, RKRDAT);
 
+// ---- Blocks the load routines read or switch (kept here below the loads library).
+
+// Print switches of the per-step results: switch k of structure s is IOPR(k, s),
+// 50 per structure; 1 prints the series or line group.  The deck-12 reader sets
+// them; the wave, cable and flooding decks switch some off.
+struct PrintSwitches {
+    FMatrix<std::int32_t, 50, 3> IOPR;
+};
+OSK_BLOCK(PrintSwitches, PRTSWT);
+inline FMatrix<std::int32_t, 50, 3>& IOPR = PRTSWT.IOPR;
+
 }  // namespace osk

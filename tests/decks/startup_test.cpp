@@ -52,6 +52,12 @@ struct DeckCase {
     std::vector<Expect> expects;
 };
 
+// The old layout has no card pre-processor: the environment decks a visualisation
+// run reads before its graphics card (global parameters, hydrodynamic factors,
+// waves) stand in the input as written, here as absent decks.
+const std::string kOldLayoutNoDecks = std::string(10, ' ') + "NONE\n" + std::string(10, ' ') + "NONE\n" +
+                                      std::string(10, ' ') + "NONE\n";
+
 const std::string kOkEnd =
     "  NO. OF WARNINGS =     0\n  NO. OF ERRORS =     0\n  NO. OF FATAL ERRORS =     0\n"
     " *** OSKAVERNIM ENDED - OK ***";
@@ -100,7 +106,8 @@ std::vector<DeckCase> cases() {
          {{"old.inp", withJobCard("JOB \nTITLE CARD OF THE OLD LAYOUT\nOPTIONS DATA END\n", "DEZEVE", "4.0")}},
          {"/INPUT=old"}, 0, {{Expect::Tail, "old.LOG", kOkEnd}}},
         {"the graphics card of an old-layout visualisation job: a size that is no number is an input error",
-         {{"g.inp", withJobCard("JOB \nTITLE OLD LAYOUT PLOTS\nOPTIONS END\nTEK4014 X  12\n", "DUMVO", "4.0")}},
+         {{"g.inp", withJobCard("JOB \nTITLE OLD LAYOUT PLOTS\nOPTIONS END\n" + kOldLayoutNoDecks + "TEK4014 X  12\n",
+                                "DUMVO", "4.0")}},
          {"/INPUT=g"}, 2,
          {{Expect::Text, "g.LOG", " **** ERROR - FIELD  2 ON THE CARD BELOW CANNOT BE READ AS A NUMBER - ZERO USED"},
           {Expect::Line, "g.LOG", " TEK4014 X  12"},

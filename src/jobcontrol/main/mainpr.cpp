@@ -24,6 +24,8 @@
 #include "jobcontrol/catalogues.h"
 #include "launch/pending.h"
 #include "loads/pending.h"
+#include "loads/seaenv.h"
+#include "loads/waves.h"
 #include "model/decks14.h"
 #include "model/pending.h"
 #include "model/reports.h"

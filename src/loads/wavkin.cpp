@@ -1,0 +1,164 @@
+// Wave and current kinematics of the current wave.  Each call takes one
+// sine-cosine pair of the phase and at most two exponentials; the direction's
+// cosine and sine and the depth factors are worked out once by CPWAVE.
+#include <cmath>
+
+#include "jobcontrol/jobcom.h"
+#include "jobcontrol/prelim.h"
+#include "jobcontrol/runfiles.h"
+#include "loads/waves.h"
+#include "model/launchblocks.h"
+#include "model/strdat.h"
+#include "model/tables.h"
+#include "platform/recfile.h"
+
+namespace osk {
+
+namespace {
+
+// 2 pi as the single-precision constant of the elevation and kinematics.
+constexpr double kTwoPi = sp(6.283186);
+
+// Phase of the current wave at the horizontal point (x, y) and time t.
+inline double phase(double x, double y, double t, double twoPi) {
+    const CurrentWave& w = WAVCUR;
+    const double cycles = t / w.WPRD;
+    return w.WNUMB * (x * w.cosDir + y * w.sinDir) + w.WVPHAS - twoPi * (cycles - std::trunc(cycles));
+}
+
+void traceWave(int iwave) {
+    WaveTraceCache& cache = WAVTRC;
+    if (cache.cpwaveLevel == -9999) {
+        const TraceSetting setting = traceSetting("CPWAVE");
+        cache.cpwaveLevel = setting.level;
+        cache.cpwaveOnly = setting.integers(2);
+    }
+    if (cache.cpwaveLevel <= 0) return;
+    if (cache.cpwaveOnly > 0 && cache.cpwaveOnly != iwave) return;
+    const int lu = IOUNIT.LDEBUG;
+    traceHeading("CPWAVE");
+    rf::write(lu, "(A,I5)", {" IWAVE", iwave});
+    if (cache.cpwaveLevel < 2) return;
+    const CurrentWave& w = WAVCUR;
+    rf::write(lu, "(A,F10.4)", {" WHT   ", w.WHT});
+    rf::write(lu, "(A,F10.4)", {" WPRD  ", w.WPRD});
+    rf::write(lu, "(A,F10.4)", {" WDIRN ", w.WDIRN});
+    rf::write(lu, "(A,I6)", {" NWAVTH", w.NWAVTH});
+    rf::write(lu, "(A,F10.4)", {" WAVEL ", w.WAVEL});
+    rf::write(lu, "(A,F10.4)", {" WNUMB ", w.WNUMB});
+    rf::write(lu, "(A,F10.4)", {" WFREQ ", w.WFREQ});
+    rf::write(lu, "(A,F10.4)", {" WVPHAS", w.WVPHAS});
+}
+
+}  // namespace
+
+double waveTime() {
+    if (TSTEP.STAGE == 1 && JOBCOM.IOPT(opt::LDOP) != -1) return TSTEP.TIMNOW + TSTEP.DT;
+    return TSTEP.TIMNOW;
+}
+
+void CPWAVE(int IWAVE) {
+    CurrentWave& w = WAVCUR;
+    if (IWAVE < 1 || IWAVE > kMaxWaves) {
+        w = CurrentWave{};
+        return;
+    }
+    const WaveTable& t = WAVTAB;
+    w.WHT = t.WVAMP(IWAVE);
+    w.WPRD = t.WVPRD(IWAVE);
+    w.WDIRN = t.WVDIR(IWAVE);
+    w.WAVEL = t.WVLEN(IWAVE);
+    w.WNUMB = t.WVNUM(IWAVE);
+    w.WFREQ = t.WVFRQ(IWAVE);
+    w.WVPHAS = t.WVPHS(IWAVE);
+    const double d = MODCON.WDEPTH;
+    w.NWAVTH = w.WAVEL > 2.0 * d ? 2 : 1;
+    w.cosDir = std::cos(w.WDIRN);
+    w.sinDir = std::sin(w.WDIRN);
+    w.depthDecay = std::exp(-2.0 * w.WNUMB * d);
+    w.overSinh = 1.0 / (1.0 - w.depthDecay);
+    w.overCosh = 1.0 / (1.0 + w.depthDecay);
+    traceWave(IWAVE);
+}
+
+void WAVELV(std::span<const double, 3> X, double& ETA) {
+    const CurrentWave& w = WAVCUR;
+    if (w.WPRD == 0.0) {
+        ETA = 0.0;
+        return;
+    }
+    ETA = w.WHT * std::cos(phase(X[0], X[1], waveTime(), kTwoPi));
+}
+
+void WAVKIN(std::span<const double, 3> X, double& ETA, std::span<double, 3> V, std::span<double, 3> A) {
+    const CurrentWave& w = WAVCUR;
+    if (w.WPRD == 0.0) {
+        ETA = 0.0;
+        V[0] = V[1] = V[2] = 0.0;
+        A[0] = A[1] = A[2] = 0.0;
+        return;
+    }
+    const double theta = phase(X[0], X[1], waveTime(), kTwoPi);
+    const double c = std::cos(theta);
+    const double s = std::sin(theta);
+    ETA = w.WHT * c;
+    const double z = X[2];
+    const double k = w.WNUMB;
+    const double e = std::exp(k * z);
+    double horizontal = e, vertical = e;
+    if (w.NWAVTH == 2) {
+        const double r = std::exp(-2.0 * k * (z + MODCON.WDEPTH));
+        horizontal = e * (1.0 + r) * w.overSinh;
+        vertical = e * (1.0 - r) * w.overSinh;
+    }
+    const double aw = w.WHT * w.WFREQ;
+    const double aww = aw * w.WFREQ;
+    const double u = aw * horizontal * c;
+    const double ah = aww * horizontal * s;
+    V[0] = u * w.cosDir;
+    V[1] = u * w.sinDir;
+    V[2] = aw * vertical * s;
+    A[0] = ah * w.cosDir;
+    A[1] = ah * w.sinDir;
+    A[2] = -aww * vertical * c;
+}
+
+void WAVPRS(std::span<const double, 3> X, double& PSTAT, double& PDYN) {
+    const CurrentWave& w = WAVCUR;
+    const double z = X[2];
+    const double rhog = MODCON.RHOW * MODCON.GRAVTY;
+    PSTAT = -rhog * z;
+    if (w.WPRD == 0.0) {
+        PDYN = 0.0;
+        return;
+    }
+    const double theta = phase(X[0], X[1], waveTime(), 2.0 * MODCON.PI);
+    const double k = w.WNUMB;
+    double decay = std::exp(k * z);
+    if (w.NWAVTH == 2) decay *= (1.0 + std::exp(-2.0 * k * (z + MODCON.WDEPTH))) * w.overCosh;
+    PDYN = rhog * w.WHT * std::cos(theta) * decay;
+}
+
+void CURPRF(double Z, std::span<double, 3> V) {
+    const CurrentProfile& p = CURTAB;
+    const int n = std::min<int>(p.NCPRF, 25);
+    V[0] = V[1] = V[2] = 0.0;
+    if (n <= 0) return;
+    double speed = p.CPRFV(1), direction = p.CPRFD(1);
+    if (!(Z <= p.CPRFZ(1) || n <= 1)) {
+        int i = n - 1;
+        for (int j = 1; j <= n - 2; ++j) {
+            if (Z <= p.CPRFZ(j + 1)) {
+                i = j;
+                break;
+            }
+        }
+        const double f = (Z - p.CPRFZ(i)) / (p.CPRFZ(i + 1) - p.CPRFZ(i));
+        speed = p.CPRFV(i) + f * (p.CPRFV(i + 1) - p.CPRFV(i));
+        direction = p.CPRFD(i) + f * (p.CPRFD(i + 1) - p.CPRFD(i));
+    }
+    V[0] = speed * std::cos(direction);
+    V[1] = speed * std::sin(direction);
+}
+
+}  // namespace osk
