@@ -21,6 +21,7 @@ namespace {
 
 // Values worked out once per run.
 struct KeptNames {
+    std::string openReason;  // why the last OPNFIL failed
     bool haveUser = false;
     FixedText<20> user;
     bool haveScratch = false;
@@ -70,11 +71,91 @@ void RENFIL(std::string_view oldName, std::string_view newName, int& status) {
 
 // ---------------------------------------------------------------- opening and closing
 
+namespace {
+
+std::string systemErrorText(int err) {
+    FixedText<120> text;
+    ERRTXT(err, text);
+    return text.str();
+}
+
+std::string ioStatusText(int status) {
+    FixedText<72> text;
+    IOSTXT(status, text);
+    const std::string_view t = text.trimmed();
+    return std::string(t.substr(std::min(t.find_first_not_of(' '), t.size())));
+}
+
+// What a name that is not a regular file is, for a message.
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a named pipe (FIFO)";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISLNK(mode)) return "a symbolic link";
+    if (S_ISREG(mode)) return "a file";
+    return "not a regular file";
+}
+
+// The reason for refusing a name that is not a regular file (info from lstat).
+std::string notRegular(const std::string& path, const struct stat& info) {
+    std::string reason = path + " is " + kindOf(info.st_mode);
+    struct stat target {};
+    if (S_ISLNK(info.st_mode) && ::stat(path.c_str(), &target) == 0)
+        reason += std::string(" to ") + kindOf(target.st_mode);
+    return reason + ", not a regular file: it is left alone";
+}
+
+// Before a NEW, PRINT or named SCRATCH open: a regular file of the name is moved to
+// its ".bak" name (replacing only a regular file or a link of that name); with
+// `deviceAsItIs` a character device, directly or through a symbolic link, is left to
+// be written as it is.  Anything else is refused: false, with the status and the
+// reason set.
+bool makeRoom(const std::string& path, bool deviceAsItIs, bool& asItIs, int& iostat) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return true;  // nothing there (the open says the rest)
+    if (!S_ISREG(info.st_mode)) {
+        struct stat target {};
+        const bool followed = S_ISLNK(info.st_mode) && ::stat(path.c_str(), &target) == 0;
+        if (deviceAsItIs && (S_ISCHR(info.st_mode) || (followed && S_ISCHR(target.st_mode)))) {
+            asItIs = true;
+            return true;
+        }
+        iostat = rf::kOpenFailure;
+        kept.openReason = notRegular(path, info);
+        return false;
+    }
+    const std::string backup = path + ".bak";
+    iostat = rf::kFileExists;  // what the open would meet when the file stays
+    if (backup.size() > kMaxPath) {
+        kept.openReason = path + " exists and its backup name " + backup + " is longer than 255 characters";
+        return false;
+    }
+    struct stat old {};
+    if (::lstat(backup.c_str(), &old) == 0 && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) {
+        kept.openReason = path + " exists and its backup name " + backup + " is " + kindOf(old.st_mode);
+        return false;
+    }
+    int renameStatus = 0;
+    RENFIL(path, backup, renameStatus);
+    if (renameStatus != 0) {
+        kept.openReason = path + " exists and cannot be renamed to " + backup + ": " + systemErrorText(errno);
+        return false;
+    }
+    iostat = 0;
+    return true;
+}
+
+}  // namespace
+
 void OPNFIL(int unit, std::string_view directory, std::string_view name, std::string_view extension,
             std::string_view status, std::string_view form, int& iostat) {
     const std::string path = joinPath(directory, name, extension);
+    kept.openReason.clear();
     if (path.size() > kMaxPath) {
         iostat = rf::kBadFileName;
+        kept.openReason = "the file name is longer than 255 characters";
         return;
     }
 
@@ -125,32 +206,41 @@ void OPNFIL(int unit, std::string_view directory, std::string_view name, std::st
         return;
     }
 
-    if (word->keepBackup && !path.empty()) {
+    const bool namedScratch = word->status == rf::OpenStatus::Scratch && !path.empty();
+    bool asItIs = false;  // a character device: written without a backup
+    if ((word->keepBackup || namedScratch) && !path.empty()) {
         // A file that another unit holds is not moved away under it: the open
         // reports it as connected.
         const rf::FileInfo held = rf::inquireFile(path);
         if (held.exists && held.unit != 0 && held.unit != unit) {
             iostat = rf::kAlreadyConnected;
+            kept.openReason = path + " is open on unit " + std::to_string(held.unit) + " of this run";
             return;
         }
         if (held.unit == unit) rf::close(unit);
-        // Only a file is kept as a backup: a directory of that name stays where it
-        // is, and the open below fails on it.
-        struct stat info {};
-        if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-            int renameStatus = 0;
-            RENFIL(path, path + ".bak", renameStatus);
-        }
+        if (!makeRoom(path, word->keepBackup, asItIs, iostat)) return;
     }
     rf::OpenSpec spec;
+    spec.regularOnly = namedScratch || word->status == rf::OpenStatus::Unknown;
     spec.name = path;
-    spec.status = word->status;
+    spec.status = asItIs ? rf::OpenStatus::Old : word->status;
     spec.form = rfForm;
     spec.access = rf::Access::Sequential;
     spec.recl = recl;
+    rf::clearSystemError();
     iostat = rf::open(unit, spec);
     if (iostat == 0 && word->status != rf::OpenStatus::Append) rf::rewind(unit);
+    if (iostat != 0) {
+        const int err = rf::lastSystemError();
+        struct stat info {};
+        if (spec.regularOnly && ::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+            kept.openReason = notRegular(path, info);
+        else
+            kept.openReason = path + ": " + (err != 0 ? systemErrorText(err) : ioStatusText(iostat));
+    }
 }
+
+const std::string& openFailureReason() { return kept.openReason; }
 
 void OPNOLD(int unit, std::string_view directory, std::string_view name, std::string_view extension,
             std::string_view /*status*/, std::string_view form, int& iostat) {

@@ -25,6 +25,17 @@ constexpr int kUnknownOpenWord = 45;
 // first record.
 void OPNFIL(int unit, std::string_view directory, std::string_view name, std::string_view extension,
             std::string_view status, std::string_view form, int& iostat);
+// NEW and PRINT move only a regular file to its ".bak" name; a character device is
+// written as it is, and anything else of the name (a directory, a named pipe, a
+// socket, a block device, a symbolic link to anything but a character device) is
+// refused and left alone, as is a file whose ".bak" name cannot be made.  UNKNOWN
+// and a named SCRATCH file are opened only as regular files, never through a
+// symbolic link; a named SCRATCH file replaces an existing one only after keeping
+// it under its ".bak" name.
+//
+// Why the last OPNFIL failed, as one sentence naming the file; "" after a success.
+const std::string& openFailureReason();
+
 // OPNFIL with the status OLD, whatever status word is given.
 void OPNOLD(int unit, std::string_view directory, std::string_view name, std::string_view extension,
             std::string_view status, std::string_view form, int& iostat);

@@ -1,5 +1,6 @@
 #include "frame/progstart.h"
 
+#include <cstdio>
 #include <string>
 
 #include "frame/banner.h"
@@ -92,6 +93,8 @@ void OPNMLG(std::string_view programName, int unit) {
     if (iostat != 0) {
         const FixedText<kMessageNameLength> text("Error opening " + shownName);
         ShowMsgBox(102, text.view());
+        // Why, on a line of its own: a batch run shows no second box.
+        if (!openFailureReason().empty()) std::fprintf(stderr, "%s\n", openFailureReason().c_str());
         if (BATMOD() == 0) {
             FixedText<72> statusText;
             IOSTXT(iostat, statusText);

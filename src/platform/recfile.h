@@ -177,6 +177,9 @@ struct OpenSpec {
     Form form = Form::Formatted;
     Access access = Access::Sequential;
     std::size_t recl = 0;                  // record length in bytes; 0 = none
+    // Never through a symbolic link at the name, and only onto a regular file
+    // (anything else gives 30 and is left as it is).
+    bool regularOnly = false;
 };
 
 int open(int unit, const OpenSpec& spec);
@@ -191,6 +194,8 @@ void setFlushPerRecord(int unit, bool on);  // e.g. the message log
 
 // The system error number (errno) of the last failing operation on any unit.
 int lastSystemError();
+// Forgets it (so that a caller can tell whether the next operation set one).
+void clearSystemError();
 // The first write failure remembered on a unit since it was opened (0 when none).
 int writeFailure(int unit);
 

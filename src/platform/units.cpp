@@ -369,7 +369,7 @@ int openReadWrite(const char* path, int extra, bool& readOnly) {
     int fd = ::open(path, O_RDWR | O_CLOEXEC | extra, 0666);
     if (fd < 0 && (errno == EACCES || errno == EROFS)) {
         int saved = errno;
-        fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        fd = ::open(path, O_RDONLY | O_CLOEXEC | (extra & (O_NOFOLLOW | O_NONBLOCK)));
         if (fd >= 0)
             readOnly = true;
         else
@@ -703,19 +703,26 @@ int open(int unit, const OpenSpec& spec) {
     bool readOnly = false;
     bool deleteAtClose = false;
     int fd = -1;
+    const int noFollow = spec.regularOnly ? O_NOFOLLOW | O_NONBLOCK : 0;
+    if (spec.regularOnly && !path.empty() && ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        detail::noteSystemError(S_ISDIR(st.st_mode) ? EISDIR : S_ISLNK(st.st_mode) ? ELOOP : EINVAL);
+        return kOpenFailure;
+    }
     switch (spec.status) {
     case OpenStatus::Old:
-    case OpenStatus::Append: fd = detail::openReadWrite(path.c_str(), 0, readOnly); break;
+    case OpenStatus::Append: fd = detail::openReadWrite(path.c_str(), noFollow, readOnly); break;
     case OpenStatus::Read:
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        // Never waits for a writer of a named pipe; reads then block as usual.
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | noFollow);
+        if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         readOnly = true;
         break;
     case OpenStatus::New:
     case OpenStatus::Print: fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666); break;
-    case OpenStatus::Unknown: fd = detail::openReadWrite(path.c_str(), O_CREAT, readOnly); break;
+    case OpenStatus::Unknown: fd = detail::openReadWrite(path.c_str(), O_CREAT | noFollow, readOnly); break;
     case OpenStatus::Scratch:
         if (!path.empty()) {
-            fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+            fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | noFollow, 0666);
             deleteAtClose = true;
         } else {
             const char* dir = std::getenv("TMPDIR");
@@ -729,10 +736,11 @@ int open(int unit, const OpenSpec& spec) {
         break;
     }
     if (fd < 0) return detail::openFailure(errno);
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    if (noFollow != 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || (spec.regularOnly && !S_ISREG(st.st_mode))) {
+        int err = S_ISDIR(st.st_mode) ? EISDIR : spec.regularOnly && !S_ISREG(st.st_mode) ? EINVAL : errno;
         ::close(fd);
-        if (deleteAtClose) ::unlink(path.c_str());
+        if (deleteAtClose && S_ISREG(st.st_mode)) ::unlink(path.c_str());
         detail::noteSystemError(err);
         return kOpenFailure;
     }
@@ -879,6 +887,7 @@ void setFlushPerRecord(int unit, bool on) {
 }
 
 int lastSystemError() { return detail::gLastSystemError; }
+void clearSystemError() { detail::gLastSystemError = 0; }
 
 int writeFailure(int unit) {
     if (unit < detail::kFirstUnit || unit > detail::kLastUnit) return 0;

@@ -42,6 +42,17 @@ inline void writeFile(const fs::path& p, const std::string& text) {
 
 inline bool exists(const fs::path& p) { return fs::exists(p); }
 
+// The whole content of a file ("" when it cannot be read).
+inline std::string readBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The example deck of the source tree.
+inline std::string exampleDeck() { return readBytes(fs::path(OSK_SOURCE_DIR) / "examples" / "example.inp"); }
+
 inline std::vector<std::string> readLines(const fs::path& p) {
     std::vector<std::string> lines;
     std::ifstream in(p, std::ios::binary);

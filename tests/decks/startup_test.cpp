@@ -13,12 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string exampleDeck() {
-    std::ifstream in(std::string(OSK_SOURCE_DIR) + "/examples/example.inp", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using deckrun::exampleDeck;
 
 // The deck with its JOB card replaced by one for the module and version (fixed form:
 // module in columns 5-10, units 12-18, version 33-35).

@@ -109,6 +109,14 @@ void checkNameLength(std::string_view what, const std::string& name) {
     }
 }
 
+// An early stop after a failed open: the message, then the reason of the failure.
+[[noreturn]] void openStop(std::string_view text, std::string_view name) {
+    logLine(std::string(text) + std::string(name));
+    if (!openFailureReason().empty()) logLine("****       " + openFailureReason());
+    logLine("");
+    throw ProgramStop{3};
+}
+
 int openFormatted(int unit, std::string_view name, std::string_view status) {
     int iostat = 0;
     OPNFIL(unit, "", name, "", status, "FORMATTED", iostat);
@@ -127,7 +135,7 @@ void openInput() {
     std::string head = name.substr(componentStart(name), 3);
     UPPSTR(head);
     MAINNM.xyzInput = head == "XYZ";
-    if (openFormatted(kPrescanUnit, name, "OLD") != 0) earlyStop("**** ERROR: Cannot open/find input file ", name);
+    if (openFormatted(kPrescanUnit, name, "OLD") != 0) openStop("**** ERROR: Cannot open/find input file ", name);
     MAINNM.input = name;
     JOBCOM.INPNAM = name;
 }
@@ -138,7 +146,7 @@ void rebuildRestartInput() {
     int iostat = 0;
     CLSFIL(kPrescanUnit, iostat);
     if (openFormatted(IOUNIT.LINSRC, MAINNM.input, "OLD") != 0)
-        earlyStop("**** ERROR: Cannot open/find input file ", MAINNM.input);
+        openStop("**** ERROR: Cannot open/find input file ", MAINNM.input);
     if (MAINNM.xyzInput) {
         const std::size_t start = componentStart(MAINNM.input);
         MAINNM.input.erase(start, 3);
@@ -150,7 +158,7 @@ void rebuildRestartInput() {
         restartName = "_" + restartName;
     MAINNM.reopen = restartName;
     if (openFormatted(kPrescanUnit, restartName, "NEW") != 0)
-        earlyStop("**** ERROR: Cannot open/find input file ", restartName);
+        openStop("**** ERROR: Cannot open/find input file ", restartName);
     rf::rewind(IOUNIT.LINSRC);
     RCJOB(IOUNIT.LINSRC);
     OPNRUN(JOBCOM.IRSTAG);
@@ -187,7 +195,7 @@ void openListing() {
         logLine("**** ERROR: Cannot open output file " + listing);
         earlyStop("****       It is the input file.");
     }
-    if (openFormatted(IOUNIT.LPRINT, listing, "NEW") != 0) earlyStop("**** ERROR: Cannot open output file ", listing);
+    if (openFormatted(IOUNIT.LPRINT, listing, "NEW") != 0) openStop("**** ERROR: Cannot open output file ", listing);
 }
 
 // ---------------------------------------------------------------- tests between the steps

@@ -1,0 +1,228 @@
+// End-to-end runs against what already stands in the working directory under the
+// names the run writes: only a regular file is moved to its ".bak" name, a character
+// device is written as it is, anything else is refused and left alone with the
+// reason in the log, and the run's fixed-name files are never written through a
+// symbolic link.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "deckrun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using deckrun::exampleDeck;
+const auto& bytesOf = deckrun::readBytes;
+
+bool isFifo(const fs::path& p) { return fs::is_fifo(fs::symlink_status(p)); }
+bool isLink(const fs::path& p) { return fs::is_symlink(fs::symlink_status(p)); }
+bool isCharDevice(const fs::path& p) { return fs::is_character_file(fs::symlink_status(p)); }
+
+// A listening-free UNIX socket bound at the path (the process keeps no descriptor).
+bool makeSocket(const fs::path& p) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0) return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = p.string();
+    if (name.size() >= sizeof address.sun_path) return ::close(fd), false;
+    name.copy(address.sun_path, name.size());
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
+const std::string kVictim = "bytes that must stay as they are\n";
+
+struct FileCase {
+    const char* name;
+    std::function<bool(const fs::path&)> setUp;  // false: the case cannot be set up here
+    std::vector<std::string> args;
+    int exitCode;
+    std::vector<std::string> logLines;  // lines the message log must hold
+    std::function<void(const fs::path&)> check;
+    std::string output = "";  // text that standard output or error must hold
+};
+
+std::vector<FileCase> listingCases() {
+    const std::string longName = std::string(250, 'a') + ".lis";
+    return {
+        {"a named pipe as the listing is refused and stays a pipe",
+         [](const fs::path& d) { return ::mkfifo((d / "fifo.lis").c_str(), 0644) == 0; },
+         {"/INPUT=job", "/OUTPUT=fifo.lis"}, 3,
+         {"**** ERROR: Cannot open output file fifo.lis",
+          "****       fifo.lis is a named pipe (FIFO), not a regular file: it is left alone"},
+         [](const fs::path& d) {
+             EXPECT_TRUE(isFifo(d / "fifo.lis"));
+             EXPECT_FALSE(fs::exists(fs::symlink_status(d / "fifo.lis.bak")));
+         }},
+        {"a directory as the listing is refused and stays where it is",
+         [](const fs::path& d) { return fs::create_directory(d / "out.lis"); }, {"/INPUT=job", "/OUTPUT=out.lis"}, 3,
+         {"****       out.lis is a directory, not a regular file: it is left alone"},
+         [](const fs::path& d) {
+             EXPECT_TRUE(fs::is_directory(d / "out.lis"));
+             EXPECT_FALSE(fs::exists(d / "out.lis.bak"));
+         }},
+        {"a socket as the listing is refused", [](const fs::path& d) { return makeSocket(d / "s.lis"); },
+         {"/INPUT=job", "/OUTPUT=s.lis"}, 3, {"****       s.lis is a socket, not a regular file: it is left alone"},
+         [](const fs::path& d) { EXPECT_TRUE(fs::is_socket(fs::symlink_status(d / "s.lis"))); }},
+        {"a symbolic link to a file as the listing is refused; the file keeps its bytes",
+         [](const fs::path& d) {
+             deckrun::writeFile(d / "victim", kVictim);
+             fs::create_symlink("victim", d / "link.lis");
+             return true;
+         },
+         {"/INPUT=job", "/OUTPUT=link.lis"}, 3,
+         {"****       link.lis is a symbolic link to a file, not a regular file: it is left alone"},
+         [](const fs::path& d) {
+             EXPECT_TRUE(isLink(d / "link.lis"));
+             EXPECT_EQ(bytesOf(d / "victim"), kVictim);
+             EXPECT_FALSE(fs::exists(fs::symlink_status(d / "link.lis.bak")));
+         }},
+        {"a listing whose backup name is a directory stays, and the run says so",
+         [](const fs::path& d) {
+             deckrun::writeFile(d / "job.LOG", kVictim);
+             return fs::create_directory(d / "job.LOG.bak");
+         },
+         {"/INPUT=job"}, 3,
+         {"**** ERROR: Cannot open output file job.LOG",
+          "****       job.LOG exists and its backup name job.LOG.bak is a directory"},
+         [](const fs::path& d) {
+             EXPECT_EQ(bytesOf(d / "job.LOG"), kVictim);
+             EXPECT_TRUE(fs::is_directory(d / "job.LOG.bak"));
+         }},
+        {"a listing whose backup name would be too long stays, and the run says so",
+         [longName](const fs::path& d) {
+             deckrun::writeFile(d / longName, kVictim);
+             return true;
+         },
+         {"/INPUT=job", "/OUTPUT=" + longName}, 3,
+         {"****       " + longName + " exists and its backup name " + longName +
+          ".bak is longer than 255 characters"},
+         [longName](const fs::path& d) { EXPECT_EQ(bytesOf(d / longName), kVictim); }},
+        {"a regular listing is kept as .bak, an older .bak replaced",
+         [](const fs::path& d) {
+             deckrun::writeFile(d / "job.LOG", kVictim);
+             deckrun::writeFile(d / "job.LOG.bak", "older\n");
+             return true;
+         },
+         {"/INPUT=job"}, 0, {},
+         [](const fs::path& d) {
+             EXPECT_EQ(bytesOf(d / "job.LOG.bak"), kVictim);
+             EXPECT_TRUE(deckrun::hasLine(d / "job.LOG", " *** OSKAVERNIM ENDED - OK ***"));
+         }},
+        // Made with mknod where the test may (as root), so that no system device is
+        // ever at stake; elsewhere the system's /dev/null, which cannot be moved.
+        {"a character device as the listing is written as it is, without a backup",
+         [](const fs::path& d) {
+             if (::geteuid() != 0) return true;
+             return ::mknod((d / "null.lis").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+         },
+         {"/INPUT=job", ::geteuid() == 0 ? "/OUTPUT=null.lis" : "/OUTPUT=/dev/null"}, 0, {},
+         [](const fs::path& d) {
+             const fs::path device = ::geteuid() == 0 ? d / "null.lis" : fs::path("/dev/null");
+             EXPECT_TRUE(isCharDevice(device));
+             EXPECT_FALSE(fs::exists(fs::symlink_status(device.string() + ".bak")));
+         }},
+    };
+}
+
+// The fixed names of the run, each planted as a symbolic link to a file of its own.
+const std::vector<std::string> kFixedNames = {"inp_echo.txt", "oskavernim.dbg", "oskavernim.res", "tamor.lcs",
+                                              "oskavernim.dmv"};
+
+std::vector<FileCase> fixedNameCases() {
+    return {
+        {"symbolic links at the fixed names: never written through, each open failing",
+         [](const fs::path& d) {
+             for (const std::string& name : kFixedNames) {
+                 deckrun::writeFile(d / ("victim-" + name), kVictim);
+                 fs::create_symlink("victim-" + name, d / name);
+             }
+             return true;
+         },
+         {"/INPUT=job"}, 2, {},
+         [](const fs::path& d) {
+             for (const std::string& name : kFixedNames) {
+                 SCOPED_TRACE(name);
+                 EXPECT_TRUE(isLink(d / name));
+                 EXPECT_EQ(bytesOf(d / ("victim-" + name)), kVictim);
+             }
+             for (const char* message : {" ***** COULD NOT OPEN FILE oskavernim.res. ISTAT=      30",
+                                         " ***** COULD NOT OPEN FILE tamor.lcs. ISTAT=       30",
+                                         " ***** COULD NOT OPEN FILE oskavernim.dmv. ISTAT=      30",
+                                         " ***** COULD NOT OPEN FILE Oskavernim.dbg. ISTAT=      30",
+                                         " ***** COULD NOT OPEN SCRATCH FILE NSD8. ISTAT=      30"})
+                 EXPECT_TRUE(deckrun::hasText(d / "job.LOG", message)) << message;
+             EXPECT_TRUE(deckrun::hasLine(d / "job.LOG", " *** OSKAVERNIM ENDED WITH ERRORS ***"));
+         }},
+        {"a named pipe at a fixed name is left alone",
+         [](const fs::path& d) { return ::mkfifo((d / "oskavernim.dbg").c_str(), 0644) == 0; }, {"/INPUT=job"}, 2, {},
+         [](const fs::path& d) {
+             EXPECT_TRUE(isFifo(d / "oskavernim.dbg"));
+             EXPECT_TRUE(deckrun::hasText(d / "job.LOG", " ***** COULD NOT OPEN FILE Oskavernim.dbg. ISTAT=      30"));
+         }},
+        {"a symbolic link as the message log: the run stops, the file keeps its bytes",
+         [](const fs::path& d) {
+             deckrun::writeFile(d / "victim", kVictim);
+             fs::create_symlink("victim", d / "OSKAVERNIM.MLG");
+             return true;
+         },
+         {"/INPUT=job"}, 1, {},
+         [](const fs::path& d) {
+             EXPECT_EQ(bytesOf(d / "victim"), kVictim);
+             EXPECT_TRUE(isLink(d / "OSKAVERNIM.MLG"));
+             EXPECT_FALSE(fs::exists(d / "job.LOG"));
+         },
+         "OSKAVERNIM.MLG is a symbolic link to a file, not a regular file: it is left alone"},
+        {"the named scratch files of an earlier run are kept as .bak, not deleted",
+         [](const fs::path& d) {
+             deckrun::writeFile(d / "tamor.lcs", "tamor of before\n");
+             deckrun::writeFile(d / "oskavernim.dmv", "dmv of before\n");
+             return true;
+         },
+         {"/INPUT=job"}, 0, {},
+         [](const fs::path& d) {
+             EXPECT_EQ(bytesOf(d / "tamor.lcs.bak"), "tamor of before\n");
+             EXPECT_EQ(bytesOf(d / "oskavernim.dmv.bak"), "dmv of before\n");
+             EXPECT_FALSE(fs::exists(d / "tamor.lcs"));
+             EXPECT_FALSE(fs::exists(d / "oskavernim.dmv"));
+         }},
+    };
+}
+
+void runCases(const std::vector<FileCase>& cases) {
+    const std::string deck = exampleDeck();
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        deckrun::TempDir dir;
+        deckrun::writeFile(dir.path() / "job.inp", deck);
+        if (!c.setUp(dir.path())) {
+            std::printf("[ SKIPPED  ] %s: cannot be set up here\n", c.name);
+            continue;
+        }
+        const deckrun::Result result = deckrun::run(dir.path(), c.args);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.out;
+        EXPECT_NE(result.out.find(c.output), std::string::npos) << result.out;
+        for (const std::string& line : c.logLines)
+            EXPECT_TRUE(deckrun::hasLine(dir.path() / "OSKAVERNIM.MLG", line)) << line;
+        c.check(dir.path());
+    }
+}
+
+TEST(RunFiles, WhatStandsUnderTheListingName) { runCases(listingCases()); }
+
+TEST(RunFiles, WhatStandsUnderTheFixedNames) { runCases(fixedNameCases()); }
+
+}  // namespace
