@@ -76,14 +76,14 @@ private:
         std::size_t end = start;
         while (end < n && buffer[end] >= '0' && buffer[end] <= '9') ++end;
         if (end == start) return model::readFixedReal(std::string_view(buffer, n), 0, value);
-        std::string text(buffer, start);
         const std::size_t digits = end - start;
-        const auto d = static_cast<std::size_t>(decimals);
-        if (digits < d) text.append(d - digits, '0');
-        text.append(buffer + start, digits - std::min(digits, d));
+        const std::size_t whole = digits - std::min(digits, static_cast<std::size_t>(decimals));
+        std::string text(buffer, start);                                    // sign
+        text.append(buffer + start, whole);                                 // integer part
         text.push_back('.');
-        text.append(buffer + start + (digits - std::min(digits, d)), std::min(digits, d));
-        text.append(buffer + end, n - end);
+        text.append(static_cast<std::size_t>(decimals) - (digits - whole), '0');  // leading zeros of the fraction
+        text.append(buffer + start + whole, digits - whole);                // fraction
+        text.append(buffer + end, n - end);                                 // exponent
         return model::readFixedReal(text, 0, value);
     }
     void fail(int field) {

@@ -164,6 +164,8 @@ TEST_F(ClientCardsTest, JointCoordinatesInFeetAndInches) {
     const std::vector<Case> cases = {
         {1, "10.50", "6.00", 11.0},  {2, "10.50", "6.00", 3.352807}, {1, "1050", "6.00", 11.0},
         {2, "1050", "600", 3.352807}, {1, "105E1", "6.00", 11.0},    {2, "-3.00", "-12.00", -4.0 * kFL},
+        // gfortran, F7.2: "5" is 0.05 and "-5E+1" is -0.5.
+        {1, "10.95", "5", 10.95 + 0.05 / 12.0}, {1, "11.00", "-5E+1", 11.0 - 0.5 / 12.0},
     };
     for (const Case& c : cases) {
         reset();
@@ -432,6 +434,32 @@ TEST_F(ClientCardsTest, MemberOverridesMakeGroupsAndFlags) {
     EXPECT_EQ(NWARN, 1);
     EXPECT_TRUE(listed(" **** MURV WARNING NO. 1 - THE FOLLOWING MEMBERS/NONSTRS HAVE BEEN PROCESSED AS FOLLOWS:"));
     EXPECT_TRUE(listed("        1-   3@        2-   4*        1-   4#"));
+}
+
+TEST_F(ClientCardsTest, LongTablesAndLists) {
+    // 51 groups: the correspondence table starts a new page with its heading after
+    // 50 lines.  Nine members of flood code "3": the flagged list, eight to a line.
+    std::vector<std::string> cards;
+    for (int g = 1; g <= 51; ++g) cards.push_back(grup("G" + std::to_string(g), "36.00", "1.000", g == 1 ? "3" : "1"));
+    for (int k = 1; k <= 9; ++k) {
+        node(k, k * 1.0);
+        cards.push_back(member(std::to_string(k), "1", "G1"));
+    }
+    run(cards);
+    const std::vector<std::string> lines = listing();
+    std::vector<std::size_t> headings;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].find("C O R R E S P O N D E N C E") != std::string::npos) headings.push_back(i);
+    ASSERT_EQ(headings.size(), 2u);
+    // Heading, dashes, empty line, two column-heading lines, empty line, then lines.
+    EXPECT_EQ(lines[headings[0] + 6].substr(0, 30), std::string(19, ' ') + "   1    G1 ");
+    EXPECT_EQ(lines[headings[1] + 6].substr(0, 30), std::string(19, ' ') + "  51    G51");
+    EXPECT_EQ(lines[headings[1] - 3].substr(0, 30), std::string(19, ' ') + "  50    G50");
+    std::string first, second;
+    for (int k = 1; k <= 8; ++k) first += fmt("     %4d-   1#", k);
+    second = fmt("     %4d-   1#", 9);
+    EXPECT_TRUE(listed(first));
+    EXPECT_TRUE(listed(second));
 }
 
 TEST_F(ClientCardsTest, FloodOverrideOfARodGroupKeepsTheRealTubeAndDefaultMaterial) {
