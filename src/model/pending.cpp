@@ -1,8 +1,2 @@
+// No routine of this subsystem is a placeholder at present.
 #include "model/pending.h"
-
-namespace osk {
-
-// not yet implemented: the client's model cards.
-void RDMURV() {}
-
-}  // namespace osk

@@ -1,13 +1,7 @@
-// Routines of this subsystem that the main program calls and that are not yet
-// implemented: each placeholder does nothing.
+// Routines of this subsystem that the main program calls; the placeholders of
+// routines not yet implemented would be declared here.
 #pragma once
 
+#include "model/clientcards.h"
 #include "model/deck5.h"
 #include "model/stmass.h"
-
-namespace osk {
-
-// The client's model cards.
-void RDMURV();
-
-}  // namespace osk
