@@ -8,17 +8,11 @@ void RC6() {}
 // not yet implemented: hydrodynamic factors and current (deck 11).
 void RC11() {}
 
-// not yet implemented: cable and crane deck (deck 14).
-void RC14() {}
-
 // not yet implemented: wave deck (deck 15).
 void RC15() {}
 
 // not yet implemented: report of the wave deck.
 void PRWAVE() {}
-
-// not yet implemented: report of the cable deck.
-void PRCABL() {}
 
 // not yet implemented: job defaults of the load blocks, end-face angle tolerance
 // ANGTOL := 0.14 and wave count NWAVE := 0.  Their blocks do not exist yet, so
