@@ -102,7 +102,7 @@ void characteristicCard(const DeckCard& c, int key, DeckState& st) {
         const double stiffness = c.R[1];
         if (JOBCOM.IPROG == 1) {
             const double period =
-                stiffness <= 0.0 ? 1.0e30 : 2.0 * MODCON.PI * std::sqrt(std::max(0.0, mass / (4.0 * stiffness)));
+                stiffness <= 0.0 ? sp(1.0e30) : 2.0 * MODCON.PI * std::sqrt(std::max(0.0, mass / (4.0 * stiffness)));
             const double step = sp(0.1) * period;
             if (TSTEP.DT >= step) CHKCRN(1, 13, 0, 0, step);
         } else if (JOBCOM.IPROG == 2) {
@@ -650,7 +650,7 @@ bool freeHook(const CallContext& cx, int first, int count, Vec3 hook, const Vec3
         const double length = norm(MVEMNT);
         double RATIO = length / scale;
         if (std::isinf(scale)) RATIO = length > 0.0 ? std::numeric_limits<double>::infinity() : 0.0;
-        const double divisor = std::max(1.01, 20.0 * RATIO);
+        const double divisor = std::max(sp(1.01), 20.0 * RATIO);
         for (int j = 0; j < 3; ++j) hook[j] += MVEMNT[j] / divisor;
         if (trace >= 2)
             rf::write(IOUNIT.LDEBUG, "(A,I4,A,1P,3E13.5,A,E11.3)",

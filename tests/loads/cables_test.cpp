@@ -496,6 +496,20 @@ TEST_F(CableTest, FixedAndCommaFormsReadAlike) {
         EXPECT_EQ(CABTAB.LREC(7, 1), 0);
         IOUNIT.NERROR = 0;
     }
+    // Short comma cards leave the missing fields zero; a field that is no number
+    // is one input error and reads as zero.
+    IOUNIT.NERROR = 0;
+    JOBCOM.IFRFMT = 1;
+    cardFile(section(14, "CRAN",
+                     {"      SLNG,,,,,100.", "      LINE,1,10,0,0,1000.,10.", "      FINI", "      LINE,1,20,0,0,5Q."}));
+    RC14();
+    EXPECT_EQ(CABTAB.NHCOMB, 2);
+    EXPECT_EQ(CABTAB.NLINES, 2);
+    EXPECT_DOUBLE_EQ(CABTAB.LREAL(6, 1), 100.0);
+    EXPECT_DOUBLE_EQ(CABTAB.LREAL(2, 1), 10.0);
+    EXPECT_DOUBLE_EQ(CABTAB.LREAL(1, 2), 0.0);
+    EXPECT_EQ(CABTAB.LREC(7, 2), 0);
+    EXPECT_EQ(IOUNIT.NERROR, 1);
     // Every card is echoed after decoding.
     EXPECT_GE(occurrences("     " + std::string(6, ' ') + "CWIN    1   20    0    0 4.000E+01 3.500E+00 7.000E+00"), 2);
 }
