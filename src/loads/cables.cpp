@@ -237,6 +237,36 @@ void checkAnalysisSequences() {
     }
 }
 
+// The printed deck number of a header record of the reformatted card file (a
+// number in columns 1-6, columns 7-10 blank), or 0 for any other record.
+int headerDeck(std::string_view record) {
+    if (record.size() < 14 || record.substr(6, 4) != "    ") return 0;
+    int number = 0;
+    bool digits = false;
+    for (std::size_t i = 0; i < 6; ++i) {
+        const char c = record[i];
+        if (c == ' ' && !digits) continue;
+        if (c < '0' || c > '9') return 0;
+        number = number * 10 + (c - '0');
+        digits = true;
+    }
+    return digits ? number : 0;
+}
+
+// Reads the deck's header record into `record`.  In the reformatted card file
+// the sections of earlier decks that no reader took are passed over; the end of
+// the file gives an absent deck.
+void readHeader(std::string& record) {
+    const bool reformatted = JOBCOM.NEWFRM >= 2;
+    for (;;) {
+        if (rf::readLine(IOUNIT.LCARD, record) != rf::kOk) {
+            record = "          NONE";
+            return;
+        }
+        if (!reformatted || headerDeck(record) == 14) return;
+    }
+}
+
 void resetDeck() {
     CABTAB.NLINES = 0;
     CABTAB.NHCOMB = 1;
@@ -676,14 +706,14 @@ void RC14() {
     DeckState st;
 
     std::string record;
-    const bool haveHeader = rf::readLine(IOUNIT.LCARD, record) == rf::kOk;
+    readHeader(record);
     if (record.size() < 14) record.resize(14, ' ');
     const FixedText<4> header(std::string_view(record).substr(10, 4));
     rf::writeLine(lp, "");
     rf::writeLine(lp, "     DECK 14");
     rf::writeLine(lp, "     -------");
     rf::writeLine(lp, "");
-    if (!haveHeader || (header != "CRAN" && header != "NONE")) {
+    if (header != "CRAN" && header != "NONE") {
         CKDKHD(header.view(), 1, "CRAN", 14);
         return;
     }

@@ -633,6 +633,20 @@ TEST_F(CableTest, AbsentDeckSwitchesOffTheHookSeries) {
         }
     }
     EXPECT_EQ(IOUNIT.NERROR + IOUNIT.NFATAL, 0);
+    // Sections of earlier decks that no reader took are passed over; a card file
+    // without a section of this deck is an absent deck.
+    std::vector<std::string> file = section(6, "GLOB", {});
+    for (const auto& r : section(12, "PROP", {record({{7, "NOD1"}})})) file.push_back(r);
+    for (const auto& r : section(14, "CRAN", {fixedCard({"LINE", {1, 1, 0, 0}, {"1.", "1.", "", "", ""}})}))
+        file.push_back(r);
+    nodes({{1, 0, 0, 0}});
+    cardFile(file);
+    RC14();
+    EXPECT_EQ(CABTAB.NLINES, 1);
+    cardFile(section(12, "PROP", {}));
+    RC14();
+    EXPECT_EQ(CABTAB.NLINES, 0);
+    EXPECT_EQ(IOUNIT.NERROR + IOUNIT.NFATAL, 0);
     // A wrong header word is refused.
     cardFile({record({{5, "14"}, {11, "WAVE"}})});
     RC14();
