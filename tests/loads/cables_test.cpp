@@ -233,6 +233,12 @@ TEST_F(CableTest, LineBetweenTwoStructures) {
     for (int i = 1; i <= 6; ++i)
         for (int j = 1; j <= 6; ++j) ASSERT_EQ(CABTAB.HAWSTF(1)(i, j), 0.0);
     EXPECT_EQ(CABTAB.CBENER, energy);
+    // Combinations outside the tables have no lines.
+    for (int c : {0, -3, 101}) {
+        CCRANE(1, 1);
+        CCRANE(1, c);
+        EXPECT_THAT(hawf(), Near6(std::array<double, 6>{}, 0.0));
+    }
 }
 
 // ---------------------------------------------------------------- slings
@@ -592,11 +598,17 @@ TEST_F(CableTest, TableCapacities) {
     EXPECT_EQ(CABTAB.NLINES, 0);
     EXPECT_EQ(occurrences("NUMBER OF CRANE  HOOK  COMBINATIONS EXCEEDED - MAXIMUM =  100"), 2);
     EXPECT_EQ(IOUNIT.NERROR, 2);
+    // With no line after it, that FINI draws nothing; a flotation sequence 101
+    // is refused, not read past the tables.
     deck.resize(100);
+    deck.push_back({"PLYN", {}, {"1.", "", "", "", ""}});
+    NANAL = 1;
+    NADEFS(3, 1) = 100, NADEFS(4, 1) = 101;
     IOUNIT.NERROR = 0;
     read(deck);
     EXPECT_EQ(CABTAB.NHCOMB, 100);
-    EXPECT_EQ(IOUNIT.NERROR, 0);
+    EXPECT_EQ(IOUNIT.NERROR, 1);
+    EXPECT_EQ(occurrences(" CRANE HOOK SEQUENCE  101 EXPECTED"), 1);
 }
 
 // Flotation analyses must step through existing combinations.
