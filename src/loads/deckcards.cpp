@@ -13,8 +13,6 @@ namespace {
 constexpr std::size_t kCardLength = 132;
 }
 
-namespace {
-
 // The deck number of a header record of the reformatted card file (a number in
 // columns 1-6, columns 7-10 blank), or 0 for any other record.
 int headerDeck(std::string_view record) {
@@ -30,8 +28,6 @@ int headerDeck(std::string_view record) {
     }
     return digits ? number : 0;
 }
-
-}  // namespace
 
 DeckCards::DeckCards(int deck) : card_(kCardLength, ' ') {
     const bool reformatted = JOBCOM.NEWFRM >= 2;

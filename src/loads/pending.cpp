@@ -2,12 +2,6 @@
 
 namespace osk {
 
-// not yet implemented: cable and crane deck (deck 14).
-void RC14() {}
-
-// not yet implemented: report of the cable deck.
-void PRCABL() {}
-
 // not yet implemented: tube pre-pass of the wave deck.
 void TUBPRE() {}
 

@@ -2,12 +2,10 @@
 // nothing.
 #pragma once
 
+#include "loads/cables.h"
+
 namespace osk {
 
-// Cable and crane deck (deck 14).
-void RC14();
-// Report of the cable deck.
-void PRCABL();
 // Tube pre-pass of the wave deck (element lengths against the shortest wave).
 void TUBPRE();
 

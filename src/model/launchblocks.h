@@ -56,4 +56,29 @@ struct PrintSwitches {
 OSK_BLOCK(PrintSwitches, PRTSWT);
 inline FMatrix<std::int32_t, 50, 3>& IOPR = PRTSWT.IOPR;
 
+// ---------------------------------------------------------------- flotation words
+// The flotation analysis definitions, the line count of its iteration listing and
+// the launch print switches: words the cable deck and the crane routine read or
+// set, kept here below the loads library.
+
+// Flotation analysis definitions: NANAL analyses (0 in runs without one), column
+// a of NADEFS the ten words of analysis a (type, freedom, first and last
+// crane-hook sequence, first and last flood sequence, first and last increment,
+// restraint flag, unused).  The flotation decks fill them.
+inline constexpr int kMaxAnalyses = 100;
+struct AnalysisDefinitions {
+    std::int32_t NANAL = 0;
+    FMatrix<std::int32_t, 10, kMaxAnalyses> NADEFS;
+};
+OSK_BLOCK(AnalysisDefinitions, ANADEF);
+inline std::int32_t& NANAL = ANADEF.NANAL;
+inline FMatrix<std::int32_t, 10, kMaxAnalyses>& NADEFS = ANADEF.NADEFS;
+
+// Line count of the current page of the flotation iteration listing.
+struct AnalysisMessageLines {
+    std::int32_t NANMSG = 0;
+};
+OSK_BLOCK(AnalysisMessageLines, ANMSGL);
+inline std::int32_t& NANMSG = ANMSGL.NANMSG;
+
 }  // namespace osk
