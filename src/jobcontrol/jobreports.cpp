@@ -103,7 +103,8 @@ FixedText<4> jobCardVersion() {
     rf::rewind(unit);
     std::string record;
     FixedText<4> version;
-    while (rf::readLine(unit, record) == rf::kOk) {
+    CardInput input(unit, CardInput::Report::None);
+    while (input.next(record)) {
         const Card card(record);
         if (card.slice(1, 50).find(',') != std::string_view::npos) {
             CardFields fields;
@@ -255,8 +256,9 @@ void INPECH() {
     rf::rewind(unit);
     int lines = 100, number = 0;
     std::string record;
-    while (rf::readLine(unit, record) == rf::kOk) {
-        ++number;
+    CardInput input(unit, CardInput::Report::None);
+    while (input.next(record)) {
+        number = input.lineNumber();
         if (++lines > 50) {
             PAGHDR();
             rf::write(lp, "(31X,A)", {"* * * * I N P U T   D A T A   E C H O * * * *"});

@@ -167,7 +167,9 @@ void RCPRE() {
     int optionsDone = 0, optionCards = 0;
     std::string line;
     Card card;
-    while (readCard(IOUNIT.LCARD, line, card)) {
+    CardInput input(IOUNIT.LCARD, CardInput::Report::All);
+    while (input.next(line)) {
+        card = line;
         ++PRECNT.cardsRead;
         const int kind = prelimKind(card);
         // Every preliminary card is class 0, comma form too: an unreadable field is an
@@ -244,9 +246,15 @@ void RCPRE4() {
     JOBCOM.IRSTAG = 0;
     JOBCOM.TITLE.setSlice(61, 80, "");
     PAGHDR();
-    const int unit = IOUNIT.LCARD;
     std::string line;
     Card card;
+    CardInput input(IOUNIT.LCARD, CardInput::Report::All);
+    auto readCard = [&](int, std::string& text, Card& into) {
+        if (!input.next(text)) return false;
+        into = text;
+        return true;
+    };
+    const int unit = IOUNIT.LCARD;
     if (!readCard(unit, line, card)) return;
     JOBCOM.TITLE.setSlice(1, 16, cols(card, 21, 36));
     JOBCOM.TITLWD = cols(card, 37, 40);

@@ -71,6 +71,8 @@ void resetConnection(Unit& u) {
     u.size = 0;
     u.atEof = false;
     u.lastLineOpen = false;
+    u.readLimit = 0;
+    u.unreadable = false;
 }
 
 // Connects unit 5 or 6 to the standard streams while they have not been opened.
@@ -579,11 +581,19 @@ int Unit::writeFormatted(std::string_view rec) {
 }
 
 int Unit::readFormatted(std::string_view& rec) {
+    if (unreadable) return kReadError;
     if (atEof) return kEndOfFile;
     beginRead();
     bool inLine = false;  // the record's start was moved to `line`
     bool tooLong = false;
     line.clear();
+    std::int64_t giveUpAt = pos + kSkipLimit;
+    if (readLimit > 0) giveUpAt = std::min(giveUpAt, readLimit);
+    auto giveUp = [&] {
+        unreadable = true;
+        rec = {};
+        return static_cast<int>(kReadError);
+    };
     for (;;) {
         std::size_t off = static_cast<std::size_t>(pos - bufStart);
         const char* start = buf.get() + off;
@@ -602,6 +612,7 @@ int Unit::readFormatted(std::string_view& rec) {
                 inLine = true;
                 bufStart = pos;
                 bufLen = 0;
+                if (pos >= giveUpAt) return giveUp();
                 continue;
             }
             rec = inLine ? std::string_view(line) : std::string_view(start, take);
@@ -643,9 +654,10 @@ int Unit::readFormatted(std::string_view& rec) {
         lastLineOpen = true;
         break;
     }
+    if (readLimit > 0 && pos > readLimit) return giveUp();
     if (!rec.empty() && rec.back() == '\r') rec.remove_suffix(1);
     if (tooLong || rec.size() > kFormattedCap) {
-        rec = {};
+        rec = rec.substr(0, kFormattedCap);  // the record's start, for a message
         return kRecordTooLong;
     }
     return 0;
@@ -810,6 +822,7 @@ int rewind(int unit) {
     int st = u->flushWrites();
     u->atEof = false;
     if (!u->seekable) return u->pos == 0 ? st : kReadError;
+    u->unreadable = false;
     u->seek(0);
     return st;
 }
@@ -876,6 +889,12 @@ int flush(int unit) {
     if (unit < detail::kFirstUnit || unit > detail::kLastUnit) return kInvalidUnit;
     Unit& u = detail::slot(unit);
     return u.connected ? u.flushWrites() : 0;
+}
+
+void setReadLimit(int unit, std::int64_t bytes) {
+    if (unit < detail::kFirstUnit || unit > detail::kLastUnit) return;
+    Unit& u = detail::slot(unit);
+    if (u.connected) u.readLimit = std::max<std::int64_t>(bytes, 0);
 }
 
 void setFlushPerRecord(int unit, bool on) {
