@@ -202,6 +202,8 @@ int lastSystemError();
 void clearSystemError();
 // The first write failure remembered on a unit since it was opened (0 when none).
 int writeFailure(int unit);
+// The system error number (errno) of that failure, 0 when none.
+int writeFailureError(int unit);
 
 struct UnitInfo {
     bool opened = false;

@@ -440,7 +440,7 @@ int Unit::flushWrites() {
     if (bufLen > 0 && !writeFully(fd, buf.get(), bufLen, bufStart, seekable)) {
         noteSystemError(errno);
         st = writeStatusFromErrno(errno);
-        if (writeFailure == 0) writeFailure = st;
+        if (writeFailure == 0) writeFailure = st, writeFailureErrno = errno;
     }
     mode = Mode::Idle;
     bufStart = pos;
@@ -457,7 +457,7 @@ int Unit::beginWrite() {
         if (::ftruncate(fd, pos) != 0) {
             noteSystemError(errno);
             st = writeStatusFromErrno(errno);
-            if (writeFailure == 0) writeFailure = st;
+            if (writeFailure == 0) writeFailure = st, writeFailureErrno = errno;
         }
         size = pos;
     }
@@ -483,7 +483,7 @@ int Unit::append(const void* data, std::size_t n) {
             if (!writeFully(fd, p, n, pos, seekable)) {
                 noteSystemError(errno);
                 if (!st) st = writeStatusFromErrno(errno);
-                if (writeFailure == 0) writeFailure = st;
+                if (writeFailure == 0) writeFailure = st, writeFailureErrno = errno;
             }
             pos += static_cast<std::int64_t>(n);
             bufStart = pos;
@@ -769,6 +769,7 @@ int open(int unit, const OpenSpec& spec) {
     u.seekable = S_ISREG(st.st_mode);
     u.flushPerRecord = false;
     u.writeFailure = 0;
+    u.writeFailureErrno = 0;
     u.dev = st.st_dev;
     u.ino = st.st_ino;
     u.size = u.seekable ? static_cast<std::int64_t>(st.st_size) : 0;
@@ -914,6 +915,12 @@ int writeFailure(int unit) {
     return p ? p->writeFailure : 0;
 }
 
+int writeFailureError(int unit) {
+    if (unit < detail::kFirstUnit || unit > detail::kLastUnit) return 0;
+    const auto& p = detail::table().units[unit];
+    return p ? p->writeFailureErrno : 0;
+}
+
 UnitInfo inquire(int unit) {
     UnitInfo info;
     if (unit < detail::kFirstUnit || unit > detail::kLastUnit) return info;
@@ -1054,7 +1061,7 @@ int writeDirect(int unit, long long rec, std::initializer_list<Out> items) {
     if (!detail::writeFully(u->fd, u->direct.data(), u->recl, offset, u->seekable)) {
         detail::noteSystemError(errno);
         int st = detail::writeStatusFromErrno(errno);
-        if (u->writeFailure == 0) u->writeFailure = st;
+        if (u->writeFailure == 0) u->writeFailure = st, u->writeFailureErrno = errno;
         return st;
     }
     u->size = std::max(u->size, offset + static_cast<std::int64_t>(u->recl));

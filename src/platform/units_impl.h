@@ -69,6 +69,7 @@ struct Unit {
     bool seekable = true;        // regular file: pread/pwrite and truncation
     bool flushPerRecord = false;
     int writeFailure = 0;
+    int writeFailureErrno = 0;  // the system error number of that failure
     dev_t dev = 0;
     ino_t ino = 0;
 
