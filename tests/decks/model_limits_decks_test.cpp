@@ -94,3 +94,49 @@ TEST(ModelLimits, EdgesOfWhatCanBeRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// A model at the capacities in fixed form: 40000 nodes, 60000 tube members, 19998
+// materials and geometries; with the three preliminary cards and the sea card it
+// makes exactly 140000 cards.
+std::string fullCapacityDeck() {
+    std::string deck = "JOB DEZEVE METRIC               8.1\nTITLE FULL CAPACITY\nOPTIONS DATA NODL END\n";
+    char card[96];
+    constexpr int kNodes = 40000, kMembers = 60000, kGroups = 19998, kRow = 200;
+    for (int i = 1; i <= kNodes; ++i) {
+        std::snprintf(card, sizeof card, "      NODE     %5d%10.1f%10.1f%10.1f\n", i, 2.0 * ((i - 1) % kRow),
+                      2.0 * ((i - 1) / kRow), -10.0);
+        deck += card;
+    }
+    for (int k = 1; k <= kMembers; ++k) {
+        // Each node to the next, then each node of the first rows to the one a row further.
+        const int a = k < kNodes ? k : k - kNodes + 1;
+        const int b = k < kNodes ? k + 1 : a + kRow;
+        const int group = (k - 1) % kGroups + 1;
+        std::snprintf(card, sizeof card, "      STRE TUBE%5d%5d%5d%5d%5d%5d\n", k, a, b, 0, group, group);
+        deck += card;
+    }
+    for (int m = 1; m <= kGroups; ++m) {
+        std::snprintf(card, sizeof card, "      MATE     %5d%10.1f%10.1f\n", m, 7850.0, 0.0);
+        deck += card;
+    }
+    for (int g = 1; g <= kGroups; ++g) {
+        std::snprintf(card, sizeof card, "      GEOM TUBE%5d%10.3f%10.3f%10.1f\n", g, 0.5, 0.02, 0.0);
+        deck += card;
+    }
+    return deck + "      FLPR     100.0    1025.0\n";
+}
+
+TEST(ModelLimits, AFullCapacityInputPrintsItsCounts) {
+    deckrun::TempDir dir;
+    deckrun::writeFile(dir.path() / "full.inp", fullCapacityDeck());
+    const deckrun::Result result = deckrun::run(dir.path(), {"/INPUT=full"});
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    const auto listing = dir.path() / "full.LOG";
+    EXPECT_TRUE(deckrun::hasText(listing, " TOTAL NUMBER OF CARDS PROCESSED  . . . . . . . . =140000"));
+    EXPECT_TRUE(deckrun::hasText(listing, " NUMBER OF DATA CARDS . . . . . . . . . . . . . . =139997"));
+    EXPECT_TRUE(deckrun::hasLine(listing, " *** OSKAVERNIM ENDED - OK ***"));
+}
+
+}  // namespace

@@ -526,9 +526,9 @@ void endBlock() {
         launchEventTiming(startStep, startTime, firstTimeStep);
         EVTSUM(startStep, startTime, firstTimeStep);
     }
-    rf::write(print, "(A,I5)", {"  NO. OF WARNINGS = ", NWARN});
-    rf::write(print, "(A,I5)", {"  NO. OF ERRORS = ", IOUNIT.NERROR});
-    rf::write(print, "(A,I5)", {"  NO. OF FATAL ERRORS = ", IOUNIT.NFATAL});
+    rf::write(print, "(2A)", {"  NO. OF WARNINGS = ", countText(NWARN, 5)});
+    rf::write(print, "(2A)", {"  NO. OF ERRORS = ", countText(IOUNIT.NERROR, 5)});
+    rf::write(print, "(2A)", {"  NO. OF FATAL ERRORS = ", countText(IOUNIT.NFATAL, 5)});
     if (JOBCOM.IOPT(opt::VTFF) == 1 && JOBCOM.IOPT(opt::FORM) == 0) vtfClose();
     const bool ok = IOUNIT.NERROR + IOUNIT.NFATAL == 0;
     rf::writeLine(print, ok ? " *** OSKAVERNIM ENDED - OK ***" : " *** OSKAVERNIM ENDED WITH ERRORS ***");
