@@ -720,7 +720,11 @@ int open(int unit, const OpenSpec& spec) {
         detail::noteSystemError(S_ISDIR(st.st_mode) ? EISDIR : S_ISLNK(st.st_mode) ? ELOOP : EINVAL);
         return kOpenFailure;
     }
-    switch (spec.status) {
+    // A named pipe is only read: holding its write end too would make a read wait
+    // for ever once its writer is gone.
+    const bool pipe = !path.empty() && !scratch && ::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode) &&
+                      spec.status != OpenStatus::New && spec.status != OpenStatus::Print;
+    switch (pipe ? OpenStatus::Read : spec.status) {
     case OpenStatus::Old:
     case OpenStatus::Append: fd = detail::openReadWrite(path.c_str(), noFollow, readOnly); break;
     case OpenStatus::Read:

@@ -3,6 +3,7 @@
 // is refused; nothing is read without end (an argument file, a configuration
 // include, an ini file or the input that never ends).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <string>
@@ -59,6 +60,9 @@ std::vector<InputCase> cases() {
          [](const fs::path& d) { fs::create_symlink("/dev/zero", d / "zero.inp"); }, timeout, {"/INPUT=zero"}, 2,
          {{"zero.LOG", " **** ERROR - THE INPUT CANNOT BE READ BEYOND LINE       0 -     39:ERROR DURING READ"},
           {"zero.LOG", " *** OSKAVERNIM ENDED WITH ERRORS ***"}}},
+        {"an input that is a named pipe without a writer ends",
+         [](const fs::path& d) { ::mkfifo((d / "pipe.inp").c_str(), 0644); }, timeout, {"/INPUT=pipe"}, 2,
+         {{"pipe.LOG", " *** OSKAVERNIM ENDED WITH ERRORS ***"}}},
         {"/ARGFILE=/dev/zero: read no further than its limit",
          [](const fs::path& d) { deckrun::writeFile(d / "job.inp", deckrun::exampleDeck()); }, timeout,
          {"/INPUT=job", "/ARGFILE=/dev/zero"}, 0,
