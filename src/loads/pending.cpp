@@ -8,7 +8,4 @@ void RC14() {}
 // not yet implemented: report of the cable deck.
 void PRCABL() {}
 
-// not yet implemented: tube pre-pass of the wave deck.
-void TUBPRE() {}
-
 }  // namespace osk

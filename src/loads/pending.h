@@ -8,7 +8,5 @@ namespace osk {
 void RC14();
 // Report of the cable deck.
 void PRCABL();
-// Tube pre-pass of the wave deck (element lengths against the shortest wave).
-void TUBPRE();
 
 }  // namespace osk

@@ -56,4 +56,15 @@ struct PrintSwitches {
 OSK_BLOCK(PrintSwitches, PRTSWT);
 inline FMatrix<std::int32_t, 50, 3>& IOPR = PRTSWT.IOPR;
 
+// Free-flooding lists of the flooding deck: per flood sequence s (1-100) a count
+// of at most 40 entries; entry i is ENTRY(s)(1, i) the internal element number of
+// a tube and ENTRY(s)(2, i) its state, 1 open (flooded) or 0 closed.
+inline constexpr int kFloodSequences = 100;
+inline constexpr int kFloodListEntries = 40;
+struct FreeFloodingLists {
+    FArray<std::int32_t, kFloodSequences> COUNT;
+    FArray<FMatrix<std::int32_t, 2, kFloodListEntries>, kFloodSequences> ENTRY;
+};
+OSK_BLOCK(FreeFloodingLists, FREFLD);
+
 }  // namespace osk
