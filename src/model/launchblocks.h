@@ -57,9 +57,9 @@ OSK_BLOCK(PrintSwitches, PRTSWT);
 inline FMatrix<std::int32_t, 50, 3>& IOPR = PRTSWT.IOPR;
 
 // ---------------------------------------------------------------- flotation words
-// The flotation analysis definitions, the line count of its iteration listing and
-// the launch print switches: words the cable deck and the crane routine read or
-// set, kept here below the loads library.
+// The flotation analysis definitions and the line count of its iteration listing:
+// words the cable deck and the crane routine read or set, kept here below the
+// loads library.
 
 // Flotation analysis definitions: NANAL analyses (0 in runs without one), column
 // a of NADEFS the ten words of analysis a (type, freedom, first and last
@@ -80,5 +80,16 @@ struct AnalysisMessageLines {
 };
 OSK_BLOCK(AnalysisMessageLines, ANMSGL);
 inline std::int32_t& NANMSG = ANMSGL.NANMSG;
+
+// Free-flooding lists of the flooding deck: per flood sequence s (1-100) a count
+// of at most 40 entries; entry i is ENTRY(s)(1, i) the internal element number of
+// a tube and ENTRY(s)(2, i) its state, 1 open (flooded) or 0 closed.
+inline constexpr int kFloodSequences = 100;
+inline constexpr int kFloodListEntries = 40;
+struct FreeFloodingLists {
+    FArray<std::int32_t, kFloodSequences> COUNT;
+    FArray<FMatrix<std::int32_t, 2, kFloodListEntries>, kFloodSequences> ENTRY;
+};
+OSK_BLOCK(FreeFloodingLists, FREFLD);
 
 }  // namespace osk

@@ -24,7 +24,7 @@
 #include "jobcontrol/cardfields.h"
 #include "jobcontrol/catalogues.h"
 #include "launch/pending.h"
-#include "loads/pending.h"
+#include "loads/cables.h"
 #include "loads/seaenv.h"
 #include "loads/waves.h"
 #include "model/decks14.h"
