@@ -11,6 +11,19 @@
 //   get POS N          read N words at POS; answers the result, then the words read
 //                      as 8 hex digits
 //   close              close the file of row 1; answers 0
+//   set NAME VALUE     sets a parameter by name; answers IERR
+//   pool LENGT NWR NMDF
+//                      sets LENGT and NWR, opens NMDF scratch MD-files of block size
+//                      1 (units 11, 12, ...) and lays out the buffer pool; answers
+//                      the number of buffers, the hashing-table size and the index
+//                      of the first buffer
+//   wi F IPT N SEED    writes N words at IPT of MD-file F, the word at address a
+//                      being (SEED x 2654435761 + a) mod 2^32; answers the returned
+//                      IPT and IERR
+//   ri F IPT N SEED    reads them back; answers IPT, IERR and, with IERR 0, "ok" or
+//                      the first address whose word differs
+//   hchk               checks the hashing table; answers IERR
+// Every command clears IERR after answering.
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
@@ -21,6 +34,9 @@
 #include "storage/cio/catalog.h"
 #include "storage/cio/transfer.h"
 #include "storage/dhs.h"
+#include "storage/mdfile.h"
+#include "storage/msglog.h"
+#include "storage/pool.h"
 
 namespace {
 
@@ -35,6 +51,11 @@ bool readLine(std::string& line) {
     while ((c = std::getchar()) != EOF && c != '\n') line.push_back(static_cast<char>(c));
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return c != EOF || !line.empty();
+}
+
+int pattern(long long seed, long long a) {
+    return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(seed) * 2654435761ULL +
+                                                       static_cast<std::uint64_t>(a)));
 }
 
 std::string hex8(int w) {
@@ -90,9 +111,67 @@ int main() {
             answer(text);
         } else if (cmd == "close") {
             answer(std::to_string(ICLO00(1)));
+        } else if (cmd == "set") {
+            std::string name;
+            int value = 0;
+            if (!(in >> name >> value)) {
+                answer("error: set NAME VALUE");
+                continue;
+            }
+            IDHS00(name, value, 1);
+            answer(std::to_string(DHSCTL.IERR));
+        } else if (cmd == "pool") {
+            int lengt = 0, nwr = 0, nmdf = 0;
+            if (!(in >> lengt >> nwr >> nmdf) || nmdf < 0 || nmdf > 25) {
+                answer("error: pool LENGT NWR NMDF");
+                continue;
+            }
+            IDHS00("LENGT", lengt, 1);
+            IDHS00("NWR", nwr, 1);
+            std::vector<int> mnws(static_cast<std::size_t>(nmdf), 1), units(static_cast<std::size_t>(nmdf)),
+                kmax(static_cast<std::size_t>(nmdf));
+            for (int k = 0; k < nmdf; ++k) units[static_cast<std::size_t>(k)] = 11 + k;
+            MDOP00(nmdf, nwr, mnws, units, kmax);
+            if (DHSCTL.IERR == 0) BUOP01();
+            if (DHSCTL.IERR != 0)
+                answer("error " + std::to_string(DHSCTL.IERR));
+            else
+                answer(std::to_string(DHSCTL.NBUF) + " " + std::to_string(DHSCTL.A(DHSCTL.IXHASH + 1)) + " " +
+                       std::to_string(POOLST.firstMain));
+        } else if (cmd == "wi" || cmd == "ri") {
+            int f = 0, ipt = 0, n = 0;
+            long long seed = 0;
+            if (!(in >> f >> ipt >> n >> seed) || n < 0 || n > 50000000) {
+                answer("error: " + cmd + " F IPT N SEED");
+                continue;
+            }
+            std::vector<int> words(static_cast<std::size_t>(n));
+            const int first = ipt;
+            if (cmd == "wi") {
+                for (int i = 0; i < n; ++i) words[static_cast<std::size_t>(i)] = pattern(seed, static_cast<long long>(first) + i);
+                MAWI02(f, ipt, n, words);
+                answer(std::to_string(ipt) + " " + std::to_string(DHSCTL.IERR));
+            } else {
+                MARI02(f, ipt, n, words);
+                std::string text = std::to_string(ipt) + " " + std::to_string(DHSCTL.IERR);
+                if (DHSCTL.IERR == 0) {
+                    std::string verdict = "ok";
+                    for (int i = 0; i < n; ++i)
+                        if (words[static_cast<std::size_t>(i)] != pattern(seed, static_cast<long long>(first) + i)) {
+                            verdict = std::to_string(static_cast<long long>(first) + i);
+                            break;
+                        }
+                    text += " " + verdict;
+                }
+                answer(text);
+            }
+        } else if (cmd == "hchk") {
+            HCHK02();
+            answer(std::to_string(DHSCTL.IERR));
         } else {
             answer("error: unknown command " + cmd);
         }
+        DHSCTL.IERR = 0;
     }
     rf::close_all();
     return 0;

@@ -328,3 +328,14 @@ TEST_F(StorageTest, ProbeDriverAnswersEachCommand) {
     };
     EXPECT_EQ(a, expected);
 }
+
+TEST_F(StorageTest, ProbeDriverRunsThePool) {
+    const auto a = probe(
+        "pool 1000000 1024 2\nhchk\nset LASY 1\nwi 1 1 5000 7\nri 1 1 5000 7\nwi 2 5000 1 3\nri 2 1 5000 3\n"
+        "ri 1 4990 20 7\nri 1 1 3 7\nwi 1 2147483000 1000 1\nset NMDF 3\nhchk\n");
+    const std::vector<std::string> expected = {
+        "968 2909 2955", "0", "0", "5001 0", "5001 0 ok", "5001 0", "5001 0 1", "4990 -3", "4 0 ok", "2147483000 -4",
+        "0", "0",
+    };
+    EXPECT_EQ(a, expected);
+}
