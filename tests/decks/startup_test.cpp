@@ -100,7 +100,9 @@ std::vector<DeckCase> cases() {
          {{"old.inp", withJobCard("JOB \nTITLE CARD OF THE OLD LAYOUT\nOPTIONS DATA END\n", "DEZEVE", "4.0")}},
          {"/INPUT=old"}, 0, {{Expect::Tail, "old.LOG", kOkEnd}}},
         {"the graphics card of an old-layout visualisation job: a size that is no number is an input error",
-         {{"g.inp", withJobCard("JOB \nTITLE OLD LAYOUT PLOTS\nOPTIONS END\nTEK4014 X  12\n", "DUMVO", "4.0")}},
+         {{"g.inp", withJobCard("JOB \nTITLE OLD LAYOUT PLOTS\nOPTIONS END\n"
+                                    "          NONE\n          NONE\n          NONE\n          NONE\n          NONE\n"
+                                    "TEK4014 X  12\n", "DUMVO", "4.0")}},
          {"/INPUT=g"}, 2,
          {{Expect::Text, "g.LOG", " **** ERROR - FIELD  2 ON THE CARD BELOW CANNOT BE READ AS A NUMBER - ZERO USED"},
           {Expect::Line, "g.LOG", " TEK4014 X  12"},
