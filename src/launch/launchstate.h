@@ -68,7 +68,38 @@ struct LaunchContactBlock {
     double ROKACC = 0.0;
     FArray<double, 18> REACTF;  // contact reactions
     std::int32_t ISTEP = 0;     // step of the step loop, 0 while the analysis is set up
+    // Present track positions: orientation (global to track axes) and global
+    // position of the reference points of the barge and the jacket track.
+    FMatrix<double, 3, 3> RABT;
+    FArray<double, 3> XABT;
+    FMatrix<double, 3, 3> RAJT;
+    FArray<double, 3> XAJT;
+    double pitchInUse = 0.0;    // the pitch of the track point, kept for a contact kind of neither 0 nor 1
+    // Rocker stops: at a stop, at the lower stop, rocker acceleration of the last predictor.
+    std::int32_t RKATST = 0;
+    std::int32_t RKATLO = 0;
+    double RKACCP = 0.0;
 };
 OSK_BLOCK(LaunchContactBlock, LCONTC);
+
+// The rocker arms: the description of deck 9 and the mass model.  The arm count
+// NUMROK, the system mass ROKSMT and centre CGSTRP and the rocker's motion sit in
+// RKRDAT.
+inline constexpr int kRockerArms = 2;
+inline constexpr int kRockerStations = 10;
+struct RockerArmBlock {
+    FArray<double, kRockerArms> RMASS;            // mass of arm r
+    FArray<std::int32_t, kRockerArms> NRAXS;      // stations of arm r
+    // RKSECT(v, j, r): value v of station j of arm r, element v + 7 (j - 1) + 70 (r - 1).
+    FArray<double, 7 * kRockerStations * kRockerArms> RKSECTdata;
+    FArray<double, 36 * kRockerArms> RKMASSdata;  // RKMASS(i, j, r): mass matrix of arm r about its centre
+    FMatrix<double, 3, kRockerArms> RKCG;         // centre of gravity of arm r, barge model axes
+    double ROKVOL = 0.0;                          // volume of the last arm's I-beam elements
+    FMatrix<double, 3, 3> RPST;                   // per pin: height, width, limit angle in radians
+
+    double& RKSECT(int v, int j, int r) { return RKSECTdata(v + 7 * (j - 1) + 7 * kRockerStations * (r - 1)); }
+    double& RKMASS(int i, int j, int r) { return RKMASSdata(i + 6 * (j - 1) + 36 * (r - 1)); }
+};
+OSK_BLOCK(RockerArmBlock, ROCKER);
 
 }  // namespace osk

@@ -2,9 +2,6 @@
 
 namespace osk {
 
-// not yet implemented: launch deck 9 (start positions); sets NLCASE.
-void RC9() {}
-
 // not yet implemented: launch deck 12 (print nodes and switches).
 void RC12() {}
 
@@ -13,9 +10,6 @@ void PRLDAT() {}
 
 // not yet implemented: report of the user-requested node positions.
 void PRUNOD() {}
-
-// not yet implemented: start state of the launch.
-void INISTA() {}
 
 // not yet implemented: time-domain simulation of the launch.
 void MDYNAM() {}
