@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     osk::CURTAB.CPRFV(2) = 0.6;
     osk::CURTAB.CPRFV(3) = 1.0;
     osk::TSTEP.TIMNOW = 12.3;
-    osk::TSTEP.DT = 0.05;
+    osk::TSTEP.DT(4) = 0.05;
     osk::TSTEP.STAGE = 1;
 
     long allocations = 0;

@@ -105,7 +105,7 @@ void characteristicCard(const DeckCard& c, int key, DeckState& st) {
             const double period =
                 stiffness <= 0.0 ? sp(1.0e30) : 2.0 * MODCON.PI * std::sqrt(std::max(0.0, mass / (4.0 * stiffness)));
             const double step = sp(0.1) * period;
-            if (TSTEP.DT >= step) CHKCRN(1, 13, 0, 0, step);
+            if (TSTEP.DT(4) >= step) CHKCRN(1, 13, 0, 0, step);
         } else if (JOBCOM.IPROG == 2) {
             if (stiffness >= 10.0 * mass) CHKCRN(1, 12);
         }

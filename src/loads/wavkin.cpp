@@ -53,7 +53,7 @@ void traceWave(int iwave) {
 }  // namespace
 
 double waveTime() {
-    if (TSTEP.STAGE == 1 && JOBCOM.IOPT(opt::LDOP) != -1) return TSTEP.TIMNOW + TSTEP.DT;
+    if (TSTEP.STAGE == 1 && JOBCOM.IOPT(opt::LDOP) != -1) return TSTEP.TIMNOW + TSTEP.DT(4);
     return TSTEP.TIMNOW;
 }
 

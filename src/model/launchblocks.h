@@ -1,6 +1,6 @@
-// The launch words that the node position rule and the kernels read: the
-// time-stepping block TSTEP with the structure axes, and the rocker and hinge
-// block RKRDAT.  The launch analysis writes them; the restart file keeps them
+// The launch words that the node position rule, the kernels, the loads and the
+// flooding deck read: the launch time state TSTEP with the structure axes and the
+// time segments, and the rocker and hinge block RKRDAT.  The launch analysis writes them; the restart file keeps them
 // item by item.
 #pragma once
 
@@ -11,23 +11,98 @@
 
 namespace osk {
 
-// Launch time stepping.  XREF, YREF, ZREF hold, column s for structure s, the
-// body x, y and z axes in global components: together the body-to-global
-// matrix M = Rz(yaw) Ry(pitch) Rx(roll), the transpose of ROTMAT of the angles.
+// ================================================================ launch time state
+// TSTEP, the time segments TSEGS and the end time TOTTIM belong to the launch
+// analysis; they sit here because the node position rule, the loads and the
+// flooding deck below the launch library read them.  The fields stand in the
+// order of the block; 6-vectors of motion are X, Y, Z, roll, pitch, yaw.
 struct TimeStepBlock {
-    double TIMNOW = 0.0;            // time of the stage being evaluated, seconds
-    double DT = 0.0;                // time step of the current segment
-    FMatrix<double, 6, 3> DELU;     // per structure a 6-vector of the integration
-    FMatrix<double, 3, 3> XREF;     // body x axis of structure s (column s)
-    FMatrix<double, 3, 3> YREF;     // body y axis
-    FMatrix<double, 3, 3> ZREF;     // body z axis
-    FMatrix<double, 3, 3> DEFL;     // global to rocker-pin axes
-    FArray<double, 3> RPIN;         // rocker-pin position
-    std::int32_t STAGE = 0;         // 0 start of the step, 1 predicted end
-    std::int32_t NSTEPS = 0;
-    std::int32_t ITIME = 0;         // global step counter
+    // DT(4) is the step in force for the current step, DT(1..3) those of the
+    // three steps before it.
+    FArray<double, 4> DT;
+    double TIMNOW = 0.0;            // time at the start of the step in hand, seconds
+    double TLIMIT = 0.0;            // time limit (input report only)
+    FMatrix<double, 6, 3> DELU;     // displacement increment of each freedom of each structure
+    double DTMIN = 0.0;             // minimum time step (input report only)
+    double DTMAX = 0.0;             // maximum time step (input report only)
+    FArray<double, 6> STAV;         // stationary velocity values
+    FArray<double, 6> STAA;         // stationary acceleration values
+    FArray<double, 4> spareReals;   // kept only for the restart file
+    std::int32_t STAGE = 0;         // 0 before the predictor evaluation, 1 before the corrector
+    std::int32_t INTSCH = 0;        // 1 predictor/corrector, 2 energy extraction, 3 and 4 none
+    // The structure matrices TR(component, structure, column), stored as the three
+    // columns: XREF, YREF, ZREF hold, column s for structure s, the body x, y and z
+    // axes in global components: together the body-to-global matrix
+    // M = Rz(yaw) Ry(pitch) Rx(roll), the transpose of ROTMAT of the angles.
+    FMatrix<double, 3, 3> XREF;
+    FMatrix<double, 3, 3> YREF;
+    FMatrix<double, 3, 3> ZREF;
+    FMatrix<double, 3, 3> DEFLT;    // global to rocker-pin axes
+    FArray<double, 3> RPIN;         // global position of the operational rocker pin
+    double BRGDPT = 0.0;            // barge depth (deck 7)
+    FArray<double, 3> POBT0;        // barge track origin relative to the barge centre, as deck 7 left it
+    FArray<double, 6> RPOSN;        // jacket track relative to the operational pin, rocker-pin axes
+    FArray<double, 6> RVEL;         // relative velocity, same axes
+    FArray<double, 6> RACC;         // relative acceleration, same axes
+    // Histories (older, newer) of each freedom f of each structure s at the last two
+    // predictor integrations: element (k, f + 6 (s - 1)); see hist().
+    FMatrix<double, 2, 18> POSH;
+    FMatrix<double, 2, 18> VELH;
+    FMatrix<double, 2, 18> ACCH;
+    FMatrix<double, 6, 3> ERR;      // local error estimate of each freedom
+    FArray<std::int32_t, 3> NFLMEM; // flooded members of structures 1-3
+    std::int32_t NSTEPS = 0;        // time steps of the analysis
+    std::int32_t ITIME = 0;         // global number of the step in hand
+    FArray<std::int32_t, 4> spareInts;  // kept only for the restart file
+    // Friction and winch: the specified relative accelerations (two blocks of six),
+    // the winch state and the six freedom-lock flags of the contact.
+    FArray<double, 12> ASPEC;
+    std::int32_t NWINCH = 0;        // 1 pulling, 0 released, -1 held at the winch velocity, -2 stuck
+    FArray<std::int32_t, 6> NR;     // locks: surge, sway, heave, roll, pitch, yaw
+    FArray<std::int32_t, 70> PRNSTR;  // structure of each printed node
+    FArray<std::int32_t, 70> PRNNOD;  // internal node index of each printed node; ends at the first 0
+    FArray<std::int32_t, 12> CRNPRL;  // structure of each crane hook whose loads are printed
+    std::int32_t NCRNPR = 0;          // entries of CRNPRL
+
+    // TR(i, s, c): component i of column c of the matrix of structure s.
+    double& TR(int i, int s, int c) { return c == 1 ? XREF(i, s) : c == 2 ? YREF(i, s) : ZREF(i, s); }
+    double TR(int i, int s, int c) const { return c == 1 ? XREF(i, s) : c == 2 ? YREF(i, s) : ZREF(i, s); }
+    // Element (k, f, s) of a history.
+    static double& hist(FMatrix<double, 2, 18>& h, int k, int f, int s) { return h(k, f + 6 * (s - 1)); }
 };
 OSK_BLOCK(TimeStepBlock, TSTEP);
+
+// Time segments of the launch analysis (at most 10; the first 0 in SEGNST ends
+// the list).
+inline constexpr int kTimeSegments = 10;
+struct TimeSegments {
+    FArray<double, kTimeSegments> SEGDT;         // time step of segment k
+    FArray<std::int32_t, kTimeSegments> SEGNST;  // steps of segment k
+    double SEGIS0 = 0.0;  // start step of the analysis plus 0.5
+    double SEGT0 = 0.0;   // start time of the analysis, seconds
+};
+OSK_BLOCK(TimeSegments, TSEGS);
+
+// The simulated time at the end of the analysis: TIMNOW advanced by the steps of
+// the segments, NSTEPS steps in all.  The first argument is not read.
+inline void TOTTIM(int /*unused*/, double& endTime) {
+    double t = TSTEP.TIMNOW;
+    if (TSTEP.NSTEPS >= 1) {
+        int k = 1, j = 0;
+        double h = TSEGS.SEGDT(1);
+        for (int step = 1; step <= TSTEP.NSTEPS; ++step) {
+            ++j;
+            if (j > TSEGS.SEGNST(k) && k < kTimeSegments) {
+                ++k;
+                h = TSEGS.SEGDT(k);
+                j = 1;
+            }
+            t += h;
+        }
+    }
+    endTime = t;
+}
+// ================================================================ end of the launch time state
 
 // Rockers and hinges.  The rocker system is pseudo-structure 4.
 struct RockerBlock {

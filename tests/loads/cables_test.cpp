@@ -669,13 +669,13 @@ TEST_F(CableTest, AbsentDeckSwitchesOffTheHookSeries) {
 TEST_F(CableTest, HardPointStiffnessChecks) {
     STRDAT.SMASS(1) = 1.0e6;
     JOBCOM.IPROG = 1;
-    TSTEP.DT = 0.1;
+    TSTEP.DT(4) = 0.1;
     read({{"HPNT", {}, {"1.0E7", "0.5", "0.3", "", ""}}});
     // 0.1 x 2 pi sqrt(M / 4k) = 0.0993 <= DT.
     EXPECT_EQ(occurrences(" **** INPUT DATA WARNING C14. 1/13 ****"), 1);
     EXPECT_EQ(occurrences(" GIVES A STABLE TIME STEP OF APPROXIMATELY   0.10."), 1);
     EXPECT_EQ(NWARN, 1);
-    TSTEP.DT = 0.09;
+    TSTEP.DT(4) = 0.09;
     read({{"HPNT", {}, {"1.0E7", "0.5", "0.3", "", ""}}, {"HPNT", {}, {"0.", "", "", "", ""}}});
     EXPECT_EQ(NWARN, 1);
     EXPECT_EQ(CABTAB.CHTYPE(2), kCharSeaBedSpring);
