@@ -8,12 +8,15 @@
 
 namespace {
 
-// A flotation-set-up visualisation job of a two-member leg with one shape card and
-// one plot request; the device comes from the GRAPHICS card.
-std::string plotDeck(const std::string& device) {
+// A flotation-set-up visualisation job of a two-member leg with a shape card, the
+// model width and one plot request; the device comes from the GRAPHICS card.  As a
+// restart of stage 3 it takes model and set-up from the restart file of the same job
+// run first, and its card file begins with the plot decks.
+std::string plotDeck(const std::string& device, bool restart) {
     return "JOB DUMVO  METRIC               8.1\n"
            "TITLE PLOT PASS\n"
-           "OPTIONS FLTE END\n"
+           "OPTIONS FLTE END\n" +
+           std::string(restart ? "RESTART  3\n" : "") +
            "GRAPHICS  " + device + "\n"
            "      NODE         1       0.0       0.0     -40.0\n"
            "      NODE         2       0.0       0.0     -20.0\n"
@@ -23,7 +26,8 @@ std::string plotDeck(const std::string& device) {
            "      MATE         1    7850.0       0.0\n"
            "      GEOM TUBE    1       1.5      0.04       0.0\n"
            "      FLPR     100.0    1025.0\n"
-           "      SIM1 PLS1 TUBE\n"
+           "      GRUP PLS1 ELNO    0\n"
+           "      WDTH     100.0\n"
            "      PLOT SIM1 SLCT\n";
 }
 
@@ -35,10 +39,17 @@ std::vector<std::string> tail(const deckrun::fs::path& p, std::size_t n) {
     return lines;
 }
 
+// Runs the job, then its restart of stage 3 in the same directory.
+deckrun::Result runPlotPass(const deckrun::fs::path& dir, const std::string& device) {
+    deckrun::writeFile(dir / "first.inp", plotDeck(device, false));
+    deckrun::run(dir, {"/INPUT=first"});
+    deckrun::writeFile(dir / "p.inp", plotDeck(device, true));
+    return deckrun::run(dir, {"/INPUT=p"});
+}
+
 TEST(PlotPass, KnownDeviceEndsOk) {
     deckrun::TempDir dir;
-    deckrun::writeFile(dir.path() / "p.inp", plotDeck("CALCOMP"));
-    const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=p"});
+    const deckrun::Result r = runPlotPass(dir.path(), "CALCOMP");
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(tail(dir.path() / "p.LOG", 4),
               (std::vector<std::string>{"  NO. OF WARNINGS =     0", "  NO. OF ERRORS =     0",
@@ -47,8 +58,7 @@ TEST(PlotPass, KnownDeviceEndsOk) {
 
 TEST(PlotPass, UnknownDeviceEndsWithItsFatalError) {
     deckrun::TempDir dir;
-    deckrun::writeFile(dir.path() / "p.inp", plotDeck("TEK4011"));
-    const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=p"});
+    const deckrun::Result r = runPlotPass(dir.path(), "TEK4011");
     EXPECT_EQ(r.exitCode, 2) << r.out;
     EXPECT_TRUE(deckrun::hasLine(dir.path() / "p.LOG", " **** ERROR **** GRAPHICS DEVICE TEK4011  NOT RECOGNIZED - ABORT"));
     EXPECT_EQ(tail(dir.path() / "p.LOG", 3),
