@@ -2,10 +2,13 @@
 
 namespace osk {
 
-// not yet implemented: next image definition of plot decks 25 and 26.
-void RC25(int& /*loopFlag*/) {}
-
 // not yet implemented: draws the selected images.
 void IMGDRV() {}
+
+// not yet implemented: jacket track relative to the active rocker pin (launch analysis).
+void CPVJRP() {}
+
+// not yet implemented: connection axes between the structures (launch analysis).
+void CONCON() {}
 
 }  // namespace osk

@@ -28,4 +28,11 @@ void RC22();
 void RC23();
 void RC24();
 
+// The image-selection decks 25 and 26: IPLFLG 0 on the first call, 1 on every
+// further call.  Returns 1 with a plot request in PLTCOM, 2 when no deck is left.
+void RC25(int& IPLFLG);
+// The automatic scale from the extents of a measuring pass: SCALEF, XAVG, ZAVG.
+// Scale and centre stay when the pass measured nothing or the frame has no extent.
+void autoScale();
+
 }  // namespace osk

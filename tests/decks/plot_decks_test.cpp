@@ -12,7 +12,7 @@ namespace {
 // model width and one plot request; the device comes from the GRAPHICS card.  As a
 // restart of stage 3 it takes model and set-up from the restart file of the same job
 // run first, and its card file begins with the plot decks.
-std::string plotDeck(const std::string& device, bool restart) {
+std::string plotDeck(const std::string& device, bool restart, const std::string& request = "      PLOT      PCGA\n") {
     return "JOB DUMVO  METRIC               8.1\n"
            "TITLE PLOT PASS\n"
            "OPTIONS FLTE END\n" +
@@ -27,8 +27,8 @@ std::string plotDeck(const std::string& device, bool restart) {
            "      GEOM TUBE    1       1.5      0.04       0.0\n"
            "      FLPR     100.0    1025.0\n"
            "      GRUP PLS1 ELNO    0\n"
-           "      WDTH     100.0\n"
-           "      PLOT SIM1 SLCT\n";
+           "      WDTH     100.0\n" +
+           request;
 }
 
 std::vector<std::string> tail(const deckrun::fs::path& p, std::size_t n) {
@@ -40,10 +40,11 @@ std::vector<std::string> tail(const deckrun::fs::path& p, std::size_t n) {
 }
 
 // Runs the job, then its restart of stage 3 in the same directory.
-deckrun::Result runPlotPass(const deckrun::fs::path& dir, const std::string& device) {
-    deckrun::writeFile(dir / "first.inp", plotDeck(device, false));
+deckrun::Result runPlotPass(const deckrun::fs::path& dir, const std::string& device,
+                            const std::string& request = "      PLOT      PCGA\n") {
+    deckrun::writeFile(dir / "first.inp", plotDeck(device, false, request));
     deckrun::run(dir, {"/INPUT=first"});
-    deckrun::writeFile(dir / "p.inp", plotDeck(device, true));
+    deckrun::writeFile(dir / "p.inp", plotDeck(device, true, request));
     return deckrun::run(dir, {"/INPUT=p"});
 }
 
@@ -64,6 +65,21 @@ TEST(PlotPass, UnknownDeviceEndsWithItsFatalError) {
     EXPECT_EQ(tail(dir.path() / "p.LOG", 3),
               (std::vector<std::string>{"  NO. OF ERRORS =     0", "  NO. OF FATAL ERRORS =     1",
                                         " *** OSKAVERNIM ENDED WITH ERRORS ***"}));
+}
+
+// A record sequence that starts with 0 names no record: the card is refused.
+TEST(PlotPass, EmptyRecordSequence) {
+    deckrun::TempDir dir;
+    const deckrun::Result r = runPlotPass(dir.path(), "CALCOMP", "      PLOT      PSEQ    0    5\n");
+    EXPECT_EQ(r.exitCode, 2) << r.out;
+    const std::vector<std::string> lines = deckrun::readLines(dir.path() / "p.LOG");
+    std::size_t at = 0;
+    while (at < lines.size() && lines[at].rfind(" NO TIME SEQUENCE NOS ON PLOT CARD PSEQ IN DECK 26", 0) != 0) ++at;
+    ASSERT_LT(at + 1, lines.size());
+    EXPECT_EQ(lines[at - 1], " **** FATAL ERROR ****");
+    EXPECT_EQ(lines[at + 1], " --CARD IGNORED");
+    EXPECT_EQ(tail(dir.path() / "p.LOG", 2),
+              (std::vector<std::string>{"  NO. OF FATAL ERRORS =     1", " *** OSKAVERNIM ENDED WITH ERRORS ***"}));
 }
 
 }  // namespace
