@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "jobcontrol/jobcom.h"
+#include "model/launchblocks.h"
+#include "model/strdat.h"
+#include "plotting/pending.h"
 #include "plot_fixture.h"
 #include "plotting/plotdecks.h"
 #include "plotting/plotjob.h"
@@ -244,6 +247,64 @@ TEST_F(ImageDeck, CommaTitle) {
     osk::RC25(flag);
     ASSERT_EQ(flag, 1);
     EXPECT_EQ(PLTCOM.TITLE.slice(1, 20), "FRONVIEWOF  THE JACK");
+}
+
+}  // namespace
+
+namespace {
+
+class PositionRequests : public ImageDeck {};
+
+TEST_F(PositionRequests, StoredAndGivenPositions) {
+    using osk::STRDAT;
+    // Structure 2's centre of gravity lies 10 along x from the rocker pin.
+    for (std::size_t k = 1; k <= 6; ++k) STRDAT.POSN(k, 1) = static_cast<double>(k);  // the present position
+    STRDAT.CGST(1, 1) = 5.0;
+    STRDAT.CGST(1, 2) = 12.0;
+    osk::PLTLNK.rockerPinPoint(1) = 2.0;
+    osk::JOBCOM.ISTAFL = 1;
+    // Fixed form F10.5: a value without a point has five implied decimals.
+    cardFile(deck(25, "PLIM", {"PLOT      PCG1     100.0       0.0      -5.0       0.0       0.0      90.0",
+                               "PLOT      PTSC",
+                               "PLOT      POSC",
+                               "PLOT      PRP2       1.0       2.0       3.0       0.0       0.0      90.0",
+                               "PLOT      PRP3       7.0       8.0       9.0       0.0       0.0      30.0",
+                               "PLOT      PSDA",
+                               "PLOT      PCGA",
+                               "FILE              30.9"}));
+    const double yaw = 90.0 / osk::sp(57.2958f);
+    int flag = 0;
+    osk::RC25(flag);  // PTSC: the second set, with the PCG1 values
+    ASSERT_EQ(flag, 1);
+    EXPECT_EQ(STRDAT.POSN(1, 1), 100.0);
+    EXPECT_EQ(STRDAT.POSN(3, 1), -5.0);
+    EXPECT_NEAR(STRDAT.POSN(6, 1), yaw, 1e-12);
+    EXPECT_EQ(PLTCOM.NRDREC, 0);
+    // The body x axis of the jacket, yawed 90 degrees, points along global y.
+    EXPECT_NEAR(osk::TSTEP.XREF(2, 1), 1.0, 1e-6);
+    osk::RC25(flag);  // POSC: the first set, the position when the reader started
+    EXPECT_EQ(STRDAT.POSN(1, 1), 1.0);
+    EXPECT_EQ(STRDAT.POSN(6, 1), 6.0);
+    // PRP2 and PRP3 are stored positions, no request; PRP2 with a yaw of 90 degrees
+    // puts the barge's centre of gravity 10 along global y from the given pin point.
+    osk::RC25(flag);  // PSDA
+    EXPECT_NEAR(PLTCOM.LATEST(1, 2), 1.0, 1e-4);  // 57.2958 is not quite 180 / pi
+    EXPECT_NEAR(PLTCOM.LATEST(2, 2), 12.0, 1e-6);
+    EXPECT_NEAR(PLTCOM.LATEST(3, 2), 3.0, 1e-9);
+    // PRP3 is relative to structure 2: the yaws add up to 120 degrees.
+    EXPECT_NEAR(PLTCOM.LATEST(6, 3), 120.0 / osk::sp(57.2958f), 1e-6);
+    EXPECT_EQ(PLTCOM.LATEST(1, 3), 7.0);
+    // PSDA: every structure at its model centre of gravity, angles zero.
+    EXPECT_EQ(STRDAT.POSN(1, 1), 5.0);
+    EXPECT_EQ(STRDAT.POSN(1, 2), 12.0);
+    EXPECT_EQ(STRDAT.POSN(6, 1), 0.0);
+    osk::RC25(flag);  // PCGA
+    EXPECT_EQ(STRDAT.POSN(1, 2), 0.0);
+    EXPECT_EQ(flag, 1);
+    osk::RC25(flag);  // FILE, then the end
+    EXPECT_EQ(flag, 2);
+    EXPECT_EQ(PLTCOM.MINP, 30);  // deck 25: the first real, truncated
+    EXPECT_EQ(IOUNIT.NFATAL + IOUNIT.NERROR, 0);
 }
 
 }  // namespace
