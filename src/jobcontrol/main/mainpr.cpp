@@ -35,6 +35,7 @@
 #include "platform/common.h"
 #include "platform/recfile.h"
 #include "plotting/pending.h"
+#include "plotting/plotdecks.h"
 #include "plotting/plotjob.h"
 #include "results/pending.h"
 
