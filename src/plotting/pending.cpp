@@ -5,9 +5,6 @@ namespace osk {
 // not yet implemented: draws the selected images.
 void IMGDRV() {}
 
-// not yet implemented: jacket track relative to the active rocker pin (launch analysis).
-void CPVJRP() {}
-
 // not yet implemented: connection axes between the structures (launch analysis).
 void CONCON() {}
 

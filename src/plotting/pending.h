@@ -2,6 +2,7 @@
 // implemented: each placeholder does nothing.
 #pragma once
 
+#include "launch/kinematics.h"
 #include "platform/common.h"
 #include "platform/farray.h"
 
@@ -11,8 +12,8 @@ namespace osk {
 void IMGDRV();
 
 // Launch words and routines that the plot requests read and set.  Not yet
-// implemented: the launch analysis does not keep them yet, so they stand here as
-// plain words, and the two routines do nothing.
+// implemented: they stand here as plain words until the plot requests read the
+// launch analysis's own, and CONCON does nothing.
 struct PlotLaunchWords {
     FArray<double, 6> JRPPOS;  // jacket position relative to the rocker pin
     FArray<double, 6> JRPVEL;
@@ -23,8 +24,6 @@ struct PlotLaunchWords {
     FArray<double, 3> rockerPinPoint;  // rocker-pin point of the launch set-up, lead-barge model axes
 };
 OSK_BLOCK(PlotLaunchWords, PLTLNK);
-// Positions of the jacket track relative to the active rocker pin.
-void CPVJRP();
 // Connection axes between the structures.
 void CONCON();
 
