@@ -1,0 +1,359 @@
+// The tube chain after the immersion: kinematics, Morison drag and added mass
+// against closed-form results and a quadrature written here, the Reynolds table,
+// and the sums into the structure totals.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "loads/tubeloads.h"
+#include "loads/waves.h"
+#include "tube_fixture.h"
+
+namespace osk::loadtest {
+namespace {
+
+const double kRho = static_cast<double>(1025.64f);
+
+class TubeChain : public TubeFixture {
+protected:
+    // HLTUBE, CLTBDC, DATUBE; returns the immersion case.
+    int chain(int nsi = 1) {
+        const int ncs = immerse(nsi);
+        if (ncs != 7) {
+            CLTBDC(nsi, 1);
+            DATUBE(nsi, 1, ncs);
+        }
+        return ncs;
+    }
+};
+
+TEST_F(TubeChain, SubmergedTubeInACrossCurrent) {
+    HYDFAC.UCURR(2) = 1.0;
+    tube({0, 0, -10}, {10, 0, -10}, 1);
+    GEOTAB.P6(1) = sp(0.7), GEOTAB.P7(1) = 1.0;
+    ASSERT_EQ(chain(), 8);
+    const ElementWork& w = ELMWRK;
+    EXPECT_NEAR(w.DRGL(2), 3589.7, 0.05);
+    EXPECT_NEAR(w.DRGL(6), 17948.7, 0.05);
+    EXPECT_NEAR(w.DRGL(2), kRho / 2 * sp(0.7) * 10, 1e-6);
+    EXPECT_NEAR(w.ADDL(2, 2), 8055.36, 0.005);
+    EXPECT_NEAR(w.ADDL(3, 3), 8055.36, 0.005);
+    EXPECT_NEAR(w.ADDL(5, 5), 268512, 0.5);
+    EXPECT_NEAR(w.ADDL(6, 6), 268512, 0.5);
+    EXPECT_EQ(w.DRGL(1) + w.DRGL(3) + w.DRGL(4) + w.DRGL(5), 0.0);
+    // A drag factor of 0: no drag, the added mass stays.
+    HYDFAC.FACDRG(1) = 0.0;
+    chain();
+    EXPECT_EQ(w.DRGL(2), 0.0);
+    EXPECT_NEAR(w.ADDL(2, 2), 8055.36, 0.005);
+}
+
+// A transverse flow reversing at mid-length: no net force, a pure moment.
+TEST_F(TubeChain, FlowReversingAlongTheTube) {
+    tube({0, 0, -10}, {10, 0, -10}, 1);
+    GEOTAB.P6(1) = sp(0.7), GEOTAB.P7(1) = 1.0;
+    ASSERT_EQ(immerse(), 8);
+    CLTBDC(1, 1);
+    ELMWRK.VEL1(2) = -1.0;  // v_y(s) = 0.2 (s - 5)
+    ELMWRK.VEL2(3) = 0.2;
+    DATUBE(1, 1, 8);
+    EXPECT_NEAR(ELMWRK.DRGL(2), 0.0, 1e-9);
+    EXPECT_NEAR(ELMWRK.DRGL(6), 4487.2, 0.05);
+    EXPECT_NEAR(ELMWRK.DRGL(6), kRho / 2 * sp(0.7) * 0.04 * 1e4 / 32, 1e-6);
+}
+
+// The closed form of |v| v over a turning velocity against a midpoint quadrature.
+TEST_F(TubeChain, TrueMagnitudeDragAgreesWithQuadrature) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> u(-3.0, 3.0);
+    int compared = 0;
+    for (int trial = 0; trial < 40; ++trial) {
+        const double vy0 = u(random), vz0 = u(random), w2 = u(random) / 4, w3 = u(random) / 4, ls = 6.0 + u(random);
+        const double D = 1.3;
+        const SubmergedLength r = DATBK1(true, D, vy0, vz0, w2, w3, sp(0.04), sp(0.1), sp(0.1), ls, 1.0, 1.0);
+        // The branch holds only when the velocity truly turns along the length.
+        const double vm[2] = {vy0 + ls / 2 * w3, vz0 - ls / 2 * w2}, d[2] = {ls / 2 * w3, -ls / 2 * w2};
+        const double nv = std::hypot(vm[0], vm[1]), nd = std::hypot(d[0], d[1]);
+        const double sd = std::fabs(d[0] * vm[1] - d[1] * vm[0]) / (nv * nd);
+        if (nv * nv < 0.004 * 9.81 * D || nd * nd < 0.004 * 9.81 * D || nd / nv < 0.1 || nv / nd < 0.1 ||
+            sd * nd / nv < 0.1 || sd * nv / nd < 0.1)
+            continue;
+        const int n = 100000;
+        double fy = 0, fz = 0, my = 0, mz = 0;
+        const double h = ls / n;
+        for (int k = 0; k < n; ++k) {
+            const double s = (k + 0.5) * h, vy = vy0 + s * w3, vz = vz0 - s * w2, m = std::hypot(vy, vz);
+            fy += m * vy * h, fz += m * vz * h, my -= s * m * vz * h, mz += s * m * vy * h;
+        }
+        const double scale = kRho / 2 * D;
+        const double size = std::max({std::fabs(fy), std::fabs(fz), std::fabs(my) / ls, std::fabs(mz) / ls});
+        EXPECT_NEAR(r.FY, scale * fy, 1e-6 * scale * size) << trial;
+        EXPECT_NEAR(r.FZ, scale * fz, 1e-6 * scale * size) << trial;
+        EXPECT_NEAR(r.MY, scale * my, 1e-6 * scale * size * ls) << trial;
+        EXPECT_NEAR(r.MZ, scale * mz, 1e-6 * scale * size * ls) << trial;
+        ++compared;
+    }
+    EXPECT_GE(compared, 10);
+}
+
+// Without the option, a flow along one fixed direction is integrated exactly too.
+TEST_F(TubeChain, SplitDragIsExactForAFlowOfFixedDirection) {
+    const double D = 1.0, ls = 10.0;
+    struct Flow {
+        double vy0, vz0, w2, w3;
+    } flows[] = {{-1.2, 0.9, 0.225, 0.3}, {2.0, -1.5, -0.3, -0.4}, {0.3, 0.4, 0.08, -0.06}, {0.8, -0.6, 0.03, 0.04}};
+    for (const Flow& f : flows) {
+        const SubmergedLength r = DATBK1(false, D, f.vy0, f.vz0, f.w2, f.w3, sp(0.04), sp(0.1), sp(0.1), ls, 1.0, 1.0);
+        double fy = 0, fz = 0, my = 0, mz = 0;
+        const int n = 200000;
+        const double h = ls / n;
+        for (int k = 0; k < n; ++k) {
+            const double s = (k + 0.5) * h, vy = f.vy0 + s * f.w3, vz = f.vz0 - s * f.w2, m = std::hypot(vy, vz);
+            fy += m * vy * h, fz += m * vz * h, my -= s * m * vz * h, mz += s * m * vy * h;
+        }
+        const double scale = kRho / 2 * D;
+        EXPECT_NEAR(r.FY, scale * fy, 1e-5 * scale * (std::fabs(fy) + 1));
+        EXPECT_NEAR(r.FZ, scale * fz, 1e-5 * scale * (std::fabs(fz) + 1));
+        EXPECT_NEAR(r.MY, scale * my, 1e-5 * scale * (std::fabs(my) + 1));
+        EXPECT_NEAR(r.MZ, scale * mz, 1e-5 * scale * (std::fabs(mz) + 1));
+    }
+}
+
+TEST_F(TubeChain, ReynoldsNumberDragCoefficient) {
+    JOBCOM.IOPT(opt::RNDD) = 1;
+    struct Speed {
+        double v, cd;
+    } table[] = {{0.1, 1.1995}, {1.0, 0.4277}, {2.0, 0.6014}, {3.0, 0.7341}};
+    for (const Speed& s : table) {
+        fresh();
+        JOBCOM.IOPT(opt::RNDD) = 1;
+        SetUp();
+        JOBCOM.IOPT(opt::RNDD) = 1;
+        HYDFAC.UCURR(2) = s.v;
+        tube({0, 0, -10}, {10, 0, -10}, 1);
+        GEOTAB.P6(1) = 5.0;  // overwritten
+        chain();
+        const double cd = ELMWRK.DRGL(2) / (kRho / 2 * 10 * s.v * s.v);
+        EXPECT_NEAR(cd, s.cd, 0.00005) << s.v;
+    }
+    EXPECT_NEAR(reynoldsDragCoefficient(0.05), std::pow(10.0, sp(1.78)), 1e-12);
+    EXPECT_NEAR(reynoldsDragCoefficient(1e8), std::pow(10.0, sp(-0.125)), 1e-12);
+}
+
+TEST_F(TubeChain, HorizontalTubeAtTheSurface) {
+    struct Height {
+        double zc, a22, a33;
+    } table[] = {{0.0, 2013.84, 4027.68}, {0.3, 322.21, 2577.71}};
+    for (const Height& h : table) {
+        tube({0, 0, h.zc}, {10, 0, h.zc}, 1);
+        GEOTAB.P6(1) = sp(0.7), GEOTAB.P7(1) = 1.0;
+        ASSERT_EQ(chain(), 1);
+        const ElementWork& w = ELMWRK;
+        // (a height of exactly 0 is taken as 1.0E-6 D, 2 ppm on the sway mass)
+        EXPECT_NEAR(w.ADDL(2, 2), h.a22, 0.01);
+        EXPECT_NEAR(w.ADDL(3, 3), h.a33, 0.01);
+        if (h.zc == 0.0) {
+            EXPECT_NEAR(w.ADDL(2, 6), 10069.2, 0.05);
+            EXPECT_NEAR(w.ADDL(6, 6), 67128, 0.5);
+            EXPECT_NEAR(w.ADDL(5, 5), 134256, 0.5);
+        }
+    }
+    // A cross current on the half-immersed tube: drag on the immersed depth, moment about the lower end.
+    HYDFAC.UCURR(2) = 2.0;
+    tube({0, 0, 0}, {10, 0, 0}, 1);
+    ASSERT_EQ(chain(), 1);
+    EXPECT_NEAR(ELMWRK.DRGL(2), kRho / 2 * sp(0.7) * 0.5 * 4 * 10, 0.05);
+    EXPECT_NEAR(ELMWRK.DRGL(6), 5 * ELMWRK.DRGL(2), 1e-6);
+    EXPECT_NEAR(ELMWRK.DRGL(4), 0.25 * ELMWRK.DRGL(2), 0.01);  // lever (D - h)/2
+    HYDFAC.UCURR(2) = 0.0;
+    // An immersed depth below 0.005 D: no hydrodynamic loads at all.
+    tube({0, 0, 0.4975}, {10, 0, 0.4975}, 1);
+    ASSERT_EQ(chain(), 1);
+    for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 6; ++j) EXPECT_EQ(ELMWRK.ADDL(i, j), 0.0);
+}
+
+TEST_F(TubeChain, VerticalTubeThroughTheSurface) {
+    tube({0, 0, -5}, {0, 0, 5}, 1);
+    GEOTAB.P6(1) = sp(0.7), GEOTAB.P7(1) = 1.0;
+    ASSERT_EQ(chain(), 4);
+    ElementWork& w = ELMWRK;
+    // Axes x = (0, 0, 1), y = (0, 1, 0), z = (-1, 0, 0).
+    EXPECT_EQ(w.LOCDC(1, 3), 1.0);
+    EXPECT_EQ(w.LOCDC(2, 2), 1.0);
+    EXPECT_EQ(w.LOCDC(3, 1), -1.0);
+    EXPECT_NEAR(w.ADDL(2, 2), 4027.68, 0.005);
+    EXPECT_NEAR(w.ADDL(3, 3), 4027.68, 0.005);
+    EXPECT_NEAR(w.ADDL(2, 6), 10069.2, 0.05);
+    EXPECT_NEAR(w.ADDL(6, 2), 10069.2, 0.05);
+    EXPECT_NEAR(w.ADDL(6, 6), 33564, 0.5);
+    SSTUBE();
+    EXPECT_NEAR(w.ADDG(1, 1), 4027.68, 0.005);
+    EXPECT_NEAR(w.ADDG(2, 2), 4027.68, 0.005);
+    EXPECT_NEAR(w.ADDG(4, 4), 33564, 0.5);
+    EXPECT_NEAR(w.ADDG(5, 5), 33564, 0.5);
+    EXPECT_NEAR(w.ADDG(2, 4), 10069.2, 0.05);
+    EXPECT_NEAR(w.ADDG(1, 5), -10069.2, 0.05);
+    EXPECT_NEAR(w.ADDG(4, 4), w.ADDG(5, 5), 1e-9);  // the same in every horizontal direction
+}
+
+// An inclined tube through the surface: the added mass of the chain against the
+// immersed length (sway and heave alike for the submerged part).
+TEST_F(TubeChain, InclinedTubeThroughTheSurface) {
+    tube({0, 0, -5}, {10, 0, 5}, 1);
+    GEOTAB.P6(1) = sp(0.7), GEOTAB.P7(1) = 1.0;
+    HYDFAC.UCURR(2) = 1.0;
+    ASSERT_EQ(chain(), 5);
+    const ElementWork& w = ELMWRK;
+    EXPECT_GT(w.ADDL(2, 2), 0.0);
+    EXPECT_GT(w.ADDL(3, 3), w.ADDL(2, 2));
+    // The submerged length ends where the top of the section reaches the surface.
+    const double sTop = 10 * (-5 + 0.5 * std::sqrt(0.5)) / -10;
+    const double am = kRho * MODCON.PI / 4 * sTop;
+    EXPECT_GT(w.ADDL(2, 2), am);
+    EXPECT_LT(w.ADDL(2, 2), kRho * MODCON.PI / 4 * 10 * std::sqrt(0.5) + 1);
+    // Drag of the cross current over at least the submerged length.
+    EXPECT_GT(w.DRGL(2), kRho / 2 * sp(0.7) * sTop);
+    for (int i = 1; i <= 6; ++i) EXPECT_TRUE(std::isfinite(w.DRGL(i) + w.SLML(i)));
+}
+
+TEST_F(TubeChain, WavesOnASubmergedTube) {
+    MODCON.WDEPTH = 1000;
+    WAVTAB.NWAVE = 1;
+    WAVTAB.WVPRD(1) = 10, WAVTAB.WVFRQ(1) = 2 * MODCON.PI / 10, WAVTAB.WVAMP(1) = 1, WAVTAB.WVHGT(1) = 2;
+    CALCWN(WAVTAB.WVFRQ(1), WAVTAB.WVNUM(1));
+    WAVTAB.WVLEN(1) = 2 * MODCON.PI / WAVTAB.WVNUM(1);
+    TSTEP.TIMNOW = 7.5;
+    HYDFAC.UCURR(2) = 1.0;  // along the tube: no drag
+    tube({0, 0, -10}, {0, 10, -10}, 1);
+    GEOTAB.P6(1) = sp(0.7), GEOTAB.P7(1) = 1.0;
+    ASSERT_EQ(chain(), 8);
+    SSTUBE();
+    const ElementWork& w = ELMWRK;
+    EXPECT_NEAR(FRCSUM.FRKF(1), 2126.5, 0.05);
+    EXPECT_NEAR(FRCSUM.WVIF(1), 2126.5, 0.05);
+    EXPECT_NEAR(FRCSUM.DRGF(3), 633.69, 0.005);
+    EXPECT_NEAR(FRCSUM.HSTF(3), 79023.0, 0.05);
+    EXPECT_EQ(w.WVIL(1), 0.0);
+    for (int i = 2; i <= 6; ++i) EXPECT_NEAR(w.FRKL(i), w.WVIL(i), 1e-9 * (1 + std::fabs(w.WVIL(i)))) << i;
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(FRCSUM.AMIF(i), 0.0);
+}
+
+// A wave field varying linearly along the tube is reproduced at both ends.
+TEST_F(TubeChain, GaussPointsReproduceALinearField) {
+    MODCON.WDEPTH = 1000;
+    WAVTAB.NWAVE = 1;
+    WAVTAB.WVPRD(1) = 30, WAVTAB.WVFRQ(1) = 2 * MODCON.PI / 30, WAVTAB.WVAMP(1) = 0.001;
+    WAVTAB.WVNUM(1) = 1e-9;  // a long, nearly uniform wave: velocity exp(k z) ~ 1, linear in x
+    WAVTAB.WVLEN(1) = 2 * MODCON.PI / WAVTAB.WVNUM(1);
+    WAVTAB.WVPHS(1) = 0.3;
+    tube({0, 0, -20}, {0, 0, -10}, 1);
+    ASSERT_EQ(immerse(), 8);
+    CLTBDC(1, 1);
+    // Uniform along the tube: no gradient terms.
+    EXPECT_NEAR(ELMWRK.VEL2(2), 0.0, 1e-12);
+    EXPECT_NEAR(ELMWRK.VEL2(3), 0.0, 1e-12);
+    EXPECT_NEAR(ELMWRK.ACCL(5), 0.0, 1e-12);
+}
+
+TEST_F(TubeChain, StructureMotionAndCurrentInTheRelativeVelocity) {
+    tube({0, 0, -10}, {10, 0, -10}, 1);
+    ASSERT_EQ(immerse(), 8);
+    STRDAT.VEL(2, 1) = 2.0;     // moving along Y
+    HYDFAC.UCURR(3) = 0.5;      // current up
+    CLTBDC(1, 1);
+    const ElementWork& w = ELMWRK;
+    EXPECT_NEAR(w.VEL1(2), -2.0, 1e-12);  // element y = global Y
+    EXPECT_NEAR(w.VEL1(3), 0.5, 1e-12);
+    JOBCOM.IOPT(opt::EQON) = 1;  // the structure's motion left out
+    STRDAT.VEL(6, 1) = 0.3;
+    CLTBDC(1, 1);
+    EXPECT_NEAR(w.VEL1(2), 0.0, 1e-12);
+    EXPECT_EQ(w.VEL2(1) + w.VEL2(2) + w.VEL2(3), 0.0);
+    JOBCOM.IOPT(opt::EQON) = 0;
+    // Yawing about the reference point at the origin: the tube's far end moves along +Y.
+    STRDAT.VEL(2, 1) = 0.0;
+    CLTBDC(1, 1);
+    EXPECT_NEAR(w.VEL2(3), -0.3, 1e-12);   // v_y(s) = VEL1(2) + s VEL2(3) = -0.3 s
+    EXPECT_NEAR(w.VEL1(2), 0.0, 1e-12);
+    // A profile current: its gradient along the tube.
+    STRDAT.VEL(6, 1) = 0.0;
+    CURTAB.NCPRF = 2;
+    CURTAB.CPRFZ(1) = -20, CURTAB.CPRFV(1) = 0.0, CURTAB.CPRFD(1) = MODCON.PI / 2;
+    CURTAB.CPRFZ(2) = 0, CURTAB.CPRFV(2) = 1.0, CURTAB.CPRFD(2) = MODCON.PI / 2;
+    tube({0, 0, -15}, {0, 0, -5}, 1);
+    ASSERT_EQ(immerse(), 8);
+    CLTBDC(1, 1);
+    EXPECT_NEAR(w.VEL1(2), 0.25, 1e-9);   // element y = global Y for a vertical tube
+    EXPECT_NEAR(w.VEL2(3), 0.05, 1e-9);   // 0.5 more over 10 m
+}
+
+TEST_F(TubeChain, NoGyroscopicTermForRotationAcrossTheTube) {
+    tube({0, 0, -10}, {10, 0, -10}, 1);
+    GEOTAB.P7(1) = 1.0;
+    STRDAT.VEL(5, 1) = 0.4;  // pitch: across the tube (along X)
+    chain();
+    SSTUBE();
+    const ElementWork& w = ELMWRK;
+    // Only the centrifugal part: ADDG (a, 0, 0, 0) with a = w x (w x r).
+    const double r[3] = {w.ORIGG(1), w.ORIGG(2), w.ORIGG(3)};
+    const double a[3] = {-0.16 * r[0], 0.0, -0.16 * r[2]};
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_NEAR(w.CFGG(i), w.ADDG(i, 1) * a[0] + w.ADDG(i, 3) * a[2], 1e-6) << i;
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(FRCSUM.AMIF(i), 0.0);
+    // Rolling about the tube axis as well: a gyroscopic term appears.
+    STRDAT.VEL(4, 1) = 0.2;
+    chain();
+    SSTUBE();
+    double centrifugal = 0.0, total = 0.0;
+    const double om[3] = {0.2, 0.4, 0.0};
+    double wr[3] = {om[1] * r[2] - om[2] * r[1], om[2] * r[0] - om[0] * r[2], om[0] * r[1] - om[1] * r[0]};
+    const double ac[3] = {om[1] * wr[2] - om[2] * wr[1], om[2] * wr[0] - om[0] * wr[2], om[0] * wr[1] - om[1] * wr[0]};
+    for (int i = 1; i <= 6; ++i) {
+        centrifugal = w.ADDG(i, 1) * ac[0] + w.ADDG(i, 2) * ac[1] + w.ADDG(i, 3) * ac[2];
+        total += std::fabs(w.CFGG(i) - centrifugal);
+    }
+    EXPECT_GT(total, 1.0);
+}
+
+// Every traced routine of the chain at its highest level writes its labelled
+// values to the debug file, its level looked up once.
+TEST_F(TubeChain, TracesOfTheChain) {
+    IOUNIT.LDEBUG = 43;
+    ASSERT_EQ(rf::open(IOUNIT.LDEBUG, {.name = dir_ + "/debug.txt", .status = rf::OpenStatus::Unknown}), rf::kOk);
+    JOBCOM.IOPT(opt::TRCE) = 1;
+    const char* names[] = {"HLTUBE", "CLTBDC", "SSTUBE", "SSGNRL", "CPWAVE"};
+    TRCLST.NTRACE = 5;
+    for (int i = 1; i <= 5; ++i) {
+        TRCLST.TRCNAM(static_cast<std::size_t>(i)) = names[i - 1];
+        TRCLST.ITRPAR(1, static_cast<std::size_t>(i)) = 5;
+    }
+    MODCON.WDEPTH = 1000;
+    WAVTAB.NWAVE = 1;
+    WAVTAB.WVPRD(1) = 10, WAVTAB.WVFRQ(1) = 2 * MODCON.PI / 10, WAVTAB.WVAMP(1) = 1;
+    CALCWN(WAVTAB.WVFRQ(1), WAVTAB.WVNUM(1));
+    WAVTAB.WVLEN(1) = 2 * MODCON.PI / WAVTAB.WVNUM(1);
+    tube({0, 0, -5}, {10, 0, 5}, 1);
+    GEOTAB.P7(1) = 1.0;
+    ASSERT_EQ(chain(), 5);
+    SSTUBE();
+    SSGNRL(1, 1);
+    TRCLST.ITRPAR(1, 1) = 0;  // changing the list now changes nothing: looked up once
+    chain();
+    rf::close(IOUNIT.LDEBUG);
+    std::ifstream in(dir_ + "/debug.txt");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* label : {" *HLTUBE  *", " NSI IJ2 ISEQ", " COUT-1", " *CLTBDC  *", "PT LOW", " *SSTUBE  *",
+                              "GCA", "ADDM", " *SSGNRL  *", "CB LOC", " ELEMNT", " *CPWAVE  *", " WVPHAS"})
+        EXPECT_NE(text.find(label), std::string::npos) << label;
+    std::size_t hltube = 0;
+    for (std::size_t p = text.find(" *HLTUBE  *"); p != std::string::npos; p = text.find(" *HLTUBE  *", p + 1)) ++hltube;
+    EXPECT_EQ(hltube, 2u);
+}
+
+}  // namespace
+}  // namespace osk::loadtest
