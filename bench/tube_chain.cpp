@@ -12,9 +12,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "alloc_counter.h"
 #include "jobcontrol/jobcom.h"
 #include "loads/elmwrk.h"
 #include "loads/seaenv.h"
@@ -25,17 +25,6 @@
 #include "model/strdat.h"
 #include "model/tables.h"
 
-namespace {
-long gAllocations = 0;
-}
-
-void* operator new(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -117,7 +106,7 @@ Figures run(int repeats) {
     Figures f;
     f.wet = static_cast<int>(wet.size());
     f.dry = static_cast<int>(dry.size());
-    const long before = gAllocations;
+    const long before = benchalloc::allocationCount();
     auto t0 = Clock::now();
     for (int r = 0; r < repeats; ++r) {
         for (int stage = 0; stage <= 1; ++stage) {
@@ -148,7 +137,7 @@ Figures run(int repeats) {
     }
     t1 = Clock::now();
     f.dryNs = std::chrono::duration<double, std::nano>(t1 - t0).count() / (2.0 * repeats * std::max(f.dry, 1));
-    f.allocations = gAllocations - before;
+    f.allocations = benchalloc::allocationCount() - before;
     return f;
 }
 
@@ -169,7 +158,8 @@ int main(int argc, char** argv) {
         allocations += f.allocations;
         within = within && f.wetNs <= (n == 1 ? 2000.0 : 5000.0) && f.dryNs <= 300.0;
     }
-    std::printf("hydrostatic total %.6g N (checksum)\n", FRCSUM.HSTF(3));
+    std::printf("hydrostatic total %.6g N (checksum); allocations of the whole program %ld\n", FRCSUM.HSTF(3),
+                benchalloc::allocationCount());
     std::printf("targets (2 us / 5 us per wet tube, 0.3 us per dry tube, no allocation): %s\n",
                 within && allocations == 0 ? "met" : "NOT met");
     return allocations == 0 ? 0 : 1;
