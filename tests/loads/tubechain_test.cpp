@@ -320,6 +320,76 @@ TEST_F(TubeChain, NoGyroscopicTermForRotationAcrossTheTube) {
     EXPECT_GT(total, 1.0);
 }
 
+// With one component a Gauss point above the wave surface is brought down to it;
+// with several none is: one wave of amplitude 1 against the same wave given as two
+// halves shows the difference exactly where a point stands above the surface.
+TEST_F(TubeChain, OneComponentLowersPointsAboveTheSurface) {
+    MODCON.WDEPTH = 1000;
+    auto setWaves = [](int n) {
+        WAVTAB.NWAVE = n;
+        for (int i = 1; i <= n; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            WAVTAB.WVPRD(k) = 6, WAVTAB.WVFRQ(k) = 2 * MODCON.PI / 6, WAVTAB.WVAMP(k) = 1.0 / n;
+            CALCWN(WAVTAB.WVFRQ(k), WAVTAB.WVNUM(k));
+            WAVTAB.WVLEN(k) = 2 * MODCON.PI / WAVTAB.WVNUM(k);
+        }
+    };
+    struct Tube {
+        P3 a, b;
+        bool differs;
+    } table[] = {{{-20, 0, -9}, {20, 0, -7}, false}, {{-20, 0, 0.2}, {20, 0, 1.6}, true}};
+    for (const Tube& t : table) {
+        double vel[2][3];
+        for (int n : {1, 2}) {
+            setWaves(n);
+            tube(t.a, t.b, 1);
+            ASSERT_NE(immerse(), 7);
+            CLTBDC(1, 1);
+            for (int i = 0; i < 3; ++i) vel[n - 1][i] = ELMWRK.VEL1(static_cast<std::size_t>(i + 1)) + ELMWRK.VEL2(static_cast<std::size_t>(i + 1));
+        }
+        double gap = 0.0;
+        for (int i = 0; i < 3; ++i) gap += std::fabs(vel[0][i] - vel[1][i]);
+        if (t.differs) {
+            EXPECT_GT(gap, 1e-3);
+        } else {
+            EXPECT_LT(gap, 1e-12);
+        }
+    }
+}
+
+// A disc takes the wave at its centre of buoyancy, without Gauss points.
+TEST_F(TubeChain, DiscTakesTheWaveAtItsCentreOfBuoyancy) {
+    MODCON.WDEPTH = 1000;
+    WAVTAB.NWAVE = 2;
+    for (std::size_t i = 1; i <= 2; ++i) {
+        WAVTAB.WVPRD(i) = 7.0 + i, WAVTAB.WVFRQ(i) = 2 * MODCON.PI / WAVTAB.WVPRD(i), WAVTAB.WVAMP(i) = 0.5;
+        WAVTAB.WVDIR(i) = 0.4 * i;
+        CALCWN(WAVTAB.WVFRQ(i), WAVTAB.WVNUM(i));
+        WAVTAB.WVLEN(i) = 2 * MODCON.PI / WAVTAB.WVNUM(i);
+    }
+    tube({0, 0, -8}, {0.5, 0, -7}, 4);
+    ELMTAB.ELEM(6, 1) = model::kDISC;
+    ELMWRK.COUT = {};
+    const double rec[14] = {0, 0, -8, 0.5, 0, -7, 4, 0, 0, 0, 0, std::sqrt(1.25), 0, 0};
+    for (std::size_t i = 1; i <= 14; ++i) ELMWRK.COUT(i) = rec[i - 1];
+    SECPRP.XB = 0.3, SECPRP.YB = 0.1, SECPRP.ZB = -7.4;
+    CLTBDC(1, 1);
+    // The lower point's velocity is the sum of the components at the centre of buoyancy.
+    double want[3] = {0, 0, 0};
+    for (int i = 1; i <= 2; ++i) {
+        CPWAVE(i);
+        double eta = 0;
+        std::array<double, 3> v{}, a{};
+        WAVKIN(std::array<double, 3>{0.3, 0.1, -7.4}, eta, v, a);
+        for (int k = 0; k < 3; ++k) want[k] += v[static_cast<std::size_t>(k)];
+    }
+    for (int i = 1; i <= 3; ++i) {
+        double local = 0;
+        for (int k = 1; k <= 3; ++k) local += ELMWRK.LOCDC(static_cast<std::size_t>(i), static_cast<std::size_t>(k)) * want[k - 1];
+        EXPECT_NEAR(ELMWRK.VEL1(static_cast<std::size_t>(i)), local, 1e-12) << i;
+    }
+}
+
 // Every traced routine of the chain at its highest level writes its labelled
 // values to the debug file, its level looked up once.
 TEST_F(TubeChain, TracesOfTheChain) {
