@@ -174,6 +174,18 @@ TEST_F(TubeImmersion, ImmersionCasesAgreeWithTheCutCylinder) {
     }
 }
 
+// Both faces cut with nearly parallel face lines: a uniform section along the tube.
+TEST_F(TubeImmersion, NearlyHorizontalTubeThroughTheSurface) {
+    const P3 a{0, 0, -0.02}, b = rising(-0.02, 0.01);
+    tube(a, b, 1);
+    ASSERT_EQ(immerse(), 2);
+    const Cut want = immersedBody(a, b, 1, 0);
+    EXPECT_NEAR(SECPRP.VOL, want.vol, 1e-4 * want.vol);
+    EXPECT_NEAR(SECPRP.ZB, want.zb, 1e-4);
+    EXPECT_NEAR(SECPRP.XB, want.xb, 0.05);
+    EXPECT_NEAR(SECPRP.AREA, 10.0, 0.01);
+}
+
 TEST_F(TubeImmersion, WaterplaneFiguresOfTheSimpleCases) {
     tube({0, 0, -0.25}, {10, 0, -0.25}, 1);
     ASSERT_EQ(immerse(), 1);
