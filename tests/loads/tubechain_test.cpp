@@ -390,6 +390,72 @@ TEST_F(TubeChain, DiscTakesTheWaveAtItsCentreOfBuoyancy) {
     }
 }
 
+// The strip integrals against a midpoint quadrature of their integrands, over
+// strips whose velocities change sign inside, below and above the centre line.
+TEST_F(TubeChain, StripIntegralsAgreeWithQuadrature) {
+    const double rho = kRho, g = sp(9.81), pi1 = sp(3.14159);
+    struct Strip {
+        int K;
+        double vy0, vz0, w2, w3, s1, s2, h1, h2, b1, b2;
+    } strips[] = {{2, -1.0, 0.8, 0.3, 0.25, 1.0, 7.0, 0.6, 0.9, 0.9, 0.5},
+                  {3, 0.7, -2.5, -0.5, -0.1, 0.5, 4.0, 0.45, 0.1, 0.95, 0.6},
+                  {2, 0.2, 3.0, 0.05, 0.0, 2.0, 2.5, 0.8, 0.7, 0.7, 0.8}};
+    const double D = 1.0, cd = 0.9, cm = 1.1, cs = 0.6;
+    for (const Strip& t : strips) {
+        const ImmersedStrip r = DATBK2(t.K, D, t.vy0, t.vz0, t.w2, t.w3, t.s1, t.s2, t.h1, t.h2, t.b1, t.b2, cd, cm, cs);
+        const double k = t.K == 2 ? 0.2 : 1e6;
+        auto phiAt = [&](double s) {
+            const double vz = t.vz0 - s * t.w2, ratio = vz * vz / (k * k * g * D);
+            return ratio < 1 ? 0.99999 : 1 / ratio;
+        };
+        const double p1 = phiAt(t.s1), p2 = phiAt(t.s2);
+        const double zero = t.w2 != 0 ? t.vz0 / t.w2 : -1e9;
+        ImmersedStrip q;
+        const int n = 200000;
+        const double ds = (t.s2 - t.s1) / n;
+        for (int i = 0; i < n; ++i) {
+            const double s = t.s1 + (i + 0.5) * ds, f = (s - t.s1) / (t.s2 - t.s1);
+            const double h = t.h1 + f * (t.h2 - t.h1), b = t.b1 + f * (t.b2 - t.b1);
+            const double vy = t.vy0 + s * t.w3, vz = t.vz0 - s * t.w2;
+            const double phi = zero > t.s1 && zero < t.s2 && s > zero ? p2 : std::min(p1, p2);
+            const double fy = rho / 2 * cd * h * std::fabs(vy) * vy;
+            const double fz = rho / 2 * cd * (t.K == 3 ? b / 2 : D - b / 2) * std::fabs(vz) * vz * phi;
+            const double fs = cs * pi1 * rho * (t.K == 3 ? D / 2 - h : h - D / 2) * std::fabs(vz) * vz * phi;
+            const double my = cm * pi1 * rho * h * h / 4;
+            const double mz = t.K == 3 ? cm * pi1 * rho * b * b / 8 : cm * pi1 * rho * (D * D / 4 - b * b / 8);
+            q.FY += fy * ds, q.MX += fy * (D - h) / 2 * ds, q.MZ += s * fy * ds;
+            q.FZ += fz * ds, q.MY -= s * fz * ds, q.SZ += fs * ds, q.SMY -= s * fs * ds;
+            q.A22 += my * ds, q.A26 += s * my * ds, q.A66 += s * s * my * ds;
+            q.A42 += my * (D - h) / 2 * ds, q.A46 += s * my * (D - h) / 2 * ds;
+            q.A33 += mz * ds, q.A53 -= s * mz * ds, q.A55 += s * s * mz * ds;
+        }
+        const double got[15] = {r.FY, r.FZ, r.MX, r.MY, r.MZ, r.A22, r.A26, r.A42, r.A66, r.A46, r.A33, r.A53, r.A55, r.SZ, r.SMY};
+        const double want[15] = {q.FY, q.FZ, q.MX, q.MY, q.MZ, q.A22, q.A26, q.A42, q.A66, q.A46, q.A33, q.A53, q.A55, q.SZ, q.SMY};
+        for (int i = 0; i < 15; ++i) EXPECT_NEAR(got[i], want[i], 1e-6 * (std::fabs(want[i]) + 1.0)) << t.K << " " << i;
+    }
+}
+
+// The sum routine's product over the known entries equals the full TRN6 ADDL TRN6^T.
+TEST_F(TubeChain, SparseAddedMassTransformEqualsTheFullProduct) {
+    tube({2, -1, -6}, {9, 4, -2}, 1);
+    GEOTAB.P7(1) = 1.0;
+    ASSERT_EQ(immerse(), 8);
+    STRDAT.POSN(1, 1) = 3, STRDAT.POSN(2, 1) = 1, STRDAT.POSN(3, 1) = -1;
+    CLTBDC(1, 1);
+    ElementWork& w = ELMWRK;
+    const int rows[10] = {2, 3, 2, 6, 3, 5, 5, 6, 4, 4}, cols[10] = {2, 3, 6, 2, 5, 3, 5, 6, 2, 6};
+    w.ADDL.fill(0.0);
+    for (int i = 0; i < 10; ++i) w.ADDL(static_cast<std::size_t>(rows[i]), static_cast<std::size_t>(cols[i])) = 10.0 + 7 * i;
+    SSTUBE();
+    for (std::size_t i = 1; i <= 6; ++i)
+        for (std::size_t l = 1; l <= 6; ++l) {
+            double full = 0;
+            for (std::size_t j = 1; j <= 6; ++j)
+                for (std::size_t k = 1; k <= 6; ++k) full += w.TRN6(i, j) * w.ADDL(j, k) * w.TRN6(l, k);
+            EXPECT_NEAR(w.ADDG(i, l), full, 1e-9 * (1 + std::fabs(full))) << i << "," << l;
+        }
+}
+
 // Every traced routine of the chain at its highest level writes its labelled
 // values to the debug file, its level looked up once.
 TEST_F(TubeChain, TracesOfTheChain) {
