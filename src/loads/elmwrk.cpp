@@ -52,26 +52,47 @@ void add6(Vec6& sum, const Vec6& v) {
     for (int i = 1; i <= 6; ++i) sum(i) += v(i);
 }
 
-void printVector(int lu, const char* label, const double* v, int n) {
-    std::string line = std::string(" ") + label;
-    line.resize(8, ' ');
-    char buf[32];
-    for (int i = 0; i < n; ++i) {
-        std::snprintf(buf, sizeof buf, "%12.4E", v[i]);
-        line += buf;
-    }
-    rf::writeLine(lu, line);
-}
-
-void printMatrix(int lu, const char* label, const Mat6& m) {
-    for (int i = 1; i <= 6; ++i) {
-        double row[6];
-        for (int j = 1; j <= 6; ++j) row[j - 1] = m(i, j);
-        printVector(lu, i == 1 ? label : "", row, 6);
-    }
-}
-
 }  // namespace
+
+void traceVector(int unit, const char* label, const double* v, int n) {
+    char line[200];
+    int len = std::snprintf(line, sizeof line, " %-7s", label);
+    for (int i = 0; i < n && len < 180; ++i) len += std::snprintf(line + len, sizeof line - static_cast<std::size_t>(len), "%12.4E", v[i]);
+    rf::writeLine(unit, std::string_view(line, static_cast<std::size_t>(len)));
+}
+
+void traceMatrix(int unit, const char* label, const Mat6& m) {
+    for (int i = 1; i <= 6; ++i) {
+        const double row[6] = {m(i, 1), m(i, 2), m(i, 3), m(i, 4), m(i, 5), m(i, 6)};
+        traceVector(unit, i == 1 ? label : "", row, 6);
+    }
+}
+
+void traceLocalLoads(int unit) {
+    const ElementWork& w = ELMWRK;
+    const std::pair<const char*, const Vec6*> local[] = {{"HSTL", &w.HSTL}, {"DRGL", &w.DRGL}, {"SLML", &w.SLML},
+                                                        {"AMIL", &w.AMIL}, {"FRKL", &w.FRKL}, {"WVIL", &w.WVIL}};
+    for (const auto& [label, v] : local) traceVector(unit, label, v->data(), 6);
+    traceMatrix(unit, "ADDL", w.ADDL);
+}
+
+void traceGlobalLoads(int unit) {
+    const ElementWork& w = ELMWRK;
+    const std::pair<const char*, const Vec6*> global[] = {{"HSTG", &w.HSTG}, {"DRGG", &w.DRGG}, {"SLMG", &w.SLMG},
+                                                         {"CFGG", &w.CFGG}, {"AMIG", &w.AMIG}, {"FRKG", &w.FRKG},
+                                                         {"WVIG", &w.WVIG}};
+    for (const auto& [label, v] : global) traceVector(unit, label, v->data(), 6);
+    traceMatrix(unit, "ADDG", w.ADDG);
+}
+
+void traceForceSums(int unit) {
+    const ForceSums& f = FRCSUM;
+    const std::pair<const char*, const Vec6*> sums[] = {{"HSTF", &f.HSTF}, {"DRGF", &f.DRGF}, {"SLMF", &f.SLMF},
+                                                       {"CFGF", &f.CFGF}, {"AMIF", &f.AMIF}, {"FRKF", &f.FRKF},
+                                                       {"WVIF", &f.WVIF}};
+    for (const auto& [label, v] : sums) traceVector(unit, label, v->data(), 6);
+    traceMatrix(unit, "ADDM", f.ADDM);
+}
 
 void clearWaterplaneSums() {
     for (int i = 1; i <= 16; ++i) WPLSUM(i) = 0.0;
@@ -133,15 +154,15 @@ void SSGNRL(int NSI, int IJ2) {
             for (int k = 1; k <= 3; ++k) w.CBLOC(i) += w.LOCDC(i, k) * w.CBGLB(k);
         }
         if (trace.level >= 5) {
-            printVector(lu, "POSN T", ref, 3);
+            traceVector(lu, "POSN T", ref, 3);
             for (int i = 1; i <= 3; ++i) {
                 const double row[3] = {w.LOCDC(i, 1), w.LOCDC(i, 2), w.LOCDC(i, 3)};
-                printVector(lu, i == 1 ? "LOC DC" : "", row, 3);
+                traceVector(lu, i == 1 ? "LOC DC" : "", row, 3);
             }
             rf::writeLine(lu, " REL POSITION OF C.O.B.");
-            printVector(lu, "ORIG G", w.ORIGG.data(), 3);
-            printVector(lu, "CB GLB", w.CBGLB.data(), 3);
-            printVector(lu, "CB LOC", w.CBLOC.data(), 3);
+            traceVector(lu, "ORIG G", w.ORIGG.data(), 3);
+            traceVector(lu, "CB GLB", w.CBGLB.data(), 3);
+            traceVector(lu, "CB LOC", w.CBLOC.data(), 3);
         }
         displm = std::sqrt(w.HSTL(1) * w.HSTL(1) + w.HSTL(2) * w.HSTL(2) + w.HSTL(3) * w.HSTL(3)) / MODCON.GRAVTY;
         for (int i = 1; i <= 3; ++i) w.FRKL(i) = displm * w.ACCL(i);
@@ -190,36 +211,23 @@ void SSGNRL(int NSI, int IJ2) {
         const int type = IJ2 >= 1 && IJ2 <= model::kElementCapacity ? std::abs(ELMTAB.ELEM(6, IJ2)) : 0;
         const std::string keyword = type >= 1 && type <= model::kEtypeWords ? ETYPES(type).str() : "    ";
         rf::write(lu, "(A,I6,1X,A)", {" ELEMNT", IJ2, keyword});
-        const std::pair<const char*, const Vec6*> local[] = {{"HSTL", &w.HSTL}, {"DRGL", &w.DRGL},
-                                                            {"SLML", &w.SLML}, {"AMIL", &w.AMIL},
-                                                            {"FRKL", &w.FRKL}, {"WVIL", &w.WVIL}};
-        for (const auto& [label, v] : local) printVector(lu, label, v->data(), 6);
-        printMatrix(lu, "ADDL", w.ADDL);
+        traceLocalLoads(lu);
     }
     if (trace.level >= 3) {
-        printVector(lu, "DISPLM", &displm, 1);
-        printVector(lu, "COUT", w.COUT.data(), 6);
-        printVector(lu, "", w.COUT.data() + 6, 6);
-        printVector(lu, "", w.COUT.data() + 12, 2);
+        traceVector(lu, "DISPLM", &displm, 1);
+        traceVector(lu, "COUT", w.COUT.data(), 6);
+        traceVector(lu, "", w.COUT.data() + 6, 6);
+        traceVector(lu, "", w.COUT.data() + 12, 2);
         const double cb[4] = {SECPRP.XB, SECPRP.YB, SECPRP.ZB, SECPRP.ZB + w.COUT(14)};
-        printVector(lu, "X/Y/ZB", cb, 4);
-        printVector(lu, "X1", w.ORIGG.data(), 3);
+        traceVector(lu, "X/Y/ZB", cb, 4);
+        traceVector(lu, "X1", w.ORIGG.data(), 3);
         const double vel[6] = {w.VEL1(1), w.VEL1(2), w.VEL1(3), w.VEL2(1), w.VEL2(2), w.VEL2(3)};
-        printVector(lu, "VEL1/2", vel, 6);
-        printVector(lu, "ACCL", w.ACCL.data(), 6);
-        const std::pair<const char*, const Vec6*> global[] = {{"HSTG", &w.HSTG}, {"DRGG", &w.DRGG},
-                                                             {"SLMG", &w.SLMG}, {"CFGG", &w.CFGG},
-                                                             {"AMIG", &w.AMIG}, {"FRKG", &w.FRKG},
-                                                             {"WVIG", &w.WVIG}};
-        for (const auto& [label, v] : global) printVector(lu, label, v->data(), 6);
-        printMatrix(lu, "ADDG", w.ADDG);
+        traceVector(lu, "VEL1/2", vel, 6);
+        traceVector(lu, "ACCL", w.ACCL.data(), 6);
+        traceGlobalLoads(lu);
     }
     if (trace.level >= 4) {
-        const std::pair<const char*, const Vec6*> sums[] = {{"HSTF", &f.HSTF}, {"DRGF", &f.DRGF}, {"SLMF", &f.SLMF},
-                                                           {"CFGF", &f.CFGF}, {"AMIF", &f.AMIF}, {"FRKF", &f.FRKF},
-                                                           {"WVIF", &f.WVIF}};
-        for (const auto& [label, v] : sums) printVector(lu, label, v->data(), 6);
-        printMatrix(lu, "ADDM", f.ADDM);
+        traceForceSums(lu);
     }
 }
 

@@ -94,6 +94,15 @@ void ZERSFR();
 // rockers (structure 4).
 bool tubeChainSkipped(int NSI);
 
+// Debug prints of the load routines on a unit: a labelled vector (values twelve
+// characters wide), a labelled 6 x 6 matrix, the local force vectors of ELMWRK
+// with ADDL, its global vectors with ADDG, and the structure sums with ADDM.
+void traceVector(int unit, const char* label, const double* v, int n);
+void traceMatrix(int unit, const char* label, const Mat6& m);
+void traceLocalLoads(int unit);
+void traceGlobalLoads(int unit);
+void traceForceSums(int unit);
+
 // General sum of the TRAP, TRIA, DISC and SPHE chains: local loads of ELMWRK to
 // global axes about the reference point of structure NSI, Froude-Krylov and wave
 // inertia, the rotation term of the added-mass inertia, and the sums of FRCSUM.

@@ -11,14 +11,14 @@
 #include "loads/seaenv.h"
 #include "loads/tubimm.h"
 #include "loads/waves.h"
-#include "loads_fixture.h"
+#include "tube_fixture.h"
 #include "model/kernels/nodepos.h"
 #include "model/launchblocks.h"
 
 namespace osk::loadtest {
 namespace {
 
-using P3 = std::array<double, 3>;
+using TubeImmersion = TubeFixture;
 
 // ---------------------------------------------------------------- the oracle
 
@@ -106,45 +106,6 @@ void waterplane(P3 a, P3 b, double d, Cut& c, int strips = 200000) {
     c.yyi = m2 - area * xc * xc;
 }
 
-// ---------------------------------------------------------------- fixture
-
-class Tubes : public LoadsFixture {
-protected:
-    void SetUp() override {
-        LoadsFixture::SetUp();
-        loadsUnitDefaults();
-        STRDAT.NSTRUC = 1;
-        STRDAT.NELS(1) = 1;
-        STRDAT.NELTOT = 1;
-        MODCON.NNODE = 2;
-        MODCON.MAXE = 1;
-        TSTEP.XREF(1, 1) = TSTEP.YREF(2, 1) = TSTEP.ZREF(3, 1) = 1.0;
-    }
-    // Element 1 from a to b, geometry 1 (D, t, flooded value, end cuts).
-    void tube(P3 a, P3 b, double D, double t = 0.05, double flooded = 0.0, double cut1 = 0.0, double cut2 = 0.0) {
-        for (int i = 0; i < 3; ++i) {
-            double* c1 = i == 0 ? &NODTAB.X(1) : i == 1 ? &NODTAB.Y(1) : &NODTAB.Z(1);
-            double* c2 = i == 0 ? &NODTAB.X(2) : i == 1 ? &NODTAB.Y(2) : &NODTAB.Z(2);
-            *c1 = a[static_cast<std::size_t>(i)];
-            *c2 = b[static_cast<std::size_t>(i)];
-        }
-        NODTAB.NODNO(1) = 1, NODTAB.NODNO(2) = 2;
-        const int words[6] = {1, 2, 0, 1, 1, model::kTUBE};
-        for (int k = 1; k <= 6; ++k) ELMTAB.ELEM(static_cast<std::size_t>(k), 1) = words[k - 1];
-        ELMTAB.ELEMNO(1) = 1;
-        GEOTAB.GEONO(1) = 1;
-        GEOTAB.GEOTYP(1) = model::kTUBE;
-        GEOTAB.P1(1) = D, GEOTAB.P2(1) = t, GEOTAB.P3(1) = flooded, GEOTAB.P4(1) = cut1, GEOTAB.P5(1) = cut2;
-    }
-    int immerse(int nsi = 1) {
-        int ncs = 0;
-        zmax = -1e9, zmin = 1e9;
-        HLTUBE(nsi, 1, ncs, zmax, zmin, 1);
-        return ncs;
-    }
-    double zmax = 0, zmin = 0;
-};
-
 P3 rising(double lower, double upper, double L = 10.0) {
     return {std::sqrt(L * L - (upper - lower) * (upper - lower)), 0.0, upper};
 }
@@ -160,7 +121,7 @@ struct Case {
     bool plane;          // compare the waterplane with the oracle
 };
 
-TEST_F(Tubes, ImmersionCasesAgreeWithTheCutCylinder) {
+TEST_F(TubeImmersion, ImmersionCasesAgreeWithTheCutCylinder) {
     const Case cases[] = {
         {"horizontal, axis at the surface", {0, 0, 0}, {10, 0, 0}, 1, 0.05, 0, 1, 3.927, -0.2122, 0, false},
         {"horizontal, axis at -0.25", {0, 0, -0.25}, {10, 0, -0.25}, 1, 0.05, 0, 1, 6.319, -0.3357, 0, false},
@@ -213,7 +174,19 @@ TEST_F(Tubes, ImmersionCasesAgreeWithTheCutCylinder) {
     }
 }
 
-TEST_F(Tubes, WaterplaneFiguresOfTheSimpleCases) {
+// Both faces cut with nearly parallel face lines: a uniform section along the tube.
+TEST_F(TubeImmersion, NearlyHorizontalTubeThroughTheSurface) {
+    const P3 a{0, 0, -0.02}, b = rising(-0.02, 0.01);
+    tube(a, b, 1);
+    ASSERT_EQ(immerse(), 2);
+    const Cut want = immersedBody(a, b, 1, 0);
+    EXPECT_NEAR(SECPRP.VOL, want.vol, 1e-4 * want.vol);
+    EXPECT_NEAR(SECPRP.ZB, want.zb, 1e-4);
+    EXPECT_NEAR(SECPRP.XB, want.xb, 0.05);
+    EXPECT_NEAR(SECPRP.AREA, 10.0, 0.01);
+}
+
+TEST_F(TubeImmersion, WaterplaneFiguresOfTheSimpleCases) {
     tube({0, 0, -0.25}, {10, 0, -0.25}, 1);
     ASSERT_EQ(immerse(), 1);
     EXPECT_NEAR(SECPRP.AREA, 8.660, 0.0005);
@@ -235,7 +208,7 @@ TEST_F(Tubes, WaterplaneFiguresOfTheSimpleCases) {
 
 // The hydrostatic vector in tube axes, and the buoyancy added to the structure
 // by the tube itself when the structure has no hydrodynamics.
-TEST_F(Tubes, HydrostaticVectorAndTheSumsWithoutHydrodynamics) {
+TEST_F(TubeImmersion, HydrostaticVectorAndTheSumsWithoutHydrodynamics) {
     struct Factors {
         double drag, mass;
         bool adds;
@@ -257,7 +230,7 @@ TEST_F(Tubes, HydrostaticVectorAndTheSumsWithoutHydrodynamics) {
     EXPECT_FALSE(tubeChainSkipped(4));  // the rockers always run the chain
 }
 
-TEST_F(Tubes, RockerSectionsTakeNoFactor) {
+TEST_F(TubeImmersion, RockerSectionsTakeNoFactor) {
     HYDFAC.FACHYD(1) = 0.5;
     tube({0, 0, -10}, {10, 0, -10}, 1);
     RKRDAT.RPREF(1, 1) = RKRDAT.RPREF(2, 2) = RKRDAT.RPREF(3, 3) = 1.0;
@@ -268,7 +241,7 @@ TEST_F(Tubes, RockerSectionsTakeNoFactor) {
     EXPECT_DOUBLE_EQ(FRCSUM.HSTF(3), 0.0);
 }
 
-TEST_F(Tubes, DegenerateTubesAddNothingAndGiveNoNaN) {
+TEST_F(TubeImmersion, DegenerateTubesAddNothingAndGiveNoNaN) {
     // Ends that coincide: dry, nothing added.
     tube({1, 1, -3}, {1, 1, -3}, 1);
     HYDFAC.FACDRG(1) = HYDFAC.FACAMS(1) = 0.0;
@@ -298,7 +271,7 @@ TEST_F(Tubes, DegenerateTubesAddNothingAndGiveNoNaN) {
     EXPECT_NEAR(SECPRP.VOL, 5.554, 0.0005);
 }
 
-TEST_F(Tubes, DryTubeAndTheExtremes) {
+TEST_F(TubeImmersion, DryTubeAndTheExtremes) {
     tube({0, 0, 2}, {10, 0, 3}, 1);
     EXPECT_EQ(immerse(), 7);
     EXPECT_NEAR(zmax, 3 + 0.5 * 10 / std::sqrt(101.0), 1e-9);
@@ -307,7 +280,7 @@ TEST_F(Tubes, DryTubeAndTheExtremes) {
     EXPECT_NEAR(SECPRP.ZB, 3.0, 1e-12);  // the upper end's height stays in ZB
 }
 
-TEST_F(Tubes, EndCutsShortenTheTubeUnlessTheyConsumeIt) {
+TEST_F(TubeImmersion, EndCutsShortenTheTubeUnlessTheyConsumeIt) {
     struct Cuts {
         double c1, c2, length, x1;
     } table[] = {{1.0, 2.0, 7.0, 1.0}, {6.0, 5.0, 10.0, 0.0}, {5e-7, 0.0, 10.0, 0.0}};
@@ -323,7 +296,7 @@ TEST_F(Tubes, EndCutsShortenTheTubeUnlessTheyConsumeIt) {
 }
 
 // With waves every height is taken from the surface at the tube's midpoint.
-TEST_F(Tubes, HeightsFromTheLocalSurface) {
+TEST_F(TubeImmersion, HeightsFromTheLocalSurface) {
     MODCON.WDEPTH = 1000;
     WAVTAB.NWAVE = 1;
     WAVTAB.WVPRD(1) = 10;
@@ -339,7 +312,7 @@ TEST_F(Tubes, HeightsFromTheLocalSurface) {
     EXPECT_NEAR(zmax, 1.0, 1e-9);
 }
 
-TEST_F(Tubes, FloodingListDecidesTheFloodedValue) {
+TEST_F(TubeImmersion, FloodingListDecidesTheFloodedValue) {
     FREFLD.COUNT(1) = 1;
     FREFLD.ENTRY(1)(1, 1) = 1;
     FREFLD.ENTRY(1)(2, 1) = 1;
@@ -354,7 +327,7 @@ TEST_F(Tubes, FloodingListDecidesTheFloodedValue) {
 
 // The flooding routines call the case routines with records of their own: the
 // whole-tube volume in slot 13 (RHOREF 1), the ends given either way round.
-TEST_F(Tubes, CaseRoutinesOnARecordOfTheirOwn) {
+TEST_F(TubeImmersion, CaseRoutinesOnARecordOfTheirOwn) {
     const P3 hi = rising(-3, 0.2);
     std::array<double, 14> rec{hi[0], hi[1], hi[2], 0, 0, -3, 1, 0.05, 0, 0, 0, 10, M_PI / 4 * 10, 0};
     TBIMM6(rec, 3, 0, 1.0);
@@ -376,7 +349,7 @@ TEST_F(Tubes, CaseRoutinesOnARecordOfTheirOwn) {
 
 // ---------------------------------------------------------------- TUBPRE
 
-TEST_F(Tubes, ElementSizeCheckAgainstTheShortestWave) {
+TEST_F(TubeImmersion, ElementSizeCheckAgainstTheShortestWave) {
     WAVTAB.NWAVE = 1;
     WAVTAB.WVLEN(1) = 151.30;
     struct Size {
