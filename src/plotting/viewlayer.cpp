@@ -67,6 +67,11 @@ struct MaskIndex {
     std::vector<std::vector<int>> buckets;
     std::vector<int> always;
     std::vector<int> candidates;
+    // Tube outlines of the picture, built at first use: per element its first point
+    // in `points` and its NV (0 while not built).
+    std::vector<std::size_t> outlineAt;
+    std::vector<int> outlineNv;
+    std::vector<Point3> points;
     void clear() {
         built = false;
         fullScan = false;
@@ -74,6 +79,9 @@ struct MaskIndex {
         for (auto& b : buckets) b.clear();
         always.clear();
         candidates.clear();
+        outlineAt.clear();
+        outlineNv.clear();
+        points.clear();
     }
 };
 MaskIndex& maskIndex() { return clearedOnReset<MaskIndex>(); }
@@ -119,6 +127,25 @@ int plateStructure(int ip) {
 
 bool validNode(int n) { return n >= 1 && n <= model::kNodeCapacity; }
 
+// The outline of tube e: built once per picture when the index is built.
+void outline(MaskPolygon& poly, int s, int e) {
+    MaskIndex& idx = maskIndex();
+    if (!idx.built || e > idx.elements) {
+        TUBOUT(poly, s, e);
+        return;
+    }
+    const auto k = static_cast<std::size_t>(e);
+    if (idx.outlineNv[k] == 0) {
+        TUBOUT(poly, s, e);
+        idx.outlineAt[k] = idx.points.size();
+        idx.outlineNv[k] = poly.nv;
+        idx.points.insert(idx.points.end(), poly.v.begin(), poly.v.begin() + (poly.nv - 1));
+        return;
+    }
+    poly.nv = idx.outlineNv[k];
+    std::copy_n(idx.points.begin() + static_cast<std::ptrdiff_t>(idx.outlineAt[k]), poly.nv - 1, poly.v.begin());
+}
+
 // Step 6 and 7 of DRWSEG; false when the segment is finished.
 bool maskSegment(int ID, double tol) {
     const bool full = JOBCOM.IOPT(opt::FMSK) != 0;
@@ -153,7 +180,7 @@ bool maskSegment(int ID, double tol) {
         if (e == ID && PLTCOM.KCOMP == 1) return true;
         if (BOXTST(own, kMaxPlates + e) == 0) return true;
         if (ELMTAB.ELEM(6, static_cast<std::size_t>(e)) != model::kTUBE) return true;
-        TUBOUT(poly, s, e);
+        outline(poly, s, e);
         return maskWith(poly, tol);
     };
     const int nstruc = std::clamp(static_cast<int>(STRDAT.NSTRUC), 0, 3);
@@ -588,6 +615,8 @@ void buildMaskIndex(int elementCount) {
     idx.clear();
     idx.buckets.resize(MaskIndex::kBuckets * MaskIndex::kBuckets);
     idx.elements = std::clamp(elementCount, 0, model::kMaxElements);
+    idx.outlineAt.assign(static_cast<std::size_t>(idx.elements) + 1, 0);
+    idx.outlineNv.assign(static_cast<std::size_t>(idx.elements) + 1, 0);
     for (int e = 1; e <= idx.elements; ++e) {
         const auto box = static_cast<std::size_t>(kMaxPlates + e);
         const int xmin = MSKBOX(1, box), xmax = MSKBOX(2, box), zmin = MSKBOX(3, box), zmax = MSKBOX(4, box);
