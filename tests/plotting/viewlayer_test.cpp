@@ -10,6 +10,7 @@
 
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/prelim.h"
+#include "../jobcontrol/listing_fixture.h"
 #include "plotting/drawing.h"
 #include "view_fixture.h"
 
@@ -22,6 +23,48 @@ using osk::SEGPCS;
 using Calls = std::vector<std::string>;
 
 class DrawingLayer : public plottest::ViewTest {};
+
+TEST_F(DrawingLayer, ViewTransformsAndPerspective) {
+    // A view rotated 30 degrees about z with its origin away from the model origin.
+    const double c = std::cos(0.5236), sn = std::sin(0.5236);
+    PLTCOM.CURVW(1, 1) = c, PLTCOM.CURVW(1, 2) = sn, PLTCOM.CURVW(2, 1) = -sn, PLTCOM.CURVW(2, 2) = c;
+    PLTCOM.VORIG(1) = 3.0, PLTCOM.VORIG(2) = -2.0, PLTCOM.VORIG(3) = 1.0;
+    Point3 p{4.0, 5.0, 6.0};
+    osk::TOVIEW(p);
+    EXPECT_NEAR(p[0], c * 1.0 + sn * 7.0, 1e-12);
+    EXPECT_NEAR(p[2], 5.0, 1e-12);
+    osk::FROMVW(p);
+    EXPECT_NEAR(p[0], 4.0, 1e-12);
+    EXPECT_NEAR(p[1], 5.0, 1e-12);
+    EXPECT_NEAR(p[2], 6.0, 1e-12);
+    // Perspective, viewer at depth -200, front plane at -100: a point on the front
+    // plane keeps its size, one twice as far from the viewer is halved, one half as
+    // far doubled, one at the viewer enlarged a millionfold at most; the depth stays.
+    struct Case {
+        double depth, factor;
+    };
+    for (const Case& k : {Case{-100.0, 1.0}, Case{0.0, 0.5}, Case{-150.0, 2.0}, Case{-200.0, 1.0E6}}) {
+        Point3 q{10.0, k.depth, -4.0};
+        osk::VWPERS(q, -100.0, -200.0);
+        EXPECT_DOUBLE_EQ(q[0], 10.0 * k.factor);
+        EXPECT_DOUBLE_EQ(q[2], -4.0 * k.factor);
+        EXPECT_EQ(q[1], k.depth);
+    }
+}
+
+TEST_F(DrawingLayer, DebugLines) {
+    osk::JOBCOM.IOPT(osk::opt::DBUG) = 1;
+    const auto dir = std::filesystem::temp_directory_path() / ("dbug_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(rf::open(IOUNIT.LPRINT, {.name = (dir / "l.txt").string(), .status = rf::OpenStatus::Unknown}), 0);
+    plottest::RecordingDevice dev;
+    osk::DRWSEG({1, 2, 3}, {4, 5, 6}, 17);
+    rf::close(IOUNIT.LPRINT);
+    const std::vector<std::string> lines = jobtest::readLines(dir / "l.txt");
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(lines, (std::vector<std::string>{"    17     1.00000     2.00000     3.00000     4.00000     5.00000     6.00000",
+                                                "            1.00000     0.00000     3.00000     4.00000     0.00000     6.00000"}));
+}
 
 TEST_F(DrawingLayer, FrameClip) {
     struct Case {
