@@ -1,5 +1,6 @@
 // Opening the system, CD-arrays and their paging, the flush, allocation accounts and
 // the allocation and release of areas, packed texts.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <random>
@@ -10,6 +11,7 @@
 #include "storage/cdarray.h"
 #include "storage/cio/catalog.h"
 #include "storage/cio/cioprim.h"
+#include "storage/cio/transfer.h"
 #include "storage/mdfile.h"
 #include "storage/msglog.h"
 #include "storage/open.h"
@@ -469,4 +471,40 @@ TEST(PackedTexts, PackUnpackAndSwap) {
     EXPECT_EQ(SWTX73(3, buf), 3);
     EXPECT_EQ(std::memcmp(&buf[1], "DCBA   E", 8), 0);
     osk::resetRunState();
+}
+
+TEST_F(OpenTest, FillingWordsOfAnMdFile) {
+    ASSERT_EQ(open(), 0);
+    int ip = 101;
+    MDCI02(1, ip, 2500, 7);  // pieces of 1024 words and the rest
+    EXPECT_EQ(DHSCTL.IERR, 0);
+    EXPECT_EQ(ip, 2601);
+    EXPECT_EQ(rowWord(19, kRowMrc), 2600);
+    const std::vector<int> w = words(1, 100, 2501);
+    EXPECT_EQ(w.front(), 0);
+    EXPECT_EQ(std::count(w.begin() + 1, w.end(), 7), 2500);
+    EXPECT_EQ(DHSCTL.IERR, 0);
+    ip = 1;
+    MDCI02(3, ip, 10, 7);  // no such file
+    EXPECT_EQ(DHSCTL.IERR, -1);
+    EXPECT_TRUE(contains(printed(), " *** ERROR RETURN FROM MDCI02 ***"));
+}
+
+TEST_F(OpenTest, SaveFilesOnWordAndSequentialUnits) {
+    int nwr = 0;
+    std::vector<int> mnwsr{100, 50, 10}, msfu{-15, 16, 0};
+    ASSERT_EQ(OPEN00(0, 0, 3, nwr, mnwsr, {}, {}, {}, msfu), 0);
+    const auto lines = printed();
+    EXPECT_TRUE(contains(lines, "SAVE-FILE   1 OPENED ON UNIT -15 WITH INDEX       1 MAX LENGTH=  2147483640"));
+    EXPECT_TRUE(contains(lines, "SAVE-FILE   2 OPENED ON UNIT  16 WITH INDEX      20 ON MAGNETIC TAPE WITH BLOCKSIZE="));
+    EXPECT_TRUE(contains(lines, "SAVE-FILE   3 RESERVED IO PACKET WITH INDEX      39"));
+    EXPECT_EQ(DHSCTL.NSF, 3);
+    // The sequential one takes records of its sector size.
+    std::vector<int> rec(50, 4);
+    EXPECT_EQ(ITPO00(20, rec), 50);
+    EXPECT_EQ(ITPR00(20), 0);
+    std::vector<int> back(50);
+    EXPECT_EQ(ITPI00(20, back), 50);
+    EXPECT_EQ(back, rec);
+    EXPECT_EQ(ICNT00(20, 20), 100);  // counting is on for SAVE-files
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/config.h"
 #include "storage/cio/catalog.h"
 #include "storage/mdfile.h"
 #include "storage/msglog.h"
@@ -440,4 +441,45 @@ TEST_F(PoolTest, RandomRoundTrips) {
         }
         EXPECT_EQ(check(), 0) << (early ? "with early write-back" : "");
     }
+}
+
+TEST_F(PoolTest, ExtendedAreaFromTheConfiguration) {
+    // Room for four packets beyond the table (1029 words each, plus the three words
+    // before the first): the pool grows by four buffers, which carry data like the others.
+    CFGLIN.LINE(++CFGLIN.NLINE) = "MSIZE " + std::to_string(4 * (4 * 1029 + 3));
+    openPool(30000, 1024, {1});
+    EXPECT_EQ(POOLST.extCount, 4);
+    EXPECT_EQ(DHSCTL.A(DHSCTL.IXHASH), POOLST.extFirst);
+    EXPECT_EQ(POOLST.extFirst, DHSCTL.A.size() + 3);
+    const int mainBuffers = DHSCTL.NBUF - 4;
+    EXPECT_EQ(mainBuffers, (30000 - (DHSCTL.IXHASH - 2 + slots() + 5) - 199) / 1029);
+    // Pieces below the bypass size, so that every block passes through a buffer.
+    DHSCTL.IPSWMD = -2;
+    const int words = (DHSCTL.NBUF + 10) * 1024;
+    const std::vector<int> data = patterned(9, 1, words);
+    for (int p = 1; p <= words; p += 1000) {
+        int ipt = p;
+        const int n = std::min(1000, words - p + 1);
+        MAWI02(1, ipt, n, std::span<const int>(data.data() + p - 1, static_cast<std::size_t>(n)));
+    }
+    EXPECT_GT(POOLST.calls[2], 0);  // buffers were stolen and written back
+    std::vector<int> in(static_cast<std::size_t>(words));
+    for (int p = 1; p <= words; p += 1000) {
+        int ipt = p;
+        const int n = std::min(1000, words - p + 1);
+        MARI02(1, ipt, n, std::span<int>(in.data() + p - 1, static_cast<std::size_t>(n)));
+    }
+    EXPECT_EQ(in, data);
+    EXPECT_EQ(DHSCTL.IERR, 0);
+    EXPECT_EQ(check(), 0);
+    bool extendedUsed = false;
+    for (int p = next(19); p != 19; p = next(p)) extendedUsed = extendedUsed || p >= POOLST.extFirst;
+    EXPECT_TRUE(extendedUsed);
+}
+
+TEST_F(PoolTest, SmallExtendedAreaIsNotUsed) {
+    CFGLIN.LINE(++CFGLIN.NLINE) = "MSIZE " + std::to_string(4 * (2 * 1029 + 3));
+    openPool(30000, 1024, {1});
+    EXPECT_EQ(POOLST.extCount, 0);
+    EXPECT_EQ(DHSCTL.A(DHSCTL.IXHASH), 0);
 }
