@@ -35,6 +35,7 @@
 //   cw A IP N SEED     writes N elements from IP with the pattern of wi; answers the
 //   cr A IP N SEED     returned IP and IERR (cr also "ok" or the first differing element)
 // Every command clears IERR after answering.
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
@@ -109,12 +110,22 @@ int main() {
             }
             std::vector<int> words;
             std::string h;
-            while (in >> h) words.push_back(static_cast<int>(std::stoul(h, nullptr, 16)));
+            bool good = true;
+            while (in >> h) {
+                std::uint32_t w = 0;
+                const auto r = std::from_chars(h.data(), h.data() + h.size(), w, 16);
+                good = good && r.ec == std::errc() && r.ptr == h.data() + h.size();
+                words.push_back(static_cast<int>(w));
+            }
+            if (!good || pos < 0 || pos > 2147483647) {
+                answer("error: put POS HEX...");
+                continue;
+            }
             answer(std::to_string(IOUT00(1, static_cast<int>(words.size()), words, static_cast<int>(pos), 1)));
         } else if (cmd == "get") {
             long long pos = 0;
             int n = 0;
-            if (!(in >> pos >> n) || n < 0 || n > 1000000) {
+            if (!(in >> pos >> n) || n < 0 || n > 1000000 || pos < 0 || pos > 2147483647) {
                 answer("error: get POS N");
                 continue;
             }

@@ -136,12 +136,25 @@ int IWRB01(int IA, int JJ, int INDX) {
         return code < 0 ? pageFailure(code, IA, JJ, INDX) : code;
     };
     int lad = 0;
+    int neighbour = 0;  // CD-file pointer of the wanted record, known from a neighbour's link
     int steps = 0;
     for (int p = prev(cdrow); p != cdrow && packetIndexValid(p) && steps <= DHSCTL.NBUF; p = prev(p), ++steps) {
         const long long d = static_cast<long long>(JJ) - DHSCTL.A(p + 3);
         if (d >= 0 && d < per) {
             lad = p;
             break;
+        }
+        if (neighbour == 0 && d >= per && d < 2LL * per && DHSCTL.A(p + 5) > 0) neighbour = DHSCTL.A(p + 5);
+        if (neighbour == 0 && d >= -per && d < 0 && DHSCTL.A(p + 4) > 0) neighbour = DHSCTL.A(p + 4);
+    }
+    if (lad == 0 && neighbour > 0) {
+        // The next or previous record of a record in the pool, without the directory.
+        int word = 0;
+        if (readWord(cdrow, neighbour, word) > 0) {
+            const long long d = static_cast<long long>(JJ) - DHSCTL.A(prev(cdrow) + 3);
+            if (d >= 0 && d < per) lad = prev(cdrow);
+        } else if (DHSCTL.IERR < 0) {
+            return finish(-2);
         }
     }
     if (lad == 0) {
