@@ -483,3 +483,47 @@ TEST_F(PoolTest, SmallExtendedAreaIsNotUsed) {
     EXPECT_EQ(POOLST.extCount, 0);
     EXPECT_EQ(DHSCTL.A(DHSCTL.IXHASH), 0);
 }
+
+TEST_F(PoolTest, TracesAndStatistics) {
+    openPool(100000, 1024, {1, 1});
+    // Statistics: the owners' tallies follow every change of owner.
+    int ipt = 1;
+    MAWI02(1, ipt, 3000, patterned(1, 1, 3000));
+    ipt = 1;
+    std::vector<int> in(100);
+    MARI02(2, ipt, 0, in);
+    int dirty = 0, clean = 0;
+    for (int p = next(19); p != 19; p = next(p)) (owner(p) > 0 ? dirty : clean) += 1;
+    EXPECT_EQ(POOLST.dirty[1], dirty);
+    EXPECT_EQ(POOLST.clean[1], clean);
+    EXPECT_EQ(dirty, 3);
+
+    // Entering and leaving lines, and one trace line per event.
+    DHSCTL.IPSWMD = 3;
+    ipt = 10;
+    MARI02(1, ipt, 5, in);
+    auto lines = printed();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines.front(), "ENTERING MARI02 : IFILE=     1 IPT=         10 NW=         5");
+    EXPECT_EQ(lines[1].rfind(" TEXT OP UNIT INDX", 0), 0u);
+    EXPECT_EQ(lines[2].rfind(" IBRD  1", 0), 0u);
+    EXPECT_EQ(lines.back(), "LEAVING MARI02 : IPT=         15");
+    // An error dumps the trace and the file's chain.
+    DHSCTL.IPSWMD = 1;
+    ipt = 5000;
+    MARI02(1, ipt, 5, in);
+    EXPECT_EQ(DHSCTL.IERR, -3);
+    lines = printed();
+    EXPECT_TRUE(contains(lines, " IERR  0"));
+    EXPECT_TRUE(contains(lines, "   BUFFER"));
+}
+
+TEST_F(StorageTest, TextOfWordsToTheMessageLog) {
+    const std::vector<int> words{storagetest::wordOf("ABCD"), storagetest::wordOf("EFGH"), storagetest::wordOf("IJKL")};
+    MSGT00(9, words);  // (9 - 1) / 4 = 2 words
+    const auto lines = printed();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], " ABCDEFGH" + std::string(112, ' '));
+    EXPECT_EQ(MSGW00(), 0);
+    EXPECT_EQ(printed(), std::vector<std::string>{" DUMMY ROUTINE MSGW00 CALLED:"});
+}
