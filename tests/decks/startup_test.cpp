@@ -101,7 +101,7 @@ std::vector<DeckCase> cases() {
          {"/INPUT=old"}, 0, {{Expect::Tail, "old.LOG", kOkEnd}}},
         {"the graphics card of an old-layout visualisation job: a size that is no number is an input error",
          {{"g.inp", withJobCard("JOB \nTITLE OLD LAYOUT PLOTS\nOPTIONS END\n"
-                                    "          NONE\n          NONE\n          NONE\n          NONE\n          NONE\n          NONE\n"
+                                    "          NONE\n          NONE\n          NONE\n          NONE\n          NONE\n          NONE\n          NONE\n"
                                     "TEK4014 X  12\n", "DUMVO", "4.0")}},
          {"/INPUT=g"}, 2,
          {{Expect::Text, "g.LOG", " **** ERROR - FIELD  2 ON THE CARD BELOW CANNOT BE READ AS A NUMBER - ZERO USED"},
