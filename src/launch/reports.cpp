@@ -176,13 +176,15 @@ void timeIntegration() {
     titleBlock(sp_(30) + rep("* ", 4) + "T I M E   I N T E G R A T I O N   " + "P A R A M E T E R S " + rep("* ", 4),
                sp_(38) + rep("- ", 27));
     empty(2);
-    const int k0 = static_cast<int>(std::clamp(TSEGS.SEGIS0, -2.0e9, 2.0e9));
+    // Step numbers beyond the integer range print as asterisks in their field.
+    const long long k0 = static_cast<long long>(std::clamp(TSEGS.SEGIS0, -2.0e9, 2.0e9));
+    auto step = [](long long v) { return static_cast<int>(std::clamp(v, -2147483647LL, 2147483647LL)); };
     const struct {
         const char* label;
         std::string value;
     } rows[9] = {{"INTEGRATION SCHEME......", inum(4, t.INTSCH)},
-                 {"FIRST STEP NUMBER.......", inum(4, k0 + 1)},
-                 {"LAST STEP NUMBER........", inum(4, k0 + t.NSTEPS)},
+                 {"FIRST STEP NUMBER.......", inum(4, step(k0 + 1))},
+                 {"LAST STEP NUMBER........", inum(4, step(k0 + t.NSTEPS))},
                  {"NUMBER OF TIME STEPS....", inum(4, t.NSTEPS)},
                  {"PRESENT TIME STEP.......", num("F8.3", t.DT(1))},
                  {"MAXIMUM TIME STEP.......", num("F8.3", t.DTMAX)},

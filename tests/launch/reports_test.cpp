@@ -108,6 +108,14 @@ TEST_F(ReportsTest, SectionsOfTheRun) {
     }
 }
 
+TEST_F(ReportsTest, StepNumbersBeyondTheirField) {
+    JOBCOM.IOPT(opt::PRED) = 1;
+    TSEGS.SEGIS0 = 1.0e30;
+    TSTEP.NSTEPS = 2000000000;
+    PRLDAT();
+    EXPECT_TRUE(has("                              LAST STEP NUMBER........****"));
+}
+
 TEST_F(ReportsTest, CraneHookTable) {
     JOBCOM.IOPT(opt::PRED) = 1;
     addNodes({{77, 0, 0, 0}});
