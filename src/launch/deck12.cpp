@@ -196,7 +196,7 @@ void CHKPRN(int /*structure*/, int number, int value, int, int, int) {
 void RC12() {
     const int lp = IOUNIT.LPRINT;
     defaults();
-    launch::DeckSection section;
+    launch::DeckSection section(12);
     rf::writeLine(lp, "");
     rf::writeLine(lp, "     DECK 12");
     rf::writeLine(lp, "     -------");
