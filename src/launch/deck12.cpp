@@ -1,6 +1,9 @@
 // Deck 12 (PROP): print nodes, print switches, print interval, load factors and
 // load tolerances.
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <array>
 #include <string_view>
 
@@ -138,6 +141,14 @@ void loadFactors(const std::array<int, 14>& v) {
         if (v[k] >= 1 && v[k] <= 9) PRSEL.CLOADF(v[k]) = f;
 }
 
+// The machine's physical memory in bytes (the largest size_t when unknown).
+std::size_t physicalMemory() {
+    const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || size <= 0) return SIZE_MAX;
+    const auto p = static_cast<std::size_t>(pages), z = static_cast<std::size_t>(size);
+    return p > SIZE_MAX / z ? SIZE_MAX : p * z;
+}
+
 // The largest number of series a structure prints (switches 1-40 on).
 int seriesOn() {
     int most = 0;
@@ -166,8 +177,10 @@ void endStep() {
     const int m = std::max({p.NPRNOD(1), p.NPRNOD(2), p.NPRNOD(3)});
     const std::size_t rows = static_cast<std::size_t>(6 * seriesOn() + 12 * m);
     const std::size_t steps = static_cast<std::size_t>(std::max(static_cast<int>(TSTEP.NSTEPS), 0));
-    const bool ok = p.NODVAL.allocate(12, static_cast<std::size_t>(m), 3) &&
-                    p.THSTOR.allocate(rows, steps, static_cast<std::size_t>(structures()));
+    const auto planes = static_cast<std::size_t>(structures());
+    // A store larger than the machine's memory is not asked for.
+    const bool fits = rows == 0 || planes == 0 || steps <= physicalMemory() / sizeof(double) / rows / planes;
+    const bool ok = fits && p.NODVAL.allocate(12, static_cast<std::size_t>(m), 3) && p.THSTOR.allocate(rows, steps, planes);
     if (!ok) {
         p.NODVAL.release();
         p.THSTOR.release();

@@ -1,6 +1,7 @@
 // Deck 12 from hand-written card files: a table of decks with their switches,
 // lists, factors and listing lines, and the sizes of the stores it allocates.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -224,6 +225,13 @@ TEST_F(Deck12Test, FlotationSwitchesAndNoRoomForTheStore) {
     EXPECT_EQ(IOUNIT.NFATAL, 1);
     EXPECT_EQ(PRSEL.THSTOR.data, nullptr);
     EXPECT_NE(listingText().find(" **** ERROR - NO ROOM FOR THE TIME-HISTORY STORE - PROGRAM HALTED"), std::string::npos);
+    // A store beyond the machine's memory (here 317 GB) is not asked for either.
+    if (sysconf(_SC_PHYS_PAGES) * sysconf(_SC_PAGE_SIZE) >= 317000000000L) GTEST_SKIP() << "a machine this large holds it";
+    JOBCOM.IOPT(opt::FLTE) = 0;
+    TSTEP.NSTEPS = 100000000;
+    run({});
+    EXPECT_EQ(IOUNIT.NFATAL, 2);
+    EXPECT_EQ(PRSEL.THSTOR.data, nullptr);
 }
 
 }  // namespace
