@@ -82,6 +82,16 @@ struct LaunchContactBlock {
 };
 OSK_BLOCK(LaunchContactBlock, LCONTC);
 
+// Connection frames and the barges' composite centre: CONAX(i) holds the axes of
+// connection i in global components as its columns (written at the start of every
+// step and by the equation assembly of every evaluation); BARCCG column s (2, 3)
+// the composite centre of gravity of the two barges in structure s's model axes.
+struct ConnectionFrames {
+    FArray<FMatrix<double, 3, 3>, kConnections> CONAX;
+    FMatrix<double, 3, 3> BARCCG;
+};
+OSK_BLOCK(ConnectionFrames, CONFRM);
+
 // The rocker arms: the description of deck 9 and the mass model.  The arm count
 // NUMROK, the system mass ROKSMT and centre CGSTRP and the rocker's motion sit in
 // RKRDAT.
