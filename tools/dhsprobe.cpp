@@ -23,7 +23,19 @@
 //   ri F IPT N SEED    reads them back; answers IPT, IERR and, with IERR 0, "ok" or
 //                      the first address whose word differs
 //   hchk               checks the hashing table; answers IERR
+//   dhs                opens the system as the toolkit does: 50 CD-arrays, two
+//                      MD-files of block size 1 on units 13 and 14, the master file
+//                      and the CD-file on 11 and 12; answers IERR
+//   a F N              allocates N words in MD-file F; answers the pointer and IERR
+//   rel F P N          releases N words at P; answers IERR
+//   flush F            flushes MD-file F; answers IERR
+//   pk F IPT           one word of MD-file F as an integer, then IERR
+//   ce A IP            element IP of CD-array A, then IERR
+//   ca A N             a new area of N elements in CD-array A: its first element, IERR
+//   cw A IP N SEED     writes N elements from IP with the pattern of wi; answers the
+//   cr A IP N SEED     returned IP and IERR (cr also "ok" or the first differing element)
 // Every command clears IERR after answering.
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
@@ -33,7 +45,10 @@
 #include "platform/recfile.h"
 #include "storage/cio/catalog.h"
 #include "storage/cio/transfer.h"
+#include "storage/alloc.h"
+#include "storage/cdarray.h"
 #include "storage/dhs.h"
+#include "storage/open.h"
 #include "storage/mdfile.h"
 #include "storage/msglog.h"
 #include "storage/pool.h"
@@ -95,12 +110,22 @@ int main() {
             }
             std::vector<int> words;
             std::string h;
-            while (in >> h) words.push_back(static_cast<int>(std::stoul(h, nullptr, 16)));
+            bool good = true;
+            while (in >> h) {
+                std::uint32_t w = 0;
+                const auto r = std::from_chars(h.data(), h.data() + h.size(), w, 16);
+                good = good && r.ec == std::errc() && r.ptr == h.data() + h.size();
+                words.push_back(static_cast<int>(w));
+            }
+            if (!good || pos < 0 || pos > 2147483647) {
+                answer("error: put POS HEX...");
+                continue;
+            }
             answer(std::to_string(IOUT00(1, static_cast<int>(words.size()), words, static_cast<int>(pos), 1)));
         } else if (cmd == "get") {
             long long pos = 0;
             int n = 0;
-            if (!(in >> pos >> n) || n < 0 || n > 1000000) {
+            if (!(in >> pos >> n) || n < 0 || n > 1000000 || pos < 0 || pos > 2147483647) {
                 answer("error: get POS N");
                 continue;
             }
@@ -138,22 +163,31 @@ int main() {
             else
                 answer(std::to_string(DHSCTL.NBUF) + " " + std::to_string(DHSCTL.A(DHSCTL.IXHASH + 1)) + " " +
                        std::to_string(POOLST.firstMain));
-        } else if (cmd == "wi" || cmd == "ri") {
-            int f = 0, ipt = 0, n = 0;
+        } else if (cmd == "wi" || cmd == "ri" || cmd == "cw" || cmd == "cr") {
+            // MD-file words (wi, ri) or CD-array elements (cw, cr) of the pattern.
+            const bool md = cmd[1] == 'i';
+            const bool write = cmd[0] == 'w' || cmd == "cw";
+            int f = 0, ip = 0, n = 0;
             long long seed = 0;
-            if (!(in >> f >> ipt >> n >> seed) || n < 0 || n > 50000000) {
-                answer("error: " + cmd + " F IPT N SEED");
+            if (!(in >> f >> ip >> n >> seed) || n < 0 || n > 50000000) {
+                answer("error: " + cmd + (md ? " F IPT N SEED" : " A IP N SEED"));
                 continue;
             }
             std::vector<int> words(static_cast<std::size_t>(n));
-            const int first = ipt;
-            if (cmd == "wi") {
+            const int first = ip;
+            if (write) {
                 for (int i = 0; i < n; ++i) words[static_cast<std::size_t>(i)] = pattern(seed, static_cast<long long>(first) + i);
-                MAWI02(f, ipt, n, words);
-                answer(std::to_string(ipt) + " " + std::to_string(DHSCTL.IERR));
+                if (md)
+                    MAWI02(f, ip, n, words);
+                else
+                    NCDW01(f, ip, n, words);
+                answer(std::to_string(ip) + " " + std::to_string(DHSCTL.IERR));
             } else {
-                MARI02(f, ipt, n, words);
-                std::string text = std::to_string(ipt) + " " + std::to_string(DHSCTL.IERR);
+                if (md)
+                    MARI02(f, ip, n, words);
+                else
+                    NCDR01(f, ip, n, words);
+                std::string text = std::to_string(ip) + " " + std::to_string(DHSCTL.IERR);
                 if (DHSCTL.IERR == 0) {
                     std::string verdict = "ok";
                     for (int i = 0; i < n; ++i)
@@ -165,6 +199,40 @@ int main() {
                 }
                 answer(text);
             }
+        } else if (cmd == "dhs") {
+            const std::vector<int> mnws{1, 1}, mmdfu{13, 14}, mcdfu{11, 12};
+            int nwr = 0;
+            answer(std::to_string(OPEN00(50, 2, 0, nwr, {}, mnws, mcdfu, mmdfu, {})));
+        } else if (cmd == "a") {
+            int f = 0, n = 0;
+            in >> f >> n;
+            const int p = IAMS03(f, n);
+            answer(std::to_string(p) + " " + std::to_string(DHSCTL.IERR));
+        } else if (cmd == "rel") {
+            int f = 0, p = 0, n = 0;
+            in >> f >> p >> n;
+            REMS03(f, p, n);
+            answer(std::to_string(DHSCTL.IERR));
+        } else if (cmd == "flush") {
+            int f = 0;
+            in >> f;
+            FLSH02(f);
+            answer(std::to_string(DHSCTL.IERR));
+        } else if (cmd == "pk") {
+            int f = 0, ipt = 0, w = 0;
+            in >> f >> ipt;
+            MARI02(f, ipt, 1, std::span<int>(&w, 1));
+            answer(std::to_string(w) + " " + std::to_string(DHSCTL.IERR));
+        } else if (cmd == "ce") {
+            int a = 0, ip = 0;
+            in >> a >> ip;
+            const int v = ICDR00(a, ip);
+            answer(std::to_string(v) + " " + std::to_string(DHSCTL.IERR));
+        } else if (cmd == "ca") {
+            int a = 0, n = 0;
+            in >> a >> n;
+            const int v = IACD03(a, n);
+            answer(std::to_string(v) + " " + std::to_string(DHSCTL.IERR));
         } else if (cmd == "hchk") {
             HCHK02();
             answer(std::to_string(DHSCTL.IERR));

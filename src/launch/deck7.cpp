@@ -237,7 +237,7 @@ void pinCheck() {
 // Reads one sub-deck; false when the deck must end at once (a fatal error).
 bool readSubdeck(int number, ReadState& state) {
     const int lp = IOUNIT.LPRINT;
-    launch::DeckSection section;
+    launch::DeckSection section(70 + number);
     rf::write(lp, "(5X,A,I1)", {"DECK 7.", number});
     rf::writeLine(lp, "     --------");
     int layout = 0;

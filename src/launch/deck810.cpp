@@ -107,7 +107,7 @@ void timeDefaults() {
 void RC8() {
     const int lp = IOUNIT.LPRINT;
     if (JOBCOM.IRSTAG == 2) PAGHDR();
-    launch::DeckSection section;
+    launch::DeckSection section(8);
     deckTitle("DECK  8");
     int header = 0;
     FNDKY4("ELMTNONE", 2, section.word(), header);
@@ -136,7 +136,7 @@ void RC8() {
 void RC10() {
     const int lp = IOUNIT.LPRINT;
     timeDefaults();
-    launch::DeckSection section;
+    launch::DeckSection section(10);
     deckTitle("DECK 10");
     int header = 0;
     FNDKY4("TINTNONE", 2, section.word(), header);

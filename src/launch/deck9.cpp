@@ -278,7 +278,7 @@ void RC9() {
     const int lp = IOUNIT.LPRINT;
     startState();
     Reader rd;
-    launch::DeckSection section;
+    launch::DeckSection section(9);
     rf::writeLine(lp, "     DECK  9");
     rf::writeLine(lp, "     -------");
     int header = 0;

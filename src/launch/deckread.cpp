@@ -4,16 +4,22 @@
 #include <cmath>
 #include <string>
 
+#include "jobcontrol/jobcom.h"
+#include "jobcontrol/reform.h"
 #include "jobcontrol/runfiles.h"
 #include "platform/recfile.h"
 
 namespace osk::launch {
 
-DeckSection::DeckSection() {
+DeckSection::DeckSection(int deck) {
+    const bool reformatted = JOBCOM.NEWFRM >= 2;
     std::string header;
-    if (rf::readLine(IOUNIT.LCARD, header) != rf::kOk) {
-        word_ = "NONE";  // past the end of the card file: the section is absent
-        return;
+    for (;;) {
+        if (rf::readLine(IOUNIT.LCARD, header) != rf::kOk) {
+            word_ = "NONE";  // past the end of the card file: the section is absent
+            return;
+        }
+        if (!reformatted || headerDeck(header) == deck) break;
     }
     header.resize(std::max<std::size_t>(header.size(), 14), ' ');
     word_ = std::string_view(header).substr(10, 4);

@@ -13,9 +13,13 @@ namespace osk::launch {
 
 class DeckSection {
 public:
-    // Reads the header record; past the end of the card file the section is
-    // absent (NONE).
-    DeckSection();
+    // Reads the header record of deck `deck` (its number as the card file prints
+    // it: 71-73 for the sub-decks of deck 7).  In the reformatted card file the
+    // records before that deck's header are passed over, so a deck that an
+    // earlier reader left unread does not stand in for this one; the old layout
+    // reads the next record as it stands.  Past the end of the card file the
+    // section is absent (NONE).
+    explicit DeckSection(int deck);
 
     const FixedText<4>& word() const { return word_; }
     // Reads the next card (blank-padded or cut to 132 columns); false once the

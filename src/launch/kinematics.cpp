@@ -2,15 +2,19 @@
 
 #include <array>
 #include <cmath>
+#include <span>
+#include <string_view>
 
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/prelim.h"
+#include "jobcontrol/runfiles.h"
 #include "launch/launchstate.h"
 #include "model/kernels/nodepos.h"
 #include "model/kernels/rotations.h"
 #include "model/launchblocks.h"
 #include "model/strdat.h"
 #include "model/tables.h"
+#include "platform/recfile.h"
 
 namespace osk {
 
@@ -73,6 +77,18 @@ int pinInUse() { return JOBCOM.NRPIN >= 1 && JOBCOM.NRPIN <= 3 ? JOBCOM.NRPIN : 
 double pinHeight(int k) { return ROCKER.RPST(1, k); }
 
 void setMatrix(Mat3& target, const Mat3& source) { target = source; }
+
+// Trace lines on the debug unit: a label over a 3-vector or a 3 x 3 matrix, or a
+// label with six values.
+void traceVector(std::string_view label, const Vec3& v) {
+    rf::writeLine(IOUNIT.LDEBUG, label);
+    rf::write(IOUNIT.LDEBUG, "(3F12.6)", {v[0], v[1], v[2]});
+}
+void traceMatrix(std::string_view label, const Mat3& m) {
+    rf::writeLine(IOUNIT.LDEBUG, label);
+    for (int i = 1; i <= 3; ++i) rf::write(IOUNIT.LDEBUG, "(3F12.6)", {m(i, 1), m(i, 2), m(i, 3)});
+}
+void traceSix(std::string_view label, std::span<const double> v) { rf::write(IOUNIT.LDEBUG, "(A,6F12.6)", {label, v}); }
 
 }  // namespace
 
@@ -175,6 +191,30 @@ void CPVJRP() {
         s.VEL(i, 1) = x12[static_cast<std::size_t>(i - 1)];
         s.VEL(3 + i, 1) = x10[static_cast<std::size_t>(i - 1)];
     }
+    const int level = traceLevel("CPVJRP");
+    if (level < 1) return;
+    traceHeading("CPVJRP");
+    if (level >= 2) {
+        traceVector("XBJ  - TRANS PN OF JACK TR  WRT B/TR  -RPA", xbj);
+        traceMatrix("RABT - ROTAT PN OF BARG TR              -FRA", c.RABT);
+        traceVector("XABT - TRANS PN OF BARG TR              -FRA", xabt);
+        traceMatrix("RAJT - ROTAT PN OF JACK TR              -FRA", c.RAJT);
+        traceVector("XAJT - TRANS PN OF JACK TR              -FRA", xajt);
+        traceMatrix("DEFL - ROTAT PN OF ROCKER PIN AXES      -FRA", t.DEFLT);
+        traceVector("RPIN - TRANS PN OF ROCKER PIN           -FRA", rpin);
+        traceVector("X12   - TOT T/VEL OF CG                FRA", x12);
+        traceVector("X10   - TOT R/VEL OF CG                FRA", x10);
+    }
+    if (level >= 3) {
+        rf::write(IOUNIT.LDEBUG, "(A,I6)", {" TIMESTEP = ", c.ISTEP});
+        traceSix(" POSN 1", s.POSN.col(1).span());
+        traceSix(" POSN 2", s.POSN.col(2).span());
+        traceSix(" RPOSN ", t.RPOSN.span());
+        traceSix(" RVEL  ", t.RVEL.span());
+        traceSix(" RACC  ", t.RACC.span());
+        const double rocker[3] = {c.ROKROT, c.ROKVEL, c.ROKACC};
+        traceSix(" ROKPVA", rocker);
+    }
 }
 
 void CPVROK() {
@@ -227,6 +267,19 @@ void CPVROK() {
         r.VELRP(i) = v[static_cast<std::size_t>(i - 1)];
         r.VELRP(3 + i) = w[static_cast<std::size_t>(i - 1)];
     }
+    const int level = traceLevel("CPVROK");
+    if (level < 1) return;
+    traceHeading("CPVROK");
+    if (level < 2) return;
+    rf::writeLine(IOUNIT.LDEBUG, "ROCKER AXIS POSITION DEFINITION");
+    traceMatrix(" DEFL", t.DEFLT);
+    traceVector(" RPIN", column([&](int i) { return t.RPIN(i); }));
+    rf::writeLine(IOUNIT.LDEBUG, "POSITION AND RELATIVE MOTION OF ROCKER");
+    const double rocker[3] = {c.ROKROT, c.ROKVEL, c.ROKACC};
+    traceSix(" ROKPVA", rocker);
+    rf::writeLine(IOUNIT.LDEBUG, "ROCKER CG POSN/VEL");
+    traceSix(" POSNRP", r.POSNRP.span());
+    traceSix(" VELRP ", r.VELRP.span());
 }
 
 void INISTA() {

@@ -102,4 +102,19 @@ struct RockerArmBlock {
 };
 OSK_BLOCK(RockerArmBlock, ROCKER);
 
+// Crane hook and cable loads held with the launch time state: filled by the
+// crane drawing of the plotting module and by the full restart read, printed by
+// the launch input report; no launch routine writes it.
+inline constexpr int kCraneEntries = 12;
+struct CraneTable {
+    std::int32_t NCRN = 0;                            // entries
+    FArray<std::int32_t, kCraneEntries> KIND;         // 1 at infinity, 2 fixed tension, 3 elastic line
+    FArray<std::int32_t, kCraneEntries> ISTR;         // structure
+    FArray<std::int32_t, kCraneEntries> INOD;         // internal node index
+    FArray<double, kCraneEntries> TENS;               // tension value or stiffness
+    FMatrix<double, 3, kCraneEntries> CVAL;           // direction cosines (kind 1) or fixing point
+    FArray<double, kCraneEntries> ZLEN;               // length at zero tension (kind 3)
+};
+OSK_BLOCK(CraneTable, CRNTAB);
+
 }  // namespace osk

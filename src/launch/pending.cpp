@@ -2,15 +2,6 @@
 
 namespace osk {
 
-// not yet implemented: launch deck 12 (print nodes and switches).
-void RC12() {}
-
-// not yet implemented: report of the launch input.
-void PRLDAT() {}
-
-// not yet implemented: report of the user-requested node positions.
-void PRUNOD() {}
-
 // not yet implemented: time-domain simulation of the launch.
 void MDYNAM() {}
 

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
+#include <span>
+#include <string_view>
 
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/prelim.h"
@@ -70,6 +73,20 @@ void addParallelAxis(FMatrix<double, 6, 6>& M, double m, const Vec3& c) {
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             M(4 + i, 4 + j) += m * ((i == j ? c2 : 0.0) - c[static_cast<std::size_t>(i)] * c[static_cast<std::size_t>(j)]);
+}
+
+// Trace lines on the debug unit: a label with integers, or with up to six reals.
+void traceInt(std::string_view label, int v) { rf::write(IOUNIT.LDEBUG, "(A,I6)", {label, v}); }
+void traceReals(std::string_view label, std::span<const double> v) {
+    rf::write(IOUNIT.LDEBUG, "(A,6(1PE12.4))", {label, v});
+}
+void traceMatrix(std::string_view label, const std::function<double(int, int)>& m) {
+    rf::writeLine(IOUNIT.LDEBUG, label);
+    for (int i = 1; i <= 6; ++i) {
+        double row[6];
+        for (int j = 1; j <= 6; ++j) row[j - 1] = m(i, j);
+        traceReals("       ", row);
+    }
 }
 
 }  // namespace
@@ -177,10 +194,23 @@ void CALCRP() {
     k.VELRP.fill(0.0);
     k.ACCRP.fill(0.0);
     const Vec3 t0 = trackOrigin();
+    const int level = traceLevel("CALCRP");
+    if (level >= 2) {
+        traceHeading("CALCRP");
+        rf::writeLine(IOUNIT.LDEBUG, " ROCKER INITIAL CALCS OF MASS/CG");
+        traceInt(" NUMROK", k.NUMROK);
+    }
     for (int r = 1; r <= arms; ++r) {
         model::clearStructureSums();
         const int sections = std::min(static_cast<int>(a.NRAXS(r)), kRockerStations) - 1;
+        if (level >= 2) {
+            traceInt(" IR", r);
+            traceInt(" NSECT", sections);
+            const double m[1] = {a.RMASS(r)};
+            traceReals(" RMASS", m);
+        }
         for (int i = 1; i <= sections; ++i) {
+            if (level >= 4) traceInt(" ISECT", i);
             int e = 0;
             CRTUBE(r, i, e);
             if (e != 0) {
@@ -195,6 +225,12 @@ void CALCRP() {
         for (int t = 1; t <= NETYP; ++t) volume += s.TMASS(t);
         a.ROKVOL = volume;
         const double m = a.RMASS(r);
+        if (level >= 4) {
+            rf::writeLine(IOUNIT.LDEBUG, " RAW VALUES FOR ALL SECTIONS");
+            traceReals(" AFM", s.TMMOM.span());
+            traceReals(" ASM", s.TINER.span());
+            rf::writeLine(IOUNIT.LDEBUG, volume > sp(0.001) ? " SCALED VALUES(NON ZERO ROKVOL)" : " SET VALUES(ZERO ROKVOL)");
+        }
         // Inertia IXX, IXY, IXZ, IYY, IYZ, IZZ and the centre of gravity.
         std::array<double, 6> in{};
         Vec3 cg{};
@@ -209,6 +245,10 @@ void CALCRP() {
             in[3] -= m * (z * z + x * x);
             in[4] += m * y * z;
             in[5] -= m * (y * y + x * x);
+            if (level >= 4) {
+                rf::writeLine(IOUNIT.LDEBUG, " MOVED TO COG");
+                traceReals("       ", in);
+            }
         } else {
             const int stations = std::clamp(static_cast<int>(a.NRAXS(r)), 1, kRockerStations);
             const double f0 = a.RKSECT(1, 1, r), f1 = a.RKSECT(1, stations, r);
@@ -222,6 +262,11 @@ void CALCRP() {
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j) a.RKMASS(4 + i, 4 + j, r) = in[static_cast<std::size_t>(packed[i][j])];
         for (int c = 1; c <= 3; ++c) a.RKCG(c, r) = cg[static_cast<std::size_t>(c - 1)];
+        if (level >= 2) {
+            traceInt(" MASS VALUES FOR ROCKER NUMBER", r);
+            traceMatrix("", [&](int i, int j) { return a.RKMASS(i, j, r); });
+            traceReals(" X Y Z ", cg);
+        }
     }
     // The system about the model origin, then referred to its centre of gravity.
     double total = 0.0;
@@ -241,6 +286,11 @@ void CALCRP() {
     for (std::size_t j = 0; j < 3; ++j) centre[j] = moment[j] / total;
     for (int c = 1; c <= 3; ++c) k.CGSTRP(c) = centre[static_cast<std::size_t>(c - 1)];
     addParallelAxis(k.ROKSMT, -total, centre);
+    if (level >= 2) {
+        rf::writeLine(IOUNIT.LDEBUG, " TOTAL ROCKER SYSTEM MASS/COG");
+        traceMatrix(" ROKSMT", [&](int i, int j) { return k.ROKSMT(i, j); });
+        traceReals(" X Y Z ", k.CGSTRP.span());
+    }
 }
 
 }  // namespace osk

@@ -248,7 +248,7 @@ void readHeader(std::string& record) {
             record = "          NONE";
             return;
         }
-        if (!reformatted || loads::headerDeck(record) == 14) return;
+        if (!reformatted || headerDeck(record) == 14) return;
     }
 }
 

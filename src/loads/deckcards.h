@@ -39,10 +39,6 @@ private:
     std::string card_;
 };
 
-// The deck number of a header record of the reformatted card file (a number in
-// columns 1-6, columns 7-10 blank), or 0 for any other record.
-int headerDeck(std::string_view record);
-
 // Prints the deck's heading on the listing: "     DECK n", "     -----" and an
 // empty line after an empty line.
 void deckTitle(int deck);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "platform/common.h"
 #include "platform/farray.h"
@@ -102,6 +103,60 @@ inline void TOTTIM(int /*unused*/, double& endTime) {
     }
     endTime = t;
 }
+
+// What deck 12 selects for the per-step printed results besides IOPR, with the
+// load factors of the load generation and the stores of the printed values.
+inline constexpr int kPrintNodes = 70;            // print nodes over the three structures
+inline constexpr int kPrintNodesPerStructure = 42;
+inline constexpr int kHistorySeries = 40;          // series a structure can print
+struct PrintSelection {
+    std::int32_t NPREV = 1;                        // print interval
+    FArray<std::int32_t, 3> NPRNOD;                // print nodes of structure s
+    FMatrix<std::int32_t, kPrintNodesPerStructure, 3> PRNUSR;  // their user numbers, in reading order
+    std::int32_t NTOTPN = 0;                       // entries of the print-node list PRNSTR/PRNNOD
+    FArray<double, 10> CLOADF;                     // load factor of load set k
+    FArray<double, 3> LDTOL;                       // load tolerances
+    // NODVAL(12, m, 3) and THSTOR(rows, NSTEPS, planes), allocated by deck 12 and
+    // released by the launch driver; zero-filled.
+    struct Store {
+        // No store beyond 1 TiB is asked of the system: no machine holds it.
+        static constexpr std::size_t kMaxStoreBytes = std::size_t{1} << 40;
+        double* data = nullptr;
+        std::size_t rows = 0, columns = 0, planes = 0;
+        Store() = default;
+        Store(const Store&) = delete;
+        Store& operator=(const Store&) = delete;
+        ~Store() { release(); }
+        void release() {
+            std::free(data);
+            data = nullptr;
+            rows = columns = planes = 0;
+        }
+        // false (and nothing held) when the memory cannot be had.
+        bool allocate(std::size_t r, std::size_t c, std::size_t p) {
+            release();
+            const std::size_t n = r * c * p;
+            if (r != 0 && c != 0 && (n / r / c != p || n > kMaxStoreBytes / sizeof(double))) return false;
+            if (n == 0) {
+                rows = r, columns = c, planes = p;
+                return true;
+            }
+            data = static_cast<double*>(std::calloc(n, sizeof(double)));
+            if (data == nullptr) return false;
+            rows = r, columns = c, planes = p;
+            return true;
+        }
+        double& operator()(std::size_t i, std::size_t j, std::size_t k) {
+            OSK_CHECK_INDEX(i, rows);
+            OSK_CHECK_INDEX(j, columns);
+            OSK_CHECK_INDEX(k, planes);
+            return data[(i - 1) + rows * ((j - 1) + columns * (k - 1))];
+        }
+    };
+    Store NODVAL;
+    Store THSTOR;
+};
+OSK_BLOCK(PrintSelection, PRSEL);
 // ================================================================ end of the launch time state
 
 // Rockers and hinges.  The rocker system is pseudo-structure 4.

@@ -170,6 +170,10 @@ int startEarly(int indx) {
 
 }  // namespace
 
+void poolStamp(int LAD) { stampBuffer(LAD); }
+void poolSetOwner(int LAD, int owner) { setOwner(LAD, owner); }
+int poolCompleteEarly(int INDX) { return completeEarly(INDX); }
+
 // ---------------------------------------------------------------- layout
 
 void BUOP01() {

@@ -69,6 +69,14 @@ int PKGT02(int INDX);
 // Gives a spare row back.
 void pkgtRelease(int row);
 
+// Stamps buffer LAD with the access clock.
+void poolStamp(int LAD);
+// Sets the owner of buffer LAD (keeping the statistics).
+void poolSetOwner(int LAD, int owner);
+// Finishes the outstanding early write-back of the MD-file at INDX: 1 when one was
+// finished, 0 when none was outstanding, else a negative status.
+int poolCompleteEarly(int INDX);
+
 // The data words of buffer LAD.
 inline int* bufferData(int lad) { return DHSCTL.A.ptr(lad + 3, DHSCTL.NWR); }
 

@@ -55,7 +55,7 @@ std::string absentDecks(int count) {
     for (int k = 0; k < count; ++k) cards += std::string(10, ' ') + "NONE\n";
     return cards;
 }
-const std::string kOldLayoutNoDecks = absentDecks(10);
+const std::string kOldLayoutNoDecks = absentDecks(11);
 
 const std::string kOkEnd =
     "  NO. OF WARNINGS =     0\n  NO. OF ERRORS =     0\n  NO. OF FATAL ERRORS =     0\n"

@@ -27,6 +27,7 @@ using launchtest::hnge;
 using launchtest::Node;
 using launchtest::reals;
 using launchtest::trac;
+using modeltest::section;
 
 bool hasLine(const std::vector<std::string>& lines, const std::string& text) {
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
@@ -229,6 +230,23 @@ TEST_F(Deck7Test, AllSubdecksNoneDeriveNothing) {
     EXPECT_EQ(IOUNIT.NFATAL + IOUNIT.NERROR, 0);
     EXPECT_EQ(TRKDAT.HNGANG, MODCON.PI);
     EXPECT_TRUE(hasLine(listing(), "     DECK 7.3"));
+}
+
+TEST_F(Deck7Test, CardsOfAnEarlierDeckLeftUnreadArePassedOver) {
+    slopingModel();
+    auto cards = section(6, "GLOB", {reals("FLPR", {100.0})});
+    const auto deck = deck7(kTrackCards, pinCards(3, 2, 1));
+    cards.insert(cards.end(), deck.begin(), deck.end());
+    run(cards);
+    EXPECT_EQ(IOUNIT.NFATAL + IOUNIT.NERROR, 0);
+    EXPECT_NEAR(TRKDAT.TRKLB, 50.0, 1e-12);
+    // The old layout reads the next record as the header.
+    resetRunState();
+    IOUNIT.LPRINT = 41;
+    IOUNIT.LCARD = 42;
+    JOBCOM.NEWFRM = 0;
+    run(cards);
+    EXPECT_EQ(IOUNIT.NFATAL, 1);
 }
 
 TEST_F(Deck7Test, FrictionPointsAndWeights) {

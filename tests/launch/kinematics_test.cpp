@@ -6,6 +6,9 @@
 
 #include <array>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/prelim.h"
@@ -238,6 +241,29 @@ TEST_F(KinematicsTest, RockerFollowsTheJacketPitch) {
     RKRDAT.POSNRP(1) = -1.0;
     CPVROK();
     EXPECT_EQ(RKRDAT.POSNRP(1), -1.0);
+}
+
+TEST_F(KinematicsTest, TracesOfThePlacements) {
+    JOBCOM.IOPT(opt::TRCE) = 1;
+    TRCLST.NTRACE = 2;
+    TRCLST.TRCNAM(1) = "CPVJRP";
+    TRCLST.ITRPAR(1, 1) = 3;
+    TRCLST.TRCNAM(2) = "CPVROK";
+    TRCLST.ITRPAR(1, 2) = 2;
+    IOUNIT.LDEBUG = 44;
+    const std::string path = dir_ + "/debug.txt";
+    ASSERT_EQ(rf::open(IOUNIT.LDEBUG, {.name = path, .status = rf::OpenStatus::Unknown}), rf::kOk);
+    bargeAtRest();
+    STRDAT.POSN(1, 1) = 5.0;
+    RKRDAT.NROKIN = 1;
+    INISTA();
+    rf::close(IOUNIT.LDEBUG);
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* label : {" *CPVJRP  *", "XBJ  - TRANS PN OF JACK TR  WRT B/TR  -RPA", "X12   - TOT T/VEL OF CG                FRA",
+                              " RPOSN     5.000000", " ROKPVA", " *CPVROK  *", "ROCKER AXIS POSITION DEFINITION",
+                              "POSITION AND RELATIVE MOTION OF ROCKER", "ROCKER CG POSN/VEL"})
+        EXPECT_NE(text.find(label), std::string::npos) << label;
 }
 
 }  // namespace

@@ -5,6 +5,12 @@
 
 #include <array>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "jobcontrol/jobcom.h"
+#include "jobcontrol/prelim.h"
 
 #include "launch/launchstate.h"
 #include "launch/rocker.h"
@@ -70,6 +76,29 @@ TEST_F(RockerTest, ArmsWithoutVolumeTakeTheSetValues) {
         for (int j = 1; j <= 6; ++j)
             EXPECT_NEAR(RKRDAT.ROKSMT(i, j), i == j ? diagonal[i - 1] : 0.0, 1e-6) << i << "," << j;
     EXPECT_EQ(RKRDAT.POSNRP(1), 0.0);
+}
+
+TEST_F(RockerTest, TraceOfTheMassModel) {
+    JOBCOM.IOPT(opt::TRCE) = 1;
+    TRCLST.NTRACE = 1;
+    TRCLST.TRCNAM(1) = "CALCRP";
+    TRCLST.ITRPAR(1, 1) = 4;
+    IOUNIT.LDEBUG = 44;
+    const std::string path = dir_ + "/debug.txt";
+    ASSERT_EQ(rf::open(IOUNIT.LDEBUG, {.name = path, .status = rf::OpenStatus::Unknown}), rf::kOk);
+    RKRDAT.NUMROK = 1;
+    ROCKER.RMASS(1) = 5000.0;
+    station(1, -2.0, 0.0, 0.0, 0.8, 0.0);
+    station(1, 4.0, 0.0, 0.0, 0.4, 0.0);
+    CALCRP();
+    rf::close(IOUNIT.LDEBUG);
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* label : {" *CALCRP  *", " ROCKER INITIAL CALCS OF MASS/CG", " NUMROK     1", " NSECT     1",
+                              " ISECT     1", " RAW VALUES FOR ALL SECTIONS", " SET VALUES(ZERO ROKVOL)",
+                              " MASS VALUES FOR ROCKER NUMBER     1", " TOTAL ROCKER SYSTEM MASS/COG", " ROKSMT",
+                              " X Y Z   4.1000E+01"})
+        EXPECT_NE(text.find(label), std::string::npos) << label;
 }
 
 TEST_F(RockerTest, OneSectionPlateBoxInTheTopSlots) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/config.h"
 #include "storage/cio/catalog.h"
 #include "storage/mdfile.h"
 #include "storage/msglog.h"
@@ -440,4 +441,89 @@ TEST_F(PoolTest, RandomRoundTrips) {
         }
         EXPECT_EQ(check(), 0) << (early ? "with early write-back" : "");
     }
+}
+
+TEST_F(PoolTest, ExtendedAreaFromTheConfiguration) {
+    // Room for four packets beyond the table (1029 words each, plus the three words
+    // before the first): the pool grows by four buffers, which carry data like the others.
+    CFGLIN.LINE(++CFGLIN.NLINE) = "MSIZE " + std::to_string(4 * (4 * 1029 + 3));
+    openPool(30000, 1024, {1});
+    EXPECT_EQ(POOLST.extCount, 4);
+    EXPECT_EQ(DHSCTL.A(DHSCTL.IXHASH), POOLST.extFirst);
+    EXPECT_EQ(POOLST.extFirst, DHSCTL.A.size() + 3);
+    const int mainBuffers = DHSCTL.NBUF - 4;
+    EXPECT_EQ(mainBuffers, (30000 - (DHSCTL.IXHASH - 2 + slots() + 5) - 199) / 1029);
+    // Pieces below the bypass size, so that every block passes through a buffer.
+    DHSCTL.IPSWMD = -2;
+    const int words = (DHSCTL.NBUF + 10) * 1024;
+    const std::vector<int> data = patterned(9, 1, words);
+    for (int p = 1; p <= words; p += 1000) {
+        int ipt = p;
+        const int n = std::min(1000, words - p + 1);
+        MAWI02(1, ipt, n, std::span<const int>(data.data() + p - 1, static_cast<std::size_t>(n)));
+    }
+    EXPECT_GT(POOLST.calls[2], 0);  // buffers were stolen and written back
+    std::vector<int> in(static_cast<std::size_t>(words));
+    for (int p = 1; p <= words; p += 1000) {
+        int ipt = p;
+        const int n = std::min(1000, words - p + 1);
+        MARI02(1, ipt, n, std::span<int>(in.data() + p - 1, static_cast<std::size_t>(n)));
+    }
+    EXPECT_EQ(in, data);
+    EXPECT_EQ(DHSCTL.IERR, 0);
+    EXPECT_EQ(check(), 0);
+    bool extendedUsed = false;
+    for (int p = next(19); p != 19; p = next(p)) extendedUsed = extendedUsed || p >= POOLST.extFirst;
+    EXPECT_TRUE(extendedUsed);
+}
+
+TEST_F(PoolTest, SmallExtendedAreaIsNotUsed) {
+    CFGLIN.LINE(++CFGLIN.NLINE) = "MSIZE " + std::to_string(4 * (2 * 1029 + 3));
+    openPool(30000, 1024, {1});
+    EXPECT_EQ(POOLST.extCount, 0);
+    EXPECT_EQ(DHSCTL.A(DHSCTL.IXHASH), 0);
+}
+
+TEST_F(PoolTest, TracesAndStatistics) {
+    openPool(100000, 1024, {1, 1});
+    // Statistics: the owners' tallies follow every change of owner.
+    int ipt = 1;
+    MAWI02(1, ipt, 3000, patterned(1, 1, 3000));
+    ipt = 1;
+    std::vector<int> in(100);
+    MARI02(2, ipt, 0, in);
+    int dirty = 0, clean = 0;
+    for (int p = next(19); p != 19; p = next(p)) (owner(p) > 0 ? dirty : clean) += 1;
+    EXPECT_EQ(POOLST.dirty[1], dirty);
+    EXPECT_EQ(POOLST.clean[1], clean);
+    EXPECT_EQ(dirty, 3);
+
+    // Entering and leaving lines, and one trace line per event.
+    DHSCTL.IPSWMD = 3;
+    ipt = 10;
+    MARI02(1, ipt, 5, in);
+    auto lines = printed();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines.front(), "ENTERING MARI02 : IFILE=     1 IPT=         10 NW=         5");
+    EXPECT_EQ(lines[1].rfind(" TEXT OP UNIT INDX", 0), 0u);
+    EXPECT_EQ(lines[2].rfind(" IBRD  1", 0), 0u);
+    EXPECT_EQ(lines.back(), "LEAVING MARI02 : IPT=         15");
+    // An error dumps the trace and the file's chain.
+    DHSCTL.IPSWMD = 1;
+    ipt = 5000;
+    MARI02(1, ipt, 5, in);
+    EXPECT_EQ(DHSCTL.IERR, -3);
+    lines = printed();
+    EXPECT_TRUE(contains(lines, " IERR  0"));
+    EXPECT_TRUE(contains(lines, "   BUFFER"));
+}
+
+TEST_F(StorageTest, TextOfWordsToTheMessageLog) {
+    const std::vector<int> words{storagetest::wordOf("ABCD"), storagetest::wordOf("EFGH"), storagetest::wordOf("IJKL")};
+    MSGT00(9, words);  // (9 - 1) / 4 = 2 words
+    const auto lines = printed();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], " ABCDEFGH" + std::string(112, ' '));
+    EXPECT_EQ(MSGW00(), 0);
+    EXPECT_EQ(printed(), std::vector<std::string>{" DUMMY ROUTINE MSGW00 CALLED:"});
 }
