@@ -97,7 +97,7 @@ void RC8E() {
         c.AMAXMV(6, s) = sp(0.04);
     }
 
-    launch::DeckSection section;
+    launch::DeckSection section(8);
     if (!openDeck(section, 8, "ITLM")) return;
     enum { MMVE = 1, MERR, MXNI };
     while (section.next()) {
@@ -166,7 +166,7 @@ void RC9E() {
     tp.cardCount.fill(0);
     tp.combined = 0;
 
-    launch::DeckSection section;
+    launch::DeckSection section(9);
     if (openDeck(section, 9, "TRST")) {
         while (section.next()) {
             const std::string_view card = section.card();
@@ -293,7 +293,7 @@ void RC10E() {
     RVEC.fill(0.0);
     long long increments = 0;
 
-    launch::DeckSection section;
+    launch::DeckSection section(10);
     if (openDeck(section, 10, "ADEF")) {
         enum { EQON = 1, STRX = 10, STRY = 11, OBTZ = 15, OBRX = 16, OBRY = 17 };
         static constexpr const char* kTable =
