@@ -10,6 +10,7 @@
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/prelim.h"
 #include "jobcontrol/runfiles.h"
+#include "launch/launchstate.h"
 
 namespace osk {
 namespace {
@@ -310,6 +311,27 @@ TEST_F(Deck9Test, TrailingBargeHasNoSetsAndStaysAtItsCentreOfGravity) {
     const double cg3[6] = {7, 8, 9, 0, 0, 0};
     for (int i = 1; i <= 6; ++i) EXPECT_EQ(STRDAT.POSN(i, 3), cg3[i - 1]) << i;
     EXPECT_EQ(TSTEP.TR(1, 3, 1), 1.0);
+}
+
+TEST_F(Deck9Test, StartStateCombinesJacketAndBargeFromThePinPosition) {
+    // Track axes along the model axes, pins of no height, track origins at the
+    // centres of gravity: the jacket given 4.0 along the track from the pin
+    // stands 4.0 in X from the barge.
+    structures({kJacket, {3000.0, {0, 0, 2}, {1, 0, 0, 1, 0, 1}}});
+    for (int i = 1; i <= 3; ++i) TRKDAT.DEBT(i, i) = TRKDAT.DEJT(i, i) = 1.0;
+    JOBCOM.ISTAFL = 1;
+    run({trst("POS1", {4, 0, 0, 0, 0, 0}), trst("POS2", {50, 0, -3, 0, 0, 0}), trst("POS2", {60, 0, -3, 0, 0, 0})});
+    EXPECT_EQ(TSTEP.RPOSN(1), 4.0);
+    EXPECT_EQ(STRDAT.NSTRUC, 1);
+    // j = (54, 0, -3) - (50, 0, -3) + (0, 0, 2); c = (1000 j + 3000 (0, 0, 2)) / 4000.
+    EXPECT_DOUBLE_EQ(STRDAT.CGST(1, 1), 1.0);
+    EXPECT_DOUBLE_EQ(STRDAT.CGST(3, 1), 2.0);
+    EXPECT_DOUBLE_EQ(STRDAT.POSN(1, 1), 51.0);
+    EXPECT_DOUBLE_EQ(STRDAT.POSN(3, 1), -3.0);
+    EXPECT_EQ(TRSPOS.cardCount(1), 2);
+    EXPECT_DOUBLE_EQ(TRSPOS(1, 1, 2), 61.0);
+    EXPECT_DOUBLE_EQ(TRSPOS(1, 1, 100), 61.0);
+    EXPECT_EQ(TRSPOS.combined, 1);
 }
 
 TEST_F(Deck9Test, A101stCardOfAKindIsRefusedWithTheLimit) {
