@@ -5,6 +5,7 @@
 
 #include "jobcontrol/catalogues.h"
 #include "jobcontrol/jobcom.h"
+#include "jobcontrol/levlst.h"
 #include "jobcontrol/prelim.h"
 #include "jobcontrol/runfiles.h"
 #include "launch/equations.h"
@@ -43,6 +44,14 @@ template <class F, class... A>
 void call(F entry, A... args) {
     if (entry != nullptr) entry(args...);
 }
+
+// The per-step results block of the step in hand; the events of the analysis
+// messages take its step.
+void stepResultsBlock() {
+    LDRIVE.outputStep = LCONTC.ISTEP;
+    call(results().stepResults);
+}
+int latestOutputStep() { return LDRIVE.outputStep; }
 
 // What the driver adds to each element of the element loop: the results-file
 // collection, the immersion-code counts of the tubes and the load records of the
@@ -199,7 +208,7 @@ Evaluation evaluate() {
         // the integration; the step's results block then comes before it.
         const bool generate = ldopWord() != 0 && c.ISTEP >= t.NSTEPS;
         if (generate) {
-            if (vtf && c.ISTEP == t.NSTEPS) call(results().stepResults);
+            if (vtf && c.ISTEP == t.NSTEPS) stepResultsBlock();
             ldopWord() = -1;
             t.STAGE = 1 / (t.STAGE + 1);
             continue;
@@ -214,7 +223,7 @@ Evaluation evaluate() {
             CPVJRP();
             CPVROK();
         }
-        if (vtf && t.STAGE == 0) call(results().stepResults);
+        if (vtf && t.STAGE == 0) stepResultsBlock();
         CHIMNE(2);
         CHLINC(2);
         return Evaluation::Done;
@@ -275,6 +284,8 @@ bool setUp() {
         rf::write(IOUNIT.LDEBUG, "(A,3I5)",
                   {" *MDYNAM  * NSTRUC ITIME NBACK", STRDAT.NSTRUC, t.ITIME, t.STAGE});
     }
+    d.outputStep = 0;
+    setLaunchStepSource(&latestOutputStep);
     rf::rewind(IOUNIT.NSD3);
     rf::rewind(IOUNIT.NSD13);
     rf::rewind(IOUNIT.NSD4);

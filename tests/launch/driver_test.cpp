@@ -11,6 +11,7 @@
 
 #include "jobcontrol/catalogues.h"
 #include "jobcontrol/jobcom.h"
+#include "jobcontrol/levlst.h"
 #include "jobcontrol/prelim.h"
 #include "jobcontrol/runfiles.h"
 #include "launch/driver.h"
@@ -206,6 +207,21 @@ TEST_F(DriverTest, LoadGenerationAtTheLastStep) {
             EXPECT_EQ(calls.loadEndForm, 0);
             EXPECT_EQ(calls.printedItime.back(), 52);
         }
+    }
+}
+
+TEST_F(DriverTest, AnalysisMessageEventsTakeTheLatestOutputStep) {
+    // With the results file the last block is the last step's; without it there is
+    // no output step.
+    for (const int vtf : {1, 0}) {
+        TearDown();
+        SetUp();
+        segments({{4, 0.1}});
+        JOBCOM.IOPT(opt::VTFF) = vtf;
+        MDYNAM();
+        MSGANL(0, 14);
+        ASSERT_EQ(LEVLST.NEVENT, 1);
+        EXPECT_EQ(LEVLST.IEVSTP(1), vtf == 1 ? 4 : 0);
     }
 }
 
