@@ -334,8 +334,8 @@ void MDYNAM() {
             d.stepInSegment = 1;
         }
         auto& f = FLDSTP;
-        f.NSUB = d.DTFLD > 0.0 ? static_cast<int>(std::min(t.DT(4) / d.DTFLD + sp(0.99999), 1.0E9)) : 1;
-        if (f.NSUB < 1) f.NSUB = 1;
+        const double subSteps = d.DTFLD > 0.0 ? t.DT(4) / d.DTFLD + sp(0.99999) : 0.0;
+        f.NSUB = subSteps >= 1.0 ? static_cast<int>(std::min(subSteps, 1.0E9)) : 1;
         f.DTSUB = t.DT(4) / f.NSUB;
         f.TIMSUB = t.TIMNOW;
         f.NSTAGV = 0;

@@ -228,8 +228,8 @@ void INTEG() {
     auto& st = STRDAT;
     if (trace.integers(3) == 1 || (trace.integers(4) == 1 && LCONTC.LINCON == 1)) st.ACCN.fill(0.0);
     if (trace.level >= 1) {
-        traceHeading("INTEG");
-        rf::write(IOUNIT.LDEBUG, "(A,I5)", {" NCONST", RKRDAT.NCONST});
+        rf::writeLine(IOUNIT.LDEBUG, "");
+        rf::write(IOUNIT.LDEBUG, "(A,I5)", {" *INTEG   * NCONST", RKRDAT.NCONST});
         if (trace.level >= 3)
             rf::write(IOUNIT.LDEBUG, "(A,I5,A,I5,A,I5)",
                       {" STAGE", TSTEP.STAGE + 1, " ITIME=", TSTEP.ITIME, " NBACK=", TSTEP.STAGE});
@@ -258,8 +258,8 @@ void NODPVA(int NODE, int ISTR, std::span<double, 3> PSNODE, std::span<double, 6
     }
     const int level = traceLevel("NODPVA");
     if (level < 1) return;
-    traceHeading("NODPVA");
-    rf::write(IOUNIT.LDEBUG, "(A,2I5)", {" NODE NSI", NODE, ISTR});
+    rf::writeLine(IOUNIT.LDEBUG, "");
+    rf::write(IOUNIT.LDEBUG, "(A,2I5)", {" *NODPVA  * NODE NSI", NODE, ISTR});
     if (level < 2) return;
     writeThree(" PSNODE", {PSNODE[0], PSNODE[1], PSNODE[2]});
     writeThree(" VENODE", {VENODE[0], VENODE[1], VENODE[2]});

@@ -8,9 +8,13 @@
 
 #include <array>
 #include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/prelim.h"
+#include "jobcontrol/runfiles.h"
 #include "launch/integration.h"
 #include "launch/launchstate.h"
 #include "launch_fixture.h"
@@ -294,6 +298,40 @@ TEST_F(IntegrationTest, PointMotionOfARotatingStructure) {
         EXPECT_NEAR(vel[i], v[static_cast<std::size_t>(i)] + wr[static_cast<std::size_t>(i)], 1e-15);
         EXPECT_NEAR(acc[i], a[static_cast<std::size_t>(i)] + wwr[static_cast<std::size_t>(i)] + ar[static_cast<std::size_t>(i)], 1e-15);
     }
+}
+
+TEST_F(IntegrationTest, TracesOnTheDebugFile) {
+    JOBCOM.IOPT(opt::TRCE) = 1;
+    TRCLST.NTRACE = 2;
+    TRCLST.TRCNAM(1) = "NODPVA";
+    TRCLST.ITRPAR(1, 1) = 2;
+    TRCLST.TRCNAM(2) = "INTEG";
+    TRCLST.ITRPAR(1, 2) = 1;
+    IOUNIT.LDEBUG = 44;
+    const std::string path = dir_ + "/debug.txt";
+    ASSERT_EQ(rf::open(IOUNIT.LDEBUG, {.name = path, .status = rf::OpenStatus::Unknown}), rf::kOk);
+    STRDAT.POSN(1, 1) = 1.0;
+    STRDAT.VEL(6, 1) = 0.5;
+    double p[3] = {2.0, 0.0, 0.0}, vel[6] = {}, acc[6] = {};
+    NODPVA(0, 1, std::span<double, 3>(p), std::span<double, 6>(vel), std::span<double, 6>(acc));
+    TSTEP.DT(4) = 0.1;
+    INTEG();
+    rf::close(IOUNIT.LDEBUG);
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    const std::vector<std::string> expected = {
+        "",
+        " *NODPVA  * NODE NSI    0    1",
+        " PSNODE      3.0000      0.0000      0.0000",
+        " VENODE      0.0000      1.0000      0.0000",
+        " ACNODE     -0.5000      0.0000      0.0000",
+    };
+    ASSERT_GE(lines.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i], expected[i]);
+    EXPECT_EQ(lines[8], "");
+    EXPECT_EQ(lines[9], " X1          2.0000      0.0000      0.0000");
+    EXPECT_EQ(lines.back(), " *INTEG   * NCONST    0");
 }
 
 // The structure matrix after UPDORI against Rodrigues' formula R = I + sin m K + (1 - cos m) K^2.
