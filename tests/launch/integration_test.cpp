@@ -18,6 +18,7 @@
 #include "launch/integration.h"
 #include "launch/launchstate.h"
 #include "launch_fixture.h"
+#include "model/kernels/nodepos.h"
 #include "model/kernels/rotations.h"
 #include "model/launchblocks.h"
 #include "model/strdat.h"
@@ -414,6 +415,73 @@ TEST_F(IntegrationTest, HingeBasedIntegrationOfATranslatingBarge) {
         EXPECT_NEAR(STRDAT.POSN(1, s), 2.0 * 0.1 + 0.5 * 3.0 * 0.01, 1e-14) << s;
         EXPECT_NEAR(STRDAT.VEL(1, s), 2.0 + 0.3, 1e-14) << s;
     }
+}
+
+// A barge spinning about its hinge node: with the centripetal acceleration of its
+// centre the hinge node stays where it is and the barge turns through w h.
+TEST_F(IntegrationTest, HingeBasedIntegrationOfASpinningBarge) {
+    STRDAT.NSTRUC = 3;
+    RKRDAT.NCONST = 1;
+    RKRDAT.connectionTypes(1) = 2;
+    addNodesForHinge();  // hinge node (50, 0, 5) in model axes
+    const double w = 0.2, h = 0.1;
+    for (int s = 2; s <= 3; ++s) {
+        STRDAT.CGST(1, s) = 40.0, STRDAT.CGST(3, s) = 5.0;  // centre 10 m behind the node
+        STRDAT.POSN(1, s) = 40.0, STRDAT.POSN(3, s) = 5.0;
+        STRDAT.VEL(6, s) = w;
+        STRDAT.VEL(2, s) = -w * 10.0;  // w x (centre - node)
+    }
+    TSTEP.DT(4) = h;
+    for (int stage = 0; stage < 2; ++stage) {
+        for (int s = 2; s <= 3; ++s) {
+            // w x (w x (centre - node)): towards the node, w^2 10.
+            const double dx = STRDAT.POSN(1, s) - 50.0, dy = STRDAT.POSN(2, s);
+            STRDAT.ACCN(1, s) = -w * w * dx;
+            STRDAT.ACCN(2, s) = -w * w * dy;
+        }
+        INTEG();
+        UPDORI();
+    }
+    for (int s = 2; s <= 3; ++s) {
+        double x = 50.0, y = 0.0, z = 5.0;
+        NODEPN(0, s, x, y, z);
+        EXPECT_NEAR(x, 50.0, 1e-12) << s;
+        EXPECT_NEAR(y, 0.0, 1e-12) << s;
+        EXPECT_NEAR(z, 5.0, 1e-12) << s;
+        EXPECT_NEAR(STRDAT.POSN(6, s), w * h, 1e-12) << s;
+        EXPECT_NEAR(STRDAT.POSN(1, s), 50.0 - 10.0 * std::cos(w * h), 1e-12) << s;
+        EXPECT_NEAR(STRDAT.POSN(2, s), -10.0 * std::sin(w * h), 1e-12) << s;
+    }
+    // The jacket goes on as a plain structure.
+    EXPECT_EQ(STRDAT.POSN(1, 1), 0.0);
+}
+
+// With CGAS while the jacket is on the barge the track and pin frames follow the
+// structures; a roll about track 1 moves the pin half the track width to that side.
+TEST_F(IntegrationTest, TrackAndPinFramesFollowTheStructures) {
+    STRDAT.NSTRUC = 2;
+    RKRDAT.NCNPT = 1;
+    for (int i = 1; i <= 3; ++i) TRKDAT.DEBT(i, i) = TRKDAT.DEJT(i, i) = 1.0;
+    TRKDAT.TRKWID = 12.0;
+    TRKDAT.RPNTAB(1, 1) = 30.0, TRKDAT.RPNTAB(3, 1) = 4.0;
+    TRKDAT.POJT(1) = 1.0, TRKDAT.POBT(1) = 2.0;
+    STRDAT.POSN(1, 2) = 100.0;
+    TSTEP.DELU(6, 2) = 0.1;  // the barge yaws by 0.1
+    JOBCOM.NROLL = 1;
+    UPDORI();
+    const double c = std::cos(0.1), s = std::sin(0.1);
+    // DEFLT rows: the jacket track direction (x), the barge's transverse axis, their cross product.
+    EXPECT_NEAR(TSTEP.DEFLT(1, 1), 1.0, 1e-15);
+    EXPECT_NEAR(TSTEP.DEFLT(2, 1), -s, 1e-15);
+    EXPECT_NEAR(TSTEP.DEFLT(2, 2), c, 1e-15);
+    EXPECT_NEAR(TSTEP.DEFLT(3, 3), c, 1e-15);
+    EXPECT_NEAR(LCONTC.XAJT(1), 1.0, 1e-12);
+    EXPECT_NEAR(LCONTC.XABT(1), 100.0 + 2.0 * c, 1e-12);
+    EXPECT_NEAR(LCONTC.XABT(2), 2.0 * s, 1e-12);
+    // Pin 1 at (30, 0, 4) of the barge, then 6 m along -DEFLT row 2.
+    EXPECT_NEAR(TSTEP.RPIN(1), 100.0 + 30.0 * c + 6.0 * s, 1e-12);
+    EXPECT_NEAR(TSTEP.RPIN(2), 30.0 * s - 6.0 * c, 1e-12);
+    EXPECT_NEAR(TSTEP.RPIN(3), 4.0, 1e-12);
 }
 
 }  // namespace
