@@ -75,6 +75,7 @@ void noteTextFile(int unit) {
 void noteBinaryFile(VtfWriter& w) {
     w.close();
     if (!w.name().empty() && w.failure() != 0) VTFNAM.incomplete.push_back({w.name(), w.failure(), w.failureError()});
+    w.forgetFailure();
 }
 
 }  // namespace

@@ -49,6 +49,11 @@ public:
     int failure() const { return failure_; }
     // The system error number of that failure, 0 when none is known.
     int failureError() const { return failureError_; }
+    // Forgets the name and the failure once they have been reported.
+    void forgetFailure() {
+        name_.clear();
+        failure_ = failureError_ = 0;
+    }
 
 private:
     int note(int status);
