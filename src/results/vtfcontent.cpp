@@ -91,9 +91,10 @@ struct Transform {
 Transform transformOf(int block, const Mat3& m, const Vec3& t) {
     Transform r;
     r.block = block;
+    // A zero is written as +0 whatever its sign.
     for (std::size_t c = 0; c < 3; ++c)
-        for (std::size_t i = 0; i < 3; ++i) r.values[3 * c + i] = m[i][c];
-    for (std::size_t i = 0; i < 3; ++i) r.values[9 + i] = t[i];
+        for (std::size_t i = 0; i < 3; ++i) r.values[3 * c + i] = m[i][c] + 0.0;
+    for (std::size_t i = 0; i < 3; ++i) r.values[9 + i] = t[i] + 0.0;
     return r;
 }
 

@@ -292,7 +292,8 @@ def compare(binary, text):
                 out.append("time of step %d: %r != %r" % (s, tb, tt))
     if binary["geometry"] != text["geometry"]:
         out.append("viewer geometry %r != %r" % (binary["geometry"], text["geometry"]))
-    if (binary["internal"] or "").rstrip() != (text["internal"] or "").rstrip():
+    # The text form's internal string names the program before the version.
+    if "OSKAVERNIM " + (binary["internal"] or "").rstrip() != (text["internal"] or "").rstrip():
         out.append("internal string %r != %r" % (binary["internal"], text["internal"]))
     return out
 
