@@ -89,7 +89,11 @@ void OPNVTF(std::string_view resultsName, std::string_view plotSeriesName, std::
     if (textForm()) {
         if (!openTextFile(IOUNIT.LVTF, std::string(cut(VTFNAM.results, kTextNameLength)), false)) return;
         const bool plot = JOBCOM.IPROG != 2;
-        if (plot && !openTextFile(IOUNIT.LVTFPL, std::string(cut(VTFNAM.plotSeries, kTextNameLength)), false)) return;
+        // A base name of 30 characters or more would give both files one name: the
+        // plot-series file then keeps its "_PL" after the cut results name.
+        std::string plotName(cut(VTFNAM.plotSeries, kTextNameLength));
+        if (plotName == cut(VTFNAM.results, kTextNameLength)) plotName += "_PL";
+        if (plot && !openTextFile(IOUNIT.LVTFPL, plotName, false)) return;
         for (int unit : {IOUNIT.LVTF, IOUNIT.LVTFPL}) {
             if (unit == IOUNIT.LVTFPL && !plot) break;
             rf::writeLine(unit, "*VTF-1.00");
