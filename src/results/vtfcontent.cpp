@@ -16,6 +16,7 @@
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/prelim.h"
 #include "jobcontrol/runfiles.h"
+#include "launch/decks.h"
 #include "launch/launchstate.h"
 #include "model/kernels/rotations.h"
 #include "model/launchblocks.h"
@@ -656,6 +657,8 @@ void jacketBeams() {
 
 void VTFLCH() {
     if (!resultsOn()) return;
+    // Deck 7 is not read in restart stage 2: its track parts are written here.
+    if (JOBCOM.IRSTAG == 2) WRTTRK();
     const int k = resultsPerStep();
     outputSteps(k);
     jacketNodes();

@@ -451,6 +451,26 @@ TEST_F(VtfContentTest, NoOutputStepsLeaveTheHeaderAlone) {
     EXPECT_EQ(b[25], -999);
 }
 
+// Restart stage 2 does not read deck 7: the end of the launch writes its track parts.
+TEST_F(VtfContentTest, RestartStageTwoWritesTheTrackParts) {
+    launchtest::addNodes({{1, 48, -6, 0}, {2, 0, -6, 0}, {3, 48, 6, 0}, {4, 0, 6, 0},
+                          {11, 20, -6, 1}, {12, -10, -6, 1}, {13, 20, 6, 1}, {14, -10, 6, 1}});
+    for (int t = 1; t <= 4; ++t)
+        for (int end = 1; end <= 2; ++end) {
+            TRKDAT.TRKIDX(t, end) = 2 * (t - 1) + end;
+            TRKDAT.TRKNUM(t, end) = (t <= 2 ? 0 : 10) + 2 * ((t - 1) % 2) + end;
+        }
+    for (int stage : {0, 2}) {
+        JOBCOM.IRSTAG = stage;
+        openForm(true, "stage" + std::to_string(stage));
+        VTFLCH();
+        const auto all = textLines();
+        ASSERT_FALSE(all.empty());
+        EXPECT_EQ(all[0], stage == 2 ? "*NODES 8" : "*GLVIEWTRANSFORMATION 1");
+        EXPECT_EQ(sectionOf(all, "*ELEMENTS 9").size(), stage == 2 ? 7u : 0u);
+    }
+}
+
 TEST_F(VtfContentTest, ViewerGeometryRows) {
     struct Case {
         int nr;
