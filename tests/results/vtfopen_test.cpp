@@ -2,6 +2,7 @@
 // each later launch analysis.
 #include <filesystem>
 
+#include "launch/resultsentries.h"
 #include "results/vtfblk.h"
 #include "results/vtflaunch.h"
 #include "results_fixture.h"
@@ -107,6 +108,33 @@ TEST_F(VtfOpenTest, LaterAnalysesHaveTheirOwnResultsFile) {
             EXPECT_EQ(lines("TEXT_PL.vtf").size(), 3u);
         }
     }
+}
+
+// The launch library reaches the writers through its table of entry points.
+TEST_F(VtfOpenTest, TheLaunchTableReachesTheWriters) {
+    const LaunchResultsEntries saved = launchResultsEntries();
+    installResultsEntries();
+    const LaunchResultsEntries& e = launchResultsEntries();
+    EXPECT_EQ(e.step, &VTFSTP);
+    EXPECT_EQ(e.rockers, &VTFROK);
+    EXPECT_EQ(e.launchEnd, &VTFLCH);
+    EXPECT_EQ(e.collect, &VTFCOL);
+    EXPECT_EQ(e.endStructurePass, &VTFEPS);
+    EXPECT_EQ(e.firstStepParts, &VTFBRG);
+    vtfCreate("T.vtf", "v");
+    const std::array<double, 3> xyz = {1.0, 2.0, 3.0};
+    const std::array<int, 1> ids = {7};
+    const std::array<int, 2> beam = {7, 7};
+    const std::array<int, 1> section = {99999};
+    e.nodes(xyz, 1, ids, 9);
+    e.elements(beam, 1, 1, 9, ids, 9, section, "J-TRACK");
+    vtfClose();
+    installLaunchResultsEntries(saved);
+    const auto w = words("T.vtf");
+    ASSERT_EQ(w.size(), 29u + 11u + 32u + 8u);
+    EXPECT_EQ(std::vector<std::int32_t>(w.begin() + 29, w.begin() + 31), (std::vector<std::int32_t>{1001, 9}));
+    EXPECT_EQ(std::vector<std::int32_t>(w.begin() + 40, w.begin() + 45), (std::vector<std::int32_t>{1007, 9, 116, 32, 9}));
+    EXPECT_EQ(w[40 + 31 + 3], 99999);  // the beam's cross-section
 }
 
 }  // namespace
