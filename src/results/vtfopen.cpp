@@ -128,14 +128,16 @@ void VTFEND() {
         noteTextFile(IOUNIT.LVTFPL);
     }
     for (const auto& file : VTFNAM.incomplete) {
+        // The system's reason when known, else the text of the status without its number.
         FixedText<120> reason;
         if (file.systemError != 0)
             ERRTXT(file.systemError, reason);
         else
             IOSTXT(file.status, reason);
+        std::string_view text = reason.trimmed();
+        if (file.systemError == 0 && text.size() > 7 && text[6] == ':') text.remove_prefix(7);
         rf::write(IOUNIT.LPRINT, "(3A,I6,2A)",
-                  {" **** ERROR - VTF FILE ", file.name, " IS INCOMPLETE: I/O STATUS", file.status, " - ",
-                   reason.trimmed()});
+                  {" **** ERROR - VTF FILE ", file.name, " IS INCOMPLETE: I/O STATUS", file.status, " - ", text});
         ++IOUNIT.NERROR;
     }
     VTFNAM.incomplete.clear();
