@@ -39,6 +39,9 @@ bool fatal() { return IOUNIT.NFATAL > 0; }
 int& ldopWord() { return JOBCOM.IOPT(opt::LDOP); }
 int structures() { return std::clamp(static_cast<int>(STRDAT.NSTRUC), 0, 3); }
 const LaunchResultsEntries& results() { return launchResultsEntries(); }
+// The results file collects the elements, the barge points and the rocker parts
+// in the predictor evaluation of the first step.
+bool collecting() { return option(opt::VTFF) && LCONTC.ISTEP == 1 && TSTEP.STAGE == 0 && ldopWord() != -1; }
 
 template <class F, class... A>
 void call(F entry, A... args) {
@@ -49,7 +52,7 @@ void call(F entry, A... args) {
 // messages take its step.
 void stepResultsBlock() {
     LDRIVE.outputStep = LCONTC.ISTEP;
-    call(results().stepResults);
+    call(results().step);
 }
 int latestOutputStep() { return LDRIVE.outputStep; }
 
@@ -60,9 +63,7 @@ void elementHook(const LaunchElement& e, void* /*context*/) {
     auto& d = LDRIVE;
     d.IJ2 = e.IJ2;
     d.NCS = e.NCS;
-    const bool collecting = option(opt::VTFF) && TSTEP.STAGE == 0 && ldopWord() != -1;
-    if (collecting && (e.type == 1 || e.type == kTube || e.type == kPointMass))
-        call(results().collectElement, e.type, e.NSI, e.IJ2);
+    if (collecting()) call(results().collect, e.IJ2);
     if (e.type == kTube && e.NCS >= 1 && e.NCS <= 8) ++d.NCSCNT(e.NCS);
     if (ldopWord() != -1) return;
     if (e.type == kTube) {
@@ -136,6 +137,7 @@ void structureLoads(int s) {
     ZERSFR();
     d.NCSCNT.fill(0);
     launchElementLoop(s, d.ZMAX, d.ZMIN, &elementHook, nullptr);
+    if (collecting()) call(results().endStructurePass);
     if (d.level >= 2) rf::write(IOUNIT.LPRINT, "(8I5)", {std::span<const int>(d.NCSCNT.span())});
     const int n = floodedMemberCount(s);
     if (n != 0) {
@@ -186,13 +188,8 @@ Evaluation evaluate() {
         HMOMON(c.ISTEP);
         if (fatal()) return Evaluation::Fatal;
         const bool vtf = option(opt::VTFF);
-        if (vtf && c.ISTEP == 1) call(results().openBargeLists);
         for (int s = 1; s <= structures(); ++s) structureLoads(s);
-        if (!option(opt::STR1) && vtf && c.ISTEP == 1) {
-            if (t.STAGE == 0) call(results().writeBargeNodes);
-            call(results().releaseBargeLists);
-            if (t.STAGE == 0) call(results().rockerParts);
-        }
+        if (collecting()) call(results().firstStepParts);
         if (RKRDAT.NUMROK != 0) rockerLoads();
         if (ldopWord() == -1) return Evaluation::LoadGeneration;
         if (fatal()) return Evaluation::Fatal;
@@ -251,7 +248,7 @@ void floodingSubSteps() {
 }
 
 void endOfLaunch() {
-    if (option(opt::VTFF)) call(results().endOfLaunch);
+    if (option(opt::VTFF)) call(results().launchEnd);
     call(results().plotSeries);
     if (ldopWord() == -1) {
         call(results().reactionsReport);
@@ -306,7 +303,6 @@ bool setUp() {
     for (int s = 1; s <= 2; ++s) t.NFLMEM(s) = floodedMemberCount(s);
     CABCCG();
     HMOMON(0);
-    if (option(opt::VTFF)) call(results().clearGeometry);
     d.segment = 1;
     d.stepInSegment = 0;
     return true;

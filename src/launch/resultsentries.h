@@ -18,32 +18,33 @@ struct LaunchResultsEntries {
     // beams only) and the block's name.
     void (*elements)(std::span<const int> nodes, int n, int type, int blockId, std::span<const int> ids,
                      int nodeBlockId, std::span<const int> sectionIds, std::string_view name) = nullptr;
+    // The transformation results of the output step ISTEP (once per step).
+    void (*step)() = nullptr;
+    // The rocker parts: extrusion width B, next barge node number NB, base of the
+    // face numbers NF.
+    void (*rockers)(double B, int NB, int NF) = nullptr;
+    // The end-of-launch content of the results file.
+    void (*launchEnd)() = nullptr;
+    // The element loop of the first step: every element met, and the end of each
+    // structure pass.
+    void (*collect)(int element) = nullptr;
+    void (*endStructurePass)() = nullptr;
+    // The barge node block and the rocker parts of the first output step.
+    void (*firstStepParts)() = nullptr;
 
-    // What the launch driver calls of the results output.
+    // The printed results and the load file.
     // The printed-results line counter := lines (55 starts a new page at the next print).
     void (*setPrintedLines)(int lines) = nullptr;
     // Printed results and time-history values of structure s with its highest and
     // lowest point at global step itime.
     void (*printedResults)(int s, double zmax, double zmin, int itime) = nullptr;
-    // Results-file geometry: clear the per-type bookkeeping; collect one element met
-    // by the element loop (type, structure, element); open, write (the barge node
-    // block) and release the barge-point lists; the rocker parts.
-    void (*clearGeometry)() = nullptr;
-    void (*collectElement)(int type, int s, int element) = nullptr;
-    void (*openBargeLists)() = nullptr;
-    void (*writeBargeNodes)() = nullptr;
-    void (*releaseBargeLists)() = nullptr;
-    void (*rockerParts)() = nullptr;
-    // The per-step transformation results block.
-    void (*stepResults)() = nullptr;
     // Load records of the load-generation evaluation: a tube (its immersion code),
     // and the other element types that write one.
     void (*tubeLoads)(int s, int element, int ncs) = nullptr;
     void (*elementLoads)(int type, int s, int element, int ncs) = nullptr;
-    // End of the launch: results-file content, plot-series file, reactional and
-    // residual forces report, end record of the load file (form flag), time
-    // histories of the printed nodes, the ballast forces and the crane-hook loads.
-    void (*endOfLaunch)() = nullptr;
+    // End of the launch: plot-series file, reactional and residual forces report,
+    // end record of the load file (form flag), time histories of the printed
+    // nodes, the ballast forces and the crane-hook loads.
     void (*plotSeries)() = nullptr;
     void (*reactionsReport)() = nullptr;
     void (*loadFileEnd)(int form) = nullptr;

@@ -11,10 +11,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // One tube of 20 m, 50 m above the water, three steps of 0.05 s from time 0.
-std::string dropDeck(const std::string& trace) {
+std::string dropDeck(const std::string& trace, const std::string& options = "") {
     return "JOB DEZEVE METRIC               8.1\n"
            "TITLE DRIVER\n"
-           "OPTIONS STR1 TRCE END\n" +
+           "OPTIONS STR1 TRCE" + options + " END\n" +
            trace +
            "      NODE         1       0.0       0.0       0.0\n"
            "      NODE         2      20.0       0.0       0.0\n"
@@ -50,6 +50,15 @@ TEST_F(LaunchDriverDecks, NoStepLineWithoutTheTrace) {
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_FALSE(deckrun::hasLine(log(), " ISTEP    1 TIME=   0.00 SECS"));
     EXPECT_TRUE(deckrun::hasLine(log(), " *** OSKAVERNIM ENDED - OK ***"));
+}
+
+TEST_F(LaunchDriverDecks, ResultsFileHoldsEveryStep) {
+    const deckrun::Result r = run(dropDeck("", " VTFF FORM"));
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    const fs::path results = dir_.path() / "d.vtf";
+    for (const char* line : {"%STEP    1", "%STEP    2", "%STEP    3"})
+        EXPECT_TRUE(deckrun::hasLine(results, line)) << line;
+    EXPECT_FALSE(deckrun::hasLine(results, "%STEP    4"));
 }
 
 }  // namespace

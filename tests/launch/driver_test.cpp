@@ -43,14 +43,14 @@ protected:
             ++calls.printed;
             calls.printedItime.push_back(itime);
         };
-        e.stepResults = [] { ++calls.stepBlocks; };
+        e.step = [] { ++calls.stepBlocks; };
         e.reactionsReport = [] { ++calls.reactions; };
         e.loadFileEnd = [](int form) {
             ++calls.loadEnd;
             calls.loadEndForm = form;
         };
         e.nodeHistories = [] { ++calls.histories; };
-        e.endOfLaunch = [] { ++calls.endContent; };
+        e.launchEnd = [] { ++calls.endContent; };
         installLaunchResultsEntries(e);
         // A dry body of 1000 kg alone.
         JOBCOM.NUNITS = 2;
