@@ -57,3 +57,57 @@ OSK_BLOCK(PrintSwitches, PRTSWT);
 inline FMatrix<std::int32_t, 50, 3>& IOPR = PRTSWT.IOPR;
 
 }  // namespace osk
+
+// ---- Declared here for the flooding deck, which reads them below the launch and
+// flotation libraries that fill them: the time segments with TOTTIM, the
+// free-flooding lists and the flotation analysis table.
+namespace osk {
+
+// Time segments of a launch analysis: time step and number of steps of each (a
+// segment with 0 steps ends the list), the start step plus 0.5 and the start time.
+struct TimeSegments {
+    FArray<double, 10> SEGDT;
+    FArray<std::int32_t, 10> SEGNST;
+    double SEGIS0 = 0.0;
+    double SEGT0 = 0.0;
+};
+OSK_BLOCK(TimeSegments, TSEGS);
+
+// T := the simulated time at the end of the analysis: TIMNOW plus the time steps
+// of the NSTEPS steps taken segment by segment.  The first argument is not read.
+inline void TOTTIM(int /*unused*/, double& T) {
+    T = TSTEP.TIMNOW;
+    if (TSTEP.NSTEPS < 1) return;
+    std::size_t k = 1;
+    int j = 0;
+    double h = TSEGS.SEGDT(1);
+    for (int step = 1; step <= TSTEP.NSTEPS; ++step) {
+        if (++j > TSEGS.SEGNST(k)) {
+            if (k < TSEGS.SEGDT.size()) ++k;  // past the last segment the last step stays
+            h = TSEGS.SEGDT(k);
+            j = 1;
+        }
+        T += h;
+    }
+}
+
+// Free-flooding lists of the flooding deck, per flood sequence q: the count
+// (0-40) and per entry the internal element number of a tube and its state
+// (1 open, 0 closed).
+struct FreeFloodingLists {
+    FArray<std::int32_t, 100> count;
+    FMatrix<std::int32_t, 40, 100> element;
+    FMatrix<std::int32_t, 40, 100> state;
+};
+OSK_BLOCK(FreeFloodingLists, FREFLD);
+
+// Flotation analysis table: the number of analyses and, per analysis, its ten
+// definition words (5 and 6: first and last flood sequence).
+struct FlotationAnalyses {
+    std::int32_t NANAL = 0;
+    FMatrix<std::int32_t, 10, 100> NADEFS;
+};
+OSK_BLOCK(FlotationAnalyses, FLTANL);
+inline FMatrix<std::int32_t, 10, 100>& NADEFS = FLTANL.NADEFS;
+
+}  // namespace osk
