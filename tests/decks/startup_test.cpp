@@ -47,11 +47,11 @@ struct DeckCase {
     std::vector<Expect> expects;
 };
 
-// The old layout has no card pre-processor: the environment decks a visualisation
-// run reads before its graphics card (global parameters, hydrodynamic factors,
+// The old layout has no card pre-processor: the decks a visualisation run reads
+// before its graphics card (global parameters, hydrodynamic factors, flooding,
 // waves) stand in the input as written, here as absent decks.
 const std::string kOldLayoutNoDecks = std::string(10, ' ') + "NONE\n" + std::string(10, ' ') + "NONE\n" +
-                                      std::string(10, ' ') + "NONE\n";
+                                      std::string(10, ' ') + "NONE\n" + std::string(10, ' ') + "NONE\n";
 
 const std::string kOkEnd =
     "  NO. OF WARNINGS =     0\n  NO. OF ERRORS =     0\n  NO. OF FATAL ERRORS =     0\n"
