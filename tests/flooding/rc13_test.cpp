@@ -478,3 +478,34 @@ TEST_F(Rc13, EndOfDeckChecks) {
 
 }  // namespace
 }  // namespace osk::floodtest
+
+namespace osk::floodtest {
+namespace {
+
+// With CONF the tables come from the restart file: the deck is not read, and the
+// member lists are rebuilt from each member's structure and sequence.
+TEST_F(Rc13, ContinuedFloodingRebuildsTheListsFromTheTables) {
+    runDeck({member("TUBE", {"2", "5", "6", "0", "0", "4", "40"}), member("TUBE", {"1", "1", "2", "0", "0", "1", "30"}),
+             vtub({"1", "2", "3", "0", "0", "2", "25", "100"})});
+    const double water = RCFVAR(1, 3);
+    const int elements = MODCON.MAXE;
+    FLDGRP = FloodGroups();  // what a restart run starts with
+    JOBCOM.IOPT(opt::CONF) = 1;
+    IOPR.fill(1);
+    cards(deckSection(13, "NONE", {}));
+    RC13();
+    EXPECT_EQ(MODCON.MAXE, elements);
+    EXPECT_EQ(RCFVAR(1, 3), water);
+    EXPECT_GT(water, 0.0);
+    EXPECT_EQ(floodGroupSize(1, 1), 2);
+    EXPECT_EQ(floodGroupMember(1, 1, 1), 2);
+    EXPECT_EQ(floodGroupMember(1, 1, 2), 3);
+    EXPECT_EQ(floodGroupMember(1, 2, 1), 1);
+    EXPECT_EQ(floodMemberElement(1), 3);
+    EXPECT_EQ(floodMemberElement(3), 5);
+    EXPECT_EQ(FLDGRP.label(3), 5);  // the internal number: the card gave none
+    EXPECT_EQ(IOPR(21, 1), 1);      // members present: the switches stay
+}
+
+}  // namespace
+}  // namespace osk::floodtest
