@@ -95,9 +95,41 @@ void initialState(int k) {
     for (int i = 1; i <= 4; ++i) VLVSTA(i, k) = 0;
 }
 
+// Level 2 of the trace: the tables of the members of one group.
+void traceGroup(int lu, int q, int t) {
+    const int count = floodGroupSize(q, t);
+    rf::write(lu, "(A,1P,E14.6)", {" TOTCFB", TOTCFB(q)});
+    struct Table {
+        const char* heading;
+        int words;
+        double (*value)(int i, int k);
+    } tables[] = {
+        {" RCFPAR - REAL PARAMS(5,6 CALCED HERE)", 10, [](int i, int k) { return RCFPAR(i, k); }},
+        {" ICFPAR - INTEGER PARAMS(CALCED IN RC13)", 10,
+         [](int i, int k) { return static_cast<double>(ICFPAR(i, k)); }},
+        {" CFCOOR- COORDS OF ENDS,WALL,PIPE NODES", 18, [](int i, int k) { return FLDTAB.CFCOOR(i, k); }},
+        {" CFPROP- CONTROL FLOODED PROPERTIES(CONST)", 15, [](int i, int k) { return CFPROP(i, k); }},
+        {" RCFVAR- REAL CONTROL FLOODED VARIABLES", 3, [](int i, int k) { return RCFVAR(i, k); }},
+    };
+    for (const Table& table : tables) {
+        rf::writeLine(lu, table.heading);
+        for (int m = 1; m <= count; ++m) {
+            const int k = floodGroupMember(q, t, m);
+            rf::write(lu, "(A,I4)", {" MEMBER", k});
+            for (int i = 1; i <= table.words; ++i) rf::write(lu, "(I6,1P,E14.6)", {i, table.value(i, k)});
+        }
+    }
+}
+
 }  // namespace
 
 void CALCFB() {
+    const int level = traceLevel("CALCFB");
+    const int lu = IOUNIT.LDEBUG;
+    if (level >= 1) {
+        traceHeading("CALCFB");
+        rf::write(lu, "(A,I6)", {" NSTRUC", STRDAT.NSTRUC});
+    }
     const bool launch = !flood::flotationRun();
     const bool eccentric = (JOBCOM.IECCNT & 1) != 0;
     const bool femConverted = (JOBCOM.LFEMOD & 1) != 0;
@@ -108,6 +140,7 @@ void CALCFB() {
     for (int q = 1; q <= sequences; ++q) {
         for (int s = 1; s <= structures; ++s) {
             const int count = floodGroupSize(q, s);
+            if (level >= 3) rf::write(lu, "(A,4I6)", {" NOFSEQ ISEQ NSI NCFMEM", NOFSEQ, q, s, count});
             if (count == 0) continue;
             int master = 0;
             double density = 0.0;
@@ -144,6 +177,11 @@ void CALCFB() {
                 if (type != 3) density = haveMaterial ? MATTAB.MATP1(mat) : 0.0;
                 const double mass = density * volume;
                 TOTCFB(q) += MODCON.GRAVTY * mass;
+                if (level >= 4) {
+                    rf::write(lu, "(A,I4,A,2I6,A,I6)", {" MEMBER", k, " NODES", n1, n2, " ELEMENT", e});
+                    for (int i = 1; i <= 7; ++i) rf::write(lu, "(A,I1,1P,E14.6)", {" GEOMETRY VALUE ", i, geometry(i)});
+                    rf::write(lu, "(A,1P,5E14.6)", {" ALEN DIN VOLUME DENS AMAS", length, din, volume, density, mass});
+                }
 
                 for (int p = 3; p <= 6; ++p) storePoint(k, p, {0.0, 0.0, 0.0});
                 if (launch && type == 2) {
@@ -179,15 +217,15 @@ void CALCFB() {
                     CFPROP(13, k) = lossCoefficient(geometry(6));
                 }
             }
-            if (!launch) continue;
-            for (int m = 1; m <= count; ++m) {
+            for (int m = 1; m <= count && launch; ++m) {
                 const int k = floodGroupMember(q, s, m);
                 if (floodMemberElement(k) != 0) completeSchedule(k);
             }
-            for (int m = 1; m <= count; ++m) {
+            for (int m = 1; m <= count && launch; ++m) {
                 const int k = floodGroupMember(q, s, m);
                 if (floodMemberElement(k) != 0) initialState(k);
             }
+            if (level >= 2) traceGroup(lu, q, s);
         }
     }
 }

@@ -1,12 +1,16 @@
 // Member properties, flooding schedules, initial state and valve points, against
 // volumes worked out by hand (pi = 3.141592, water 1025, METRIC).
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "flooding_fixture.h"
+#include "jobcontrol/prelim.h"
 #include "model/kernels/rotations.h"
+#include "platform/recfile.h"
 
 namespace osk::floodtest {
 namespace {
@@ -193,6 +197,31 @@ TEST_F(Calcfb, ZeroVolumeGivesNoNotANumber) {
     for (int k = 1; k <= 2; ++k)
         for (int i = 1; i <= 3; ++i) EXPECT_TRUE(std::isfinite(RCFVAR(i, k)));
     EXPECT_EQ(count("HAS NO INTERNAL VOLUME"), 2);
+}
+
+}  // namespace
+}  // namespace osk::floodtest
+
+namespace osk::floodtest {
+namespace {
+
+// The trace of CALCFB on the debug unit, by the level of its trace entry.
+TEST_F(Calcfb, TraceByLevel) {
+    const std::string path = dir_ + "/debug.txt";
+    IOUNIT.LDEBUG = 43;
+    ASSERT_EQ(rf::open(IOUNIT.LDEBUG, {.name = path, .status = rf::OpenStatus::Unknown}), rf::kOk);
+    JOBCOM.IOPT(opt::TRCE) = 1;
+    TRCLST.NTRACE = 1;
+    TRCLST.TRCNAM(1) = "CALCFB";
+    TRCLST.ITRPAR(1, 1) = 2;
+    runDeck({member("TUBE", {"1", "1", "2", "0", "0", "1", "40"})});
+    rf::close(IOUNIT.LDEBUG);
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(" NSTRUC     2"), std::string::npos);
+    EXPECT_NE(text.find(" TOTCFB"), std::string::npos);
+    EXPECT_NE(text.find(" CFPROP- CONTROL FLOODED PROPERTIES(CONST)"), std::string::npos);
+    EXPECT_EQ(text.find(" ALEN DIN VOLUME DENS AMAS"), std::string::npos);  // level 4 only
 }
 
 }  // namespace
