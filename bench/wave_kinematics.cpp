@@ -8,26 +8,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "alloc_counter.h"
 #include "jobcontrol/jobcom.h"
 #include "loads/waves.h"
 #include "model/launchblocks.h"
 #include "model/strdat.h"
 #include "model/tables.h"
 
-namespace {
-long gAllocations = 0;
-}
-
-void* operator new(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -52,14 +41,14 @@ void fillWaves(double depth) {
 
 template <class F>
 double nsPerCall(const std::vector<std::array<double, 3>>& points, F&& call, long& allocations) {
-    const long before = gAllocations;
+    const long before = benchalloc::allocationCount();
     const auto t0 = Clock::now();
     for (int n = 1; n <= 10; ++n) {
         osk::CPWAVE(n);
         for (const auto& p : points) call(p);
     }
     const auto t1 = Clock::now();
-    allocations += gAllocations - before;
+    allocations += benchalloc::allocationCount() - before;
     return std::chrono::duration<double, std::nano>(t1 - t0).count() / (10.0 * static_cast<double>(points.size()));
 }
 
@@ -80,7 +69,7 @@ int main(int argc, char** argv) {
     osk::CURTAB.CPRFV(2) = 0.6;
     osk::CURTAB.CPRFV(3) = 1.0;
     osk::TSTEP.TIMNOW = 12.3;
-    osk::TSTEP.DT = 0.05;
+    osk::TSTEP.DT(4) = 0.05;
     osk::TSTEP.STAGE = 1;
 
     long allocations = 0;
@@ -103,11 +92,11 @@ int main(int argc, char** argv) {
             points, [](const auto& p) { double s, d; osk::WAVPRS(p, s, d); sink += s + d; }, allocations);
         results[3][form] = nsPerCall(
             points, [](const auto& p) { std::array<double, 3> v; osk::CURPRF(p[2], v); sink += v[0]; }, allocations);
-        const long before = gAllocations;
+        const long before = benchalloc::allocationCount();
         const auto t0 = Clock::now();
         for (int r = 0; r < 100000; ++r) osk::CPWAVE(1 + r % 10);
         results[4][form] = std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / 100000.0;
-        allocations += gAllocations - before;
+        allocations += benchalloc::allocationCount() - before;
     }
     const char* names[5] = {"WAVELV", "WAVKIN", "WAVPRS", "CURPRF", "CPWAVE"};
     for (int i = 0; i < 5; ++i) std::printf("%-28s %10.1f %10.1f\n", names[i], results[i][0], results[i][1]);

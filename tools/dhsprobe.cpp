@@ -11,6 +11,31 @@
 //   get POS N          read N words at POS; answers the result, then the words read
 //                      as 8 hex digits
 //   close              close the file of row 1; answers 0
+//   set NAME VALUE     sets a parameter by name; answers IERR
+//   pool LENGT NWR NMDF
+//                      sets LENGT and NWR, opens NMDF scratch MD-files of block size
+//                      1 (units 11, 12, ...) and lays out the buffer pool; answers
+//                      the number of buffers, the hashing-table size and the index
+//                      of the first buffer
+//   wi F IPT N SEED    writes N words at IPT of MD-file F, the word at address a
+//                      being (SEED x 2654435761 + a) mod 2^32; answers the returned
+//                      IPT and IERR
+//   ri F IPT N SEED    reads them back; answers IPT, IERR and, with IERR 0, "ok" or
+//                      the first address whose word differs
+//   hchk               checks the hashing table; answers IERR
+//   dhs                opens the system as the toolkit does: 50 CD-arrays, two
+//                      MD-files of block size 1 on units 13 and 14, the master file
+//                      and the CD-file on 11 and 12; answers IERR
+//   a F N              allocates N words in MD-file F; answers the pointer and IERR
+//   rel F P N          releases N words at P; answers IERR
+//   flush F            flushes MD-file F; answers IERR
+//   pk F IPT           one word of MD-file F as an integer, then IERR
+//   ce A IP            element IP of CD-array A, then IERR
+//   ca A N             a new area of N elements in CD-array A: its first element, IERR
+//   cw A IP N SEED     writes N elements from IP with the pattern of wi; answers the
+//   cr A IP N SEED     returned IP and IERR (cr also "ok" or the first differing element)
+// Every command clears IERR after answering.
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
@@ -20,7 +45,13 @@
 #include "platform/recfile.h"
 #include "storage/cio/catalog.h"
 #include "storage/cio/transfer.h"
+#include "storage/alloc.h"
+#include "storage/cdarray.h"
 #include "storage/dhs.h"
+#include "storage/open.h"
+#include "storage/mdfile.h"
+#include "storage/msglog.h"
+#include "storage/pool.h"
 
 namespace {
 
@@ -35,6 +66,11 @@ bool readLine(std::string& line) {
     while ((c = std::getchar()) != EOF && c != '\n') line.push_back(static_cast<char>(c));
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return c != EOF || !line.empty();
+}
+
+int pattern(long long seed, long long a) {
+    return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(seed) * 2654435761ULL +
+                                                       static_cast<std::uint64_t>(a)));
 }
 
 std::string hex8(int w) {
@@ -74,12 +110,22 @@ int main() {
             }
             std::vector<int> words;
             std::string h;
-            while (in >> h) words.push_back(static_cast<int>(std::stoul(h, nullptr, 16)));
+            bool good = true;
+            while (in >> h) {
+                std::uint32_t w = 0;
+                const auto r = std::from_chars(h.data(), h.data() + h.size(), w, 16);
+                good = good && r.ec == std::errc() && r.ptr == h.data() + h.size();
+                words.push_back(static_cast<int>(w));
+            }
+            if (!good || pos < 0 || pos > 2147483647) {
+                answer("error: put POS HEX...");
+                continue;
+            }
             answer(std::to_string(IOUT00(1, static_cast<int>(words.size()), words, static_cast<int>(pos), 1)));
         } else if (cmd == "get") {
             long long pos = 0;
             int n = 0;
-            if (!(in >> pos >> n) || n < 0 || n > 1000000) {
+            if (!(in >> pos >> n) || n < 0 || n > 1000000 || pos < 0 || pos > 2147483647) {
                 answer("error: get POS N");
                 continue;
             }
@@ -90,9 +136,110 @@ int main() {
             answer(text);
         } else if (cmd == "close") {
             answer(std::to_string(ICLO00(1)));
+        } else if (cmd == "set") {
+            std::string name;
+            int value = 0;
+            if (!(in >> name >> value)) {
+                answer("error: set NAME VALUE");
+                continue;
+            }
+            IDHS00(name, value, 1);
+            answer(std::to_string(DHSCTL.IERR));
+        } else if (cmd == "pool") {
+            int lengt = 0, nwr = 0, nmdf = 0;
+            if (!(in >> lengt >> nwr >> nmdf) || nmdf < 0 || nmdf > 25) {
+                answer("error: pool LENGT NWR NMDF");
+                continue;
+            }
+            IDHS00("LENGT", lengt, 1);
+            IDHS00("NWR", nwr, 1);
+            std::vector<int> mnws(static_cast<std::size_t>(nmdf), 1), units(static_cast<std::size_t>(nmdf)),
+                kmax(static_cast<std::size_t>(nmdf));
+            for (int k = 0; k < nmdf; ++k) units[static_cast<std::size_t>(k)] = 11 + k;
+            MDOP00(nmdf, nwr, mnws, units, kmax);
+            if (DHSCTL.IERR == 0) BUOP01();
+            if (DHSCTL.IERR != 0)
+                answer("error " + std::to_string(DHSCTL.IERR));
+            else
+                answer(std::to_string(DHSCTL.NBUF) + " " + std::to_string(DHSCTL.A(DHSCTL.IXHASH + 1)) + " " +
+                       std::to_string(POOLST.firstMain));
+        } else if (cmd == "wi" || cmd == "ri" || cmd == "cw" || cmd == "cr") {
+            // MD-file words (wi, ri) or CD-array elements (cw, cr) of the pattern.
+            const bool md = cmd[1] == 'i';
+            const bool write = cmd[0] == 'w' || cmd == "cw";
+            int f = 0, ip = 0, n = 0;
+            long long seed = 0;
+            if (!(in >> f >> ip >> n >> seed) || n < 0 || n > 50000000) {
+                answer("error: " + cmd + (md ? " F IPT N SEED" : " A IP N SEED"));
+                continue;
+            }
+            std::vector<int> words(static_cast<std::size_t>(n));
+            const int first = ip;
+            if (write) {
+                for (int i = 0; i < n; ++i) words[static_cast<std::size_t>(i)] = pattern(seed, static_cast<long long>(first) + i);
+                if (md)
+                    MAWI02(f, ip, n, words);
+                else
+                    NCDW01(f, ip, n, words);
+                answer(std::to_string(ip) + " " + std::to_string(DHSCTL.IERR));
+            } else {
+                if (md)
+                    MARI02(f, ip, n, words);
+                else
+                    NCDR01(f, ip, n, words);
+                std::string text = std::to_string(ip) + " " + std::to_string(DHSCTL.IERR);
+                if (DHSCTL.IERR == 0) {
+                    std::string verdict = "ok";
+                    for (int i = 0; i < n; ++i)
+                        if (words[static_cast<std::size_t>(i)] != pattern(seed, static_cast<long long>(first) + i)) {
+                            verdict = std::to_string(static_cast<long long>(first) + i);
+                            break;
+                        }
+                    text += " " + verdict;
+                }
+                answer(text);
+            }
+        } else if (cmd == "dhs") {
+            const std::vector<int> mnws{1, 1}, mmdfu{13, 14}, mcdfu{11, 12};
+            int nwr = 0;
+            answer(std::to_string(OPEN00(50, 2, 0, nwr, {}, mnws, mcdfu, mmdfu, {})));
+        } else if (cmd == "a") {
+            int f = 0, n = 0;
+            in >> f >> n;
+            const int p = IAMS03(f, n);
+            answer(std::to_string(p) + " " + std::to_string(DHSCTL.IERR));
+        } else if (cmd == "rel") {
+            int f = 0, p = 0, n = 0;
+            in >> f >> p >> n;
+            REMS03(f, p, n);
+            answer(std::to_string(DHSCTL.IERR));
+        } else if (cmd == "flush") {
+            int f = 0;
+            in >> f;
+            FLSH02(f);
+            answer(std::to_string(DHSCTL.IERR));
+        } else if (cmd == "pk") {
+            int f = 0, ipt = 0, w = 0;
+            in >> f >> ipt;
+            MARI02(f, ipt, 1, std::span<int>(&w, 1));
+            answer(std::to_string(w) + " " + std::to_string(DHSCTL.IERR));
+        } else if (cmd == "ce") {
+            int a = 0, ip = 0;
+            in >> a >> ip;
+            const int v = ICDR00(a, ip);
+            answer(std::to_string(v) + " " + std::to_string(DHSCTL.IERR));
+        } else if (cmd == "ca") {
+            int a = 0, n = 0;
+            in >> a >> n;
+            const int v = IACD03(a, n);
+            answer(std::to_string(v) + " " + std::to_string(DHSCTL.IERR));
+        } else if (cmd == "hchk") {
+            HCHK02();
+            answer(std::to_string(DHSCTL.IERR));
         } else {
             answer("error: unknown command " + cmd);
         }
+        DHSCTL.IERR = 0;
     }
     rf::close_all();
     return 0;

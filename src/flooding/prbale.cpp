@@ -205,13 +205,13 @@ void PRBALE() {
             report.startEntry();
             report.member(k, e);
         }
-        const int entries = std::clamp(static_cast<int>(FREFLD.count(1)), 0, flood::kMaxFreeEntries);
+        const int entries = std::clamp(static_cast<int>(FREFLD.COUNT(1)), 0, flood::kMaxFreeEntries);
         for (int i = 1; i <= entries; ++i) {
-            const int e = FREFLD.element(i, 1);
+            const int e = FREFLD.ENTRY(1)(1, i);
             const int owner = e <= els1 ? 1 : e <= els1 + els2 ? 2 : 3;
             if (owner != s || e < 1 || e > model::kMaxElements) continue;
             report.startEntry();
-            report.freeFlooding(e, FREFLD.state(i, 1), s);
+            report.freeFlooding(e, FREFLD.ENTRY(1)(2, i), s);
         }
     }
     report.finish();

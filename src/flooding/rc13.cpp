@@ -364,7 +364,7 @@ void freeFloodingCard(FloodCard& card, Kind kind) {
     const int q = NOFSEQ;
     for (const int e : numbers) {
         if (e == 0) continue;
-        if (FREFLD.count(q) >= flood::kMaxFreeEntries) {
+        if (FREFLD.COUNT(q) >= flood::kMaxFreeEntries) {
             CHKFLD(0, 2, flood::kMaxFreeEntries);
             continue;
         }
@@ -372,9 +372,9 @@ void freeFloodingCard(FloodCard& card, Kind kind) {
             CHKFLD(0, 3, e);
             continue;
         }
-        const int i = ++FREFLD.count(q);
-        FREFLD.element(i, q) = e;
-        FREFLD.state(i, q) = state;
+        const int i = ++FREFLD.COUNT(q);
+        FREFLD.ENTRY(q)(1, i) = e;
+        FREFLD.ENTRY(q)(2, i) = state;
     }
 }
 
@@ -587,7 +587,7 @@ void checkDivisors(const DeckState& st) {
 }
 
 void checkFloodSequences() {
-    const int analyses = std::clamp(static_cast<int>(FLTANL.NANAL), 0, 100);
+    const int analyses = std::clamp(static_cast<int>(NANAL), 0, 100);
     for (int a = 1; a <= analyses; ++a) {
         for (int s = std::max(NADEFS(5, a), 1); s <= NADEFS(6, a); ++s) {
             if (s <= NOFSEQ) continue;
@@ -614,9 +614,7 @@ void switchOffPrints(int members) {
 void clearTables() {
     NOFSEQ = 1;
     NCFMEM.fill(0);
-    FREFLD.count.fill(0);
-    FREFLD.element.fill(0);
-    FREFLD.state.fill(0);
+    FREFLD = FreeFloodingLists();
     TOTCFB.fill(0.0);
     RCFPAR.fill(0.0);
     FLDTAB.CFCOOR.fill(0.0);

@@ -1,5 +1,8 @@
 #include "frame/cmdline.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cfloat>
@@ -464,11 +467,30 @@ int ParseArgWords(int n, std::span<const std::string_view> texts) {
     return errors;
 }
 
+namespace {
+
+// An argument-file line holds at most this many characters; the file is read no
+// further than its first kArgFileLimit bytes.
+constexpr std::size_t kArgLineLength = 255;
+constexpr long kArgFileLimit = 1L << 20;
+
+// Opens a file for reading without waiting for the writer of a named pipe.
+std::FILE* openForReading(const std::string& name) {
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return nullptr;
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* f = ::fdopen(fd, "r");
+    if (!f) ::close(fd);
+    return f;
+}
+
+}  // namespace
+
 int ReadArgFile(std::optional<std::string_view> programName) {
     int status = 0;
     std::optional<std::string> file = GetArgValue("ARGFILE"sv, status);
     if (!file) return -1;
-    std::FILE* f = std::fopen(file->c_str(), "r");
+    std::FILE* f = openForReading(*file);
     if (!f) {
         if (ArgStore.level == 2) print("Arg. file :  " + *file + " not found\n");
         return -1;
@@ -477,19 +499,34 @@ int ReadArgFile(std::optional<std::string_view> programName) {
     ArgStore.readingFile = true;
     bool reading = false;  // lines before the first section line are never read
     int errors = 0;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, f)) {
-        std::string_view line(buffer, std::strlen(buffer));
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    int lineNumber = 0;
+    std::string buffer;
+    bool tooLong = false;
+    auto refuse = [&errors](std::string message) {
+        leave(std::move(message));
+        issue();
+        ++errors;
+    };
+    auto takeLine = [&] {
+        ++lineNumber;
+        std::string_view line(buffer);
+        line = line.substr(0, line.find('\0'));
+        while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (tooLong || line.size() > kArgLineLength) {
+            if (reading)
+                refuse("Line " + std::to_string(lineNumber) + " of the arg. file is longer than " +
+                       std::to_string(kArgLineLength) + " characters: ignored.\n");
+            return;
+        }
         while (!line.empty() && isSpace(line.front())) line.remove_prefix(1);
-        if (line.empty()) continue;
+        if (line.empty()) return;
         if (line.front() == '[') {
             std::string_view section = line.substr(1, line.find(']') - 1);
             reading = detail::sameIgnoringCase(section, "TRELM") ||
                       (programName && detail::sameIgnoringCase(section, *programName));
-            continue;
+            return;
         }
-        if (!reading) continue;
+        if (!reading) return;
         std::string text = line.front() == '/' ? std::string(line) : "/" + std::string(line);
         int e = ParseArgText(text);
         if (e > 0) {
@@ -497,7 +534,27 @@ int ReadArgFile(std::optional<std::string_view> programName) {
             leave("Cannot interpret: " + std::string(line) + "\n");
             issue();
         }
+    };
+    long total = 0;
+    for (int c; (c = std::getc(f)) != EOF;) {
+        if (++total > kArgFileLimit) {
+            refuse("Arg. file " + *file + " is not read beyond its first " + std::to_string(kArgFileLimit) +
+                   " bytes.\n");
+            buffer.clear();
+            tooLong = false;
+            break;
+        }
+        if (c == '\n') {
+            takeLine();
+            buffer.clear();
+            tooLong = false;
+        } else if (buffer.size() <= kArgLineLength) {
+            buffer += static_cast<char>(c);  // one more than a line holds: a CR may follow
+        } else {
+            tooLong = true;
+        }
     }
+    if (!buffer.empty() || tooLong) takeLine();
     std::fclose(f);
     ArgStore.readingFile = false;
     return errors;

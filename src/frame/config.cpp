@@ -1,6 +1,11 @@
 #include "frame/config.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -70,12 +75,20 @@ struct ReadSwitches {
     bool readAll = false;
 };
 
-// Reads the records of the open unit into the configuration lines.
+// A configuration file is read no further than this many bytes (2000 lines of 72
+// characters take some 150 KB).
+constexpr std::int64_t kConfigByteLimit = 1 << 20;
+
+// Reads the records of the open unit into the configuration lines; a record too
+// long to be held is passed over.
 void readRecords(int unit, std::string_view program, ReadSwitches& sw) {
     std::string record;
     bool dropping = false;  // the last stored line was removed: drop its continuations
+    rf::setReadLimit(unit, kConfigByteLimit);
     while (CFGLIN.NLINE < kConfigLineCapacity) {
-        if (rf::readLine(unit, record) != rf::kOk) break;
+        const int status = rf::readLine(unit, record);
+        if (status == rf::kRecordTooLong) continue;
+        if (status != rf::kOk) break;
         if (!record.empty() && record[0] == '.') continue;
         std::string_view line = std::string_view(record).substr(std::min<std::size_t>(2, record.size()));
         FixedText<kConfigLineLength> text(line);
@@ -125,6 +138,31 @@ void writeConfigDump(int unit, std::string_view home, std::string_view configPat
 
 // ---------------------------------------------------------------- ini entries
 
+namespace {
+
+// An ini file is read no further than this many bytes.
+constexpr std::size_t kIniByteLimit = 64 * 1024;
+
+// The first bytes of a file, at most limit of them, without waiting for the writer
+// of a named pipe; nullopt when it cannot be opened.
+std::optional<std::string> leadingBytes(const std::string& path, std::size_t limit) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    std::string content(limit, '\0');
+    std::size_t got = 0;
+    while (got < limit) {
+        const ssize_t k = ::read(fd, content.data() + got, limit - got);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) break;
+        got += static_cast<std::size_t>(k);
+    }
+    ::close(fd);
+    content.resize(got);
+    return content;
+}
+
+}  // namespace
+
 std::optional<std::string> iniValue(std::string_view section, std::string_view key, std::string_view file) {
     std::array<std::string, 2> paths;
     auto& q = sys::queries();
@@ -138,14 +176,15 @@ std::optional<std::string> iniValue(std::string_view section, std::string_view k
 
     for (const std::string& path : paths) {
         if (path.empty()) continue;
-        std::FILE* f = std::fopen(path.c_str(), "r");
-        if (!f) continue;
+        const std::optional<std::string> content = leadingBytes(path, kIniByteLimit);
+        if (!content) continue;
         std::optional<std::string> found;
         bool inSection = false;
-        char* buf = nullptr;
-        std::size_t cap = 0;
-        while (!found && getline(&buf, &cap, f) >= 0) {
-            std::string_view line = trimBoth(buf);
+        std::string_view rest(*content);
+        while (!found && !rest.empty()) {
+            const std::size_t end = rest.find('\n');
+            std::string_view line = trimBoth(rest.substr(0, end));
+            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
             if (line.empty() || line.front() == ';' || line.front() == '#') continue;
             if (line.front() == '[') {
                 std::size_t close = line.find(']');
@@ -161,8 +200,6 @@ std::optional<std::string> iniValue(std::string_view section, std::string_view k
                 value = value.substr(1, value.size() - 2);
             found = std::string(value);
         }
-        std::free(buf);
-        std::fclose(f);
         if (found) return found;
     }
     return std::nullopt;

@@ -1,6 +1,7 @@
 #include "frame/entry.h"
 
 #include <array>
+#include <csignal>
 #include <optional>
 #include <vector>
 
@@ -75,6 +76,9 @@ void setRunExitCode(int exitCode) { ENTRYST.exitCode = exitCode; }
 int runExitCode() { return ENTRYST.exitCode; }
 
 void WinMain(int argc, const char* const* argv, void (*mainProgram)()) {
+    // A file that reaches the size limit fails its write (and the run says so)
+    // instead of ending the process without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::string commandText = buildCommandText(kProgramName, argc, argv);
     WinStartup(kProgramName, commandText, 0);
     mainProgram();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "frame/files.h"
 #include "jobcontrol/runfiles.h"
 #include "platform/recfile.h"
 
@@ -196,6 +197,53 @@ void badNumberOnCard(std::string_view card, int fieldNumber) {
               {fieldNumber});
     rf::writeLine(unit, std::string(" ") + std::string(trimRight(card)));
     ++IOUNIT.NERROR;
+}
+
+// ---------------------------------------------------------------- card input
+
+namespace {
+
+// What of an over-long card the listing shows.
+constexpr std::size_t kShownColumns = 80;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+void longCardOnLine(int lineNumber, std::string_view head) {
+    const int unit = IOUNIT.LPRINT;
+    rf::writeLine(unit, "");
+    rf::writeLine(unit, "");
+    rf::write(unit, "(A,I8,A)",
+              {" **** ERROR - THE CARD ON LINE", lineNumber, " IS LONGER THAN 1048576 CHARACTERS - CARD SKIPPED"});
+    rf::writeLine(unit, std::string(" ") + std::string(head.substr(0, kShownColumns)));
+    ++IOUNIT.NERROR;
+}
+
+void unreadableAfterLine(int lineNumber, int status) {
+    const int unit = IOUNIT.LPRINT;
+    FixedText<72> text;
+    IOSTXT(status, text);
+    rf::writeLine(unit, "");
+    rf::write(unit, "(A,I8,A,A)", {" **** ERROR - THE INPUT CANNOT BE READ BEYOND LINE", lineNumber, " - ", text.trimmed()});
+    ++IOUNIT.NFATAL;
+}
+
+}  // namespace
+
+CardInput::CardInput(int unit, Report report, bool atStart) : unit_(unit), report_(report), first_(atStart) {}
+
+bool CardInput::next(std::string& line) {
+    for (;;) {
+        const int status = rf::readLine(unit_, line);
+        if (status == rf::kEndOfFile) return false;
+        if (status != rf::kOk && status != rf::kRecordTooLong) {
+            if (report_ != Report::None) unreadableAfterLine(line_, status);
+            return false;
+        }
+        ++line_;
+        if (first_ && std::string_view(line).starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
+        first_ = false;
+        if (status == rf::kOk) return true;
+        if (report_ == Report::All) longCardOnLine(line_, line);
+    }
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "frame/textconv.h"
@@ -59,6 +60,31 @@ void CPYIAR(std::span<int> destination, std::span<const int> source, int n);
 // mode 1: the declared length of the text; other modes: the position of its last
 // non-blank character (0 for a blank or empty text).
 void LENTXT(int mode, std::string_view text, int& length);
+
+// The card input read record by record from where its unit stands.  A record too
+// long for the record-file layer is passed over (the line count goes on); a UTF-8
+// byte-order mark before the first record of the file is dropped.  What is
+// reported on the listing is the caller's choice.
+class CardInput {
+public:
+    enum class Report {
+        None,        // nothing
+        Unreadable,  // a file that can no longer be read: one fatal error
+        All,         // that, and each over-long card: one input error with its line
+    };
+    // atStart: the unit stands at the start of the file (rewound).
+    CardInput(int unit, Report report, bool atStart = true);
+    // The next card; false at the end of the file or once it cannot be read further.
+    bool next(std::string& line);
+    // The line number of the record last read or passed over, from the start.
+    int lineNumber() const { return line_; }
+
+private:
+    int unit_;
+    Report report_;
+    bool first_;
+    int line_ = 0;
+};
 
 // Reports a field that cannot be read as a number: two empty lines, the message
 // naming the field, the card itself on the listing; counts one input error.

@@ -27,10 +27,11 @@ const std::array<FixedText<4>, kVersionWords> kVersions{"4.0", "5.0", "6.0", "6.
 constexpr std::array<int, kVersionWords> kLevels{0, 1, 2, 3, 3, 4, 4, 4, 4, 4};
 constexpr std::string_view kBlankVersion = "7.2";
 
-// Reads one card of 132 characters; false at the end of the file or on a read error.
-bool readCard(int unit, Card& card) {
+// Reads the next card of 132 characters; false at the end of the file or once it
+// cannot be read further.
+bool readCard(CardInput& input, Card& card) {
     std::string line;
-    if (rf::readLine(unit, line) != rf::kOk) return false;
+    if (!input.next(line)) return false;
     card = line;
     return true;
 }
@@ -114,7 +115,9 @@ void PRESCN(int unit) {
     bool restartMet = false;
     Card card;
     CardFields fields;
-    while (!(jobMet && restartMet) && readCard(unit, card)) {
+    // Before the listing is open: nothing is reported here.
+    CardInput input(unit, CardInput::Report::None);
+    while (!(jobMet && restartMet) && readCard(input, card)) {
         std::string kind(card.slice(1, 3));  // as read, not left-adjusted
         UPPSTR(kind);
         const std::string adjusted = leftAdjusted(card.view(), false);
@@ -153,8 +156,9 @@ void RCJOB(int unit) {
 
     Card card;
     JobWords w;
+    CardInput input(unit, CardInput::Report::Unreadable);
     for (;;) {
-        if (!readCard(unit, card)) {
+        if (!readCard(input, card)) {
             MSGIDF(1);
             rf::rewind(unit);
             return;

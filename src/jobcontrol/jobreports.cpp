@@ -103,7 +103,8 @@ FixedText<4> jobCardVersion() {
     rf::rewind(unit);
     std::string record;
     FixedText<4> version;
-    while (rf::readLine(unit, record) == rf::kOk) {
+    CardInput input(unit, CardInput::Report::None);
+    while (input.next(record)) {
         const Card card(record);
         if (card.slice(1, 50).find(',') != std::string_view::npos) {
             CardFields fields;
@@ -255,8 +256,9 @@ void INPECH() {
     rf::rewind(unit);
     int lines = 100, number = 0;
     std::string record;
-    while (rf::readLine(unit, record) == rf::kOk) {
-        ++number;
+    CardInput input(unit, CardInput::Report::None);
+    while (input.next(record)) {
+        number = input.lineNumber();
         if (++lines > 50) {
             PAGHDR();
             rf::write(lp, "(31X,A)", {"* * * * I N P U T   D A T A   E C H O * * * *"});
@@ -299,7 +301,7 @@ void CRDSTA() {
                 lines = 10;
             }
             ++lines;
-            rf::write(lp, "(5X,A,I5,A,1X,A)", {"(", j, ")", card.trimmed()});
+            rf::write(lp, "(5X,3A,1X,A)", {"(", countText(j, 5), ")", card.trimmed()});
         }
     }
     auto newPageOver40 = [&lines] {
@@ -356,7 +358,7 @@ void CRDSTA() {
         PAGHDR();
         statisticsTitle();
     }
-    auto stat = [lp](std::string_view label, int value) { rf::write(lp, "(31X,A,I5)", {label, value}); };
+    auto stat = [lp](std::string_view label, int value) { rf::write(lp, "(31X,2A)", {label, countText(value, 5)}); };
     line();
     line();
     line();
@@ -377,6 +379,13 @@ void CRDSTA() {
     line();
     rf::write(lp, "(31X,A)", {" -------------------------------------------------------"});
     stat(" TOTAL NUMBER OF CARDS PROCESSED  . . . . . . . . =", PRECNT.cardsRead);
+}
+
+std::string countText(long long value, int width) {
+    std::string digits = std::to_string(value);
+    if (digits.size() < static_cast<std::size_t>(std::max(width, 0)))
+        digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
+    return digits;
 }
 
 // ---------------------------------------------------------------- EVTSUM

@@ -2,6 +2,8 @@
 // card statistics with the missing-deck checks, and the event summary of a launch.
 #pragma once
 
+#include <string>
+
 #include "platform/fixedtext.h"
 
 namespace osk {
@@ -19,5 +21,9 @@ void CRDSTA();
 // Event summary of a launch run: the launch event list, timed by the time
 // segments (TSEGS: start step, start time, time step of the first segment).
 void EVTSUM(double startStep, double startTime, double firstTimeStep);
+
+// A count right-aligned in `width` characters, or in as many as it needs when it
+// has more digits (a full-capacity input counts beyond five digits).
+std::string countText(long long value, int width);
 
 }  // namespace osk

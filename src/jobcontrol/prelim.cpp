@@ -167,7 +167,9 @@ void RCPRE() {
     int optionsDone = 0, optionCards = 0;
     std::string line;
     Card card;
-    while (readCard(IOUNIT.LCARD, line, card)) {
+    CardInput input(IOUNIT.LCARD, CardInput::Report::All);
+    while (input.next(line)) {
+        card = line;
         ++PRECNT.cardsRead;
         const int kind = prelimKind(card);
         // Every preliminary card is class 0, comma form too: an unreadable field is an
@@ -244,17 +246,22 @@ void RCPRE4() {
     JOBCOM.IRSTAG = 0;
     JOBCOM.TITLE.setSlice(61, 80, "");
     PAGHDR();
-    const int unit = IOUNIT.LCARD;
     std::string line;
     Card card;
-    if (!readCard(unit, line, card)) return;
+    CardInput input(IOUNIT.LCARD, CardInput::Report::All);
+    auto nextCard = [&input](std::string& text, Card& into) {
+        if (!input.next(text)) return false;
+        into = text;
+        return true;
+    };
+    if (!nextCard(line, card)) return;
     JOBCOM.TITLE.setSlice(1, 16, cols(card, 21, 36));
     JOBCOM.TITLWD = cols(card, 37, 40);
-    if (!readCard(unit, line, card)) return;
+    if (!nextCard(line, card)) return;
     JOBCOM.TITLE.setSlice(1, 60, cols(card, 21, 80));
 
     int done = 0, count = 0;
-    while (done == 0 && readCard(unit, line, card)) {
+    while (done == 0 && nextCard(line, card)) {
         std::array<FixedText<4>, 15> words;
         for (std::size_t w = 1; w <= 14; ++w) words[w - 1] = cols(card, 9 + 5 * (w - 1), 12 + 5 * (w - 1));
         words[14] = cols(card, 78, 80);
@@ -267,7 +274,7 @@ void RCPRE4() {
     }
 
     if (JOBCOM.IOPT(opt::REST) != 0) {
-        const bool present = readCard(unit, line, card);
+        const bool present = nextCard(line, card);
         if (!present || cols(card, 1, 4) != "REST" || cols(card, 5, 8) != "ART ") {
             MSGINP(1);
             return;
@@ -281,7 +288,7 @@ void RCPRE4() {
     }
 
     if (JOBCOM.IOPT(opt::TRCE) != 0) {
-        while (TRCLST.NTRACE < kTraceCapacity && readCard(unit, line, card)) {
+        while (TRCLST.NTRACE < kTraceCapacity && nextCard(line, card)) {
             if (cols(card, 1, 4) == "END ") break;
             const auto i = static_cast<std::size_t>(++TRCLST.NTRACE);
             TRCLST.TRCNAM(i) = cols(card, 1, 8);

@@ -55,4 +55,8 @@ void CRDNRM(Card& card, int length);
 // both (any other kind); each report counts one fatal error.
 void CKDKHD(std::string_view word, int kind, std::string_view expected, int deck);
 
+// The deck number of a header record of the reformatted card file (a number in
+// columns 1-6, columns 7-10 blank), or 0 for any other record.
+int headerDeck(std::string_view record);
+
 }  // namespace osk

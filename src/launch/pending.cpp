@@ -2,41 +2,10 @@
 
 namespace osk {
 
-// not yet implemented: launch deck 7 (tracks, rocker pins, winch, friction, hinge); sets ISTAFL.
-void RC7() {}
-
-// not yet implemented: launch deck 8 (element error limits).
-void RC8() {}
-
-// not yet implemented: launch deck 9 (start positions); sets NLCASE.
-void RC9() {}
-
-// not yet implemented: launch deck 10 (time integration).
-void RC10() {}
-
-// not yet implemented: launch deck 12 (print nodes and switches).
-void RC12() {}
-
-// not yet implemented: report of the launch input.
-void PRLDAT() {}
-
-// not yet implemented: report of the user-requested node positions.
-void PRUNOD() {}
-
-// not yet implemented: start state of the launch.
-void INISTA() {}
-
 // not yet implemented: time-domain simulation of the launch.
 void MDYNAM() {}
 
 // not yet implemented: step to the next load case (advances ILCASE, rewinds the card file).
 void NXTANL() {}
-
-// not yet implemented: the start step, start time and first time step of TSEGS.
-void launchEventTiming(double& startStep, double& startTime, double& firstTimeStep) {
-    startStep = 0.0;
-    startTime = 0.0;
-    firstTimeStep = 0.0;
-}
 
 }  // namespace osk

@@ -4,6 +4,7 @@
 
 #include "jobcontrol/catalogues.h"
 #include "jobcontrol/jobcom.h"
+#include "jobcontrol/reform.h"
 #include "jobcontrol/runfiles.h"
 #include "platform/recfile.h"
 
@@ -12,26 +13,6 @@ namespace osk::loads {
 namespace {
 constexpr std::size_t kCardLength = 132;
 }
-
-namespace {
-
-// The deck number of a header record of the reformatted card file (a number in
-// columns 1-6, columns 7-10 blank), or 0 for any other record.
-int headerDeck(std::string_view record) {
-    if (record.size() < 14 || record.substr(6, 4) != "    ") return 0;
-    int number = 0;
-    bool digits = false;
-    for (std::size_t i = 0; i < 6; ++i) {
-        const char c = record[i];
-        if (c == ' ' && !digits) continue;
-        if (c < '0' || c > '9') return 0;
-        number = number * 10 + (c - '0');
-        digits = true;
-    }
-    return digits ? number : 0;
-}
-
-}  // namespace
 
 DeckCards::DeckCards(int deck) : card_(kCardLength, ' ') {
     const bool reformatted = JOBCOM.NEWFRM >= 2;

@@ -9,6 +9,7 @@
 #include "jobcontrol/prelim.h"
 #include "jobcontrol/runfiles.h"
 #include "loads/deckcards.h"
+#include "loads/elmwrk.h"
 #include "loads/waves.h"
 #include "model/cardread.h"
 #include "model/strdat.h"
@@ -226,6 +227,9 @@ void RC11() {
     }
 }
 
-void loadsUnitDefaults() { WAVTAB.NWAVE = 0; }
+void loadsUnitDefaults() {
+    SECPRP.ANGTOL = sp(0.14);
+    WAVTAB.NWAVE = 0;
+}
 
 }  // namespace osk

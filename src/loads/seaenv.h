@@ -10,7 +10,8 @@ namespace osk {
 void RC6();
 // Hydrodynamic factors and current (deck 11, header HYPC or NONE).
 void RC11();
-// Job defaults of the load blocks, set with the unit defaults: no waves.
+// Job defaults of the load blocks, set with the unit defaults: the end-face
+// angle tolerance ANGTOL (0.14 rad) and no waves.
 void loadsUnitDefaults();
 
 }  // namespace osk

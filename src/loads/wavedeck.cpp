@@ -9,7 +9,7 @@
 #include "jobcontrol/prelim.h"
 #include "jobcontrol/runfiles.h"
 #include "loads/deckcards.h"
-#include "loads/pending.h"
+#include "loads/tubimm.h"
 #include "loads/waves.h"
 #include "model/cardread.h"
 #include "model/launchblocks.h"

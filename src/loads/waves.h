@@ -40,9 +40,10 @@ struct LinearWaveParams {
 };
 OSK_BLOCK(LinearWaveParams, LINWAV);
 
-// The current wave, made current by CPWAVE.  The last four words are worked out
-// once per CPWAVE for the kinematics: cosine and sine of the direction and the
-// finite-depth factors exp(-2 k d) and 1 / (1 - exp(-2 k d)), 1 / (1 + exp(-2 k d)).
+// The current wave, made current by CPWAVE.  The last five words serve the
+// kinematics: cosine and sine of the direction and the finite-depth factors
+// exp(-2 k d), 1 / (1 - exp(-2 k d)) and 1 / (1 + exp(-2 k d)), worked out once
+// per wave of the table (again when its direction, wave number or the depth change).
 struct CurrentWave {
     double WHT = 0.0;     // amplitude
     double WPRD = 0.0;    // period; 0 means no wave

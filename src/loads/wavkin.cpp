@@ -50,10 +50,18 @@ void traceWave(int iwave) {
     rf::write(lu, "(A,F10.4)", {" WVPHAS", w.WVPHAS});
 }
 
+// Per wave of the table, the cosine and sine of its direction and exp(-2 k d),
+// worked out once for the direction, wave number and depth they were made from.
+struct WaveFactors {
+    FArray<double, kMaxWaves> dir, k, depth, cosDir, sinDir, decay, overSinh, overCosh;
+    FArray<std::int32_t, kMaxWaves> made;
+};
+OSK_BLOCK(WaveFactors, WAVFAC);
+
 }  // namespace
 
 double waveTime() {
-    if (TSTEP.STAGE == 1 && JOBCOM.IOPT(opt::LDOP) != -1) return TSTEP.TIMNOW + TSTEP.DT;
+    if (TSTEP.STAGE == 1 && JOBCOM.IOPT(opt::LDOP) != -1) return TSTEP.TIMNOW + TSTEP.DT(4);
     return TSTEP.TIMNOW;
 }
 
@@ -73,11 +81,24 @@ void CPWAVE(int IWAVE) {
     w.WVPHAS = t.WVPHS(IWAVE);
     const double d = MODCON.WDEPTH;
     w.NWAVTH = w.WAVEL > 2.0 * d ? 2 : 1;
-    w.cosDir = std::cos(w.WDIRN);
-    w.sinDir = std::sin(w.WDIRN);
-    w.depthDecay = std::exp(-2.0 * w.WNUMB * d);
-    w.overSinh = 1.0 / (1.0 - w.depthDecay);
-    w.overCosh = 1.0 / (1.0 + w.depthDecay);
+    WaveFactors& f = WAVFAC;
+    const auto n = static_cast<std::size_t>(IWAVE);
+    if (f.made(n) == 0 || f.dir(n) != w.WDIRN || f.k(n) != w.WNUMB || f.depth(n) != d) {
+        f.made(n) = 1;
+        f.dir(n) = w.WDIRN;
+        f.k(n) = w.WNUMB;
+        f.depth(n) = d;
+        f.cosDir(n) = std::cos(w.WDIRN);
+        f.sinDir(n) = std::sin(w.WDIRN);
+        f.decay(n) = std::exp(-2.0 * w.WNUMB * d);
+        f.overSinh(n) = 1.0 / (1.0 - f.decay(n));
+        f.overCosh(n) = 1.0 / (1.0 + f.decay(n));
+    }
+    w.cosDir = f.cosDir(n);
+    w.sinDir = f.sinDir(n);
+    w.depthDecay = f.decay(n);
+    w.overSinh = f.overSinh(n);
+    w.overCosh = f.overCosh(n);
     traceWave(IWAVE);
 }
 

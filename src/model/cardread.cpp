@@ -163,7 +163,8 @@ int CardDecoder::integer(int first, int last, int f) {
     if (comma_) {
         int status = 0;
         value = TXTINT(fields_(f).view(), status);
-        if (status == -3 || status > 0) fail(f), value = 0;  // -1 and -2 still give a number
+        // Out of the integer range (-1) is no number; a fraction (-2) is cut to one.
+        if (status == -1 || status == -3 || status > 0) fail(f), value = 0;
     } else if (!readFixedInt(columns(first, last), value)) {
         fail(f);
     }

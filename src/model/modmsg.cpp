@@ -21,11 +21,11 @@ void count(Severity s) {
     }
 }
 
-constexpr Severity kSeverity[17] = {
+constexpr Severity kSeverity[18] = {
     Severity::Warning, Severity::Warning, Severity::Error, Severity::Fatal, Severity::Fatal,
     Severity::Error,   Severity::Error,   Severity::Error, Severity::Error, Severity::Warning,
     Severity::Fatal,   Severity::Warning, Severity::Warning, Severity::Fatal, Severity::Fatal,
-    Severity::Fatal,   Severity::Fatal};
+    Severity::Fatal,   Severity::Fatal,   Severity::Fatal};
 
 const char* const kHeaderTexts[6] = {
     "                 LATERAL HYDROSTATIC FORCE IMBALANCE IN THE X DIRECTION IN THE FIXED REFERENCE AXIS SYSTEM",
@@ -42,7 +42,7 @@ const char* const kInertiaAxis[3] = {"IXX", "IYY", "IZZ"};
 void MODMSG(int ICTX, int N, int A3, int A4, int A5, double R) {
     static constexpr char kContext[4] = {' ', 'L', 'F', 'P'};
     const int lp = IOUNIT.LPRINT;
-    const int n = (N < 1 || N > 17) ? 1 : N;
+    const int n = (N < 1 || N > 18) ? 1 : N;
     const Severity severity = kSeverity[n - 1];
 
     if (n <= 6) {
@@ -97,6 +97,12 @@ void MODMSG(int ICTX, int N, int A3, int A4, int A5, double R) {
                 rf::write(lp, "(3A)",
                           {" **** ERROR **** THE MASS MOMENT OF INERTIA, ", kInertiaAxis[n - 14],
                            ", IS NOT GREATER THAN ZERO.  CHECK YOU MODEL DATA."});
+                break;
+            case 18:
+                rf::writeLine(lp, "");
+                rf::write(lp, "(A,I2,A)",
+                          {" **** ERROR **** THE MASS, CENTRE OF GRAVITY OR INERTIA OF STRUCTURE", A3,
+                           " IS NOT A FINITE NUMBER.  CHECK THE MODEL DATA FOR COORDINATES OR PROPERTIES OUT OF RANGE."});
                 break;
             default:  // 17
                 rf::writeLine(lp, "");

@@ -3,10 +3,11 @@
 
 namespace osk {
 
-// Prints modelling message N (1-17; any other number is taken as 1) on the listing
+// Prints modelling message N (1-18; any other number is taken as 1) on the listing
 // and raises the counter of its severity.  ICTX is the context: 0, or the module
 // (1 DEZEVE, 2 ZIDIV, 3 visualisation), shown as a letter in the header of
-// messages 1-6.  A3-A5 are integer values of the text, R a real one.
+// messages 1-6.  A3-A5 are integer values of the text, R a real one.  Message 18
+// (fatal) names structure A3 whose mass, centre or inertia is not a finite number.
 void MODMSG(int ICTX, int N, int A3 = 0, int A4 = 0, int A5 = 0, double R = 0.0);
 
 }  // namespace osk

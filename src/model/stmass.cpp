@@ -290,6 +290,14 @@ void STMASS() {
 
         if (JOBCOM.IOPT(opt::NOGL) == 0) printSummary(lp, s, SM, SD, cb);
 
+        // Coordinates or properties out of range leave no number to check against.
+        bool finite = std::isfinite(SM) && std::isfinite(SD);
+        for (int i = 1; i <= 3; ++i) finite = finite && std::isfinite(st.CGST(i, s)) && std::isfinite(cb[i - 1]);
+        for (int i = 1; i <= 6; ++i) finite = finite && std::isfinite(st.STRINR(i, s));
+        if (!finite) {
+            MODMSG(context, 18, s);
+            continue;
+        }
         if (SM >= SD) MODMSG(context, 10);
         if (SM <= 0.0) MODMSG(context, 17);
         if (st.STRINR(1, s) <= 0.0) MODMSG(context, 14);

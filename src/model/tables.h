@@ -3,7 +3,7 @@
 // user-number lookup NUMLOC and the element check ELCHEK.
 //
 // Every table is 1-based.  The user limits (MALNN, MALEN, MALMN, MALGN) are what
-// the readers accept; one slot beyond each limit (eight nodes) is kept for the
+// the readers accept; one slot beyond each limit (eight nodes, six elements) is kept for the
 // temporary rocker-section elements of the launch analysis, so a model filled up
 // to its limits is never overwritten by them.
 #pragma once
@@ -25,17 +25,19 @@ inline constexpr int kMaxGeometries = 20000;
 
 // Array capacities.
 inline constexpr int kNodeCapacity = 100000;
-inline constexpr int kElementCapacity = kMaxElements + 1;
+inline constexpr int kRockerElementCount = 6;  // the plate box of a section has up to six faces
+inline constexpr int kElementCapacity = kMaxElements + kRockerElementCount;
 inline constexpr int kMaterialCapacity = kMaxMaterials + 1;
 inline constexpr int kGeometryCapacity = kMaxGeometries + 1;
 
 // Scratch slots of the temporary rocker-section elements, above the user limits:
-// nodes kRockerNode1 .. kRockerNode1+7, one material, one geometry, one element.
+// nodes kRockerNode1 .. kRockerNode1+7, one material, one geometry, and six
+// elements whose top slot is kRockerElement.
 inline constexpr int kRockerNodeCount = 8;
 inline constexpr int kRockerNode1 = kMaxNodes + 1;
 inline constexpr int kRockerMaterial = kMaxMaterials + 1;
 inline constexpr int kRockerGeometry = kMaxGeometries + 1;
-inline constexpr int kRockerElement = kMaxElements + 1;
+inline constexpr int kRockerElement = kMaxElements + kRockerElementCount;
 static_assert(kRockerNode1 + kRockerNodeCount - 1 <= kNodeCapacity);
 
 // Number of words in ETYPES.

@@ -191,6 +191,10 @@ int backspace(int unit);
 int endfile(int unit);
 int flush(int unit);
 void setFlushPerRecord(int unit, bool on);  // e.g. the message log
+// Formatted reads of the unit end with 39 once they pass this many bytes from the
+// start of the file (0: no limit).  Without it a record that has no line feed
+// within 16 MiB ends reading the same way.  A rewind reads again from the start.
+void setReadLimit(int unit, std::int64_t bytes);
 
 // The system error number (errno) of the last failing operation on any unit.
 int lastSystemError();
@@ -198,6 +202,8 @@ int lastSystemError();
 void clearSystemError();
 // The first write failure remembered on a unit since it was opened (0 when none).
 int writeFailure(int unit);
+// The system error number (errno) of that failure, 0 when none.
+int writeFailureError(int unit);
 
 struct UnitInfo {
     bool opened = false;

@@ -71,6 +71,8 @@ void resetConnection(Unit& u) {
     u.size = 0;
     u.atEof = false;
     u.lastLineOpen = false;
+    u.readLimit = 0;
+    u.unreadable = false;
 }
 
 // Connects unit 5 or 6 to the standard streams while they have not been opened.
@@ -438,7 +440,7 @@ int Unit::flushWrites() {
     if (bufLen > 0 && !writeFully(fd, buf.get(), bufLen, bufStart, seekable)) {
         noteSystemError(errno);
         st = writeStatusFromErrno(errno);
-        if (writeFailure == 0) writeFailure = st;
+        if (writeFailure == 0) writeFailure = st, writeFailureErrno = errno;
     }
     mode = Mode::Idle;
     bufStart = pos;
@@ -455,7 +457,7 @@ int Unit::beginWrite() {
         if (::ftruncate(fd, pos) != 0) {
             noteSystemError(errno);
             st = writeStatusFromErrno(errno);
-            if (writeFailure == 0) writeFailure = st;
+            if (writeFailure == 0) writeFailure = st, writeFailureErrno = errno;
         }
         size = pos;
     }
@@ -481,7 +483,7 @@ int Unit::append(const void* data, std::size_t n) {
             if (!writeFully(fd, p, n, pos, seekable)) {
                 noteSystemError(errno);
                 if (!st) st = writeStatusFromErrno(errno);
-                if (writeFailure == 0) writeFailure = st;
+                if (writeFailure == 0) writeFailure = st, writeFailureErrno = errno;
             }
             pos += static_cast<std::int64_t>(n);
             bufStart = pos;
@@ -579,11 +581,19 @@ int Unit::writeFormatted(std::string_view rec) {
 }
 
 int Unit::readFormatted(std::string_view& rec) {
+    if (unreadable) return kReadError;
     if (atEof) return kEndOfFile;
     beginRead();
     bool inLine = false;  // the record's start was moved to `line`
     bool tooLong = false;
     line.clear();
+    std::int64_t giveUpAt = pos + kSkipLimit;
+    if (readLimit > 0) giveUpAt = std::min(giveUpAt, readLimit);
+    auto giveUp = [&] {
+        unreadable = true;
+        rec = {};
+        return static_cast<int>(kReadError);
+    };
     for (;;) {
         std::size_t off = static_cast<std::size_t>(pos - bufStart);
         const char* start = buf.get() + off;
@@ -602,6 +612,7 @@ int Unit::readFormatted(std::string_view& rec) {
                 inLine = true;
                 bufStart = pos;
                 bufLen = 0;
+                if (pos >= giveUpAt) return giveUp();
                 continue;
             }
             rec = inLine ? std::string_view(line) : std::string_view(start, take);
@@ -643,9 +654,10 @@ int Unit::readFormatted(std::string_view& rec) {
         lastLineOpen = true;
         break;
     }
+    if (readLimit > 0 && pos > readLimit) return giveUp();
     if (!rec.empty() && rec.back() == '\r') rec.remove_suffix(1);
     if (tooLong || rec.size() > kFormattedCap) {
-        rec = {};
+        rec = rec.substr(0, kFormattedCap);  // the record's start, for a message
         return kRecordTooLong;
     }
     return 0;
@@ -708,7 +720,11 @@ int open(int unit, const OpenSpec& spec) {
         detail::noteSystemError(S_ISDIR(st.st_mode) ? EISDIR : S_ISLNK(st.st_mode) ? ELOOP : EINVAL);
         return kOpenFailure;
     }
-    switch (spec.status) {
+    // A named pipe is only read: holding its write end too would make a read wait
+    // for ever once its writer is gone.
+    const bool pipe = !path.empty() && !scratch && ::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode) &&
+                      spec.status != OpenStatus::New && spec.status != OpenStatus::Print;
+    switch (pipe ? OpenStatus::Read : spec.status) {
     case OpenStatus::Old:
     case OpenStatus::Append: fd = detail::openReadWrite(path.c_str(), noFollow, readOnly); break;
     case OpenStatus::Read:
@@ -757,6 +773,7 @@ int open(int unit, const OpenSpec& spec) {
     u.seekable = S_ISREG(st.st_mode);
     u.flushPerRecord = false;
     u.writeFailure = 0;
+    u.writeFailureErrno = 0;
     u.dev = st.st_dev;
     u.ino = st.st_ino;
     u.size = u.seekable ? static_cast<std::int64_t>(st.st_size) : 0;
@@ -810,6 +827,7 @@ int rewind(int unit) {
     int st = u->flushWrites();
     u->atEof = false;
     if (!u->seekable) return u->pos == 0 ? st : kReadError;
+    u->unreadable = false;
     u->seek(0);
     return st;
 }
@@ -878,6 +896,12 @@ int flush(int unit) {
     return u.connected ? u.flushWrites() : 0;
 }
 
+void setReadLimit(int unit, std::int64_t bytes) {
+    if (unit < detail::kFirstUnit || unit > detail::kLastUnit) return;
+    Unit& u = detail::slot(unit);
+    if (u.connected) u.readLimit = std::max<std::int64_t>(bytes, 0);
+}
+
 void setFlushPerRecord(int unit, bool on) {
     if (unit < detail::kFirstUnit || unit > detail::kLastUnit) return;
     Unit& u = detail::slot(unit);
@@ -893,6 +917,12 @@ int writeFailure(int unit) {
     if (unit < detail::kFirstUnit || unit > detail::kLastUnit) return 0;
     const auto& p = detail::table().units[unit];
     return p ? p->writeFailure : 0;
+}
+
+int writeFailureError(int unit) {
+    if (unit < detail::kFirstUnit || unit > detail::kLastUnit) return 0;
+    const auto& p = detail::table().units[unit];
+    return p ? p->writeFailureErrno : 0;
 }
 
 UnitInfo inquire(int unit) {
@@ -1035,7 +1065,7 @@ int writeDirect(int unit, long long rec, std::initializer_list<Out> items) {
     if (!detail::writeFully(u->fd, u->direct.data(), u->recl, offset, u->seekable)) {
         detail::noteSystemError(errno);
         int st = detail::writeStatusFromErrno(errno);
-        if (u->writeFailure == 0) u->writeFailure = st;
+        if (u->writeFailure == 0) u->writeFailure = st, u->writeFailureErrno = errno;
         return st;
     }
     u->size = std::max(u->size, offset + static_cast<std::int64_t>(u->recl));

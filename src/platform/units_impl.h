@@ -45,6 +45,9 @@ bool readFully(int fd, void* data, std::size_t n, std::int64_t offset, bool seek
 
 constexpr std::size_t kUnitBufferSize = 64 * 1024;
 constexpr std::size_t kFormattedCap = 1024 * 1024;
+// A formatted record without a line feed is passed over for at most this many
+// bytes; then the file counts as unreadable (every later read gives 39).
+constexpr std::int64_t kSkipLimit = 16 * 1024 * 1024;
 
 // One connected unit.  The buffer holds either file bytes being read
 // ([bufStart, bufStart + bufLen), pos inside it) or bytes waiting to be written
@@ -66,6 +69,7 @@ struct Unit {
     bool seekable = true;        // regular file: pread/pwrite and truncation
     bool flushPerRecord = false;
     int writeFailure = 0;
+    int writeFailureErrno = 0;  // the system error number of that failure
     dev_t dev = 0;
     ino_t ino = 0;
 
@@ -77,6 +81,8 @@ struct Unit {
     std::int64_t size = 0;  // end of the data, buffered bytes included
     bool atEof = false;     // a read met the end (or ENDFILE): reads give -1
     bool lastLineOpen = false;  // pos follows a last formatted line that has no LF
+    std::int64_t readLimit = 0; // formatted reads end past this many bytes (0: none)
+    bool unreadable = false;    // reading gave up: formatted reads give 39 until a rewind
     std::string line;       // a formatted record longer than what the buffer holds
     std::string direct;     // one direct-access record being assembled
 

@@ -3,9 +3,14 @@
 #include <array>
 #include <string>
 
+#include <algorithm>
+
 #include "jobcontrol/catalogues.h"
 #include "jobcontrol/runfiles.h"
+#include "model/strdat.h"
+#include "model/tables.h"
 #include "platform/recfile.h"
+#include "plotting/plotcards.h"
 
 namespace osk {
 
@@ -109,18 +114,22 @@ void FNDDCK(FixedText<4>& DNUM, int& ISTAT, int IDECK, FixedText<4>& KEY) {
         if (isDeckEnd(line)) return;
 }
 
-void PLTMSG(int NUM, int A, int /*X*/, int B) {
+namespace {
+
+// Prints message `number` (1-35, others message 1) under the heading of the
+// severity (1 fatal, -1 error, 0 none) and counts it.
+void printPlotMessage(int number, int severity, int A, int B) {
     const int unit = IOUNIT.LPRINT;
-    if (NUM != 0) {
+    if (severity != 0) {
         rf::writeLine(unit, "");
         rf::writeLine(unit, "");
-        rf::writeLine(unit, NUM > 0 ? " **** FATAL ERROR ****" : " **** ERROR ****");
-        if (NUM > 0)
+        rf::writeLine(unit, severity > 0 ? " **** FATAL ERROR ****" : " **** ERROR ****");
+        if (severity > 0)
             ++IOUNIT.NFATAL;
         else
             ++IOUNIT.NERROR;
     }
-    const int number = NUM >= 1 && NUM <= 35 ? NUM : NUM <= -1 && NUM >= -35 ? -NUM : 1;
+    if (number < 1 || number > 35) number = 1;
     const PlotMessage& m = kMessages[static_cast<std::size_t>(number - 1)];
     const FixedText<4> wordA = intToWord(A), wordB = intToWord(B);
     auto item = [&](Item it) -> rf::Out {
@@ -137,7 +146,62 @@ void PLTMSG(int NUM, int A, int /*X*/, int B) {
         rf::write(unit, m.format, {item(m.first)});
     else
         rf::write(unit, m.format, {item(m.first), item(m.second)});
-    if (!m.ownTrailer && NUM > 0) rf::writeLine(unit, " --CARD IGNORED");
+    if (!m.ownTrailer && severity > 0) rf::writeLine(unit, " --CARD IGNORED");
 }
+
+}  // namespace
+
+void PLTMSG(int NUM, int A, int /*X*/, int B) {
+    const int number = NUM >= 1 && NUM <= 35 ? NUM : NUM <= -1 && NUM >= -35 ? -NUM : 1;
+    printPlotMessage(number, NUM > 0 ? 1 : NUM < 0 ? -1 : 0, A, B);
+}
+
+void plotNote(int number, int A, int B) { printPlotMessage(number, 0, A, B); }
+
+namespace plot {
+
+bool readPlotCard(PlotCard& card) {
+    std::string line;
+    if (rf::readLine(IOUNIT.LCARD, line) != rf::kOk) return false;
+    card.text = line;
+    return true;
+}
+
+bool deckNumberAccepted(const PlotCard& card, const FixedText<4>& headerNumber, int deck) {
+    const FixedText<4> number = card.deckText();
+    if (number.isBlank() || number == headerNumber) return true;
+    PLTMSG(2, wordToInt(number.view()), 0, deck);
+    return false;
+}
+
+bool findPlotDeck(int deck, FixedText<4>& headerNumber) {
+    FixedText<4> key;
+    int status = 0;
+    FNDDCK(headerNumber, status, deck, key);
+    if (status == 1) PLTMSG(1, wordToInt(headerNumber.view()), 0, 0);
+    if (status == 2) PLTMSG(4, 0, 0, wordToInt(key.view()));
+    return status == 0;
+}
+
+int wordPosition(std::string_view list, const FixedText<4>& word) {
+    for (std::size_t i = 0; i + 4 <= list.size(); i += 4)
+        if (word == list.substr(i, 4)) return static_cast<int>(i / 4) + 1;
+    return 0;
+}
+
+void elementBlock(int s, int& first, int& last) {
+    const int nstruc = std::clamp(static_cast<int>(STRDAT.NSTRUC), 0, 3);
+    first = 1;
+    last = 0;
+    if (s < 1 || s > nstruc) return;
+    int before = 0;
+    for (int k = 1; k < s; ++k) before += std::max(0, static_cast<int>(STRDAT.NELS(k)));
+    first = before + 1;
+    last = std::min(before + std::max(0, static_cast<int>(STRDAT.NELS(s))), model::kMaxElements);
+}
+
+int messageWord(std::string_view word) { return wordToInt(word); }
+
+}  // namespace plot
 
 }  // namespace osk

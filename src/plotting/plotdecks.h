@@ -18,5 +18,21 @@ void FNDDCK(FixedText<4>& DNUM, int& ISTAT, int IDECK, FixedText<4>& KEY);
 // are the values the message shows: integers, or 4-character words held in the
 // integer (wordToInt).  X is not used.
 void PLTMSG(int NUM, int A, int X, int B);
+// Prints message `number` as a plain note: no heading, no count, no trailer.
+void plotNote(int number, int A = 0, int B = 0);
+
+// The plot-deck readers, run once in the plot pass before the plot loop: deck 21
+// (element symbols), 22 (auxiliary items), 23 (masking plates), 24 (viewport).
+void RC21();
+void RC22();
+void RC23();
+void RC24();
+
+// The image-selection decks 25 and 26: IPLFLG 0 on the first call, 1 on every
+// further call.  Returns 1 with a plot request in PLTCOM, 2 when no deck is left.
+void RC25(int& IPLFLG);
+// The automatic scale from the extents of a measuring pass: SCALEF, XAVG, ZAVG.
+// Scale and centre stay when the pass measured nothing or the frame has no extent.
+void autoScale();
 
 }  // namespace osk

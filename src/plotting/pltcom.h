@@ -44,10 +44,10 @@ struct PlotState {
     std::int32_t ITITWD = 0;          // word ahead of the title
     FixedText<80> TITLE;              // plot title
     FArray<double, 6> VPOSN{};        // view centre X, Y, Z and view angles (radians)
-    FMatrix<double, 3, 3> VMAT{};     // rotation of the view angles
+    FMatrix<double, 3, 3> VMAT{};     // rotation of the view angles of the CVPT card
     FArray<double, 3> VORIG{};        // view origin of the current picture
     FArray<double, 3> VANG2{};        // angles of the second view
-    FMatrix<double, 3, 3> CMAT{};     // view rotation of the current picture
+    FMatrix<double, 3, 3> CURVW{};    // view rotation of the current picture
     double SCALEF = 0.0;              // plot units per model unit
     double WIDTH = 0.0;               // model length spanning the frame width
     double YFPLNE = 0.0, YVIEW = 0.0; // front plane and viewer position (negated)
@@ -68,6 +68,17 @@ struct PlotState {
     double CHSIZE = 0.0;              // character size, device units
 };
 OSK_BLOCK(PlotState, PLTCOM);
+
+// Masking boxes: per masking object the smallest and largest grid column, the
+// smallest and largest grid row it covers on a 1000 x 1000 grid over the frame,
+// and a fifth word.  Entries 1-250 are the plates, 250 + n element n.  Empty
+// entries have the smallest values 1000 and the largest 0.
+inline constexpr int kMaskBoxes = kMaxPlates + model::kMaxElements;
+struct MaskBoxes {
+    FMatrix<int, 5, kMaskBoxes> MSKBOX{};
+};
+OSK_BLOCK(MaskBoxes, MSKBXS);
+inline FMatrix<int, 5, kMaskBoxes>& MSKBOX = MSKBXS.MSKBOX;
 
 // Drawing symbol of every element: 0 not drawn, 1-5.
 struct ElementSymbols {

@@ -120,7 +120,7 @@ int fail(int code) {
 }
 
 // Checks the chain headed at indx; 0 or an error code.
-int checkChain(int indx, int m, const SlotCounts& counts, bool rowWithPacket) {
+int checkChain(int indx, int m, const SlotCounts& counts, bool rowWithPacket, int hashIndex) {
     using namespace pool;
     if (rowWithPacket) {
         // A pending early write-back is finished first.
@@ -153,13 +153,13 @@ int checkChain(int indx, int m, const SlotCounts& counts, bool rowWithPacket) {
             dhsPrintf(" HCHK02 Buffer link outside the table:%10d", p);
             return -255;
         }
-        const int h = slotOf(indx, address(p), m);
+        const int h = slotOf(hashIndex, address(p), m);
         int& v = slot(h);
         if (v == -1) {
             v = p;
         } else if (v != p && v >= -1) {
             dhsPrint(" HCHK02 Undetected error in hashing table.");
-            dhsPrintf("        Hash value        %10lld", static_cast<long long>(indx) + address(p));
+            dhsPrintf("        Hash value        %10lld", static_cast<long long>(hashIndex) + address(p));
             dhsPrintf("        Hash table index  %10d", h);
             dhsPrintf("        Hash table entry L%10d", v);
             dhsPrintf("        Buffer index   LAD%10d", p);
@@ -221,15 +221,15 @@ void HCHK02() {
     };
     int code = 0;
     for (int k = 1; k <= DHSCTL.NMDF && code == 0; ++k)
-        if (rowUsable(kDhsRowLength * k)) code = checkChain(kDhsRowLength * k, m, c, true);
+        if (rowUsable(kDhsRowLength * k)) code = checkChain(kDhsRowLength * k, m, c, true, kDhsRowLength * k);
     if (DHSCTL.NCDF == 2) {
         const int master = kDhsRowLength * (DHSCTL.NMDF + DHSCTL.NSF + 1);
         const int cdfile = master + kDhsRowLength;
         for (int indx : {master, cdfile})
-            if (code == 0 && rowUsable(indx)) code = checkChain(indx, m, c, false);
+            if (code == 0 && rowUsable(indx)) code = checkChain(indx, m, c, false, indx);
         for (int a = 1; a <= DHSCTL.NCDA && code == 0; ++a) {
             const int d = cdfile + 4 * a;
-            if (DHSCTL.A.valid(d) && next(d) != d) code = checkChain(d, m, c, false);
+            if (DHSCTL.A.valid(d) && next(d) != d) code = checkChain(d, m, c, false, cdfile);
         }
     }
     if (code != 0) fail(code);

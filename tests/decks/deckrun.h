@@ -84,9 +84,11 @@ struct Result {
     std::string out;  // standard output and standard error, merged
 };
 
-// Runs the program with the arguments in dir; standard input is /dev/null.
-inline Result run(const fs::path& dir, const std::vector<std::string>& args) {
-    std::string cmd = "cd '" + dir.string() + "' && '" + std::string(OSK_BINARY_DIR) + "/oskavernim'";
+// Runs the program with the arguments in dir; standard input is /dev/null.  The
+// shell text `prefix` comes before the program (variables, "timeout 20", "ulimit
+// -f 40;").
+inline Result run(const fs::path& dir, const std::vector<std::string>& args, const std::string& prefix = "") {
+    std::string cmd = "cd '" + dir.string() + "' && " + prefix + " '" + std::string(OSK_BINARY_DIR) + "/oskavernim'";
     for (const auto& a : args) cmd += " '" + a + "'";
     cmd += " </dev/null 2>&1";
     Result r;

@@ -53,7 +53,18 @@ struct FileCase {
     std::vector<std::string> logLines;  // lines the message log must hold
     std::function<void(const fs::path&)> check;
     std::string output = "";  // text that standard output or error must hold
+    std::string prefix = "";  // shell text before the program
 };
+
+// A character device of the given numbers at the path where the test may make one
+// (as root), else the system's own device of that name: the test never puts a
+// system device at stake.
+std::string deviceName(const fs::path& dir, const char* name, const char* system) {
+    return ::geteuid() == 0 ? (dir / name).string() : system;
+}
+bool makeDevice(const fs::path& dir, const char* name, unsigned minor) {
+    return ::geteuid() != 0 || ::mknod((dir / name).c_str(), S_IFCHR | 0666, makedev(1, minor)) == 0;
+}
 
 std::vector<FileCase> listingCases() {
     const std::string longName = std::string(250, 'a') + ".lis";
@@ -125,15 +136,26 @@ std::vector<FileCase> listingCases() {
         // Made with mknod where the test may (as root), so that no system device is
         // ever at stake; elsewhere the system's /dev/null, which cannot be moved.
         {"a character device as the listing is written as it is, without a backup",
-         [](const fs::path& d) {
-             if (::geteuid() != 0) return true;
-             return ::mknod((d / "null.lis").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
-         },
+         [](const fs::path& d) { return makeDevice(d, "null.lis", 3); },
          {"/INPUT=job", ::geteuid() == 0 ? "/OUTPUT=null.lis" : "/OUTPUT=/dev/null"}, 0, {},
          [](const fs::path& d) {
-             const fs::path device = ::geteuid() == 0 ? d / "null.lis" : fs::path("/dev/null");
+             const fs::path device = deviceName(d, "null.lis", "/dev/null");
              EXPECT_TRUE(isCharDevice(device));
              EXPECT_FALSE(fs::exists(fs::symlink_status(device.string() + ".bak")));
+         }},
+        {"a listing cut short by the file-size limit: exit 2 and the reason in the log",
+         [](const fs::path&) { return true; }, {"/INPUT=job"}, 2,
+         {"**** ERROR: The listing job.LOG could not be written completely: File too large"},
+         [](const fs::path& d) { EXPECT_LT(fs::file_size(d / "job.LOG"), 8193u); }, "", "ulimit -f 8;"},
+        {"a listing on a full device: exit 2 and the reason in the log",
+         [](const fs::path& d) { return makeDevice(d, "full.lis", 7); },
+         {"/INPUT=job", ::geteuid() == 0 ? "/OUTPUT=full.lis" : "/OUTPUT=/dev/full"}, 2, {},
+         [](const fs::path& d) {
+             const std::string device = ::geteuid() == 0 ? "full.lis" : "/dev/full";
+             EXPECT_TRUE(isCharDevice(deviceName(d, "full.lis", "/dev/full")));
+             EXPECT_TRUE(deckrun::hasLine(d / "OSKAVERNIM.MLG", "**** ERROR: The listing " + device +
+                                                                    " could not be written completely: "
+                                                                    "No space left on device"));
          }},
     };
 }
@@ -186,6 +208,13 @@ std::vector<FileCase> fixedNameCases() {
              EXPECT_FALSE(fs::exists(d / "job.LOG"));
          },
          "OSKAVERNIM.MLG is a symbolic link to a file, not a regular file: it is left alone"},
+        {"a message log on a full device (made as root only): exit 2 and the reason on standard error",
+         [](const fs::path& d) {
+             return ::geteuid() == 0 && ::mknod((d / "OSKAVERNIM.MLG").c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
+         },
+         {"/INPUT=job"}, 2, {},
+         [](const fs::path& d) { EXPECT_TRUE(isCharDevice(d / "OSKAVERNIM.MLG")); },
+         "**** ERROR: The message log OSKAVERNIM.MLG could not be written completely: No space left on device"},
         {"the named scratch files of an earlier run are kept as .bak, not deleted",
          [](const fs::path& d) {
              deckrun::writeFile(d / "tamor.lcs", "tamor of before\n");
@@ -212,7 +241,7 @@ void runCases(const std::vector<FileCase>& cases) {
             std::printf("[ SKIPPED  ] %s: cannot be set up here\n", c.name);
             continue;
         }
-        const deckrun::Result result = deckrun::run(dir.path(), c.args);
+        const deckrun::Result result = deckrun::run(dir.path(), c.args, c.prefix);
         EXPECT_EQ(result.exitCode, c.exitCode) << result.out;
         EXPECT_NE(result.out.find(c.output), std::string::npos) << result.out;
         for (const std::string& line : c.logLines)

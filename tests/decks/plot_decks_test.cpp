@@ -8,12 +8,15 @@
 
 namespace {
 
-// A flotation-set-up visualisation job of a two-member leg with one shape card and
-// one plot request; the device comes from the GRAPHICS card.
-std::string plotDeck(const std::string& device) {
+// A flotation-set-up visualisation job of a two-member leg with a shape card, the
+// model width and one plot request; the device comes from the GRAPHICS card.  As a
+// restart of stage 3 it takes model and set-up from the restart file of the same job
+// run first, and its card file begins with the plot decks.
+std::string plotDeck(const std::string& device, bool restart, const std::string& request = "      PLOT      PCGA\n") {
     return "JOB DUMVO  METRIC               8.1\n"
            "TITLE PLOT PASS\n"
-           "OPTIONS FLTE END\n"
+           "OPTIONS FLTE END\n" +
+           std::string(restart ? "RESTART  3\n" : "") +
            "GRAPHICS  " + device + "\n"
            "      NODE         1       0.0       0.0     -40.0\n"
            "      NODE         2       0.0       0.0     -20.0\n"
@@ -23,8 +26,9 @@ std::string plotDeck(const std::string& device) {
            "      MATE         1    7850.0       0.0\n"
            "      GEOM TUBE    1       1.5      0.04       0.0\n"
            "      FLPR     100.0    1025.0\n"
-           "      SIM1 PLS1 TUBE\n"
-           "      PLOT SIM1 SLCT\n";
+           "      GRUP PLS1 ELNO    0\n"
+           "      WDTH     100.0\n" +
+           request;
 }
 
 std::vector<std::string> tail(const deckrun::fs::path& p, std::size_t n) {
@@ -35,10 +39,18 @@ std::vector<std::string> tail(const deckrun::fs::path& p, std::size_t n) {
     return lines;
 }
 
+// Runs the job, then its restart of stage 3 in the same directory.
+deckrun::Result runPlotPass(const deckrun::fs::path& dir, const std::string& device,
+                            const std::string& request = "      PLOT      PCGA\n") {
+    deckrun::writeFile(dir / "first.inp", plotDeck(device, false, request));
+    deckrun::run(dir, {"/INPUT=first"});
+    deckrun::writeFile(dir / "p.inp", plotDeck(device, true, request));
+    return deckrun::run(dir, {"/INPUT=p"});
+}
+
 TEST(PlotPass, KnownDeviceEndsOk) {
     deckrun::TempDir dir;
-    deckrun::writeFile(dir.path() / "p.inp", plotDeck("CALCOMP"));
-    const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=p"});
+    const deckrun::Result r = runPlotPass(dir.path(), "CALCOMP");
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(tail(dir.path() / "p.LOG", 4),
               (std::vector<std::string>{"  NO. OF WARNINGS =     0", "  NO. OF ERRORS =     0",
@@ -47,13 +59,27 @@ TEST(PlotPass, KnownDeviceEndsOk) {
 
 TEST(PlotPass, UnknownDeviceEndsWithItsFatalError) {
     deckrun::TempDir dir;
-    deckrun::writeFile(dir.path() / "p.inp", plotDeck("TEK4011"));
-    const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=p"});
+    const deckrun::Result r = runPlotPass(dir.path(), "TEK4011");
     EXPECT_EQ(r.exitCode, 2) << r.out;
     EXPECT_TRUE(deckrun::hasLine(dir.path() / "p.LOG", " **** ERROR **** GRAPHICS DEVICE TEK4011  NOT RECOGNIZED - ABORT"));
     EXPECT_EQ(tail(dir.path() / "p.LOG", 3),
               (std::vector<std::string>{"  NO. OF ERRORS =     0", "  NO. OF FATAL ERRORS =     1",
                                         " *** OSKAVERNIM ENDED WITH ERRORS ***"}));
+}
+
+// A record sequence that starts with 0 names no record: the card is refused.
+TEST(PlotPass, EmptyRecordSequence) {
+    deckrun::TempDir dir;
+    const deckrun::Result r = runPlotPass(dir.path(), "CALCOMP", "      PLOT      PSEQ    0    5\n");
+    EXPECT_EQ(r.exitCode, 2) << r.out;
+    const std::vector<std::string> lines = deckrun::readLines(dir.path() / "p.LOG");
+    std::size_t at = 0;
+    while (at < lines.size() && lines[at].rfind(" NO TIME SEQUENCE NOS ON PLOT CARD PSEQ IN DECK 26", 0) != 0) ++at;
+    ASSERT_LT(at + 1, lines.size());
+    EXPECT_EQ(lines[at - 1], " **** FATAL ERROR ****");
+    EXPECT_EQ(lines[at + 1], " --CARD IGNORED");
+    EXPECT_EQ(tail(dir.path() / "p.LOG", 2),
+              (std::vector<std::string>{"  NO. OF FATAL ERRORS =     1", " *** OSKAVERNIM ENDED WITH ERRORS ***"}));
 }
 
 }  // namespace

@@ -9,16 +9,22 @@
 
 namespace {
 
-const std::string kModel =
-    "      NODE         1       0.0       0.0     -10.0\n"
-    "      NODE         2      10.0       0.0     -10.0\n"
-    "      STRE TUBE    1    1    2    0    1    1\n"
-    "      MATE         1    7850.0       0.0\n"
-    "      GEOM TUBE    1    1.0000    0.0500       0.0\n";
-
-std::string job(const std::string& options) {
-    return "JOB DEZEVE METRIC               8.1\nTITLE ONE TUBE\nOPTIONS " + options + " END\n" + kModel;
+std::string model(const std::string& x2) {
+    return "      NODE         1       0.0       0.0     -10.0\n"
+           "      NODE         2" + x2 + "       0.0     -10.0\n"
+           "      STRE TUBE    1    1    2    0    1    1\n"
+           "      MATE         1    7850.0       0.0\n"
+           "      GEOM TUBE    1    1.0000    0.0500       0.0\n";
 }
+
+std::string job(const std::string& options, const std::string& x2 = "      10.0") {
+    return "JOB DEZEVE METRIC               8.1\nTITLE ONE TUBE\nOPTIONS " + options + " END\n" + model(x2);
+}
+
+const std::string kWaveCards =
+    "      FLPR       50.   1025.64\n"
+    "      TIME       10.        0.       0.1        0.\n"
+    "      WDEF                10.0       2.0       0.0       0.0\n";
 
 std::string label(const std::string& text, const std::string& value) {
     return std::string(32, ' ') + text + value;
@@ -64,16 +70,22 @@ TEST(SeaEnvironmentDecks, StructureSummaryUsesTheDensityOfTheDeck) {
 }
 
 TEST(SeaEnvironmentDecks, WaveRunReportsItsWave) {
-    const JobRun run(job("") +
-                  "      FLPR       50.   1025.64\n"
-                  "      TIME       10.        0.       0.1        0.\n"
-                  "      WDEF                10.0       2.0       0.0       0.0\n");
+    const JobRun run(job("") + kWaveCards);
     EXPECT_EQ(run.result.exitCode, 0);
     EXPECT_TRUE(run.line(" *** OSKAVERNIM ENDED - OK ***"));
     EXPECT_TRUE(run.line("  NO. OF WARNINGS =     5"));
     EXPECT_TRUE(run.line(std::string(27, ' ') + "    1     10.00      2.00      0.00      0.00    151.30"));
     EXPECT_TRUE(run.line(std::string(37, ' ') + " SIGNIFICANT WAVE HEIGHT =    2.83"));
     EXPECT_TRUE(run.line(" **** WARNING **** LESS THAN 8 DIFFRACTION MOMENT CARDS INPUT FOR STRUCTURE 1"));
+}
+
+// A tube of 40 m against the limit of a quarter of 151.30 m.
+TEST(SeaEnvironmentDecks, TubeLongerThanAQuarterOfTheShortestWave) {
+    const JobRun run(job("", "      40.0") + kWaveCards);
+    EXPECT_EQ(run.result.exitCode, 0);
+    EXPECT_TRUE(run.line(" **** WARNING **** TUBE ELEMENT NUMBER    1 IS GREATER THAN 1/4 OF THE SHORTEST WAVELENGTH"));
+    EXPECT_TRUE(run.line("  NO. OF WARNINGS =     6"));
+    EXPECT_TRUE(run.line(" *** OSKAVERNIM ENDED - OK ***"));
 }
 
 }  // namespace

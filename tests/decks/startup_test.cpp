@@ -48,10 +48,14 @@ struct DeckCase {
 };
 
 // The old layout has no card pre-processor: the decks a visualisation run reads
-// before its graphics card (global parameters, hydrodynamic factors, flooding,
-// waves) stand in the input as written, here as absent decks.
-const std::string kOldLayoutNoDecks = std::string(10, ' ') + "NONE\n" + std::string(10, ' ') + "NONE\n" +
-                                      std::string(10, ' ') + "NONE\n" + std::string(10, ' ') + "NONE\n";
+// before its graphics card (launch decks, global parameters, hydrodynamic factors,
+// flooding, cables, waves) stand in the input as written, here as absent decks.
+std::string absentDecks(int count) {
+    std::string cards;
+    for (int k = 0; k < count; ++k) cards += std::string(10, ' ') + "NONE\n";
+    return cards;
+}
+const std::string kOldLayoutNoDecks = absentDecks(12);
 
 const std::string kOkEnd =
     "  NO. OF WARNINGS =     0\n  NO. OF ERRORS =     0\n  NO. OF FATAL ERRORS =     0\n"
@@ -106,8 +110,10 @@ std::vector<DeckCase> cases() {
          {"/INPUT=g"}, 2,
          {{Expect::Text, "g.LOG", " **** ERROR - FIELD  2 ON THE CARD BELOW CANNOT BE READ AS A NUMBER - ZERO USED"},
           {Expect::Line, "g.LOG", " TEK4014 X  12"},
+          // The job has no viewport deck: its model width is missing (fatal).
+          {Expect::Line, "g.LOG", " WIDTH IS NOT READ OR EQUALS 0"},
           {Expect::Tail, "g.LOG",
-           "  NO. OF ERRORS =     1\n  NO. OF FATAL ERRORS =     0\n *** OSKAVERNIM ENDED WITH ERRORS ***"}}},
+           "  NO. OF ERRORS =     1\n  NO. OF FATAL ERRORS =     1\n *** OSKAVERNIM ENDED WITH ERRORS ***"}}},
         {"a restart input never replaces the input of the same name",
          {{"restart1.inp", "JOB,DEZEVE,METRIC,,,8.1\nRESTART,1\n"}}, {"/INPUT=restart1.inp"}, -1,
          {{Expect::Line, "restart1.inp", "RESTART,1"}, {Expect::Line, "restart1.inp", "JOB,DEZEVE,METRIC,,,8.1"},

@@ -257,7 +257,7 @@ TEST_F(Rc13, FlotationTubesAndFloodSequences) {
     // An analysis asking for sequences 1 to 4 of a two-sequence deck.
     again();
     JOBCOM.IPROG = 2;
-    FLTANL.NANAL = 1;
+    NANAL = 1;
     NADEFS(5, 1) = 1;
     NADEFS(6, 1) = 4;
     runDeck({member("TUBE", {"1", "1", "2", "0", "0", "1", "30"}), member("FINI", {"1"}),
@@ -272,11 +272,11 @@ TEST_F(Rc13, FreeFloodingLists) {
     const int pmas = element(301, model::kPMAS, 1, 0, 1, 1, 2);  // element 3, not a tube
     runDeck({list("OPEN", {"0", "1", std::to_string(pmas), "9"}), list("CLND", {"0", "6", "5"}),
              list("OPND", {"0", "2", "4"})});
-    EXPECT_EQ(FREFLD.count(1), 2);
-    EXPECT_EQ(FREFLD.element(1, 1), 1);
-    EXPECT_EQ(FREFLD.state(1, 1), 1);
-    EXPECT_EQ(FREFLD.element(2, 1), 2);  // found by its nodes in either order
-    EXPECT_EQ(FREFLD.state(2, 1), 0);
+    EXPECT_EQ(FREFLD.COUNT(1), 2);
+    EXPECT_EQ(FREFLD.ENTRY(1)(1, 1), 1);
+    EXPECT_EQ(FREFLD.ENTRY(1)(2, 1), 1);
+    EXPECT_EQ(FREFLD.ENTRY(1)(1, 2), 2);  // found by its nodes in either order
+    EXPECT_EQ(FREFLD.ENTRY(1)(2, 2), 0);
     EXPECT_EQ(IOUNIT.NERROR, 3);
     EXPECT_TRUE(listed(" **** ERROR **** MEMBER NUMBER    3 IS NOT A TUBE - ELEMENT IGNORED"));
     EXPECT_TRUE(listed(" **** ERROR **** MEMBER NUMBER    9 IS NOT A TUBE - ELEMENT IGNORED"));
@@ -288,7 +288,7 @@ TEST_F(Rc13, FreeFloodingLists) {
     std::vector<std::string> deckCards;
     for (int i = 0; i < 7; ++i) deckCards.push_back(list("OPEN", {"0", "1", "1", "1", "1", "1", "1"}));
     runDeck(deckCards);
-    EXPECT_EQ(FREFLD.count(1), 40);
+    EXPECT_EQ(FREFLD.COUNT(1), 40);
     EXPECT_EQ(IOUNIT.NERROR, 2);
     EXPECT_TRUE(listed(" *** ERROR *** - ONLY 40 MEMBERS MAY BE SPECIFIED FOR FREE FLOODING IN A SINGLE SEQUENCE,OTHERS IGNORED"));
 }

@@ -188,7 +188,7 @@ TEST_F(CmdLineTest, ArgumentFileSectionsAndPrecedence) {
                                        "COMPANY-NAME=acme\n"
                                        "WINDOW-SIZE=abc\n"
                                        "[OSKAVERNIM\n"
-                                       "NAME=" + std::string(250, 'n') + "HE\n";  // read as two lines of 255 and 2
+                                       "NAME=" + std::string(250, 'n') + "HE\n";  // 257 characters: refused whole
     struct Case {
         std::string command;
         std::vector<std::pair<std::string, std::string>> values;
@@ -196,7 +196,7 @@ TEST_F(CmdLineTest, ArgumentFileSectionsAndPrecedence) {
     const std::vector<Case> cases = {
         {"/ARGFILE=" + path("args.txt"),
          {{"INPUT", "x.inp"}, {"OUTPUT", "y.lis"}, {"VTFILE", "<absent>"}, {"COMPANY-NAME", "acme"},
-          {"NAME", std::string(250, 'n')}}},
+          {"NAME", "<absent>"}}},
         {"/INPUT=cmd.inp /ARGFILE=" + path("args.txt"), {{"INPUT", "cmd.inp"}, {"OUTPUT", "y.lis"}}},
     };
     for (const Case& c : cases) {
@@ -207,8 +207,7 @@ TEST_F(CmdLineTest, ArgumentFileSectionsAndPrecedence) {
         EXPECT_EQ(GetCapturedStdout(),
                   "Cmd.Line: /WINDOW-SIZE(=abc) must have an integer value.\n"
                   "Cmd.Line: Cannot interpret: WINDOW-SIZE=abc\n"
-                  "Cmd.Line: Ambiguous match: /HE has been ignored.\n"
-                  "Cmd.Line: Cannot interpret: HE\n");
+                  "Cmd.Line: Line 13 of the arg. file is longer than 255 characters: ignored.\n");
         for (const auto& [name, value] : c.values) EXPECT_EQ(valueOf(name), value) << c.command << " " << name;
     }
 

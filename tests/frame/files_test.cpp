@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -124,6 +126,57 @@ TEST_F(FilesTest, PrintKeepsTheOldFileAsBackupReplacingAnOlderBackup) {
     EXPECT_NE(iostat, 0);
     EXPECT_TRUE(fs::is_directory(path("OUTDIR.LIS")));
     EXPECT_FALSE(fs::exists(path("OUTDIR.LIS.bak")));
+}
+
+// What stands under the name decides: a regular file is moved to .bak for NEW,
+// PRINT and a named SCRATCH file; UNKNOWN and SCRATCH take nothing but a regular
+// file and never follow a link; a refused name keeps what it is.
+TEST_F(FilesTest, OpeningOverWhatStandsUnderTheName) {
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        const char* status;
+        int iostat;
+        const char* reason;  // part of openFailureReason(), "" for none
+        std::function<void()> check;
+    };
+    auto isLink = [this](const char* n) { return fs::is_symlink(fs::symlink_status(path(n))); };
+    const std::vector<Case> cases = {
+        {"UNKNOWN on a link to a file", [&] { writeFile("T.DAT", "kept\n"), fs::create_symlink("T.DAT", path("F")); },
+         "UNKNOWN", 30, "F is a symbolic link to a file, not a regular file: it is left alone",
+         [&] { EXPECT_TRUE(isLink("F")); }},
+        {"SCRATCH on a dangling link", [&] { fs::create_symlink("nowhere", path("F")); }, "SCRATCH", 30,
+         "F is a symbolic link, not a regular file", [&] { EXPECT_TRUE(isLink("F")); EXPECT_FALSE(fs::exists(path("nowhere"))); }},
+        {"SCRATCH on a named pipe", [&] { ::mkfifo(path("F").c_str(), 0644); }, "SCRATCH", 30,
+         "F is a named pipe (FIFO), not a regular file", [&] { EXPECT_TRUE(fs::is_fifo(path("F"))); }},
+        {"SCRATCH on a file kept as .bak", [&] { writeFile("F", "kept\n"); }, "SCRATCH", 0, "",
+         [&] { EXPECT_EQ(linesOf("F.bak"), std::vector<std::string>{"kept"}); }},
+        {"UNKNOWN on a file keeps it", [&] { writeFile("F", "kept\n"); }, "UNKNOWN", 0, "",
+         [&] { EXPECT_EQ(linesOf("F"), std::vector<std::string>{"kept"}); EXPECT_FALSE(fs::exists(path("F.bak"))); }},
+        {"PRINT on a link to a file", [&] { writeFile("T.DAT", "kept\n"), fs::create_symlink("T.DAT", path("F")); },
+         "PRINT", 30, "F is a symbolic link to a file, not a regular file",
+         [&] { EXPECT_TRUE(isLink("F")); EXPECT_EQ(linesOf("T.DAT"), std::vector<std::string>{"kept"}); }},
+        {"NEW when the backup name is a directory", [&] { writeFile("F", "kept\n"), fs::create_directory(path("F.bak")); },
+         "NEW", 601, "F exists and its backup name", [&] { EXPECT_EQ(linesOf("F"), std::vector<std::string>{"kept"}); }},
+        {"PRINT on a link to a character device writes through it", [&] { fs::create_symlink("/dev/null", path("F")); },
+         "PRINT", 0, "", [&] { EXPECT_TRUE(isLink("F")); EXPECT_FALSE(fs::exists(fs::symlink_status(path("F.bak")))); }},
+        {"OLD on a missing file says so", [] {}, "OLD", 29, "F: No such file or directory", [] {}},
+    };
+    int unit = 50;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rf::close_all();
+        for (const char* n : {"F", "F.bak", "T.DAT"}) fs::remove_all(path(n));
+        c.setUp();
+        int iostat = -7;
+        OPNFIL(++unit, dirText(), "F", "", c.status, "FORMATTED", iostat);
+        EXPECT_EQ(iostat, c.iostat);
+        EXPECT_NE(openFailureReason().find(c.reason), std::string::npos) << openFailureReason();
+        if (iostat == 0) {
+            EXPECT_EQ(openFailureReason(), "");
+        }
+        c.check();
+    }
 }
 
 TEST_F(FilesTest, AppendKeepsItsPlaceOtherOpensStartAtTheFirstRecord) {

@@ -201,7 +201,7 @@ TEST_F(Waves, PeriodZeroGivesNoWaveButTheStaticPressure) {
 TEST_F(Waves, WaveTimeOfTheStages) {
     oneWave(10, 2, 0, 0, 1000);
     TSTEP.TIMNOW = 3.0;
-    TSTEP.DT = 0.5;
+    TSTEP.DT(4) = 0.5;
     struct Case {
         int stage, ldop;
         double eta;

@@ -211,7 +211,7 @@ TEST_F(Deck5Test, RefusedTypeWordsAndCards) {
 
 // Number fields read as in decks 1-4: a fixed-column sign alone is 0, a fixed
 // integer field takes no point or exponent; a comma integer field is cut toward
-// zero or held to the integer range without an error.
+// zero, and one outside the integer range cannot be read.
 TEST_F(Deck5Test, NumberFieldsOfElementCards) {
     struct Case {
         const char* field;  // the element number
@@ -220,8 +220,8 @@ TEST_F(Deck5Test, NumberFieldsOfElementCards) {
     };
     const std::vector<Case> cases = {
         {"+", false, 0, 0},     {"-", false, 0, 0},     {"1 2", false, 12, 0},         {"12.", false, 0, 1},
-        {"1E2", false, 0, 1},   {"12.7", true, 12, 0},  {"-12.7", true, -12, 0},       {"3E9", true, 2147483647, 0},
-        {"1X", true, 0, 1},     {"-", true, 0, 1},
+        {"1E2", false, 0, 1},   {"12.7", true, 12, 0},  {"-12.7", true, -12, 0},       {"3E9", true, 0, 1},
+        {"1X", true, 0, 1},     {"-", true, 0, 1},         {"-3E9", true, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + (c.comma ? " comma form" : " fixed form"));

@@ -267,6 +267,40 @@ TEST_F(Units, FormattedInputAndLongRecords) {
     EXPECT_TRUE(s == mid);
 }
 
+// Reading always ends: a record without a line end is passed over for at most
+// 16 MiB, then the unit gives 39 until a rewind; a read limit ends reading the same
+// way; an over-long record gives 22 with its start; a named pipe without a writer
+// is at its end.
+TEST_F(Units, ReadingAlwaysEnds) {
+    std::string s;
+    ASSERT_EQ(rf::open(45, rf::OpenSpec{"/dev/zero", OpenStatus::Read}), 0);
+    EXPECT_EQ(rf::readLine(45, s), rf::kReadError);
+    EXPECT_EQ(rf::readLine(45, s), rf::kReadError);
+    EXPECT_EQ(rf::read(45, "(A)", {s}), rf::kReadError);
+
+    put("limit.txt", "a\nb\nc\n");
+    ASSERT_EQ(open(46, "limit.txt", OpenStatus::Old), 0);
+    rf::setReadLimit(46, 3);
+    ASSERT_EQ(rf::readLine(46, s), 0);
+    EXPECT_EQ(s, "a");
+    EXPECT_EQ(rf::readLine(46, s), rf::kReadError);  // "b" ends past byte 3
+    EXPECT_EQ(rf::readLine(46, s), rf::kReadError);
+    ASSERT_EQ(rf::rewind(46), 0);
+    ASSERT_EQ(rf::readLine(46, s), 0);
+    EXPECT_EQ(s, "a");
+
+    put("long.txt", "HEAD" + std::string((1 << 20) + 10, 'x') + "\nnext\n");
+    ASSERT_EQ(open(47, "long.txt", OpenStatus::Read), 0);
+    ASSERT_EQ(rf::readLine(47, s), rf::kRecordTooLong);
+    EXPECT_EQ(s.substr(0, 5), "HEADx");
+    ASSERT_EQ(rf::readLine(47, s), 0);
+    EXPECT_EQ(s, "next");
+
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0644), 0);
+    ASSERT_EQ(open(48, "pipe", OpenStatus::Old), 0);
+    EXPECT_EQ(rf::readLine(48, s), rf::kEndOfFile);
+}
+
 TEST_F(Units, FormattedWriteAndReadThroughAFormat) {
     ASSERT_EQ(open(44, "f.txt", OpenStatus::New), 0);
     const int values[7] = {1, 2, 3, 4, 5, 6, -7};
@@ -369,6 +403,7 @@ TEST_F(Units, WriteFailureIsRememberedAndTheRunGoesOn) {
     EXPECT_EQ(rf::writeLine(60, "next"), 0);
     EXPECT_EQ(rf::close(60), rf::kNoSpace);
     EXPECT_EQ(rf::writeFailure(60), rf::kNoSpace);
+    EXPECT_EQ(rf::writeFailureError(60), ENOSPC);
 }
 
 TEST_F(Units, DirectAccessRecords) {

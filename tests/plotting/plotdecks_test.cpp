@@ -6,28 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "../jobcontrol/listing_fixture.h"
 #include "jobcontrol/catalogues.h"
 #include "jobcontrol/runfiles.h"
 #include "platform/recfile.h"
+#include "plot_fixture.h"
 #include "plotting/plotdecks.h"
 
 namespace {
 
 using osk::IOUNIT;
-using Lines = std::vector<std::string>;
+using plottest::Lines;
 
-class PlotDecks : public jobtest::ListingTest {
+class PlotDecks : public plottest::PlotDeckTest {
 protected:
-    // Opens the card unit on a file holding the lines.
-    void cards(const Lines& lines) {
-        {
-            std::ofstream out(dir_ / "cards.txt", std::ios::binary);
-            for (const auto& l : lines) out << l << '\n';
-        }
-        rf::close(IOUNIT.LCARD);
-        ASSERT_EQ(rf::open(IOUNIT.LCARD, {.name = "cards.txt", .status = rf::OpenStatus::Old}), 0);
-    }
     std::string nextLine() {
         std::string line;
         return rf::readLine(IOUNIT.LCARD, line) == rf::kOk ? line : "<end>";
@@ -42,7 +33,7 @@ TEST_F(PlotDecks, FindsTheWantedDeckOrSkipsTheOther) {
         "    23    VIDE", "VIM1 MPLT", " END",
         "    40    NONE", "AFTER NONE",
     };
-    cards(file);
+    cardFile(file);
     osk::FixedText<4> dnum, key;
     int status = -9;
     // The wanted deck: the input stands on its first card.
@@ -77,7 +68,7 @@ TEST_F(PlotDecks, FindsTheWantedDeckOrSkipsTheOther) {
 }
 
 TEST_F(PlotDecks, DeckTwentyTwoWhereTwentyOneIsExpected) {
-    cards({"    22    AIDE", "AIM1 TRAC", " END", "    23    VIDE", " END"});
+    cardFile({"    22    AIDE", "AIM1 TRAC", " END", "    23    VIDE", " END"});
     osk::FixedText<4> dnum, key;
     int status = 0;
     osk::FNDDCK(dnum, status, 21, key);
@@ -91,13 +82,13 @@ TEST_F(PlotDecks, DeckTwentyTwoWhereTwentyOneIsExpected) {
 }
 
 TEST_F(PlotDecks, ADeckWithoutItsEndStopsAtTheEndOfTheFile) {
-    cards({"    21    ZZZZ", "CARD"});
+    cardFile({"    21    ZZZZ", "CARD"});
     osk::FixedText<4> dnum, key;
     int status = 0;
     osk::FNDDCK(dnum, status, 21, key);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(nextLine(), "<end>");
-    cards({"  21"});  // a short header line: blank key, unknown
+    cardFile({"  21"});  // a short header line: blank key, unknown
     osk::FNDDCK(dnum, status, 21, key);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(key.view(), "    ");

@@ -18,14 +18,9 @@
 
 using namespace osk;
 using storagetest::StorageTest;
+using storagetest::wordOf;
 
 namespace {
-
-int wordOf(const char* four) {
-    int w = 0;
-    std::memcpy(&w, four, 4);
-    return w;
-}
 
 struct Opened {
     int err = 0, handle = 0, nwords = 0;

@@ -328,3 +328,26 @@ TEST_F(StorageTest, ProbeDriverAnswersEachCommand) {
     };
     EXPECT_EQ(a, expected);
 }
+
+TEST_F(StorageTest, ProbeDriverRunsThePool) {
+    const auto a = probe(
+        "pool 1000000 1024 2\nhchk\nset LASY 1\nwi 1 1 5000 7\nri 1 1 5000 7\nwi 2 5000 1 3\nri 2 1 5000 3\n"
+        "ri 1 4990 20 7\nri 1 1 3 7\nwi 1 2147483000 1000 1\nset NMDF 3\nhchk\n");
+    const std::vector<std::string> expected = {
+        "968 2909 2955", "0", "0", "5001 0", "5001 0 ok", "5001 0", "5001 0 1", "4990 -3", "4 0 ok", "2147483000 -4",
+        "0", "0",
+    };
+    EXPECT_EQ(a, expected);
+}
+
+TEST_F(StorageTest, ProbeDriverRunsTheToolkitSystem) {
+    const auto a = probe(
+        "dhs\nhchk\nce 10 10\nce 10 40\npk 1 1\npk 1 21\npk 2 21\npk 1 31\na 1 100\na 1 200\na 1 300\nrel 1 1125 200\n"
+        "a 1 50\ncw 3 1 1500 9\ncr 3 1 1500 9\nca 7 100\nca 7 100\ncr 3 1501 1 9\nflush 1\npk 1 5\nhchk\n");
+    const std::vector<std::string> expected = {
+        "0",        "0",        "31 0",     "3064 0",   "2051 0", "1022 0",     "2043 0",
+        "0 0",      "1025 0",   "1125 0",   "1325 0",   "0",      "1125 0",     "1501 0",
+        "1501 0 ok", "1 0",     "101 0",    "1501 -3",  "0",      "31 0",       "0",
+    };
+    EXPECT_EQ(a, expected);
+}

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -38,6 +39,13 @@ public:
 };
 
 inline constexpr int kPrintUnit = 8;
+
+// The four characters as one word, in memory order.
+inline int wordOf(const char* four) {
+    int w = 0;
+    std::memcpy(&w, four, 4);
+    return w;
+}
 
 class StorageTest : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 #include "jobcontrol/mainpr.h"
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,7 +24,7 @@
 #include "jobcontrol/cardfields.h"
 #include "jobcontrol/catalogues.h"
 #include "launch/pending.h"
-#include "loads/pending.h"
+#include "loads/cables.h"
 #include "loads/seaenv.h"
 #include "loads/waves.h"
 #include "model/decks14.h"
@@ -34,6 +35,7 @@
 #include "platform/common.h"
 #include "platform/recfile.h"
 #include "plotting/pending.h"
+#include "plotting/plotdecks.h"
 #include "plotting/plotjob.h"
 #include "results/pending.h"
 
@@ -507,6 +509,19 @@ void dispatch() {
     }
 }
 
+// Whether the unit's file could not be written completely; if so one line says why,
+// in the message log or, when that fails too, on standard error.
+bool incompleteFile(int unit, std::string_view what) {
+    if (rf::writeFailure(unit) == 0) return false;
+    FixedText<120> reason;
+    ERRTXT(rf::writeFailureError(unit), reason);
+    const std::string line = "**** ERROR: The " + std::string(what) + " " + rf::inquire(unit).name +
+                             " could not be written completely: " + reason.str();
+    if (unit == IOUNIT.LLOG || rf::writeLine(IOUNIT.LLOG, line) != rf::kOk || rf::flush(IOUNIT.LLOG) != rf::kOk)
+        std::fprintf(stderr, "%s\n", line.c_str());
+    return true;
+}
+
 // The end block: event summary, counts, closing line; the run's exit code.
 void endBlock() {
     const int print = IOUNIT.LPRINT;
@@ -516,15 +531,19 @@ void endBlock() {
         launchEventTiming(startStep, startTime, firstTimeStep);
         EVTSUM(startStep, startTime, firstTimeStep);
     }
-    rf::write(print, "(A,I5)", {"  NO. OF WARNINGS = ", NWARN});
-    rf::write(print, "(A,I5)", {"  NO. OF ERRORS = ", IOUNIT.NERROR});
-    rf::write(print, "(A,I5)", {"  NO. OF FATAL ERRORS = ", IOUNIT.NFATAL});
+    rf::write(print, "(2A)", {"  NO. OF WARNINGS = ", countText(NWARN, 5)});
+    rf::write(print, "(2A)", {"  NO. OF ERRORS = ", countText(IOUNIT.NERROR, 5)});
+    rf::write(print, "(2A)", {"  NO. OF FATAL ERRORS = ", countText(IOUNIT.NFATAL, 5)});
     if (JOBCOM.IOPT(opt::VTFF) == 1 && JOBCOM.IOPT(opt::FORM) == 0) vtfClose();
     const bool ok = IOUNIT.NERROR + IOUNIT.NFATAL == 0;
     rf::writeLine(print, ok ? " *** OSKAVERNIM ENDED - OK ***" : " *** OSKAVERNIM ENDED WITH ERRORS ***");
-    // A listing that could not be written completely is no success either.
+    // A listing or message log that could not be written completely is no success
+    // either; the message log (or, for the log itself, standard error) says why.
     rf::flush(print);
-    setRunExitCode(ok && rf::writeFailure(print) == 0 ? 0 : 2);
+    rf::flush(IOUNIT.LLOG);
+    const bool listingFailed = incompleteFile(print, "listing");
+    const bool logFailed = incompleteFile(IOUNIT.LLOG, "message log");
+    setRunExitCode(ok && !listingFailed && !logFailed ? 0 : 2);
 }
 
 }  // namespace

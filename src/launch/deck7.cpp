@@ -1,0 +1,539 @@
+// Deck 7: sub-decks 7.1 to 7.3, each a section of the reformatted card file whose
+// header word (TRAC, RAPR, HNGE, or NONE) gives the layout of its cards; a card
+// may stand in any sub-deck and takes its values from that sub-deck's layout.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "jobcontrol/catalogues.h"
+#include "jobcontrol/cardfields.h"
+#include "jobcontrol/jobcom.h"
+#include "jobcontrol/pagehead.h"
+#include "jobcontrol/prelim.h"
+#include "jobcontrol/runfiles.h"
+#include "launch/deckread.h"
+#include "launch/decks.h"
+#include "launch/launchstate.h"
+#include "launch/resultsentries.h"
+#include "model/cardread.h"
+#include "model/launchblocks.h"
+#include "model/strdat.h"
+#include "model/tables.h"
+#include "platform/recfile.h"
+
+namespace osk {
+
+namespace {
+
+enum Layout { kTrac = 1, kRapr = 2, kHnge = 3, kNone = 4 };
+constexpr char kHeaders[] = "TRACRAPRHNGENONE";
+
+// The 44 keywords, in table order.
+constexpr char kKeywords[] =
+    "BLT1BLT2JLT1JLT2RPN1RPN2RPN3WNCHFRICRELF"
+    "RP01RP02RP03RP04RP05RP06RP07RP08RP09RP10RD01RD02"
+    "AXISLOCKFREEBLTABLTBJLTAJLTBRPNARPNBRPNC"
+    "MRPAMRPBMRPCMRPDMRPEMRPFMRPGMRPHMRPIMRPJRDAERDFJ";
+constexpr int kKeywordCount = 44;
+
+// Card-present flags and the cards every launch needs.
+constexpr int kPinFlag[3] = {5, 9, 10};
+constexpr int kWinchFlag = 6, kFrictionFlag = 7, kRestraintFlag = 8;
+constexpr const char* kRequired[7] = {"BLT1", "BLT2", "JLT1", "JLT2", "RPN1", "WNCH", "FRIC"};
+
+const double kDegree = sp(57.29578);
+
+// The values of one card in its sub-deck's layout: reals (RAPR, and the angle of
+// HNGE) and integers (TRAC, and the nodes of HNGE).  Values the layout does not
+// have are 0.
+struct CardValues {
+    std::array<double, 6> r{};
+    std::array<int, 4> i{};
+};
+
+// What the reader keeps between the cards of one call.
+struct ReadState {
+    // Internal index of the two nodes of each track, 0 for a node not in the model.
+    std::array<std::array<int, 2>, 4> node{};
+    std::array<bool, 4> resolved{};
+};
+
+void blankLines(int n) {
+    for (int k = 0; k < n; ++k) rf::writeLine(IOUNIT.LPRINT, "");
+}
+
+// An input error of this reader: two empty lines, the text, one error counted.
+void inputError(std::string_view text) {
+    blankLines(2);
+    rf::writeLine(IOUNIT.LPRINT, text);
+    ++IOUNIT.NERROR;
+}
+
+CardValues readValues(std::string_view card, int layout) {
+    CardValues v;
+    model::CardDecoder d(card);
+    switch (layout) {
+        case kTrac:
+            v.i[0] = d.integer(11, 15, 2);
+            v.i[1] = d.integer(16, 20, 3);
+            break;
+        case kRapr:
+            for (int k = 0; k < 6; ++k) {
+                if (d.comma() && k == 5) break;  // the comma form gives five values
+                v.r[static_cast<std::size_t>(k)] = d.real(11 + 10 * k, 20 + 10 * k, 0, 2 + k);
+            }
+            break;
+        default:
+            v.r[0] = d.real(11, 20, 0, 2);
+            for (int k = 0; k < 4; ++k) v.i[static_cast<std::size_t>(k)] = d.integer(21 + 5 * k, 25 + 5 * k, 3 + k);
+            break;
+    }
+    d.finish();
+    return v;
+}
+
+void echo(std::string_view card, int layout, const CardValues& v) {
+    const int lp = IOUNIT.LPRINT;
+    const std::string_view head = card.substr(0, 10);
+    switch (layout) {
+        case kTrac: rf::write(lp, "(5X,A,2I5)", {head, v.i[0], v.i[1]}); break;
+        case kRapr: rf::write(lp, "(5X,A,5E15.3)", {head, v.r[0], v.r[1], v.r[2], v.r[3], v.r[4]}); break;
+        default: rf::write(lp, "(5X,A,F10.3,4I5)", {head, v.r[0], v.i[0], v.i[1], v.i[2], v.i[3]}); break;
+    }
+}
+
+// The internal index of a user node number, 0 (reported by NUMLOC) when the
+// model has no such node.
+int nodeIndex(int user) {
+    if (user != 0) {
+        const int index = model::firstIndex(model::Table::Node, user);
+        if (index != 0) return index;
+    }
+    int number = user;
+    NUMLOC(1, number, 0, 0, 0);
+    return 0;
+}
+
+void trackCard(int t, const CardValues& v, ReadState& state) {
+    auto& d = TRKDAT;
+    d.TRKNUM(t, 1) = v.i[0];
+    d.TRKNUM(t, 2) = v.i[1];
+    const auto k = static_cast<std::size_t>(t - 1);
+    state.node[k] = {nodeIndex(v.i[0]), nodeIndex(v.i[1])};
+    state.resolved[k] = state.node[k][0] != 0 && state.node[k][1] != 0;
+    d.cardGiven(t) = 1;
+}
+
+void pinCard(int p, const CardValues& v) {
+    auto& d = TRKDAT;
+    for (int k = 1; k <= 3; ++k) d.RPNTAB(k, p) = v.r[static_cast<std::size_t>(k - 1)];
+    d.NRPGIV = std::max(static_cast<int>(d.NRPGIV), p);
+    d.RKUPLM = 0.0;
+    for (int q = 1; q <= d.NRPGIV; ++q) d.RKUPLM += d.RPNTAB(3, q) / kDegree;
+    d.RKSTOP = 1;
+    d.cardGiven(kPinFlag[p - 1]) = 1;
+}
+
+void frictionPointCard(const CardValues& v) {
+    auto& d = TRKDAT;
+    if (d.NMRPT >= kFrictionPoints) {
+        inputError(" **** ERROR - MORE THAN 10 FRICTION POINT CARDS - CARD IGNORED");
+        return;
+    }
+    const int p = ++d.NMRPT;
+    d.MRPDYN(p) = v.r[0];
+    d.MRPSTA(p) = v.r[1];
+    for (int k = 1; k <= 3; ++k) d.MRPPOS(k, p) = v.r[static_cast<std::size_t>(k + 1)];
+}
+
+void weightCard(const CardValues& v) {
+    auto& d = TRKDAT;
+    const int first = ++d.rdCards == 2 ? 6 : 1;
+    for (int k = 0; k < 5; ++k) d.RDWGT(first + k) = v.r[static_cast<std::size_t>(k)];
+}
+
+// The hinge axis: one connection between the lead and the trailing barge.
+void axisCard(const CardValues& v) {
+    if (RKRDAT.NCONST >= 1 || STRDAT.NSTRUC < 3) {
+        inputError(" **** ERROR - ONLY ONE HINGE AXIS ON A MODEL WITH A TRAILING BARGE - CARD IGNORED");
+        return;
+    }
+    std::array<int, 4> nodes{};
+    bool resolved = true;
+    for (std::size_t k = 0; k < 4; ++k) {
+        nodes[k] = nodeIndex(v.i[k]);
+        resolved = resolved && nodes[k] != 0;
+    }
+    if (!resolved) return;  // NUMLOC has reported the node
+    auto& d = TRKDAT;
+    d.HNGANG = v.r[0] / kDegree;
+    const int c = ++RKRDAT.NCONST;
+    RKRDAT.connectionTypes(c) = 3;
+    const std::array<int, 8> record = {2, nodes[0], nodes[1], 0, 3, nodes[2], nodes[3], 0};
+    for (int k = 1; k <= 8; ++k) d.CONREC(k, c) = record[static_cast<std::size_t>(k - 1)];
+}
+
+void hingeState(int state) {
+    TRKDAT.HNGSTA = state;
+    if (RKRDAT.NCONST >= 1) RKRDAT.connectionTypes(RKRDAT.NCONST) = state;
+}
+
+void applyCard(int key, const CardValues& v, ReadState& state) {
+    auto& d = TRKDAT;
+    if (key >= 26 && key <= 29) key -= 25;  // BLTA ... JLTB
+    if (key >= 30 && key <= 32) key -= 25;  // RPNA ... RPNC
+    if (key >= 33 && key <= 42) key = 11;   // MRPA ... MRPJ
+    if (key >= 43) key = 21;                // RDAE, RDFJ
+    if (key >= 1 && key <= 4) return trackCard(key, v, state);
+    if (key >= 5 && key <= 7) return pinCard(key - 4, v);
+    if (key >= 11 && key <= 20) return frictionPointCard(v);
+    // A pair of reals and the card's flag.
+    auto pair = [&](double& first, double& second, int flag) {
+        first = v.r[0];
+        second = v.r[1];
+        d.cardGiven(flag) = 1;
+    };
+    switch (key) {
+        case 8: pair(d.WNCHF, d.WNCHV, kWinchFlag); break;
+        case 9: pair(d.FRCDYN, d.FRCSTA, kFrictionFlag); break;
+        case 10: pair(d.RSTRF, d.RSTRM, kRestraintFlag); break;
+        case 21:
+        case 22: weightCard(v); break;
+        case 23: axisCard(v); break;
+        case 24: hingeState(3); break;
+        default: hingeState(2); break;
+    }
+}
+
+// The pins sorted by width, widest first; a pin the sort moves, or one with a
+// height or width not above 0 or a negative limit angle, is in error.  The order
+// and the error flags are kept for the run.
+void pinCheck() {
+    auto& d = TRKDAT;
+    if (!d.pinOrderStarted) {
+        for (int p = 1; p <= 3; ++p) d.pinOrder(p) = p;
+        d.pinOrderStarted = true;
+    }
+    for (int pass = 1; pass <= 2; ++pass)
+        for (int k = 1; k <= 2; ++k)
+            if (d.RPNTAB(2, d.pinOrder(k)) < d.RPNTAB(2, d.pinOrder(k + 1))) std::swap(d.pinOrder(k), d.pinOrder(k + 1));
+    for (int p = 1; p <= 3; ++p)
+        if (d.RPNTAB(1, p) <= 0.0 || d.RPNTAB(2, p) <= 0.0 || d.RPNTAB(3, p) < 0.0 || d.pinOrder(p) != p)
+            d.pinInError(p) = 1;
+    int shown[3] = {0, 0, 0};
+    bool any = false;
+    const int counted = std::clamp(static_cast<int>(d.NRPGIV), 0, 3);
+    for (int p = 1; p <= counted; ++p)
+        if (d.pinInError(p) != 0) {
+            shown[p - 1] = p;
+            any = true;
+        }
+    if (any) MSGIDF(24, shown[0], shown[1], shown[2]);
+}
+
+// Reads one sub-deck; false when the deck must end at once (a fatal error).
+bool readSubdeck(int number, ReadState& state) {
+    const int lp = IOUNIT.LPRINT;
+    launch::DeckSection section(70 + number);
+    rf::write(lp, "(5X,A,I1)", {"DECK 7.", number});
+    rf::writeLine(lp, "     --------");
+    int layout = 0;
+    FNDKY4(kHeaders, 4, section.word(), layout);
+    if (layout == 0) {
+        MSGINP(3, wordToInt("TRAC"), wordToInt("RAPR"));
+        return false;
+    }
+    if (layout == kNone) return true;
+    while (section.next()) {
+        if (number <= 2) {
+            JOBCOM.ISTAFL = 1;
+            RKRDAT.NCNPT = 1;
+        }
+        const std::string_view card = section.card();
+        const CardValues v = readValues(card, layout);
+        echo(card, layout, v);
+        int key = 0;
+        FNDKY4(kKeywords, kKeywordCount, section.keyword(), key);
+        if (key == 0) {
+            MSGINP(16, wordToInt(section.keyword().view()));
+            const std::string_view head = card.substr(0, 10);
+            if (layout == kTrac) rf::write(lp, "(A,A,2I5)", {" ****", head, v.i[0], v.i[1]});
+            if (layout == kRapr)
+                rf::write(lp, "(A,A,6F10.5)", {" ****", head, v.r[0], v.r[1], v.r[2], v.r[3], v.r[4], v.r[5]});
+            return false;
+        }
+        applyCard(key, v, state);
+        if (layout == kRapr && section.last()) pinCheck();
+    }
+    return true;
+}
+
+// Track checks: error flags E(i, j) as the report numbers them.
+struct TrackErrors {
+    bool e[6][4] = {};
+    void set(int i, int j) { e[i - 1][j - 1] = true; }
+    bool any() const {
+        for (const auto& row : e)
+            for (bool f : row)
+                if (f) return true;
+        return false;
+    }
+};
+
+using Vec3 = std::array<double, 3>;
+
+Vec3 nodePoint(int index) { return {NODTAB.X(index), NODTAB.Y(index), NODTAB.Z(index)}; }
+Vec3 minus(const Vec3& a, const Vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+double norm(const Vec3& a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); }
+Vec3 cross(const Vec3& a, const Vec3& b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+// The checks and the derived geometry; the flags set when a check fails.
+TrackErrors trackGeometry(const ReadState& state) {
+    TrackErrors err;
+    const double tol = MODCON.GRAVTY / sp(98.1);
+    std::array<Vec3, 4> dir{};
+    std::array<double, 4> len{};
+    for (std::size_t t = 0; t < 4; ++t) {
+        dir[t] = minus(nodePoint(state.node[t][0]), nodePoint(state.node[t][1]));
+        len[t] = norm(dir[t]);
+        if (len[t] <= tol) {
+            err.set(3, static_cast<int>(t) + 1);
+        } else {
+            for (double& c : dir[t]) c /= len[t];
+        }
+    }
+    if (err.any()) return err;
+    for (int j = 1; j <= 2; ++j) {
+        const auto a = static_cast<std::size_t>(2 * j - 2), b = a + 1;
+        bool parallel = true;
+        for (std::size_t c = 0; c < 3; ++c) parallel = parallel && std::fabs(dir[b][c] - dir[a][c]) < 0.001;
+        if (parallel) {
+            if (!(std::fabs(len[b] - len[a]) < tol)) err.set(2, j);
+        } else {
+            err.set(1, j);
+        }
+    }
+    auto& d = TRKDAT;
+    d.TRKLB = len[0];
+    d.TRKLJ = len[2];
+    std::array<Vec3, 2> across{}, middle{};
+    std::array<double, 2> width{};
+    for (std::size_t j = 0; j < 2; ++j) {
+        const Vec3 first = nodePoint(state.node[2 * j][0]), second = nodePoint(state.node[2 * j + 1][0]);
+        across[j] = minus(second, first);
+        for (std::size_t c = 0; c < 3; ++c) middle[j][c] = 0.5 * (first[c] + second[c]);
+        width[j] = norm(across[j]);
+        if (width[j] <= tol) {
+            err.set(5, static_cast<int>(j) + 1);
+        } else {
+            for (double& c : across[j]) c /= width[j];
+        }
+    }
+    d.TRKWID = width[0];
+    if (!(std::fabs(width[0] - width[1]) < tol)) {
+        err.set(4, 1);
+        return err;
+    }
+    if (err.any()) return err;
+    for (std::size_t j = 0; j < 2; ++j) {
+        const Vec3& along = dir[2 * j];
+        const Vec3 normal = cross(along, across[j]);
+        auto& m = j == 0 ? d.DEBT : d.DEJT;
+        for (int c = 1; c <= 3; ++c) {
+            const auto k = static_cast<std::size_t>(c - 1);
+            m(1, c) = along[k];
+            m(2, c) = across[j][k];
+            m(3, c) = normal[k];
+        }
+        const int s = j == 0 ? 2 : 1;
+        auto& origin = j == 0 ? d.POBT : d.POJT;
+        for (int c = 1; c <= 3; ++c) origin(c) = middle[j][static_cast<std::size_t>(c - 1)] - STRDAT.CGST(c, s);
+    }
+    return err;
+}
+
+void reportTrackErrors(const TrackErrors& err) {
+    for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 4; ++j)
+            if (i <= 6 && err.e[i - 1][j - 1]) MSGINP(18, i, j);
+}
+
+// The track parts of the results file: node blocks 8 (barge tracks, relative to
+// the barge's centre of gravity) and 9 (jacket tracks, relative to the jacket's),
+// element blocks 8 (B-TRACK, quadrilaterals) and 9 (J-TRACK, beams).
+void writeTrackParts() {
+    const auto& d = TRKDAT;
+    std::array<int, 8> bargeIds{};
+    std::array<double, 24> bargeXyz{};
+    for (int t = 1; t <= 2; ++t) {
+        for (int end = 1; end <= 2; ++end) {
+            const int index = d.TRKIDX(t, end);
+            double x = NODTAB.X(index) - STRDAT.CGST(1, 2);
+            if (end == 1) x -= d.PINHW1;
+            const double y = NODTAB.Y(index) - STRDAT.CGST(2, 2);
+            const double z = NODTAB.Z(index) - STRDAT.CGST(3, 2);
+            const auto raised = static_cast<std::size_t>(4 * (t - 1) + end - 1);
+            const std::size_t lowered = raised + 2;
+            bargeIds[raised] = d.TRKNUM(t, end);
+            bargeIds[lowered] = d.TRKNUM(t, end) + 4;
+            bargeXyz[3 * raised] = x;
+            bargeXyz[3 * raised + 1] = y;
+            bargeXyz[3 * raised + 2] = z;
+            bargeXyz[3 * lowered] = NODTAB.X(index) - STRDAT.CGST(1, 2);
+            bargeXyz[3 * lowered + 1] = y;
+            bargeXyz[3 * lowered + 2] = z - d.TRKHGT;
+        }
+    }
+    std::array<int, 4> jacketIds{};
+    std::array<double, 12> jacketXyz{};
+    for (int t = 3; t <= 4; ++t)
+        for (int end = 1; end <= 2; ++end) {
+            const int index = d.TRKIDX(t, end);
+            const auto k = static_cast<std::size_t>(2 * (t - 3) + end - 1);
+            jacketIds[k] = d.TRKNUM(t, end);
+            jacketXyz[3 * k] = NODTAB.X(index) - STRDAT.CGST(1, 1);
+            jacketXyz[3 * k + 1] = NODTAB.Y(index) - STRDAT.CGST(2, 1);
+            jacketXyz[3 * k + 2] = NODTAB.Z(index) - STRDAT.CGST(3, 1);
+        }
+    // Quadrilaterals (first, second, second + 4, first + 4) and beams (first, second).
+    std::array<std::array<int, 4>, 2> quads{};
+    std::array<std::array<int, 2>, 2> beams{};
+    for (std::size_t t = 0; t < 2; ++t) {
+        const int a = d.TRKNUM(static_cast<int>(t) + 1, 1), b = d.TRKNUM(static_cast<int>(t) + 1, 2);
+        quads[t] = {a, b, b + 4, a + 4};
+        beams[t] = {d.TRKNUM(static_cast<int>(t) + 3, 1), d.TRKNUM(static_cast<int>(t) + 3, 2)};
+    }
+    const std::array<int, 2> quadIds = {99981, 99982}, beamIds = {99983, 99984};
+
+    if (JOBCOM.IOPT(opt::FORM) == 1) {
+        const int u = IOUNIT.LVTF;
+        if (!rf::inquire(u).opened) return;
+        rf::writeLine(u, "*NODES 8");
+        rf::writeLine(u, "%WITH_ID");
+        for (std::size_t k = 0; k < 8; ++k)
+            rf::write(u, "(I6,3F10.4)", {bargeIds[k], bargeXyz[3 * k], bargeXyz[3 * k + 1], bargeXyz[3 * k + 2]});
+        rf::writeLine(u, "*NODES 9");
+        rf::writeLine(u, "%WITH_ID");
+        for (std::size_t k = 0; k < 4; ++k)
+            rf::write(u, "(I6,3F10.4)", {jacketIds[k], jacketXyz[3 * k], jacketXyz[3 * k + 1], jacketXyz[3 * k + 2]});
+        rf::writeLine(u, "*ELEMENTS 8");
+        rf::writeLine(u, "%NAME \"B-TRACK\"");
+        rf::writeLine(u, "%NODES #8");
+        rf::writeLine(u, "%WITH_ID");
+        rf::writeLine(u, "%QUADS");
+        for (std::size_t t = 0; t < 2; ++t)
+            rf::write(u, "(5I6)", {quadIds[t], quads[t][0], quads[t][1], quads[t][2], quads[t][3]});
+        rf::writeLine(u, "*ELEMENTS 9");
+        rf::writeLine(u, "%NAME \"J-TRACK\"");
+        rf::writeLine(u, "%NODES #9");
+        rf::writeLine(u, "%WITH_ID");
+        rf::writeLine(u, "%BEAMS");
+        for (std::size_t t = 0; t < 2; ++t) rf::write(u, "(3I6)", {beamIds[t], beams[t][0], beams[t][1]});
+        return;
+    }
+    const LaunchResultsEntries& entries = launchResultsEntries();
+    if (entries.nodes != nullptr) {
+        entries.nodes(bargeXyz, 8, bargeIds, 8);
+        entries.nodes(jacketXyz, 4, jacketIds, 9);
+    }
+    if (entries.elements != nullptr) {
+        // Node lists by columns: node j of element i at i + (j - 1) n.
+        std::array<int, 8> quadNodes{};
+        std::array<int, 4> beamNodes{};
+        for (std::size_t i = 0; i < 2; ++i) {
+            for (std::size_t j = 0; j < 4; ++j) quadNodes[i + 2 * j] = quads[i][j];
+            for (std::size_t j = 0; j < 2; ++j) beamNodes[i + 2 * j] = beams[i][j];
+        }
+        const std::array<int, 2> noSections = {0, 0}, beamSections = {99999, 99999};
+        entries.elements(quadNodes, 2, 5, 8, quadIds, 8, noSections, "B-TRACK");
+        entries.elements(beamNodes, 2, 1, 9, beamIds, 9, beamSections, "J-TRACK");
+    }
+}
+
+}  // namespace
+
+void RC7() {
+    auto& d = TRKDAT;
+    if (JOBCOM.IRSTAG == 0 || JOBCOM.IRSTAG == 1) PAGHDR();
+    JOBCOM.ISTAFL = 0;
+    RKRDAT.NCNPT = 0;
+    d.NMRPT = 0;
+    JOBCOM.NROLL = 0;
+    TSTEP.NWINCH = 0;
+    d.cardGiven.fill(0);
+    d.rdCards = 0;
+    d.RPNTAB.fill(0.0);
+    LCONTC.REACTF.fill(0.0);
+    d.RSTRF = 1000.0;
+    d.RSTRM = 100000.0;
+    d.HNGANG = MODCON.PI;
+    RKRDAT.NCONST = 0;
+    d.HNGSTA = 0;
+
+    ReadState state;
+    for (int number = 1; number <= 3; ++number)
+        if (!readSubdeck(number, state)) return;
+
+    if (RKRDAT.NCNPT == 0) return;
+    bool missing = false;
+    const std::array<int, 7> flags = {1, 2, 3, 4, kPinFlag[0], kWinchFlag, kFrictionFlag};
+    for (std::size_t k = 0; k < flags.size(); ++k)
+        if (d.cardGiven(flags[k]) == 0) {
+            MSGINP(17, wordToInt(kRequired[k]));
+            missing = true;
+        }
+    if (missing) return;
+    // A track node not in the model has been reported; nothing is derived from it.
+    for (bool resolved : state.resolved)
+        if (!resolved) return;
+
+    const TrackErrors err = trackGeometry(state);
+    if (err.any()) {
+        reportTrackErrors(err);
+        return;
+    }
+    for (int t = 1; t <= 4; ++t)
+        for (int end = 1; end <= 2; ++end)
+            d.TRKIDX(t, end) = state.node[static_cast<std::size_t>(t - 1)][static_cast<std::size_t>(end - 1)];
+    BRGEXT();
+    if (JOBCOM.IOPT(opt::VTFF) == 1) writeTrackParts();
+}
+
+void BRGEXT() {
+    auto& d = TRKDAT;
+    double xmax = 0.0, zmax = 0.0, zmin = 0.0;
+    const int first = STRDAT.NELS(1) + 1;
+    const int last = std::min(STRDAT.NELS(1) + STRDAT.NELS(2), model::kMaxElements);
+    const int prismNodes = ETYREQ(1, model::kPRIS);
+    if (STRDAT.NELS(2) > 0) {
+        for (int e = std::max(first, 1); e <= last; ++e) {
+            if (std::abs(ELMTAB.ELEM(6, e)) != model::kPRIS) continue;
+            for (int k = 1; k <= prismNodes; ++k) {
+                const int n = ELMTAB.ELEM(k, e);
+                if (n < 1 || n > model::kNodeCapacity) continue;
+                xmax = std::max(xmax, NODTAB.X(n));
+                zmax = std::max(zmax, NODTAB.Z(n));
+                zmin = std::min(zmin, NODTAB.Z(n));
+            }
+        }
+    }
+    for (int t = 1; t <= 2; ++t) {
+        const int n = d.TRKIDX(t, 1);
+        if (n < 1 || n > model::kNodeCapacity) continue;  // an unresolved track leaves its point alone
+        d.BTPNT(1, t) = NODTAB.X(n);
+        d.BTPNT(2, t) = NODTAB.Y(n);
+        d.BTPNT(3, t) = NODTAB.Z(n);
+    }
+    d.TRKHGT = d.BTPNT(3, 1) - zmax;
+    d.PINHW1 = 0.5 * d.RPNTAB(2, 1);
+    TSTEP.BRGDPT = zmax - zmin;
+    for (int c = 1; c <= 3; ++c) TSTEP.POBT0(c) = d.POBT(c);
+    d.TRKOVH = std::max(0.0, d.BTPNT(1, 1) - xmax);
+}
+
+}  // namespace osk

@@ -1,0 +1,180 @@
+// Deck 8 (ELMT: the hydrodynamic error limits) and deck 10 (TINT: the time
+// segments of the analysis, the start step and time, the stationary values).
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "jobcontrol/catalogues.h"
+#include "jobcontrol/cardfields.h"
+#include "jobcontrol/jobcom.h"
+#include "jobcontrol/pagehead.h"
+#include "jobcontrol/prelim.h"
+#include "jobcontrol/runfiles.h"
+#include "launch/deckread.h"
+#include "launch/decks.h"
+#include "model/cardread.h"
+#include "model/launchblocks.h"
+#include "model/strdat.h"
+#include "model/tables.h"
+#include "platform/recfile.h"
+
+namespace osk {
+
+namespace {
+
+// Reads `count` reals of width 10 from column 11, or comma fields 2.. in the
+// comma form (at most `commaCount` of them).
+template <std::size_t N>
+std::array<double, N> readReals(std::string_view card, std::size_t commaCount) {
+    std::array<double, N> v{};
+    model::CardDecoder d(card);
+    for (std::size_t k = 0; k < N; ++k) {
+        if (d.comma() && k >= commaCount) break;
+        const int first = 11 + 10 * static_cast<int>(k);
+        v[k] = d.real(first, first + 9, 0, 2 + static_cast<int>(k));
+    }
+    d.finish();
+    return v;
+}
+
+void deckTitle(std::string_view title) {
+    rf::write(IOUNIT.LPRINT, "(5X,A)", {title});
+    rf::writeLine(IOUNIT.LPRINT, "     -------");
+}
+
+bool option(int k) { return JOBCOM.IOPT(k) == 1; }
+
+// trunc(v + 0.5) as the deck-10 cards take their step numbers.
+int stepNumber(double v) { return launch::truncateToInt(v + 0.5); }
+
+void timeCard(const std::array<double, 6>& v, int& segment) {
+    if (segment >= kTimeSegments) {
+        MSGANL(0, 10);
+        return;
+    }
+    const int n = ++segment;
+    const long long count = static_cast<long long>(stepNumber(v[0])) - stepNumber(v[1]);
+    const int steps = static_cast<int>(std::clamp<long long>(count, -2147483647LL, 2147483647LL));
+    TSEGS.SEGNST(n) = steps;
+    const long long total = static_cast<long long>(n == 1 ? 0 : TSTEP.NSTEPS) + steps;
+    TSTEP.NSTEPS = static_cast<int>(std::clamp<long long>(total, -2147483647LL, 2147483647LL));
+    if (v[2] > 0.0) TSTEP.DT(4) = v[2];
+    TSEGS.SEGDT(n) = TSTEP.DT(4);
+    for (int k = 1; k <= 3; ++k) TSTEP.DT(k) = TSTEP.DT(4);
+    if (n == 1) {
+        TSEGS.SEGIS0 = v[1] + 0.5;
+        TSEGS.SEGT0 = v[3];
+        if (JOBCOM.IRSTAG == 0 || JOBCOM.IRSTAG == 1) {
+            TSTEP.TIMNOW = v[3];
+            TSTEP.ITIME = launch::truncateToInt(v[1] + 1.5);
+        }
+    }
+}
+
+void timeDefaults() {
+    auto& t = TSTEP;
+    if (JOBCOM.IRSTAG == 0 || JOBCOM.IRSTAG == 1) {
+        const int n = 6 * std::clamp(static_cast<int>(STRDAT.NSTRUC), 0, 3);
+        for (int k = 1; k <= n; ++k) t.ERR.data()[k - 1] = 0.0;
+    }
+    TSEGS.SEGNST.fill(0);
+    t.spareInts.fill(0);
+    t.DT.fill(sp(0.1));
+    TSEGS.SEGDT(1) = sp(0.1);
+    t.NSTEPS = 100;
+    TSEGS.SEGNST(1) = 100;
+    t.TLIMIT = sp(1000.0);
+    if (JOBCOM.IRSTAG == 0 || JOBCOM.IRSTAG == 1 || option(opt::LDOP)) {
+        t.ITIME = 1;
+        t.TIMNOW = 0.0;
+    }
+    t.INTSCH = option(opt::EQON) ? 2 : 1;
+    const double f = MODCON.GRAVTY / sp(9.81);
+    t.DTMIN = sp(0.001);
+    t.DTMAX = sp(10.0);
+    t.STAGE = 0;
+    for (int k = 1; k <= 3; ++k) {
+        t.STAV(k) = sp(0.25) * f;
+        t.STAV(k + 3) = sp(0.001) * f;
+        t.STAA(k) = sp(0.05) * f;
+        t.STAA(k + 3) = sp(0.0002) * f;
+    }
+}
+
+}  // namespace
+
+void RC8() {
+    const int lp = IOUNIT.LPRINT;
+    if (JOBCOM.IRSTAG == 2) PAGHDR();
+    launch::DeckSection section(8);
+    deckTitle("DECK  8");
+    int header = 0;
+    FNDKY4("ELMTNONE", 2, section.word(), header);
+    if (header == 0) {
+        MSGINP(3, wordToInt("ELMT"), wordToInt("NONE"));
+        return;
+    }
+    if (header == 2) return;
+    while (section.next()) {
+        const std::string_view card = section.card();
+        const auto v = readReals<3>(card, 7);
+        rf::write(lp, "(5X,A,3F10.5)", {card.substr(0, 10), v[0], v[1], v[2]});
+        int key = 0;
+        FNDKY4("ERRL", 1, section.keyword(), key);
+        if (key == 0) {
+            MSGINP(16, wordToInt(section.keyword().view()));
+            rf::write(lp, "(A,A,3F10.5)", {" ****", card.substr(0, 10), v[0], v[1], v[2]});
+            continue;
+        }
+        if (v[0] > 0.0) MODCON.FRNSQL = v[0];
+        if (v[1] > 0.0) MODCON.VPRATL = v[1];
+        if (v[2] > 0.0) MODCON.VALANG = v[2] * MODCON.PI / sp(180.0);
+    }
+}
+
+void RC10() {
+    const int lp = IOUNIT.LPRINT;
+    timeDefaults();
+    launch::DeckSection section(10);
+    deckTitle("DECK 10");
+    int header = 0;
+    FNDKY4("TINTNONE", 2, section.word(), header);
+    if (header == 0) {
+        MSGINP(3, wordToInt("TINT"), wordToInt("NONE"));
+        return;
+    }
+    int segment = 0;
+    while (header == 1 && section.next()) {
+        const std::string_view card = section.card();
+        const auto v = readReals<6>(card, 6);
+        const std::string_view head = card.substr(0, 10);
+        rf::write(lp, "(5X,A,5X,I5,5X,I5,2F10.5)", {head, stepNumber(v[0]), stepNumber(v[1]), v[2], v[3]});
+        int key = 0;
+        FNDKY4("TIMESTAVSTAA", 3, section.keyword(), key);
+        switch (key) {
+            case 1: timeCard(v, segment); break;
+            case 2:
+                for (int k = 1; k <= 6; ++k) TSTEP.STAV(k) = v[static_cast<std::size_t>(k - 1)];
+                break;
+            case 3:
+                for (int k = 1; k <= 6; ++k) TSTEP.STAA(k) = v[static_cast<std::size_t>(k - 1)];
+                break;
+            default:
+                MSGINP(16, wordToInt(section.keyword().view()));
+                rf::write(lp, "(A,A,6F10.5)", {" ****", head, v[0], v[1], v[2], v[3], v[4], v[5]});
+                break;
+        }
+    }
+    if (RKRDAT.NCNPT == 0) return;
+    TSTEP.NR(5) = std::fabs(TSTEP.RPOSN(5)) < sp(0.00001) ? 1 : 0;
+    if (option(opt::EQON)) TSTEP.NR.fill(1);
+}
+
+void launchEventTiming(double& startStep, double& startTime, double& firstTimeStep) {
+    startStep = TSEGS.SEGIS0;
+    startTime = TSEGS.SEGT0;
+    firstTimeStep = TSEGS.SEGDT(1);
+}
+
+}  // namespace osk

@@ -1,0 +1,21 @@
+// The launch decks 7, 8 and 10: tracks, rocker pins, winch, friction, friction
+// points and hinge; the hydrodynamic error limits; the time segments.
+#pragma once
+
+namespace osk {
+
+// Deck 7: reads the three sub-decks, checks them, derives the track geometry,
+// the barge deck extents and, with the results file on, writes its track parts.
+void RC7();
+// The barge deck extents of deck 7 (called by RC7 once the tracks are resolved).
+void BRGEXT();
+// Deck 8: the three hydrodynamic error limits.
+void RC8();
+// Deck 10: the time segments, the start step and time and the stationary values,
+// with the defaults of the launch time state.
+void RC10();
+// The timing of the event summary: the start step (plus 0.5), the start time and
+// the time step of the first segment.
+void launchEventTiming(double& startStep, double& startTime, double& firstTimeStep);
+
+}  // namespace osk

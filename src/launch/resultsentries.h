@@ -1,0 +1,29 @@
+// The results writers sit above the launch library: the results library installs
+// its entry points into this table at program start, and the launch routines call
+// them through it.  An entry that is not installed writes nothing.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace osk {
+
+struct LaunchResultsEntries {
+    // A node block of the binary results file: coordinates x, y, z of each node in
+    // turn (3 n values), n node ids, the block id.
+    void (*nodes)(std::span<const double> xyz, int n, std::span<const int> ids, int blockId) = nullptr;
+    // An element block: the node ids stored by columns (node j of element i at
+    // i + (j - 1) n), n, the element type (1 beam, 5 quadrilateral), the element
+    // block id, the element ids, the node block id, the cross-section ids (read for
+    // beams only) and the block's name.
+    void (*elements)(std::span<const int> nodes, int n, int type, int blockId, std::span<const int> ids,
+                     int nodeBlockId, std::span<const int> sectionIds, std::string_view name) = nullptr;
+};
+
+inline LaunchResultsEntries& launchResultsEntries() {
+    static LaunchResultsEntries entries;
+    return entries;
+}
+inline void installLaunchResultsEntries(const LaunchResultsEntries& entries) { launchResultsEntries() = entries; }
+
+}  // namespace osk

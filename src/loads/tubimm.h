@@ -1,0 +1,36 @@
+// Tube immersion: the first link of the tube load chain (HLTUBE), the immersed
+// part of a tube cut by a horizontal water plane in its six cases (TBIMM1-6, on
+// any 14-value tube record), and the element-size check against the shortest
+// wave (TUBPRE).
+//
+// A tube record holds: 1-3 end 1 and 4-6 end 2 (X, Y, Z global; Z from the water
+// surface), 7 outside diameter D, 8 wall thickness t, 9 flooded value (flooded
+// from 0.9), 10-11 the end cuts or eccentricities, 12 length L, 13 whole-tube
+// displaced mass (the flooding routines: volume), 14 the wave elevation removed.
+#pragma once
+
+#include <span>
+
+namespace osk {
+
+using TubeRecord = std::span<const double, 14>;
+
+// Immersion cases: 1 horizontal through the surface, 2 both end faces cut, 3 lower
+// face cut and upper dry, 4 vertical through the surface, 5 lower face under water
+// and upper dry, 6 lower face under water and upper cut, 7 dry, 8 submerged.
+void HLTUBE(int NSI, int IJ2, int& NCS, double& ZMAX, double& ZMIN, int ISEQ);
+
+// ILOW and IHIGH are the offsets (0 or 3) of the lower and upper end in the record.
+void TBIMM1(TubeRecord COUT, int ILOW, int IHIGH, double ZBOT);
+void TBIMM2(TubeRecord COUT, int ILOW, int IHIGH);
+void TBIMM3(TubeRecord COUT, int ILOW, int IHIGH);
+void TBIMM4(TubeRecord COUT, int ILOW, int IHIGH);
+void TBIMM5(TubeRecord COUT, int ILOW, int IHIGH);
+void TBIMM6(TubeRecord COUT, int ILOW, int IHIGH, double RHOREF);
+// Sets the nine words of SECPRP to zero.
+void CLRTBI();
+
+// Warns of every element larger than a quarter of the shortest wave length.
+void TUBPRE();
+
+}  // namespace osk

@@ -1,0 +1,113 @@
+// End-to-end runs with input that is too long or has no end: an over-long card is
+// one input error and the next card is read; an argument-file line over its length
+// is refused; nothing is read without end (an argument file, a configuration
+// include, an ini file or the input that never ends).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "deckrun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The example deck with a text put in as a line of its own after the first NODE card.
+std::string withLineAfterFirstNode(const std::string& line) {
+    std::string deck = deckrun::exampleDeck();
+    const std::size_t node = deck.find("      NODE ");
+    const std::size_t end = deck.find('\n', node) + 1;
+    return deck.substr(0, end) + line + "\n" + deck.substr(end);
+}
+
+// The line number of the first NODE card of the example deck.
+int firstNodeLine() {
+    const std::string deck = deckrun::exampleDeck();
+    const std::size_t node = deck.find("      NODE ");
+    int line = 1;
+    for (std::size_t i = 0; i < node; ++i) line += deck[i] == '\n';
+    return line;
+}
+
+struct InputCase {
+    const char* name;
+    std::function<void(const fs::path&)> setUp;
+    std::string prefix;  // before the program on its shell line
+    std::vector<std::string> args;
+    int exitCode;
+    std::vector<std::pair<std::string, std::string>> lines;  // (file, line it must hold); file "" = the output
+};
+
+std::vector<InputCase> cases() {
+    const std::string longCard = "      NODE    " + std::string(2 * 1024 * 1024, '9');
+    char cardLine[16];
+    std::snprintf(cardLine, sizeof cardLine, "%8d", firstNodeLine() + 1);
+    // Each run ends well within the time allowed; the timeout exits with 124.
+    const std::string timeout = "timeout 60";
+    return {
+        {"a 2 MiB card between two NODE cards: one input error, the next card is read",
+         [longCard](const fs::path& d) { deckrun::writeFile(d / "job.inp", withLineAfterFirstNode(longCard)); }, timeout,
+         {"/INPUT=job"}, 2,
+         {{"job.LOG", std::string(" **** ERROR - THE CARD ON LINE") + cardLine +
+                          " IS LONGER THAN 1048576 CHARACTERS - CARD SKIPPED"},
+          {"job.LOG", " " + longCard.substr(0, 80)},
+          {"job.LOG", "  NO. OF ERRORS =     1"},
+          {"job.LOG", "  NO. OF FATAL ERRORS =     0"}}},
+        {"an input that never ends (a link to /dev/zero) is unreadable",
+         [](const fs::path& d) { fs::create_symlink("/dev/zero", d / "zero.inp"); }, timeout, {"/INPUT=zero"}, 2,
+         {{"zero.LOG", " **** ERROR - THE INPUT CANNOT BE READ BEYOND LINE       0 -     39:ERROR DURING READ"},
+          {"zero.LOG", " *** OSKAVERNIM ENDED WITH ERRORS ***"}}},
+        {"an input that is a named pipe without a writer ends",
+         [](const fs::path& d) { ::mkfifo((d / "pipe.inp").c_str(), 0644); }, timeout, {"/INPUT=pipe"}, 2,
+         {{"pipe.LOG", " *** OSKAVERNIM ENDED WITH ERRORS ***"}}},
+        {"/ARGFILE=/dev/zero: read no further than its limit",
+         [](const fs::path& d) { deckrun::writeFile(d / "job.inp", deckrun::exampleDeck()); }, timeout,
+         {"/INPUT=job", "/ARGFILE=/dev/zero"}, 0,
+         {{"", "Cmd.Line: Arg. file /dev/zero is not read beyond its first 1048576 bytes."},
+          {"job.LOG", " *** OSKAVERNIM ENDED - OK ***"}}},
+        {"an argument-file line over its length is refused, never split",
+         [](const fs::path& d) {
+             deckrun::writeFile(d / "job.inp", deckrun::exampleDeck());
+             deckrun::writeFile(d / "args.txt", "[OSKAVERNIM]\n/OUTPUT=" + std::string(300, 'x') + "/OUTPUT=out.lis\n");
+         },
+         timeout, {"/INPUT=job", "/ARGFILE=args.txt"}, 0,
+         {{"", "Cmd.Line: Line 2 of the arg. file is longer than 255 characters: ignored."},
+          {"job.LOG", " *** OSKAVERNIM ENDED - OK ***"}}},
+        {"a configuration include of /dev/zero and an ini file linked to /dev/zero end",
+         [](const fs::path& d) {
+             deckrun::writeFile(d / "job.inp", deckrun::exampleDeck());
+             deckrun::writeFile(d / "home/etc/lconfig.cfg", "  INSTALLATION HERE\n  @/dev/zero\n");
+             deckrun::writeFile(d / "xdg/vormalik.ini", "[General]\nVORMALIK_HOME=" + (d / "home").string() + "\n");
+             fs::create_symlink("/dev/zero", d / "xdg/trelm.ini");
+         },
+         "XDG_CONFIG_HOME=xdg " + timeout, {"/INPUT=job"}, 0, {{"job.LOG", " *** OSKAVERNIM ENDED - OK ***"}}},
+        {"an ini file linked to /dev/zero is read no further than its limit",
+         [](const fs::path& d) {
+             deckrun::writeFile(d / "job.inp", deckrun::exampleDeck());
+             fs::create_directories(d / "xdg");
+             fs::create_symlink("/dev/zero", d / "xdg/vormalik.ini");
+         },
+         "XDG_CONFIG_HOME=xdg " + timeout, {"/INPUT=job"}, 0, {{"job.LOG", " *** OSKAVERNIM ENDED - OK ***"}}},
+    };
+}
+
+TEST(EndlessInput, ReadingAlwaysEnds) {
+    for (const InputCase& c : cases()) {
+        SCOPED_TRACE(c.name);
+        deckrun::TempDir dir;
+        c.setUp(dir.path());
+        const deckrun::Result result = deckrun::run(dir.path(), c.args, c.prefix);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.out.substr(0, 2000);
+        for (const auto& [file, line] : c.lines) {
+            if (file.empty())
+                EXPECT_NE(result.out.find(line), std::string::npos) << line;
+            else
+                EXPECT_TRUE(deckrun::hasLine(dir.path() / file, line)) << file << ": " << line;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,448 @@
+// Deck 7 read from hand-written card files: the track geometry against a hand
+// computation, a table of decks with the listing lines their checks give, the
+// pin check, the friction points, the hinge, and the track parts of the results
+// file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "jobcontrol/jobcom.h"
+#include "jobcontrol/prelim.h"
+#include "launch/decks.h"
+#include "launch/launchstate.h"
+#include "launch/resultsentries.h"
+#include "launch_fixture.h"
+#include "model/launchblocks.h"
+
+namespace osk {
+namespace {
+
+using launchtest::addNodes;
+using launchtest::deck7;
+using launchtest::hnge;
+using launchtest::Node;
+using launchtest::reals;
+using launchtest::trac;
+using modeltest::section;
+
+bool hasLine(const std::vector<std::string>& lines, const std::string& text) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l.substr(0, l.find_last_not_of(' ') + 1) == text;
+    });
+}
+bool hasText(const std::vector<std::string>& lines, const std::string& text) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+}
+
+// Barge tracks 1 (nodes 1-2) and 2 (3-4), jacket tracks 1 (11-12) and 2 (13-14).
+const std::vector<std::string> kTrackCards = {trac("BLT1", 1, 2), trac("BLT2", 3, 4), trac("JLT1", 11, 12),
+                                              trac("JLT2", 13, 14)};
+
+std::vector<std::string> pinCards(double w1, double w2, double w3) {
+    return {reals("WNCH", {5.0e5, 0.5}), reals("FRIC", {0.05, 0.1}), reals("RPN1", {1.0, w1, 10.0}),
+            reals("RPN2", {1.0, w2, 10.0}), reals("RPN3", {1.0, w3, 10.0})};
+}
+
+class Deck7Test : public modeltest::ModelFixture {
+protected:
+    void SetUp() override {
+        ModelFixture::SetUp();
+        MODCON.GRAVTY = sp(9.81);
+        STRDAT.NSTRUC = 2;
+    }
+    // The sloping barge tracks of the geometry case and level jacket tracks.
+    void slopingModel() {
+        addNodes({{1, 48, -6, 0}, {2, 0, -6, 14}, {3, 48, 6, 0}, {4, 0, 6, 14}});
+        addNodes({{11, 20, -6, 0}, {12, -10, -6, 0}, {13, 20, 6, 0}, {14, -10, 6, 0}});
+    }
+    void run(const std::vector<std::string>& cards) {
+        cardFile(cards);
+        RC7();
+    }
+};
+
+TEST_F(Deck7Test, TrackGeometryOfSlopingBargeTracks) {
+    slopingModel();
+    const double cg2[3] = {10.0, 1.0, 2.0}, cg1[3] = {5.0, 0.5, -3.0};
+    for (int c = 1; c <= 3; ++c) {
+        STRDAT.CGST(c, 2) = cg2[c - 1];
+        STRDAT.CGST(c, 1) = cg1[c - 1];
+    }
+    run(deck7(kTrackCards, pinCards(3, 2, 1)));
+    ASSERT_EQ(IOUNIT.NFATAL, 0);
+    ASSERT_EQ(IOUNIT.NERROR, 0);
+    const auto& d = TRKDAT;
+    // Barge track 1 runs from (48,-6,0) to (0,-6,14): D = (48, 0, -14), |D| = 50.
+    EXPECT_NEAR(d.TRKLB, 50.0, 1e-12);
+    EXPECT_NEAR(d.TRKLJ, 30.0, 1e-12);
+    EXPECT_NEAR(d.TRKWID, 12.0, 1e-12);
+    // Rows: D/50, the cross direction (0,1,0), and their cross product.
+    const double debt[3][3] = {{0.96, 0, -0.28}, {0, 1, 0}, {0.28, 0, 0.96}};
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) {
+            EXPECT_NEAR(d.DEBT(i, j), debt[i - 1][j - 1], 1e-12) << i << "," << j;
+            EXPECT_NEAR(d.DEJT(i, j), i == j ? 1.0 : 0.0, 1e-12) << i << "," << j;
+        }
+    // Origins: midpoints of the first nodes, (48,0,0) and (20,0,0), less the centres.
+    for (int c = 1; c <= 3; ++c) {
+        EXPECT_NEAR(d.POBT(c), (c == 1 ? 48.0 : 0.0) - cg2[c - 1], 1e-12);
+        EXPECT_NEAR(d.POJT(c), (c == 1 ? 20.0 : 0.0) - cg1[c - 1], 1e-12);
+        EXPECT_EQ(TSTEP.POBT0(c), d.POBT(c));
+    }
+    EXPECT_EQ(JOBCOM.ISTAFL, 1);
+    EXPECT_EQ(RKRDAT.NCNPT, 1);
+    EXPECT_EQ(d.TRKIDX(1, 1), 1);
+    EXPECT_EQ(d.TRKIDX(4, 2), 8);
+    // Pins: RKUPLM is the summed limit angle; without RELF the restraint defaults.
+    EXPECT_NEAR(d.RKUPLM, 30.0 / sp(57.29578), 1e-15);
+    EXPECT_EQ(d.RSTRF, 1000.0);
+    EXPECT_EQ(d.RSTRM, 100000.0);
+    // No barge prisms: the extents start from 0; track height is Z of node 1.
+    EXPECT_EQ(d.TRKHGT, 0.0);
+    EXPECT_EQ(d.PINHW1, 1.5);
+    EXPECT_EQ(d.TRKOVH, 48.0);
+    // The echo of the sub-deck headings and of a TRAC and a RAPR card.
+    const auto lines = listing();
+    EXPECT_TRUE(hasLine(lines, "     DECK 7.1"));
+    EXPECT_TRUE(hasLine(lines, "     --------"));
+    EXPECT_TRUE(hasLine(lines, "           BLT1    1    2"));
+    EXPECT_TRUE(hasLine(lines, "           RPN1      0.100E+01      0.300E+01      0.100E+02      0.000E+00      0.000E+00"));
+}
+
+// One deck of the table: node moves from the level model and the pin cards, and
+// the listing lines that must and must not appear.
+struct DeckCase {
+    const char* name;
+    std::vector<Node> nodes;              // replace the level model's nodes of these numbers
+    std::vector<std::string> pinCards;    // the RAPR sub-deck
+    std::vector<std::string> present;
+    std::vector<std::string> absent;
+    int fatal;
+    int errors;
+};
+
+const std::string kPinHeader = " ERRONEOUS ROCKER ARM INPUT (RPNx CARDS)";
+std::string trackError(const char* ij) {
+    return std::string(" **** ERROR - IN DEZEVE TRACK SPECIFICATION ") + ij + " - SEE USERS MANUAL - PROGRAM HALTED";
+}
+std::string pinLine(int p) { return "RPN" + std::to_string(p) + " CARD IS MISSING OR HAS INCORRECT DATA"; }
+
+class Deck7TableTest : public Deck7Test, public ::testing::WithParamInterface<DeckCase> {};
+
+std::vector<DeckCase> deckCases() {
+    const auto wfr = std::vector<std::string>{reals("WNCH", {5.0e5, 0.5}), reals("FRIC", {0.05, 0.1})};
+    auto with = [&](std::vector<std::string> extra) {
+        std::vector<std::string> c = wfr;
+        c.insert(c.end(), extra.begin(), extra.end());
+        return c;
+    };
+    return {
+        // The tolerance is g/98.1, just above 0.1 m: a length difference of 0.09 passes.
+        {"LengthsWithinTolerance", {{3, 50.09, 6, 0}}, pinCards(3, 2, 1), {}, {trackError("2/1"), kPinHeader}, 0, 0},
+        {"LengthsBeyondTolerance", {{3, 50.11, 6, 0}}, pinCards(3, 2, 1), {trackError("2/1")}, {}, 1, 0},
+        {"JacketTracksNotParallel", {{14, -10, 6.06, 0}}, pinCards(3, 2, 1), {trackError("1/2")}, {}, 1, 0},
+        {"TrackWidthsDiffer", {{13, 20, 6.2, 0}, {14, -10, 6.2, 0}}, pinCards(3, 2, 1), {trackError("4/1")}, {}, 1, 0},
+        {"ShortTrack", {{12, 19.95, -6, 0}}, pinCards(3, 2, 1), {trackError("3/3")}, {}, 1, 0},
+        {"PinsFallingInWidth", {}, pinCards(3, 2, 1), {}, {kPinHeader}, 0, 0},
+        {"PinsRisingInWidth", {}, pinCards(1, 2, 3), {kPinHeader, pinLine(1), pinLine(3)}, {pinLine(2)}, 0, 1},
+        // The check sees the last card's values.
+        {"LastCardPinOnePasses",
+         {},
+         with({reals("RPN2", {1.0, 2.0, 10.0}), reals("RPN1", {1.0, 3.0, 10.0})}),
+         {},
+         {kPinHeader},
+         0,
+         0},
+        {"LastCardPinTwoFlagsBoth",
+         {},
+         with({reals("RPN1", {1.0, 2.0, 10.0}), reals("RPN2", {1.0, 3.0, 10.0})}),
+         {kPinHeader, pinLine(1), pinLine(2)},
+         {},
+         0,
+         1},
+        {"ZeroLimitAnglePassesZeroHeightFails",
+         {},
+         with({reals("RPN1", {1.0, 3.0, 0.0}), reals("RPN2", {0.0, 2.0, 10.0})}),
+         {kPinHeader, pinLine(2)},
+         {pinLine(1)},
+         0,
+         1},
+        {"WinchMissing",
+         {},
+         {reals("FRIC", {0.05, 0.1}), reals("RPN1", {1.0, 3.0, 10.0})},
+         {" **** ERROR - DEZEVE CARD WNCH IS MISSING - PROGRAM HALTED"},
+         {trackError("2/1")},
+         1,
+         0},
+        {"AlternativePinKeyword",
+         {},
+         {reals("WNCH", {5.0e5, 0.5}), reals("FRIC", {0.05, 0.1}), reals("RPNA", {1.0, 3.0, 10.0})},
+         {},
+         {" **** ERROR - DEZEVE CARD RPN1 IS MISSING - PROGRAM HALTED"},
+         0,
+         0},
+    };
+}
+
+TEST_P(Deck7TableTest, ListingLines) {
+    const DeckCase& c = GetParam();
+    // Level tracks 50 m long and 12 m apart on the barge; jacket tracks 30 m long.
+    std::vector<Node> nodes = {{1, 50, -6, 0},  {2, 0, -6, 0},   {3, 50, 6, 0},  {4, 0, 6, 0},
+                               {11, 20, -6, 0}, {12, -10, -6, 0}, {13, 20, 6, 0}, {14, -10, 6, 0}};
+    for (const Node& moved : c.nodes)
+        for (Node& n : nodes)
+            if (n.user == moved.user) n = moved;
+    addNodes(nodes);
+    run(deck7(kTrackCards, c.pinCards));
+    const auto lines = listing();
+    for (const auto& text : c.present) EXPECT_TRUE(hasText(lines, text)) << c.name << ": " << text;
+    for (const auto& text : c.absent) EXPECT_FALSE(hasText(lines, text)) << c.name << ": " << text;
+    EXPECT_EQ(IOUNIT.NFATAL, c.fatal) << c.name;
+    EXPECT_EQ(IOUNIT.NERROR, c.errors) << c.name;
+    if (c.fatal != 0) {
+        EXPECT_EQ(TRKDAT.TRKIDX(1, 1), 0) << c.name;  // nothing derived past a failed check
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Decks, Deck7TableTest, ::testing::ValuesIn(deckCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Deck7Test, PinErrorLinesUnderTheirHeader) {
+    slopingModel();
+    run(deck7(kTrackCards, pinCards(1, 2, 3)));
+    const auto lines = listing();
+    const auto at = std::find_if(lines.begin(), lines.end(),
+                                 [](const std::string& l) { return l.find(kPinHeader) != std::string::npos; });
+    ASSERT_NE(at, lines.end());
+    EXPECT_TRUE(hasText(lines, " **** INPUT DATA FORMAT ERROR ****"));
+    EXPECT_NE(std::find_if(at, lines.end(), [](const std::string& l) { return l.find(pinLine(3)) != std::string::npos; }),
+              lines.end());
+}
+
+TEST_F(Deck7Test, AllSubdecksNoneDeriveNothing) {
+    run(deck7({}, {}, {}));
+    EXPECT_EQ(JOBCOM.ISTAFL, 0);
+    EXPECT_EQ(RKRDAT.NCNPT, 0);
+    EXPECT_EQ(IOUNIT.NFATAL + IOUNIT.NERROR, 0);
+    EXPECT_EQ(TRKDAT.HNGANG, MODCON.PI);
+    EXPECT_TRUE(hasLine(listing(), "     DECK 7.3"));
+}
+
+TEST_F(Deck7Test, CardsOfAnEarlierDeckLeftUnreadArePassedOver) {
+    slopingModel();
+    auto cards = section(6, "GLOB", {reals("FLPR", {100.0})});
+    const auto deck = deck7(kTrackCards, pinCards(3, 2, 1));
+    cards.insert(cards.end(), deck.begin(), deck.end());
+    run(cards);
+    EXPECT_EQ(IOUNIT.NFATAL + IOUNIT.NERROR, 0);
+    EXPECT_NEAR(TRKDAT.TRKLB, 50.0, 1e-12);
+    // The old layout reads the next record as the header.
+    resetRunState();
+    IOUNIT.LPRINT = 41;
+    IOUNIT.LCARD = 42;
+    JOBCOM.NEWFRM = 0;
+    run(cards);
+    EXPECT_EQ(IOUNIT.NFATAL, 1);
+}
+
+TEST_F(Deck7Test, FrictionPointsAndWeights) {
+    slopingModel();
+    std::vector<std::string> pins = pinCards(3, 2, 1);
+    // Eleven points in the order given, whatever the letter or number of the keyword.
+    const char* keys[11] = {"RP05", "MRPA", "RP01", "RP02", "RP03", "RP04", "RP06", "RP07", "MRPJ", "RP10", "RP09"};
+    for (int k = 0; k < 11; ++k) pins.push_back(reals(keys[k], {0.1 * (k + 1), 0.2, 1.0 * k, 2.0, 3.0}));
+    pins.push_back(reals("RD01", {1, 2, 3, 4, 5}));
+    pins.push_back(reals("RDFJ", {6, 7, 8, 9, 10}));
+    pins.push_back(reals("RD02", {11, 12, 13, 14, 15}));
+    run(deck7(kTrackCards, pins));
+    const auto& d = TRKDAT;
+    EXPECT_EQ(d.NMRPT, 10);
+    EXPECT_NEAR(d.MRPDYN(1), 0.1, 1e-12);
+    EXPECT_NEAR(d.MRPDYN(10), 1.0, 1e-12);
+    EXPECT_EQ(d.MRPPOS(1, 10), 9.0);
+    EXPECT_EQ(d.MRPPOS(3, 10), 3.0);
+    EXPECT_TRUE(hasLine(listing(), " **** ERROR - MORE THAN 10 FRICTION POINT CARDS - CARD IGNORED"));
+    EXPECT_EQ(IOUNIT.NERROR, 1);
+    // The third RD-type card overwrites the first five weights.
+    for (int k = 1; k <= 5; ++k) EXPECT_EQ(d.RDWGT(k), 10.0 + k);
+    for (int k = 6; k <= 10; ++k) EXPECT_EQ(d.RDWGT(k), static_cast<double>(k));
+}
+
+TEST_F(Deck7Test, RestraintCardAndCommaForm) {
+    slopingModel();
+    JOBCOM.IFRFMT = 1;
+    std::vector<std::string> tracks = {"      BLT1,1,2", "      BLT2,3,4", "      JLT1,11,12", "      JLT2,13,14"};
+    std::vector<std::string> pins = {"      WNCH,5.0E5,0.5", "      FRIC,0.05,0.1", "      RELF,2500,3.5E5",
+                                     "      RPN1,1.0,3.0,10.0"};
+    run(deck7(tracks, pins));
+    EXPECT_EQ(IOUNIT.NFATAL + IOUNIT.NERROR, 0);
+    EXPECT_EQ(TRKDAT.RSTRF, 2500.0);
+    EXPECT_EQ(TRKDAT.RSTRM, 3.5e5);
+    EXPECT_EQ(TRKDAT.WNCHF, 5.0e5);
+    EXPECT_EQ(TRKDAT.FRCSTA, 0.1);
+    EXPECT_NEAR(TRKDAT.TRKLB, 50.0, 1e-12);
+}
+
+TEST_F(Deck7Test, HingeAxisOnAThreeStructureModel) {
+    slopingModel();
+    addNodes({{21, 0, -5, 0}, {22, 0, 5, 0}, {31, 0, -5, 0}, {32, 0, 5, 0}});
+    STRDAT.NSTRUC = 3;
+    // LOCK before any AXIS sets the state only; FREE after the axis sets its type.
+    run(deck7(kTrackCards, pinCards(3, 2, 1),
+              {"      LOCK", hnge("AXIS", 90.0, {21, 22, 31, 32}), "      FREE", hnge("AXIS", 45.0, {21, 22, 31, 32})}));
+    EXPECT_EQ(RKRDAT.NCONST, 1);
+    EXPECT_EQ(RKRDAT.connectionTypes(1), 2);
+    EXPECT_EQ(TRKDAT.HNGSTA, 2);
+    EXPECT_NEAR(TRKDAT.HNGANG, 90.0 / sp(57.29578), 1e-15);
+    const int record[8] = {2, 9, 10, 0, 3, 11, 12, 0};
+    for (int k = 1; k <= 8; ++k) EXPECT_EQ(TRKDAT.CONREC(k, 1), record[k - 1]) << k;
+    EXPECT_TRUE(hasLine(listing(), " **** ERROR - ONLY ONE HINGE AXIS ON A MODEL WITH A TRAILING BARGE - CARD IGNORED"));
+    EXPECT_EQ(IOUNIT.NERROR, 1);
+    EXPECT_TRUE(hasLine(listing(), "           AXIS    90.000   21   22   31   32"));
+}
+
+TEST_F(Deck7Test, HingeWithoutTrailingBargeOrWithUnknownNode) {
+    slopingModel();
+    addNodes({{21, 0, -5, 0}, {22, 0, 5, 0}, {31, 0, -5, 0}});
+    run(deck7(kTrackCards, pinCards(3, 2, 1), {"      LOCK", hnge("AXIS", 90.0, {21, 22, 31, 32})}));
+    EXPECT_EQ(RKRDAT.NCONST, 0);
+    EXPECT_EQ(TRKDAT.HNGSTA, 3);
+    EXPECT_EQ(IOUNIT.NERROR, 1);
+    // With a trailing barge, the axis through a node not in the model: NUMLOC
+    // reports node 32, and no connection is made.
+    resetRunState();
+    IOUNIT.LPRINT = 41;
+    IOUNIT.LCARD = 42;
+    slopingModel();
+    addNodes({{21, 0, -5, 0}, {22, 0, 5, 0}, {31, 0, -5, 0}});
+    STRDAT.NSTRUC = 3;
+    run(deck7(kTrackCards, pinCards(3, 2, 1), {hnge("AXIS", 90.0, {21, 22, 31, 32})}));
+    EXPECT_EQ(RKRDAT.NCONST, 0);
+    EXPECT_EQ(IOUNIT.NERROR, 1);
+    EXPECT_TRUE(hasText(listing(), "ERROR - NODE    32 HAS NOT BEEN SPECIFIED"));
+}
+
+TEST_F(Deck7Test, TrackNodeNotInModel) {
+    slopingModel();
+    run(deck7({trac("BLT1", 1, 2), trac("BLT2", 3, 99), trac("JLT1", 11, 12), trac("JLT2", 13, 14)}, pinCards(3, 2, 1)));
+    EXPECT_EQ(IOUNIT.NERROR, 1);
+    EXPECT_EQ(IOUNIT.NFATAL, 0);
+    EXPECT_EQ(TRKDAT.TRKNUM(2, 2), 99);
+    for (int t = 1; t <= 4; ++t) EXPECT_EQ(TRKDAT.TRKIDX(t, 1), 0);
+    EXPECT_EQ(TRKDAT.TRKLB, 0.0);
+    EXPECT_FALSE(hasText(listing(), "TRACK SPECIFICATION"));
+}
+
+TEST_F(Deck7Test, UnknownKeywordOrHeaderEndsTheDeck) {
+    slopingModel();
+    std::vector<std::string> pins = pinCards(3, 2, 1);
+    pins.insert(pins.begin() + 1, reals("WNCX", {1.0, 2.0}));
+    run(deck7(kTrackCards, pins));
+    auto lines = listing();
+    EXPECT_TRUE(hasText(lines, " **** ERROR - UNRECOGNISED CARD HEADER WNCX ON THE CARD BELOW"));
+    EXPECT_TRUE(hasLine(lines, " ****      WNCX   1.00000   2.00000   0.00000   0.00000   0.00000   0.00000"));
+    EXPECT_EQ(IOUNIT.NFATAL, 1);
+    EXPECT_EQ(TRKDAT.FRCDYN, 0.0);  // the deck ended at the unknown card
+
+    resetRunState();
+    IOUNIT.LPRINT = 41;
+    IOUNIT.LCARD = 42;
+    auto cards = deck7(kTrackCards, pinCards(3, 2, 1));
+    cards[0] = modeltest::record({{5, "71"}, {11, "TRAX"}});
+    run(cards);
+    EXPECT_TRUE(hasText(listing(), " **** ERROR - DECK HEADER NOT RECOGNISED TRAC OR RAPR EXPECTED - PROGRAM HALTED"));
+    EXPECT_EQ(IOUNIT.NFATAL, 1);
+    EXPECT_EQ(RKRDAT.NCNPT, 0);
+}
+
+// The track parts of the results file, text form and through the entry table.
+struct Recorded {
+    std::vector<int> nodeIds, elementIds, elementNodes, sections, blocks;
+    std::vector<double> xyz;
+    std::vector<std::string> names;
+};
+Recorded recorded;
+
+TEST_F(Deck7Test, TrackPartsOfTheResultsFile) {
+    slopingModel();
+    for (int c = 1; c <= 3; ++c) STRDAT.CGST(c, 2) = 1.0 * c;
+    // A barge prism whose top is at Z = -2: track height 2 above the deck.
+    addNodes({{51, 40, -10, -2}, {52, 60, -10, -8}, {53, 60, 10, -8}});
+    STRDAT.NELS(1) = 0;
+    STRDAT.NELS(2) = 1;
+    ELMTAB.ELEM(1, 1) = 9;
+    ELMTAB.ELEM(2, 1) = 10;
+    ELMTAB.ELEM(3, 1) = 11;
+    ELMTAB.ELEM(6, 1) = model::kPRIS;
+    JOBCOM.IOPT(opt::VTFF) = 1;
+    JOBCOM.IOPT(opt::FORM) = 1;
+    const std::string path = dir_ + "/results.txt";
+    IOUNIT.LVTF = 43;
+    ASSERT_EQ(rf::open(IOUNIT.LVTF, {.name = path, .status = rf::OpenStatus::Unknown}), rf::kOk);
+    run(deck7(kTrackCards, pinCards(3, 2, 1)));
+    rf::close(IOUNIT.LVTF);
+    // Extents: XMAX 60, ZMAX 0 (the scan starts from 0), ZMIN -8.
+    EXPECT_EQ(TRKDAT.TRKHGT, 0.0);
+    EXPECT_EQ(TSTEP.BRGDPT, 8.0);
+    EXPECT_EQ(TRKDAT.TRKOVH, 0.0);
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    const std::vector<std::string> expected = {
+        "*NODES 8", "%WITH_ID",
+        // First node X less the half width of pin 1 (1.5), relative to CG2 = (1, 2, 3).
+        "     1   45.5000   -8.0000   -3.0000", "     2   -1.0000   -8.0000   11.0000",
+        "     5   47.0000   -8.0000   -3.0000", "     6   -1.0000   -8.0000   11.0000",
+        "     3   45.5000    4.0000   -3.0000", "     4   -1.0000    4.0000   11.0000",
+        "     7   47.0000    4.0000   -3.0000", "     8   -1.0000    4.0000   11.0000",
+        "*NODES 9", "%WITH_ID",
+        "    11   20.0000   -6.0000    0.0000", "    12  -10.0000   -6.0000    0.0000",
+        "    13   20.0000    6.0000    0.0000", "    14  -10.0000    6.0000    0.0000",
+        "*ELEMENTS 8", "%NAME \"B-TRACK\"", "%NODES #8", "%WITH_ID", "%QUADS",
+        " 99981     1     2     6     5", " 99982     3     4     8     7",
+        "*ELEMENTS 9", "%NAME \"J-TRACK\"", "%NODES #9", "%WITH_ID", "%BEAMS",
+        " 99983    11    12", " 99984    13    14"};
+    EXPECT_EQ(lines, expected);
+
+    // Binary form: through the entry table.
+    resetRunState();
+    IOUNIT.LPRINT = 41;
+    IOUNIT.LCARD = 42;
+    slopingModel();
+    JOBCOM.IOPT(opt::VTFF) = 1;
+    recorded = {};
+    LaunchResultsEntries entries;
+    entries.nodes = [](std::span<const double> xyz, int n, std::span<const int> ids, int block) {
+        recorded.blocks.push_back(block);
+        recorded.nodeIds.insert(recorded.nodeIds.end(), ids.begin(), ids.begin() + n);
+        recorded.xyz.insert(recorded.xyz.end(), xyz.begin(), xyz.begin() + 3 * n);
+    };
+    entries.elements = [](std::span<const int> nodes, int n, int type, int block, std::span<const int> ids, int nodeBlock,
+                          std::span<const int> sections, std::string_view name) {
+        recorded.blocks.push_back(100 * block + 10 * nodeBlock + type);
+        recorded.elementIds.insert(recorded.elementIds.end(), ids.begin(), ids.begin() + n);
+        recorded.elementNodes.insert(recorded.elementNodes.end(), nodes.begin(), nodes.end());
+        recorded.sections.insert(recorded.sections.end(), sections.begin(), sections.begin() + n);
+        recorded.names.emplace_back(name);
+    };
+    const LaunchResultsEntries saved = launchResultsEntries();
+    installLaunchResultsEntries(entries);
+    run(deck7(kTrackCards, pinCards(3, 2, 1)));
+    installLaunchResultsEntries(saved);
+    EXPECT_EQ(recorded.blocks, (std::vector<int>{8, 9, 885, 991}));
+    EXPECT_EQ(recorded.nodeIds, (std::vector<int>{1, 2, 5, 6, 3, 4, 7, 8, 11, 12, 13, 14}));
+    EXPECT_EQ(recorded.elementIds, (std::vector<int>{99981, 99982, 99983, 99984}));
+    // By columns: node j of element i at i + (j - 1) n.
+    EXPECT_EQ(recorded.elementNodes, (std::vector<int>{1, 3, 2, 4, 6, 8, 5, 7, 11, 13, 12, 14}));
+    EXPECT_EQ(recorded.sections, (std::vector<int>{0, 0, 99999, 99999}));
+    EXPECT_EQ(recorded.names, (std::vector<std::string>{"B-TRACK", "J-TRACK"}));
+    ASSERT_EQ(recorded.xyz.size(), 36u);
+    EXPECT_EQ(recorded.xyz[0], 48.0 - 1.5);
+}
+
+}  // namespace
+}  // namespace osk
