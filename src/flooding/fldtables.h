@@ -77,6 +77,14 @@ struct FloodSubSteps {
 };
 OSK_BLOCK(FloodSubSteps, FLDSUB);
 
+// Ballast totals of the structure being processed, cleared with the other step
+// accumulators at the start of each structure pass: 1 weight of the flood water
+// (negative, downwards), 2 and 3 its roll and pitch moments about the centre of
+// gravity, 4 weight times the height of the water, 5 free-surface area, 6 and 7
+// not written, 8-10 free-surface second moments Ixx, Iyy, Ixy (flotation only).
+struct BallastTotals : FArray<double, 10> {};
+OSK_BLOCK(BallastTotals, BALTOT);
+
 // The members of each flood sequence q and structure t, in card order: the m-th
 // member of structure t in sequence q is the m-th member card of that structure
 // in that sequence.  Built at the end of the flooding deck, or from ICFPAR words
