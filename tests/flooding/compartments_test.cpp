@@ -347,3 +347,38 @@ TEST_F(Compartments, EntrappedAirErrorsAndADryTube) {
 
 }  // namespace
 }  // namespace osk::floodtest
+
+namespace osk::floodtest {
+namespace {
+
+// Every inclination, fill and depth gives finite sums (no division by a zero
+// area, volume or cosine reaches them).
+TEST_F(Compartments, SweepGivesFiniteSums) {
+    for (double degrees = 0.0; degrees <= 90.0; degrees += 7.5) {
+        for (const double pfl : {0.5, 10.0, 49.0, 50.0, 51.0, 90.0, 99.5}) {
+            for (const int type : {model::kTUBE, model::kETUB}) {
+                again();
+                const double a = degrees / 57.29578;
+                const double top[3] = {5.0 * std::cos(a), 1.0, -8.0 + 5.0 * std::sin(a)};
+                const int e = flooded(1, type, {0.0, 1.0, -8.0}, top, 0.7, pfl);
+                double pratm = 0.0, pct = 0.0;
+                if (type == model::kTUBE) {
+                    CONFLD(1, e);
+                } else {
+                    ENTRAP(1, e, pratm, pct);
+                }
+                for (int i = 1; i <= 6; ++i) ASSERT_TRUE(std::isfinite(FRCSUM.HSTF(i))) << degrees << " " << pfl;
+                for (int i = 1; i <= 22; ++i) ASSERT_TRUE(std::isfinite(WPLSUM(i))) << degrees << " " << pfl;
+                for (int i = 1; i <= 10; ++i) ASSERT_TRUE(std::isfinite(BALTOT(i))) << degrees << " " << pfl;
+                ASSERT_TRUE(std::isfinite(pratm) && std::isfinite(pct));
+                if (type == model::kETUB && IOUNIT.NFATAL == 0) {
+                    EXPECT_GE(pct, 0.0);
+                    EXPECT_LE(pct, 100.0 + 1e-9);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace osk::floodtest
