@@ -195,14 +195,23 @@ inline FMatrix<std::int32_t, 50, 3>& IOPR = PRTSWT.IOPR;
 // a of NADEFS the ten words of analysis a (type, freedom, first and last
 // crane-hook sequence, first and last flood sequence, first and last increment,
 // restraint flag, unused).  The flotation decks fill them.
+//
+// VALINC(a) is the increment value of analysis a (a length for freedoms 1-3, an
+// angle in radians for 4-6) and RVEC(., a) its restraint vector in the
+// structure's axes (unit length or zero); both are filled by the
+// analysis-definition deck beside NADEFS.
 inline constexpr int kMaxAnalyses = 100;
 struct AnalysisDefinitions {
     std::int32_t NANAL = 0;
     FMatrix<std::int32_t, 10, kMaxAnalyses> NADEFS;
+    FArray<double, kMaxAnalyses> VALINC;
+    FMatrix<double, 3, kMaxAnalyses> RVEC;
 };
 OSK_BLOCK(AnalysisDefinitions, ANADEF);
 inline std::int32_t& NANAL = ANADEF.NANAL;
 inline FMatrix<std::int32_t, 10, kMaxAnalyses>& NADEFS = ANADEF.NADEFS;
+inline FArray<double, kMaxAnalyses>& VALINC = ANADEF.VALINC;
+inline FMatrix<double, 3, kMaxAnalyses>& RVEC = ANADEF.RVEC;
 
 // Line count of the current page of the flotation iteration listing.
 struct AnalysisMessageLines {

@@ -7,6 +7,7 @@
 
 #include "feminput/pending.h"
 #include "flooding/pending.h"
+#include "flotation/flotation.h"
 #include "flotation/pending.h"
 #include "frame/cmdline.h"
 #include "frame/entry.h"

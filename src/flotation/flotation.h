@@ -1,0 +1,95 @@
+// The set-up of the flotation and upending analysis: the iteration-limit deck
+// (8), the trial-position deck (9), the analysis-definition deck (10), the
+// combination of jacket and barge into one body, the position set-up of the
+// analyses and increments, and the input reports.  The analysis table NADEFS
+// with VALINC and RVEC sits with the model blocks (model/launchblocks.h).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/common.h"
+#include "platform/farray.h"
+
+namespace osk {
+
+// Position sets of the trial-position table: 100 per structure, for the
+// jacket (1) and the lead barge (2).
+inline constexpr int kTrialSets = 100;
+inline constexpr int kTrialStructures = 2;
+// Largest total number of increments of the analysis-definition deck.
+inline constexpr int kMaxIncrements = 1000;
+// Degrees per radian as the flotation decks and reports convert angles.
+inline constexpr double kDegreesPerRadian = sp(57.29578);
+
+// Iteration control: maximum movement per iteration and maximum error of the
+// final equilibrium position, per freedom (X, Y, Z, RX, RY, RZ; rotations in
+// radians) and structure; the iteration limit and the convergence state of the
+// increment in hand (0 iterate, 1 converged or single evaluation, 2 limit passed).
+struct IterationControl {
+    FMatrix<double, 6, 3> AMAXMV;
+    FMatrix<double, 6, 3> AMAXER;
+    std::int32_t MAXNIT = 100;
+    std::int32_t ICONV = 0;
+};
+OSK_BLOCK(IterationControl, ITCTRL);
+
+// The trial-position table: set n of structure s holds X, Y, Z of the centre of
+// gravity in global axes and the angles RX, RY, RZ in radians; the cards read
+// per structure; and whether the jacket and barge were combined into structure 1.
+struct TrialPositions {
+    // TRSPOS(i, s, n), element i + 6 (s - 1) + 12 (n - 1).
+    FArray<double, 6 * kTrialStructures * kTrialSets> data;
+    FArray<std::int32_t, kTrialStructures> cardCount;
+    std::int32_t combined = 0;  // 1 once the jacket and barge are one body
+
+    double& operator()(int i, int s, int n) { return data(static_cast<std::size_t>(i + 6 * (s - 1) + 12 * (n - 1))); }
+    double operator()(int i, int s, int n) const {
+        return data(static_cast<std::size_t>(i + 6 * (s - 1) + 12 * (n - 1)));
+    }
+};
+OSK_BLOCK(TrialPositions, TRSPOS);
+
+// Base position of the increments of the analysis in hand, per structure.
+struct IncrementBase {
+    FMatrix<double, 6, 3> STPOSB;
+};
+OSK_BLOCK(IncrementBase, STPOSB_BLOCK);
+inline FMatrix<double, 6, 3>& STPOSB = STPOSB_BLOCK.STPOSB;
+
+// ---------------------------------------------------------------- decks
+// Deck 8: the iteration limits, after defaults from the structures' mass
+// properties.
+void RC8E();
+// A card error of deck 8 (code 1 non-existent structure, 2 zero maximum
+// movement; 0 prints both); each raises the input error count.
+void CHITLM(int tag, int code);
+// Deck 9: the trial positions, the structures' start positions and matrices,
+// and the jacket-barge combination when the track deck set up a start state.
+void RC9E();
+// Deck 10: the analysis definitions, with the stiffness-check analyses under
+// option CHST.
+void RC10E();
+// A message of deck 10's catalogue (1-7; 0 prints them all).
+void ADEFER(int code, int value = 0);
+
+// ---------------------------------------------------------------- positions
+// Jacket and barge combined into structure 1 (only with the start-state flag set).
+void COMBBJ();
+// Every structure of the trial-position table (structures 1 and 2) takes
+// position set IAPOS; a trailing barge stays where it stands.  The matrices are
+// rebuilt from the angles.
+void RESETP(int IAPOS, const TrialPositions& table);
+// Every structure takes its own column of the given positions (the positions
+// read back in the report pass); the matrices are rebuilt from the angles.
+void RESETP(const FMatrix<double, 6, 3>& positions);
+// The prescribed position of increment IINC of analysis IANAL.
+void ROTTRA(int IANAL, int IINC);
+
+// ---------------------------------------------------------------- reports
+// Each starts a new page and prints nothing under option NODL.
+void PRITLM();
+void PRCOMB();
+void PRANDF();
+void PRHYDF();
+
+}  // namespace osk

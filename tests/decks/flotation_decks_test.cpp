@@ -1,0 +1,95 @@
+// End-to-end flotation set-up of one tube: decks 8-10 read from the user's
+// cards, the iteration limits, the initial positions over 12 analyses, the
+// analysis definitions of the three types and the hydrodynamic parameters in
+// the listing; under option NODL none of the reports.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "deckrun.h"
+
+namespace {
+
+// One tube (D 1.0, t 0.05) from (0, 0, -10) to (10, 0, -10); twelve analyses:
+// an equilibrium, a stability and an out-of-balance card, then nine more
+// out-of-balance cards.
+std::string deck(const std::string& options) {
+    std::string d = "JOB ZIDIV  METRIC               8.1\n"
+                    "TITLE ONE TUBE, TWELVE ANALYSES\n" +
+                    options +
+                    "      NODE         1       0.0       0.0     -10.0\n"
+                    "      NODE         2      10.0       0.0     -10.0\n"
+                    "      STRE TUBE    1    1    2    0    1    1\n"
+                    "      MATE         1    7850.0       0.0\n"
+                    "      GEOM TUBE    1       1.0      0.05       0.0\n"
+                    "      MXNI        50\n"
+                    "      POS1       5.0       0.0      -9.0       0.0       0.0       0.0\n"
+                    "      EQON\n"
+                    "      STRY    1    1    1    1    0    2       2.0       0.0       0.0       2.0\n";
+    for (int k = 0; k < 10; ++k) d += "      OBTZ    1    1    1    1   -1    1\n";
+    return d;
+}
+
+TEST(FlotationDecks, InputReportsOfAFlotationRun) {
+    deckrun::TempDir dir;
+    deckrun::writeFile(dir.path() / "flt.inp", deck(""));
+    const deckrun::Result result = deckrun::run(dir.path(), {"/INPUT=flt"});
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    const auto listing = dir.path() / "flt.LOG";
+    // Deck echo.
+    EXPECT_TRUE(deckrun::hasLine(listing, "     DECK 10"));
+    EXPECT_TRUE(deckrun::hasLine(listing,
+                                 "           STRY    1    1    1    1    0    2     2.000     0.000     0.000     2.000"));
+    // Iteration limits: the rotations in degrees.
+    EXPECT_TRUE(deckrun::hasText(listing, "MAXIMUM NUMBER OF ITERATIONS . . .   50"));
+    EXPECT_TRUE(deckrun::hasText(listing, "MAXIMUM MOVEMENT  "));
+    EXPECT_TRUE(deckrun::hasText(listing, "      1.43      1.43      2.29"));
+    // Initial positions: a page title before analyses 1, 6 and 11.
+    const auto lines = deckrun::readLines(listing);
+    std::vector<int> firstAfterTitle;
+    for (std::size_t k = 0; k + 6 < lines.size(); ++k)
+        if (lines[k].find("I N I T I A L   P O S I T I O N S") != std::string::npos)
+            firstAfterTitle.push_back(std::stoi(lines[k + 6].substr(0, 7)));
+    EXPECT_EQ(firstAfterTitle, (std::vector<int>{1, 6, 11}));
+    EXPECT_TRUE(deckrun::hasText(listing, "      1          1       5.000       0.000      -9.000"));
+    // Analysis definitions of the three types.
+    EXPECT_TRUE(deckrun::hasLine(listing, "    1     EQUILIBRIUM              1        1          1        1"
+                                          "                                          0.000    0.000    0.000"));
+    EXPECT_TRUE(deckrun::hasLine(listing, "    2     STABILITY REPORT-FR      1        1          1        1"
+                                          "         0        2  Y(ROT)   2.00"));
+    EXPECT_TRUE(deckrun::hasLine(listing, "   12     OUT/BLNCE REPORT         1        1          1        1"
+                                          "        -1        1 Z(TRAN)  10.00"));
+    // Hydrodynamic parameters.
+    EXPECT_TRUE(deckrun::hasText(listing, "U N I F O R M  C U R R E N T"));
+    EXPECT_TRUE(deckrun::hasText(listing, "UNIT REYNOLDS NUMBER.............. 6.369E+05"));
+    EXPECT_TRUE(deckrun::hasLine(listing, "  NO. OF ERRORS =     0"));
+}
+
+TEST(FlotationDecks, NodlSilencesTheInputReports) {
+    deckrun::TempDir dir;
+    deckrun::writeFile(dir.path() / "flt.inp", deck("OPTIONS NODL END\n"));
+    const deckrun::Result result = deckrun::run(dir.path(), {"/INPUT=flt"});
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    const auto listing = dir.path() / "flt.LOG";
+    EXPECT_TRUE(deckrun::hasLine(listing, "     DECK 10"));
+    for (const char* text : {"I T E R A T I O N", "I N I T I A L   P O S I T I O N S", "D E F I N I T I O N",
+                             "U N I F O R M  C U R R E N T", "H Y D R O D Y N A M I C"})
+        EXPECT_FALSE(deckrun::hasText(listing, text)) << text;
+}
+
+// A 101st analysis card ends the set-up with a fatal error naming the limit.
+TEST(FlotationDecks, TooManyAnalysesEndTheRun) {
+    deckrun::TempDir dir;
+    std::string d = deck("");
+    for (int k = 0; k < 89; ++k) d += "      OBTZ    1    1    1    1    0    0\n";
+    deckrun::writeFile(dir.path() / "flt.inp", d);
+    const deckrun::Result result = deckrun::run(dir.path(), {"/INPUT=flt"});
+    EXPECT_EQ(result.exitCode, 2) << result.out;
+    const auto listing = dir.path() / "flt.LOG";
+    EXPECT_TRUE(deckrun::hasLine(listing, " **** ERROR **** TOTAL NUMBER OF ANALYSES EXCEEDED - MAXIMUM =  100"));
+    EXPECT_TRUE(deckrun::hasLine(listing, "  NO. OF FATAL ERRORS =     1"));
+    EXPECT_TRUE(deckrun::hasLine(listing, " *** OSKAVERNIM ENDED WITH ERRORS ***"));
+}
+
+}  // namespace
