@@ -7,7 +7,12 @@
 #include <vector>
 #include <string>
 
+#include <fstream>
+#include <iterator>
+
 #include "flooding/compartments.h"
+#include "jobcontrol/prelim.h"
+#include "platform/recfile.h"
 #include "flooding_fixture.h"
 #include "loads/elmwrk.h"
 
@@ -101,6 +106,20 @@ protected:
         WPLSUM.fill(0.0);
         BALTOT.fill(0.0);
     }
+    // Traces the routine at the level on a debug file; its text after the run.
+    void trace(const char* routine, int level) {
+        IOUNIT.LDEBUG = 43;
+        ASSERT_EQ(rf::open(IOUNIT.LDEBUG, {.name = dir_ + "/debug.txt", .status = rf::OpenStatus::Unknown}), rf::kOk);
+        JOBCOM.IOPT(opt::TRCE) = 1;
+        TRCLST.NTRACE = 1;
+        TRCLST.TRCNAM(1) = routine;
+        TRCLST.ITRPAR(1, 1) = level;
+    }
+    std::string traced() {
+        rf::close(IOUNIT.LDEBUG);
+        std::ifstream in(dir_ + "/debug.txt");
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
     int water_ = 0;
 };
 
@@ -114,7 +133,11 @@ TEST_F(Compartments, InclinedTubeLevelBetweenTheEndFaces) {
     const double a = std::atan(1.0);
     const double top[3] = {10.0 * std::cos(a), 0.0, -10.0 + 10.0 * std::sin(a)};
     const int e = flooded(1, model::kTUBE, {0.0, 0.0, -10.0}, top, 1.0, 50.0);
+    trace("CONFLD", 3);
     CONFLD(1, e);
+    const std::string log = traced();
+    EXPECT_NE(log.find(" NCS VA V VF  5"), std::string::npos);
+    EXPECT_EQ(log.find(" PASS"), std::string::npos);  // no iteration
     const double V = kPi / 4.0 * 10.0;
     EXPECT_NEAR(SECPRP.VOL, V, 1e-12);
     EXPECT_NEAR(SECPRP.XW, 3.535534, 1e-6);  // free-surface centre: the level's distance at 45 degrees
@@ -266,7 +289,12 @@ TEST_F(Compartments, EntrappedAirTheVerticalExample) {
     MATTAB.MATP1(water_) = 1.988;
     const int e = flooded(1, model::kETUB, {0.0, 0.0, -10.0}, {0.0, 0.0, 0.0}, 0.9, 100.0);
     double pratm = -1.0, pct = -1.0;
+    trace("ENTRAP", 3);
     ENTRAP(1, e, pratm, pct);
+    const std::string log = traced();
+    EXPECT_NE(log.find(" NCS  4"), std::string::npos);
+    EXPECT_NE(log.find("-3.331734E+01"), std::string::npos);  // ZATMOS
+    EXPECT_NE(log.find("4.942407E+01"), std::string::npos);   // QTERM
     const double zatmos = -33.31734;
     const double level = 2.0 * SECPRP.ZB + 10.0;  // the water column's centre is half way up
     EXPECT_NEAR(level, -8.053365, 1e-6);

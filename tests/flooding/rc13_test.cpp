@@ -28,15 +28,15 @@ protected:
 TEST_F(Rc13, MembersGetElementsRowsAndWorkNames) {
     runDeck({vtub({"1", "1", "2", "0", "0", "2", "25", "100"}),
              member("TUBE", {"1", "2", "3", "0", "0", "3", "30"}),
-             vtub({"1", "3", "4", "0", "0", "2", "0", "0", "0", "0", "0", "0", "MYVLV"}),
              vtub({"1", "2", "3", "0", "0", "2"}),
+             vtub({"1", "3", "4", "0", "0", "2", "0", "0", "0", "0", "0", "0", "MYVLV"}),
              member("SMEM", {"1", "3", "4", "0", "0", "3"})});
     EXPECT_EQ(IOUNIT.NERROR + IOUNIT.NFATAL, 0);
     EXPECT_EQ(FLDNAM(1).str(), "VM000");  // first member card
     EXPECT_EQ(FLDNAM(2).str(), "");       // control-flooded tubes have no name
-    EXPECT_EQ(FLDNAM(3).str(), "MYVLV");
-    EXPECT_EQ(FLDNAM(4).str(), "VM003");
-    EXPECT_EQ(FLDNAM(5).str(), "VM003");  // SMEM: the name of the latest VTUB
+    EXPECT_EQ(FLDNAM(3).str(), "VM002");  // third member card
+    EXPECT_EQ(FLDNAM(4).str(), "MYVLV");
+    EXPECT_EQ(FLDNAM(5).str(), "MYVLV");  // SMEM: the name of the latest VTUB
     EXPECT_EQ(NCFMEM(1, 1), 5);
     EXPECT_EQ(MODCON.MAXE, 7);
     EXPECT_EQ(STRDAT.NELTOT, 2);
