@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <array>
+#include <memory>
+#include <unordered_map>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
@@ -121,6 +124,7 @@ struct DeckState {
     int masterMaterial = 0;  // user number of the material of the latest VTUB card
     bool namedVtub = false;
     FixedText<5> lastName;   // name of the latest VTUB card
+    std::unique_ptr<class ElementsByNodes> byNodes;  // for OPND and CLND, built at the first
 };
 
 // The smallest material number 1-99999 not in use.
@@ -328,31 +332,85 @@ Outcome supermemberTube(DeckState& st, const MemberFields& m, int structure, int
     return Outcome::Next;
 }
 
-// The element of OPND and CLND: the first whose n required nodes are all among the
-// first n numbers of the card; 0 when none.
-int elementOfNodes(const int (&numbers)[6]) {
-    const int last = std::min(static_cast<int>(STRDAT.NELTOT), model::kMaxElements);
-    for (int e = 1; e <= last; ++e) {
-        const int t = std::abs(ELMTAB.ELEM(6, e));
-        if (t < 1 || t > NETYP) continue;
-        const int n = std::min(ETYREQ(1, t), 4);
-        if (n <= 0) continue;
-        bool all = true;
-        for (int j = 1; j <= n && all; ++j) {
-            const int node = ELMTAB.ELEM(j, e);
-            const int user = model::userNode(node);
-            all = node >= 1 && std::find(numbers, numbers + n, user) != numbers + n;
-        }
-        if (all) return e;
-    }
-    return 0;
+// Sorts the first n (at most 4) values in place.
+template <class It>
+void sortFew(It first, int n) {
+    for (int i = 1; i < n; ++i)
+        for (int j = i; j > 0 && first[j] < first[j - 1]; --j) std::swap(first[j], first[j - 1]);
 }
 
-void freeFloodingCard(FloodCard& card, Kind kind) {
+// The elements of the model by their required nodes: the user numbers of an
+// element's n nodes (n = 1-4 by its type), sorted, to the first element in table
+// order holding them.  Built once per deck, when an OPND or CLND card comes.
+class ElementsByNodes {
+public:
+    ElementsByNodes() {
+        const int last = std::min(static_cast<int>(STRDAT.NELTOT), model::kMaxElements);
+        first_.reserve(static_cast<std::size_t>(last));
+        for (int e = 1; e <= last; ++e) {
+            const int t = std::abs(ELMTAB.ELEM(6, e));
+            if (t < 1 || t > NETYP) continue;
+            const int n = std::min(ETYREQ(1, t), 4);
+            if (n <= 0) continue;
+            Key key{};
+            key[0] = n;
+            bool placed = true;
+            for (int j = 1; j <= n; ++j) {
+                const int node = ELMTAB.ELEM(j, e);
+                placed = placed && node >= 1;
+                key[static_cast<std::size_t>(j)] = model::userNode(node);
+            }
+            if (!placed) continue;
+            sortFew(key.begin() + 1, n);
+            first_.emplace(key, e);
+        }
+    }
+
+    // The first element whose n required nodes are all among the first n numbers
+    // of the card (n its own node count); 0 when none.
+    int find(const int (&numbers)[6]) const {
+        int best = 0;
+        for (int n = 1; n <= 4; ++n) {
+            std::array<int, 4> values{};
+            std::copy(numbers, numbers + n, values.begin());
+            sortFew(values.begin(), n);
+            const int distinct = static_cast<int>(std::unique(values.begin(), values.begin() + n) - values.begin());
+            // Every sorted choice of n of the distinct values, repetitions allowed.
+            int pick[4] = {};
+            for (;;) {
+                Key key{};
+                key[0] = n;
+                for (int j = 0; j < n; ++j) key[static_cast<std::size_t>(j + 1)] = values[static_cast<std::size_t>(pick[j])];
+                const auto it = first_.find(key);
+                if (it != first_.end() && (best == 0 || it->second < best)) best = it->second;
+                int j = n - 1;
+                while (j >= 0 && pick[j] == distinct - 1) --j;
+                if (j < 0) break;
+                ++pick[j];
+                for (int i = j + 1; i < n; ++i) pick[i] = pick[j];
+            }
+        }
+        return best;
+    }
+
+private:
+    using Key = std::array<int, 5>;  // node count, then the sorted user numbers
+    struct Hash {
+        std::size_t operator()(const Key& k) const {
+            std::size_t h = 1469598103934665603ULL;
+            for (const int v : k) h = (h ^ static_cast<std::size_t>(static_cast<unsigned>(v))) * 1099511628211ULL;
+            return h;
+        }
+    };
+    std::unordered_map<Key, int, Hash> first_;
+};
+
+void freeFloodingCard(DeckState& st, FloodCard& card, Kind kind) {
     int numbers[6];
     for (int i = 0; i < 6; ++i) numbers[i] = card.integer(21 + 5 * i, 25 + 5 * i, 4 + i);
     if (kind == kOpnd || kind == kClnd) {
-        const int e = elementOfNodes(numbers);
+        if (!st.byNodes) st.byNodes = std::make_unique<ElementsByNodes>();
+        const int e = st.byNodes->find(numbers);
         if (e == 0) {
             CHKFLD(0, 6);
             return;
@@ -455,7 +513,7 @@ Outcome processCard(DeckState& st, FloodCard& card, Kind kind, bool lastCard) {
         case kClos:
         case kOpnd:
         case kClnd:
-            freeFloodingCard(card, kind);
+            freeFloodingCard(st, card, kind);
             return Outcome::Next;
         case kFini:
             st.master = 0;

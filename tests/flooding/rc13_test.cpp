@@ -509,3 +509,65 @@ TEST_F(Rc13, ContinuedFloodingRebuildsTheListsFromTheTables) {
 
 }  // namespace
 }  // namespace osk::floodtest
+
+namespace osk::floodtest {
+namespace {
+
+// OPND finds the first element whose required nodes are all among the card's
+// first n numbers: against a direct search over a model of tubes, prisms,
+// triangles and quadrilateral plates (node 4 in the material word), on cards of
+// node numbers in every order, repeats included.
+TEST_F(Rc13, NodeCardsFindTheFirstMatchingElement) {
+    JOBCOM.IPROG = 2;
+    for (int u = 10; u <= 15; ++u) node(u, u, 0.0, -10.0);
+    const int types[] = {model::kTUBE, model::kPRIS, model::kTRIA, model::kQPPL, model::kPMAS};
+    unsigned seed = 12345;
+    auto next = [&seed](int m) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<unsigned>(m));
+    };
+    for (int i = 0; i < 60; ++i) {
+        const int t = types[next(5)];
+        const int e = element(1000 + i, t, 7 + next(6), 7 + next(6), 1, 1, 1);
+        ELMTAB.ELEM(3, e) = 7 + next(6);
+        ELMTAB.ELEM(4, e) = 7 + next(6);
+    }
+    auto direct = [&](const int (&c)[6]) {
+        for (int e = 1; e <= STRDAT.NELTOT; ++e) {
+            const int t = std::abs(ELMTAB.ELEM(6, e));
+            const int n = ETYREQ(1, t);
+            if (n <= 0) continue;
+            bool all = true;
+            for (int j = 1; j <= n; ++j) all = all && std::find(c, c + n, NODTAB.NODNO(ELMTAB.ELEM(j, e))) != c + n;
+            if (all) return e;
+        }
+        return 0;
+    };
+    std::vector<std::string> deckCards;
+    std::vector<int> expected;
+    for (int i = 0; i < 40; ++i) {
+        int c[6];
+        for (int& v : c) v = 10 + next(6);
+        expected.push_back(direct(c));
+        std::vector<std::string> fieldsOf{"0"};
+        for (const int v : c) fieldsOf.push_back(std::to_string(v));
+        deckCards.push_back(list(i % 2 ? "OPND" : "CLND", fieldsOf));
+        deckCards.push_back(member("FINI", {"1"}));  // one sequence per card
+    }
+    runDeck(deckCards);
+    int found = 0;
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE(i);
+        const int q = i + 1;
+        const int e = FREFLD.COUNT(q) == 1 ? FREFLD.ENTRY(q)(1, 1) : 0;
+        // A match that is not a tube is listed nowhere (message 3), like no match.
+        const int want = expected[static_cast<std::size_t>(i)];
+        const bool tube = want > 0 && std::abs(ELMTAB.ELEM(6, want)) == model::kTUBE;
+        EXPECT_EQ(e, tube ? want : 0);
+        found += tube;
+    }
+    EXPECT_GT(found, 3);  // the cards do find tubes
+}
+
+}  // namespace
+}  // namespace osk::floodtest
