@@ -2,6 +2,7 @@
 // work names, flooding schedules, structures and supermember masters, flood
 // sequences, free-flooding lists, valve events, tolerances, the three card
 // layouts, the limits and the checks at the end of the deck.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -567,6 +568,56 @@ TEST_F(Rc13, NodeCardsFindTheFirstMatchingElement) {
         found += tube;
     }
     EXPECT_GT(found, 3);  // the cards do find tubes
+}
+
+}  // namespace
+}  // namespace osk::floodtest
+
+namespace osk::floodtest {
+namespace {
+
+// Cards of every kind with fields of random digits, signs, points and letters:
+// the deck ends in its end block, the tables stay within their rows, and the
+// report prints.  (Run under the sanitizers, any reach outside a table fails.)
+TEST_F(Rc13, RandomCardsStayInsideTheTables) {
+    const char* kinds[] = {"TUBE", "ETUB", "OPEN", "CLOS", "CTUB", "FINI", "OPND", "CLND",
+                           "VTUB", "SMEM", "VTOL", "FTOL", "OPVL", "CLVL"};
+    const char alphabet[] = "0123456789012345678901234567890123456789     -+.EVMFLDNT";
+    unsigned seed = 777;
+    auto next = [&seed](int m) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<unsigned>(m));
+    };
+    int made = 0;
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        again();
+        JOBCOM.IPROG = 1 + round % 2;
+        JOBCOM.IFRFMT = round % 3 == 2 ? 1 : 0;
+        std::vector<std::string> deckCards;
+        for (int i = 0; i < 80; ++i) {
+            std::string c = head(kinds[next(14)]);
+            const char separator = JOBCOM.IFRFMT ? ',' : ' ';
+            if (JOBCOM.IFRFMT) c = "      CTRL," + std::string(kinds[next(14)]);
+            for (int col = static_cast<int>(c.size()); col < 80; ++col) {
+                const int r = next(static_cast<int>(sizeof alphabet) - 1);
+                c += (JOBCOM.IFRFMT && next(4) == 0) ? separator : alphabet[r];
+            }
+            // Small numbers now and then, so that nodes, materials and geometries exist.
+            if (!JOBCOM.IFRFMT && next(2) == 0) c.replace(15, 30, "    1    1    2    0    0    1");
+            deckCards.push_back(c);
+        }
+        runDeck(deckCards);
+        PRBALE();
+        made += members();
+        EXPECT_LE(MODCON.MAXE, 2 + flood::kMaxMembers);
+        EXPECT_GE(NOFSEQ, 1);
+        EXPECT_LE(NOFSEQ, flood::kMaxSequences);
+        EXPECT_LE(FLDTAB.NVLVEV, flood::kMaxValveEvents);
+        for (int k = 1; k <= flood::kMaxMembers; ++k)
+            for (int i = 1; i <= 3; ++i) ASSERT_TRUE(std::isfinite(RCFVAR(i, k)));
+    }
+    EXPECT_GT(made, 20);  // the cards did make members
 }
 
 }  // namespace
