@@ -457,6 +457,8 @@ void writeTrackParts() {
 
 }  // namespace
 
+void WRTTRK() { writeTrackParts(); }
+
 void RC7() {
     auto& d = TRKDAT;
     if (JOBCOM.IRSTAG == 0 || JOBCOM.IRSTAG == 1) PAGHDR();

@@ -7,6 +7,9 @@ namespace osk {
 // Deck 7: reads the three sub-decks, checks them, derives the track geometry,
 // the barge deck extents and, with the results file on, writes its track parts.
 void RC7();
+// The track parts of the results file as RC7 writes them, for a run that does not
+// read deck 7 (restart stage 2).
+void WRTTRK();
 // The barge deck extents of deck 7 (called by RC7 once the tracks are resolved).
 void BRGEXT();
 // Deck 8: the three hydrodynamic error limits.

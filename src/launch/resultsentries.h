@@ -18,6 +18,19 @@ struct LaunchResultsEntries {
     // beams only) and the block's name.
     void (*elements)(std::span<const int> nodes, int n, int type, int blockId, std::span<const int> ids,
                      int nodeBlockId, std::span<const int> sectionIds, std::string_view name) = nullptr;
+    // The transformation results of the output step ISTEP (once per step).
+    void (*step)() = nullptr;
+    // The rocker parts: extrusion width B, next barge node number NB, base of the
+    // face numbers NF.
+    void (*rockers)(double B, int NB, int NF) = nullptr;
+    // The end-of-launch content of the results file.
+    void (*launchEnd)() = nullptr;
+    // The element loop of the first step: every element met, and the end of each
+    // structure pass.
+    void (*collect)(int element) = nullptr;
+    void (*endStructurePass)() = nullptr;
+    // The barge node block and the rocker parts of the first output step.
+    void (*firstStepParts)() = nullptr;
 };
 
 inline LaunchResultsEntries& launchResultsEntries() {

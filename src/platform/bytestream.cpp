@@ -15,12 +15,13 @@ constexpr std::size_t kStreamBuffer = 64 * 1024;
 
 ByteStream::~ByteStream() { close(); }
 
+// Never through a symbolic link: the caller has made the file (or its .bak) by name.
 int ByteStream::create(std::string_view path) {
     close();
     status_ = 0;
     std::string p(path);
     if (p.empty() || p.find('\0') != std::string::npos) return status_ = kBadFileName;
-    fd_ = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    fd_ = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd_ < 0) {
         detail::noteSystemError(errno);
         return status_ = detail::openStatusFromErrno(errno);

@@ -462,6 +462,15 @@ TEST_F(Units, ByteStreamBytesAreExact) {
     EXPECT_TRUE(bytes("v.bin") == expect);
     EXPECT_EQ(out.create(path("none/v.bin")), rf::kFileNotFound);
     EXPECT_EQ(out.status(), rf::kFileNotFound);
+
+    // A symbolic link planted under the name is never written through.
+    {
+        std::ofstream victim(path("victim.txt"));
+        victim << "keep";
+    }
+    std::filesystem::create_symlink(path("victim.txt"), path("link.bin"));
+    EXPECT_NE(out.create(path("link.bin")), 0);
+    EXPECT_TRUE(bytes("victim.txt") == "keep");
 }
 
 TEST_F(Units, DescFileTransfersAndModes) {

@@ -39,6 +39,7 @@
 #include "plotting/plotdecks.h"
 #include "plotting/plotjob.h"
 #include "results/pending.h"
+#include "results/vtflaunch.h"
 
 namespace osk {
 namespace {
@@ -330,6 +331,7 @@ void launchRuns(bool startWithSetUp) {
         const int before = JOBCOM.ILCASE;
         NXTANL();
         if (JOBCOM.ILCASE <= before || JOBCOM.ILCASE > JOBCOM.NLCASE) return;
+        if (JOBCOM.IOPT(opt::VTFF) == 1) VTFNXT(JOBCOM.ILCASE);
     }
 }
 
@@ -532,10 +534,10 @@ void endBlock() {
         launchEventTiming(startStep, startTime, firstTimeStep);
         EVTSUM(startStep, startTime, firstTimeStep);
     }
+    if (JOBCOM.IOPT(opt::VTFF) == 1) VTFEND();
     rf::write(print, "(2A)", {"  NO. OF WARNINGS = ", countText(NWARN, 5)});
     rf::write(print, "(2A)", {"  NO. OF ERRORS = ", countText(IOUNIT.NERROR, 5)});
     rf::write(print, "(2A)", {"  NO. OF FATAL ERRORS = ", countText(IOUNIT.NFATAL, 5)});
-    if (JOBCOM.IOPT(opt::VTFF) == 1 && JOBCOM.IOPT(opt::FORM) == 0) vtfClose();
     const bool ok = IOUNIT.NERROR + IOUNIT.NFATAL == 0;
     rf::writeLine(print, ok ? " *** OSKAVERNIM ENDED - OK ***" : " *** OSKAVERNIM ENDED WITH ERRORS ***");
     // A listing or message log that could not be written completely is no success
@@ -580,6 +582,7 @@ void MAINPR() {
     JOBCOM.VERSWD = "8.0";
     JOBCOM.IECCNT = 0;
     setUnitDefaultsHook(&unitDefaults);
+    installResultsEntries();
     int startUnit = kStartUnit, logUnit = kLogUnit;
     PRUNIT(1, startUnit, logUnit);
     FixedText<20> name;

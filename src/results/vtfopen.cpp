@@ -1,0 +1,164 @@
+// Opening and closing of the viewer files, and the installation of the results
+// writers into the launch library.
+#include <string>
+#include <vector>
+
+#include "frame/files.h"
+#include "frame/textconv.h"
+#include "jobcontrol/jobcom.h"
+#include "jobcontrol/prelim.h"
+#include "jobcontrol/runfiles.h"
+#include "launch/resultsentries.h"
+#include "platform/fixedtext.h"
+#include "platform/recfile.h"
+#include "results/vtfblk.h"
+#include "results/vtflaunch.h"
+#include "results/vtfwriter.h"
+
+namespace osk {
+namespace {
+
+constexpr std::size_t kTextNameLength = 30;
+
+// The names of the run's viewer files, and the files found incomplete so far.
+struct ViewerNames {
+    std::string results;     // results base name, trailing blanks removed
+    std::string plotSeries;  // plot-series base name, leading and trailing blanks removed
+    std::string version;     // version text as given
+    struct Incomplete {
+        std::string name;
+        int status = 0;
+        int systemError = 0;
+    };
+    std::vector<Incomplete> incomplete;
+};
+OSK_BLOCK(ViewerNames, VTFNAM);
+
+bool textForm() { return JOBCOM.IOPT(opt::FORM) == 1; }
+
+std::string_view cut(std::string_view s, std::size_t n) { return s.substr(0, std::min(s.size(), n)); }
+
+std::string_view leadingTrimmed(std::string_view s) {
+    const std::size_t first = s.find_first_not_of(' ');
+    return first == std::string_view::npos ? std::string_view() : s.substr(first);
+}
+
+// Opens one text file with its three header lines; false after the listing line
+// and one fatal error.
+bool openTextFile(int unit, const std::string& base, bool headed = true) {
+    int iostat = 0;
+    OPNFIL(unit, "", base, ".vtf", "NEW", "FORMATTED", iostat);
+    if (iostat != 0) {
+        rf::writeLine(IOUNIT.LPRINT, "**** ERROR - CANNOT OPEN VTF-FILES");
+        if (!openFailureReason().empty()) rf::writeLine(IOUNIT.LPRINT, " " + openFailureReason());
+        ++IOUNIT.NFATAL;
+        return false;
+    }
+    if (headed) {
+        rf::writeLine(unit, "*VTF-1.00");
+        rf::writeLine(unit, "*INTERNALSTRING 30001");
+        rf::writeLine(unit, "OSKAVERNIM " + VTFNAM.version);
+    }
+    return true;
+}
+
+// Notes a text file whose writes failed; flushes it first.
+void noteTextFile(int unit) {
+    const rf::UnitInfo info = rf::inquire(unit);
+    if (!info.opened) return;
+    rf::flush(unit);
+    if (const int status = rf::writeFailure(unit); status != 0)
+        VTFNAM.incomplete.push_back({info.name, status, rf::writeFailureError(unit)});
+}
+
+// Closes a binary file and notes it when it could not be created or written.
+void noteBinaryFile(VtfWriter& w) {
+    w.close();
+    if (!w.name().empty() && w.failure() != 0) VTFNAM.incomplete.push_back({w.name(), w.failure(), w.failureError()});
+    w.forgetFailure();
+}
+
+}  // namespace
+
+void OPNVTF(std::string_view resultsName, std::string_view plotSeriesName, std::string_view versionText) {
+    VTFNAM.results = std::string(trimRight(resultsName));
+    VTFNAM.plotSeries = std::string(trimRight(leadingTrimmed(plotSeriesName)));
+    VTFNAM.version = std::string(cut(versionText, 10));
+    VTFNAM.version.resize(10, ' ');
+    VTFBLK.analysis = 1;
+    if (textForm()) {
+        if (!openTextFile(IOUNIT.LVTF, std::string(cut(VTFNAM.results, kTextNameLength)), false)) return;
+        const bool plot = JOBCOM.IPROG != 2;
+        // A base name of 30 characters or more would give both files one name: the
+        // plot-series file then keeps its "_PL" after the cut results name.
+        std::string plotName(cut(VTFNAM.plotSeries, kTextNameLength));
+        if (plotName == cut(VTFNAM.results, kTextNameLength)) plotName += "_PL";
+        if (plot && !openTextFile(IOUNIT.LVTFPL, plotName, false)) return;
+        for (int unit : {IOUNIT.LVTF, IOUNIT.LVTFPL}) {
+            if (unit == IOUNIT.LVTFPL && !plot) break;
+            rf::writeLine(unit, "*VTF-1.00");
+            rf::writeLine(unit, "*INTERNALSTRING 30001");
+            rf::writeLine(unit, "OSKAVERNIM " + VTFNAM.version);
+        }
+        return;
+    }
+    vtfCreate(VTFNAM.results + ".vtf", VTFNAM.version);
+}
+
+void VTFNXT(int n) {
+    VTFBLK.analysis = n;
+    clearVtfLists();
+    const std::string suffix = "_LC" + std::to_string(n);
+    if (textForm()) {
+        noteTextFile(IOUNIT.LVTF);
+        int iostat = 0;
+        CLSFIL(IOUNIT.LVTF, iostat);
+        openTextFile(IOUNIT.LVTF, std::string(cut(VTFNAM.results, kTextNameLength)) + suffix);
+        return;
+    }
+    noteBinaryFile(VTFSTA.results);
+    vtfCreate(VTFNAM.results + suffix + ".vtf", VTFNAM.version);
+}
+
+void VTFEND() {
+    noteBinaryFile(VTFSTA.results);
+    noteBinaryFile(VTFSTA.plotSeries);
+    if (textForm()) {
+        noteTextFile(IOUNIT.LVTF);
+        noteTextFile(IOUNIT.LVTFPL);
+    }
+    for (const auto& file : VTFNAM.incomplete) {
+        // The system's reason when known, else the text of the status without its number.
+        FixedText<120> reason;
+        if (file.systemError != 0)
+            ERRTXT(file.systemError, reason);
+        else
+            IOSTXT(file.status, reason);
+        std::string_view text = reason.trimmed();
+        if (file.systemError == 0 && text.size() > 7 && text[6] == ':') text.remove_prefix(7);
+        rf::write(IOUNIT.LPRINT, "(3A,I6,2A)",
+                  {" **** ERROR - VTF FILE ", file.name, " IS INCOMPLETE: I/O STATUS", file.status, " - ", text});
+        ++IOUNIT.NERROR;
+    }
+    VTFNAM.incomplete.clear();
+}
+
+void installResultsEntries() {
+    LaunchResultsEntries e;
+    e.nodes = [](std::span<const double> xyz, int n, std::span<const int> ids, int blockId) {
+        vtfnodes(blockId, n, ids, xyz);
+    };
+    e.elements = [](std::span<const int> nodes, int n, int type, int blockId, std::span<const int> ids,
+                    int nodeBlockId, std::span<const int> sectionIds, std::string_view name) {
+        vtfelements(type, blockId, n, nodeBlockId, ids, nodes, sectionIds, name);
+    };
+    e.step = &VTFSTP;
+    e.rockers = &VTFROK;
+    e.launchEnd = &VTFLCH;
+    e.collect = &VTFCOL;
+    e.endStructurePass = &VTFEPS;
+    e.firstStepParts = &VTFBRG;
+    installLaunchResultsEntries(e);
+}
+
+}  // namespace osk

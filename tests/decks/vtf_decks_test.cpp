@@ -1,0 +1,94 @@
+// End-to-end runs of a launch with the viewer results file: the binary and the
+// text form of one deck decoded by the independent reader, and a results file
+// that cannot be created.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "deckrun.h"
+
+namespace {
+
+// A jacket of four tubes on two launch tracks, a barge of one prism and a point
+// mass, one rocker pin.
+const std::string kHead =
+    "JOB DEZEVE METRIC               8.1\n"
+    "TITLE VIEWER FILE OF A LAUNCH\n";
+const std::string kDecks =
+    "      NODE         1      48.0      -6.0       0.0\n"
+    "      NODE         2       0.0      -6.0       0.0\n"
+    "      NODE         3      48.0       6.0       0.0\n"
+    "      NODE         4       0.0       6.0       0.0\n"
+    "      NODE         5      -2.0     -10.0      -6.0\n"
+    "      NODE         6      50.0     -10.0      -6.0\n"
+    "      NODE         7      -2.0     -10.0       0.0\n"
+    "      NODE         8      24.0       0.0      -3.0\n"
+    "      NODE        11      20.0      -6.0       1.0\n"
+    "      NODE        12     -10.0      -6.0       1.0\n"
+    "      NODE        13      20.0       6.0       1.0\n"
+    "      NODE        14     -10.0       6.0       1.0\n"
+    "      NODE        15       5.0       0.0      20.0\n"
+    "      STRE TUBE    1   11   12    0    1    1\n"
+    "      STRE TUBE    2   13   14    0    1    1\n"
+    "      STRE TUBE    3   11   15    0    1    2\n"
+    "      STRE TUBE    4   13   15    0    1    1\n"
+    "      MATE         1    7850.0       0.0\n"
+    "      GEOM TUBE    1       1.2      0.05       0.0\n"
+    "      GEOM TUBE    2       1.2      0.04       0.0\n"
+    "      MATE         2 2000000.0       0.0\n"
+    "      GEOM PMAS    4 1.0E8           0.0       0.0    1.0E8        0.0     1.0E8\n"
+    "      GEOM PRIS    3      20.0\n"
+    "      NSE2 PRIS   51    5    6    7    1    3\n"
+    "      NSE2 PMAS   52    8              2    4\n"
+    "      FLPR     100.0    1025.0\n"
+    "      BLT1    1    2\n"
+    "      BLT2    3    4\n"
+    "      JLT1   11   12\n"
+    "      JLT2   13   14\n"
+    "      WNCH  500000.0       0.5\n"
+    "      FRIC      0.05       0.1\n"
+    "      RPN1       1.5       4.0      10.0\n"
+    "      TIME     100.0       0.0      0.05       0.0\n";
+
+std::string deck(const std::string& options) { return kHead + "OPTIONS " + options + " END\n" + kDecks; }
+
+std::string decoder() { return std::string(OSK_SOURCE_DIR) + "/tests/results/vtfdecode.py"; }
+
+TEST(VtfDecks, BothFormsOfOneLaunchHoldTheSameNumbers) {
+    if (std::system("python3 -c '' >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not available";
+    deckrun::TempDir binary, text;
+    deckrun::writeFile(binary.path() / "job.inp", deck("VTFF"));
+    deckrun::writeFile(text.path() / "job.inp", deck("VTFF FORM"));
+    const deckrun::Result rb = deckrun::run(binary.path(), {"/INPUT=job"});
+    const deckrun::Result rt = deckrun::run(text.path(), {"/INPUT=job"});
+    EXPECT_EQ(rb.exitCode, 0) << rb.out;
+    EXPECT_EQ(rt.exitCode, 0) << rt.out;
+    EXPECT_TRUE(deckrun::hasLine(text.path() / "job_PL.vtf", "*VTF-1.00"));
+    // The decoder prints what differs.
+    const std::string compare = "python3 '" + decoder() + "' compare '" + (binary.path() / "job.vtf").string() + "' '" +
+                                (text.path() / "job.vtf").string() + "'";
+    EXPECT_EQ(std::system(compare.c_str()), 0);
+}
+
+TEST(VtfDecks, AResultsFileThatCannotBeCreatedIsAnErrorOfTheRun) {
+    deckrun::TempDir dir;
+    deckrun::writeFile(dir.path() / "job.inp", deck("VTFF"));
+    const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=job", "/VTFILE=missing/run"});
+    EXPECT_EQ(r.exitCode, 2) << r.out;
+    EXPECT_NE(r.out.find("Error creating VTF file:\nmissing/run.vtf\n"), std::string::npos) << r.out;
+    const auto lines = deckrun::readLines(dir.path() / "job.LOG");
+    const auto at = [&](const std::string& text) {
+        return std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    // The analysis still ran its launch decks; the report stands before the counts.
+    EXPECT_NE(at("DECK 7.1"), lines.end());
+    const auto report = at(" **** ERROR - VTF FILE missing/run.vtf IS INCOMPLETE: I/O STATUS    29 - ");
+    ASSERT_NE(report, lines.end());
+    EXPECT_LT(report, at("NO. OF WARNINGS"));
+    EXPECT_NE(at("  NO. OF ERRORS =     1"), lines.end());
+}
+
+}  // namespace
