@@ -146,6 +146,41 @@ Record workRecord(const Tube& tube, double z1, double z2) {
     return r;
 }
 
+// Level 2 of the traces: the element's record words and the structure's sums.
+void traceSums(int lu, double dx, double dy) {
+    auto words = [lu](const char* label, auto value, int first, int last) {
+        double v[10] = {};
+        for (int i = first; i <= last; ++i) v[i - first] = value(i);
+        switch (last - first) {
+            case 0: rf::write(lu, "(A,1P,E14.6)", {label, v[0]}); break;
+            case 1: rf::write(lu, "(A,1P,2E14.6)", {label, v[0], v[1]}); break;
+            case 2: rf::write(lu, "(A,1P,3E14.6)", {label, v[0], v[1], v[2]}); break;
+            case 3: rf::write(lu, "(A,1P,4E14.6)", {label, v[0], v[1], v[2], v[3]}); break;
+            default: rf::write(lu, "(A,1P,6E14.6)", {label, v[0], v[1], v[2], v[3], v[4], v[5]}); break;
+        }
+    };
+    auto wpl = [](int i) { return WPLSUM(i); };
+    auto bal = [](int i) { return BALTOT(i); };
+    words(" B2 XYZ", wpl, 1, 4);
+    words(" AR XY", wpl, 5, 7);
+    rf::write(lu, "(A,1P,2E14.6)", {" XD YD", dx, dy});
+    words(" XITS", wpl, 8, 10);
+    words(" XITOTS", wpl, 14, 16);
+    words(" FB2XYZ", bal, 1, 4);
+    words(" FSAR", bal, 5, 5);
+    words(" FXX YY", bal, 8, 10);
+    words(" HSTF", [](int i) { return FRCSUM.HSTF(i); }, 1, 6);
+    words(" TM/XYZ", wpl, 20, 22);
+}
+
+// Level 4 of the traces: the element's nodes and the tube's ends.
+void traceEnds(int lu, int iel, const Tube& tube) {
+    rf::write(lu, "(A,3I6)", {" NODES", ELMTAB.ELEM(1, iel), ELMTAB.ELEM(2, iel), ELMTAB.ELEM(3, iel)});
+    rf::write(lu, "(A,1P,3E14.6)", {" END 1", tube.x1[0], tube.x1[1], tube.x1[2]});
+    rf::write(lu, "(A,1P,3E14.6)", {" END 2", tube.x2[0], tube.x2[1], tube.x2[2]});
+    rf::write(lu, "(A,1P,2E14.6)", {" L DIN", tube.length, tube.din});
+}
+
 int elementLabel(int member, int iel) {
     const int label = member >= 1 && member <= flood::kMaxMembers ? FLDGRP.label(member) : 0;
     return label != 0 ? label : iel;
@@ -163,6 +198,7 @@ void CONFLD(int ISTR, int IEL) {
     SECPRP.AREA = SECPRP.XXI = SECPRP.YYI = 0.0;
     Tube tube;
     if (!tubeOf(ISTR, IEL, tube)) return;
+    if (level >= 4) traceEnds(lu, IEL, tube);
     double pfl = FLTPFL(tube.member);
     if (pfl < sp(0.01)) return;
     if (pfl > sp(100.01)) {
@@ -308,10 +344,7 @@ void CONFLD(int ISTR, int IEL) {
     addToSums(ISTR, w);
     if (level >= 2) {
         rf::write(lu, "(A,I3)", {" NCS", ncs});
-        rf::write(lu, "(A,1P,3E14.6)", {" B2 XYZ", w.x, w.y, w.z});
-        rf::write(lu, "(A,1P,4E14.6)", {" FSAR FXX YY", w.area, w.ixx, w.iyy, w.ixy});
-        rf::write(lu, "(A,1P,6E14.6)", {" HSTF", FRCSUM.HSTF(1), FRCSUM.HSTF(2), FRCSUM.HSTF(3), FRCSUM.HSTF(4),
-                                         FRCSUM.HSTF(5), FRCSUM.HSTF(6)});
+        traceSums(lu, w.x - STRDAT.POSN(1, ISTR), w.y - STRDAT.POSN(2, ISTR));
     }
 }
 
@@ -344,6 +377,7 @@ void ENTRAP(int ISTR, int IEL, double& PRATM, double& PCTFL) {
     SECPRP.AREA = SECPRP.XXI = SECPRP.YYI = 0.0;
     Tube tube;
     if (!tubeOf(ISTR, IEL, tube)) return;
+    if (level >= 4) traceEnds(lu, IEL, tube);
     const double frat = FLTPFL(tube.member) / 100.0;
     const double zatmos = -sp(1.0347) * MODCON.GRAVTY;
     const double pi = MODCON.PI;
@@ -379,10 +413,16 @@ void ENTRAP(int ISTR, int IEL, double& PRATM, double& PCTFL) {
     const double qterm = std::sqrt((zatmos + z2) * (zatmos + z2) - 4.0 * frat * V * zatmos / aeff);
     const double zdatum = (z2 - zatmos - qterm) / 2.0;
     const double floss = qterm == 0.0 ? 0.0 : ((zatmos + z2) / qterm + 1.0) / 2.0;
-    if (level >= 3) rf::write(lu, "(A,1P,4E14.6)", {" AEFF QTERM ZDATUM FLOSS", aeff, qterm, zdatum, floss});
+    if (level >= 3) {
+        rf::write(lu, "(A,1P,2E14.6)", {" A AEFF", pi / 4.0 * din * din, aeff});
+        rf::write(lu, "(A,1P,E14.6)", {" QTERM", qterm});
+        rf::write(lu, "(A,1P,E14.6)", {" ZDATUM", zdatum});
+        rf::write(lu, "(A,1P,E14.6)", {" FLOSS", floss});
+    }
     rec[2] = z1 - zdatum;
     rec[5] = z2 - zdatum;
     const double top2 = rec[5] + rs, bot2 = rec[5] - rs, top1 = rec[2] + rs, bot1 = rec[2] - rs;
+    if (level >= 3) rf::write(lu, "(A,1P,4E14.6)", {" TOP2 BOT2 TOP1 BOT1", top2, bot2, top1, bot1});
     int ncs = 0;
     if (top2 <= 0.0) {
         ENTRZL(2, level, IEL, 8, c, din, L, rec);
@@ -444,8 +484,13 @@ void ENTRAP(int ISTR, int IEL, double& PRATM, double& PCTFL) {
     PRATM = frat / a;
     if (level >= 2) {
         rf::write(lu, "(A,I3)", {" NCS", ncs});
+        rf::write(lu, "(A,1P,E14.6)", {" DELTA", vw});
         rf::write(lu, "(A,1P,E14.6)", {" RHORAT", rhorat});
-        rf::write(lu, "(A,1P,3E14.6)", {" B2 XYZ", w.x, w.y, w.z});
+        if (level >= 3) {
+            traceSums(lu, w.x - STRDAT.POSN(1, ISTR), w.y - STRDAT.POSN(2, ISTR));
+        } else {
+            rf::write(lu, "(A,1P,4E14.6)", {" B2 XYZ", WPLSUM(1), WPLSUM(2), WPLSUM(3), WPLSUM(4)});
+        }
     }
 }
 
