@@ -634,7 +634,8 @@ void checkGasPumping(const DeckState& st) {
 // Members whose volume, flood density or valve diameter a later division needs.
 void checkDivisors(const DeckState& st) {
     for (int k = 1; k <= st.members; ++k) {
-        if (floodMemberElement(k) == 0) continue;
+        // Members of a structure the model lacks get no properties and no analysis.
+        if (floodMemberElement(k) == 0 || ICFPAR(9, k) > STRDAT.NSTRUC) continue;
         if (!(CFPROP(4, k) > 0.0)) CHKFLD(0, 33, FLDGRP.label(k), 1);
         if (!(CFPROP(8, k) > 0.0)) CHKFLD(0, 33, FLDGRP.label(k), 2);
         if (ICFPAR(1, k) == 2) {

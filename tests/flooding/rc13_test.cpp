@@ -181,6 +181,15 @@ TEST_F(Rc13, StructureNumbers) {
     EXPECT_EQ(NCFMEM(1, 2), 1);
     EXPECT_EQ(ICFPAR(9, 1), 2);
     EXPECT_EQ(floodGroupMember(1, 2, 1), 1);
+
+    // A structure the model lacks: the member is kept, gets no properties, and is
+    // not reported for them.
+    again();
+    STRDAT.NSTRUC = 1;
+    runDeck({member("TUBE", {"2", "5", "6", "0", "0", "4", "40"})});
+    EXPECT_EQ(NCFMEM(1, 2), 1);
+    EXPECT_EQ(CFPROP(4, 1), 0.0);
+    EXPECT_EQ(IOUNIT.NERROR + IOUNIT.NFATAL + NWARN, 0);
 }
 
 // A supermember tube needs a master on its own structure since the deck start
