@@ -67,4 +67,37 @@ TEST(FloodingDecks, FluidBallastReport) {
     for (const std::string& line : lines) EXPECT_TRUE(deckrun::hasLine(log, line)) << line;
 }
 
+// A flotation run: two flood sequences (the FINI card follows the card before it
+// into deck 13), an analysis asking for sequences 1 to 3.
+TEST(FloodingDecks, FlotationSequencesAgainstTheAnalyses) {
+    const std::string deck =
+        "JOB ZIDIV  METRIC               8.1\n"
+        "TITLE FLOODED TUBES\n"
+        "OPTIONS END\n"
+        "      NODE         1       0.0       0.0     -10.0\n"
+        "      NODE         2      10.0       0.0     -10.0\n"
+        "      NODE         3      22.0       0.0     -10.0\n"
+        "      STRE TUBE    1    1    2    0    1    1\n"
+        "      MATE         1    7850.0       0.0\n"
+        "      GEOM TUBE    1    1.0000    0.0500       0.0\n"
+        "      FLPR       50.   1025.64\n"
+        "      POS1       5.0       0.0      -9.0       0.0       0.0       0.0\n"
+        "      EQON    1    1    1    3\n"
+        "      CTRL TUBE    1    1    2    0    0    1  30.\n"
+        "      CTRL FINI\n"
+        "      CTRL ETUB    1    2    3    0    0    1  50.\n"
+        "      CTRL OPEN    0    1\n";
+    deckrun::TempDir dir;
+    deckrun::writeFile(dir.path() / "flt.inp", deck);
+    const deckrun::Result result = deckrun::run(dir.path(), {"/INPUT=flt"});
+    const auto log = dir.path() / "flt.LOG";
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_TRUE(deckrun::hasLine(log, "           CTRL FINI"));
+    EXPECT_TRUE(deckrun::hasLine(log, "      END  CTRL OPEN    0    1"));
+    EXPECT_TRUE(deckrun::hasLine(
+        log, " **** ERROR **** FLOODING SEQUENCE  3 EXPECTED - AS SPECIFIED IN DECK 10/ANALYSIS NUMBER  1"));
+    EXPECT_FALSE(deckrun::hasText(log, "FLOODING SEQUENCE  2 EXPECTED"));
+    EXPECT_TRUE(deckrun::hasLine(log, "  NO. OF ERRORS =     1"));
+}
+
 }  // namespace
