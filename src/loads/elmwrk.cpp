@@ -1,5 +1,6 @@
 #include "loads/elmwrk.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -110,6 +111,47 @@ void ZERSFR() {
 bool tubeChainSkipped(int NSI) {
     if (NSI < 1 || NSI > 3) return false;
     return HYDFAC.FACDRG(NSI) < sp(1.0E-5) && HYDFAC.FACAMS(NSI) < sp(1.0E-5);
+}
+
+void referencePoint(int NSI, double REF[3]) {
+    const int s = std::clamp(NSI, 1, 3);
+    for (int i = 1; i <= 3; ++i) REF[i - 1] = NSI == 4 ? RKRDAT.POSNRP(i) : STRDAT.POSN(i, s);
+}
+
+void structureMotion(int NSI, const double ORIGIN[3]) {
+    ElementWork& w = ELMWRK;
+    const bool rocker = NSI == 4;
+    const int s = std::clamp(NSI, 1, 3);
+    for (int i = 1; i <= 3; ++i) {
+        w.SVEL(i) = rocker ? RKRDAT.VELRP(i) : STRDAT.VEL(i, s);
+        w.SOMG(i) = rocker ? RKRDAT.VELRP(i + 3) : STRDAT.VEL(i + 3, s);
+        w.SACC(i) = rocker ? RKRDAT.ACCRP(i) : STRDAT.ACC(i, s);
+        w.SALF(i) = rocker ? RKRDAT.ACCRP(i + 3) : STRDAT.ACC(i + 3, s);
+        w.ORIGG(i) = (rocker ? RKRDAT.POSNRP(i) : STRDAT.POSN(i, s)) - ORIGIN[i - 1];
+    }
+}
+
+double hydrostaticFactor(int NSI) { return NSI >= 1 && NSI <= 3 ? HYDFAC.FACHYD(NSI) : 1.0; }
+double dragFactor(int NSI) { return NSI >= 1 && NSI <= 3 ? HYDFAC.FACDRG(NSI) : 1.0; }
+double addedMassFactor(int NSI) { return NSI >= 1 && NSI <= 3 ? HYDFAC.FACAMS(NSI) : 1.0; }
+
+void elementTransform(const double AXES[3][3]) {
+    ElementWork& w = ELMWRK;
+    const double r1 = w.ORIGG(1), r2 = w.ORIGG(2), r3 = w.ORIGG(3);
+    w.RSKEW(1, 1) = 0.0, w.RSKEW(1, 2) = r3, w.RSKEW(1, 3) = -r2;
+    w.RSKEW(2, 1) = -r3, w.RSKEW(2, 2) = 0.0, w.RSKEW(2, 3) = r1;
+    w.RSKEW(3, 1) = r2, w.RSKEW(3, 2) = -r1, w.RSKEW(3, 3) = 0.0;
+    // TRN6 = [C 0; RSKEW C, C], C's columns the axes; RSKEW C column j = axis_j x ORIGG.
+    w.TRN6.fill(0.0);
+    for (int j = 0; j < 3; ++j) {
+        double lever[3];
+        cross(AXES[j], w.ORIGG.data(), lever);
+        for (int i = 0; i < 3; ++i) {
+            w.TRN6(i + 1, j + 1) = AXES[j][i];
+            w.TRN6(i + 4, j + 4) = AXES[j][i];
+            w.TRN6(i + 4, j + 1) = lever[i];
+        }
+    }
 }
 
 void SSGNRL(int NSI, int IJ2) {

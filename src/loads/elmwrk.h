@@ -103,6 +103,19 @@ void traceLocalLoads(int unit);
 void traceGlobalLoads(int unit);
 void traceForceSums(int unit);
 
+// Structure motion of structure NSI (1-3, or 4 for the rockers) into SVEL, SOMG,
+// SACC and SALF, and ORIGG := the structure's reference point minus ORIGIN.
+void structureMotion(int NSI, const double ORIGIN[3]);
+// The reference point of structure NSI (the POSN translation; POSNRP for 4).
+void referencePoint(int NSI, double REF[3]);
+// The hydrostatic, drag and added-mass factors of structure NSI (1 for the rockers).
+double hydrostaticFactor(int NSI);
+double dragFactor(int NSI);
+double addedMassFactor(int NSI);
+// RSKEW from ORIGG, and TRN6 from the element axes (AXES[j] the unit axis j+1 in
+// global components) with the lever ORIGG.
+void elementTransform(const double AXES[3][3]);
+
 // General sum of the TRAP, TRIA, DISC and SPHE chains: local loads of ELMWRK to
 // global axes about the reference point of structure NSI, Froude-Krylov and wave
 // inertia, the rotation term of the added-mass inertia, and the sums of FRCSUM.

@@ -403,24 +403,14 @@ void TBIMM6(TubeRecord COUT, int ILOW, int IHIGH, double RHOREF) {
     store(s);
 }
 
-// ---------------------------------------------------------------- HLTUBE
+// ---------------------------------------------------------------- member record
 
-void HLTUBE(int NSI, int IJ2, int& NCS, double& ZMAX, double& ZMIN, int ISEQ) {
-    const int level = hltubeLevel();
+bool memberRecord(int NSI, int IJ2, int level, int floodFlag) {
     const int lu = IOUNIT.LDEBUG;
-    if (level >= 1) {
-        traceHeading("HLTUBE");
-        rf::write(lu, "(A,3I6)", {" NSI IJ2 ISEQ", NSI, IJ2, ISEQ});
-    }
     ElementWork& w = ELMWRK;
-    for (Vec6* v : {&w.HSTL, &w.HSTG, &w.DRGL, &w.DRGG, &w.SLML, &w.SLMG, &w.CFGG, &w.AMIL, &w.AMIG, &w.FRKL,
-                    &w.FRKG, &w.WVIL, &w.WVIG})
-        v->fill(0.0);
-    NCS = 7;
-    if (IJ2 < 1 || IJ2 >= model::kElementCapacity) return;
-
+    if (IJ2 < 1 || IJ2 >= model::kElementCapacity) return false;
     const int n1 = ELMTAB.ELEM(1, IJ2), n2 = ELMTAB.ELEM(2, IJ2), geo = ELMTAB.ELEM(5, IJ2);
-    if (geo < 1 || geo > model::kGeometryCapacity) return;
+    if (geo < 1 || geo > model::kGeometryCapacity) return false;
     double p1[3], p2[3];
     NODEPN(n1, NSI, p1[0], p1[1], p1[2]);
     NODEPN(n2, NSI, p2[0], p2[1], p2[2]);
@@ -449,7 +439,7 @@ void HLTUBE(int NSI, int IJ2, int& NCS, double& ZMAX, double& ZMIN, int ISEQ) {
         c1 = c2 = 0.0;
     }
     // Coinciding ends: no tube to immerse.
-    if (!(l0 > 0.0)) return;
+    if (!(l0 > 0.0)) return false;
 
     FArray<double, 14>& c = w.COUT;
     for (int i = 0; i < 3; ++i) {
@@ -462,8 +452,7 @@ void HLTUBE(int NSI, int IJ2, int& NCS, double& ZMAX, double& ZMIN, int ISEQ) {
     c(10) = c1;
     c(11) = c2;
     c(12) = l0;
-    const int flag = floodListFlag(ISEQ, IJ2);
-    if (flag >= 0) c(9) = flag;
+    if (floodFlag >= 0) c(9) = floodFlag;
     if (level >= 4) {
         rf::write(lu, "(A,4I8)", {" N1245 ", n1, n2, ELMTAB.ELEM(4, IJ2), geo});
         rf::write(lu, "(A,1P,3E12.4)", {" XYZ/BA", d[0], d[1], d[2]});
@@ -485,6 +474,28 @@ void HLTUBE(int NSI, int IJ2, int& NCS, double& ZMAX, double& ZMIN, int ISEQ) {
     const double D = c(7);
     c(13) = MODCON.RHOW * 0.25 * pi() * D * length * D;
     c(14) = 0.0;
+    return true;
+}
+
+// ---------------------------------------------------------------- HLTUBE
+
+void HLTUBE(int NSI, int IJ2, int& NCS, double& ZMAX, double& ZMIN, int ISEQ) {
+    const int level = hltubeLevel();
+    const int lu = IOUNIT.LDEBUG;
+    if (level >= 1) {
+        traceHeading("HLTUBE");
+        rf::write(lu, "(A,3I6)", {" NSI IJ2 ISEQ", NSI, IJ2, ISEQ});
+    }
+    ElementWork& w = ELMWRK;
+    for (Vec6* v : {&w.HSTL, &w.HSTG, &w.DRGL, &w.DRGG, &w.SLML, &w.SLMG, &w.CFGG, &w.AMIL, &w.AMIG, &w.FRKL,
+                    &w.FRKG, &w.WVIL, &w.WVIG})
+        v->fill(0.0);
+    NCS = 7;
+    if (IJ2 < 1 || IJ2 >= model::kElementCapacity) return;
+
+    if (!memberRecord(NSI, IJ2, level, floodListFlag(ISEQ, IJ2))) return;
+    FArray<double, 14>& c = w.COUT;
+    const double length = c(12), D = c(7);
 
     // Heights from the local water surface at the midpoint.
     double eta = 0.0;
