@@ -40,6 +40,16 @@ double waveElevation(const std::array<double, 3>& X) {
     return eta;
 }
 
+// The immersed cap of a sphere of radius r whose centre lies at zc (-r < zc < r)
+// from the surface: its volume and the depth of its centroid.
+struct SphereCap {
+    double volume, depth;
+};
+SphereCap sphereCap(double r, double zc) {
+    const double h = r - zc;
+    return {MODCON.PI * h * h * (r - h / 3.0), h * (r - h / 4.0) / (3.0 * (r - h / 3.0))};
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- HLDISC
@@ -234,14 +244,79 @@ void HLSPHE(int NSI, int IJ2, int& NCS, double& ZMAX, double& ZMIN) {
         SECPRP.XB = x, SECPRP.YB = y, SECPRP.ZB = zc;
     } else {
         NCS = 5;
-        const double h = r - zc;
-        const double V = MODCON.PI * h * h * (r - h / 3.0);
-        SECPRP.VOL = V;
-        B = MODCON.RHOW * MODCON.GRAVTY * V * fachyd;
+        const SphereCap cap = sphereCap(r, zc);
+        SECPRP.VOL = cap.volume;
+        B = MODCON.RHOW * MODCON.GRAVTY * cap.volume * fachyd;
         SECPRP.XB = x, SECPRP.YB = y;
-        SECPRP.ZB = -h * (r - h / 4.0) / (3.0 * (r - h / 3.0));
+        SECPRP.ZB = -cap.depth;
     }
     w.HSTL(3) = B;
+}
+
+// ---------------------------------------------------------------- HFSPHE, HFPBOY
+
+namespace {
+
+// The waterplane of a sphere of radius r whose centre (X, Y) lies at zc, cut by
+// the surface: SECPRP and WPLSUM words 5-10 with the sums 11-16.
+void sphereWaterplane(double r, double zc, double X, double Y) {
+    const double rw2 = r * r - zc * zc;
+    const double a = MODCON.PI * rw2, I = MODCON.PI / 4.0 * rw2 * rw2;
+    SectionProperties& p = SECPRP;
+    p.AREA = a;
+    p.XW = X, p.YW = Y;
+    p.XXI = p.YYI = I;
+    WaterplaneSums& s = WPLSUM;
+    s(5) = a, s(6) = Y * a, s(7) = X * a;
+    s(8) = Y * Y * a + I, s(9) = X * X * a + I, s(10) = -X * Y * a;
+    for (int k = 11; k <= 16; ++k) s(k) += s(k - 6);
+}
+
+// The buoyancy of words 1-3 into HSTF.
+void addBuoyancyWords() {
+    FRCSUM.HSTF(3) += WPLSUM(1);
+    FRCSUM.HSTF(4) += WPLSUM(2);
+    FRCSUM.HSTF(5) += WPLSUM(3);
+}
+
+}  // namespace
+
+void HFSPHE(int NSI, int IJ2, int& NCS, double& ZMAX, double& ZMIN) {
+    HLSPHE(NSI, IJ2, NCS, ZMAX, ZMIN);
+    if (NCS == 7) return;
+    const FArray<double, 14>& c = ELMWRK.COUT;
+    if (NCS == 5) sphereWaterplane(0.5 * c(4), c(3), c(1), c(2));
+    setBuoyancyWords(NSI, ELMWRK.HSTL(3), SECPRP.XB, SECPRP.YB, SECPRP.ZB);
+    // The same skip test as the tubes: without drag and added mass the sphere's
+    // chain does not run and its buoyancy goes to the sums here.
+    if (tubeChainSkipped(NSI)) addBuoyancyWords();
+}
+
+void HFPBOY(int NSI, int IJ2, int& NCS, double& ZMAX, double& ZMIN) {
+    NCS = 7;
+    if (!elementInTable(IJ2)) return;
+    const int node = ELMTAB.ELEM(1, IJ2), mat = ELMTAB.ELEM(4, IJ2);
+    if (node < 1 || node > model::kNodeCapacity) return;
+    const double M = mat >= 1 && mat <= model::kMaterialCapacity ? MATTAB.MATP1(mat) : 0.0;
+    double x, y, z;
+    NODEPN(node, NSI, x, y, z);
+    const double D = M > 0.0 ? std::cbrt(6.0 * M / (MODCON.PI * MODCON.RHOW)) : 0.0, r = 0.5 * D;
+    ZMIN = std::min(ZMIN, z - r);
+    ZMAX = std::max(ZMAX, z + r);
+    if (z - r >= 0.0) return;
+    const double fachyd = hydrostaticFactor(NSI);
+    if (z + r <= 0.0) {
+        NCS = 8;
+        setBuoyancyWords(NSI, MODCON.GRAVTY * M * fachyd, x, y, z);
+    } else {
+        NCS = 5;
+        const SphereCap cap = sphereCap(r, z);
+        sphereWaterplane(r, z, x, y);
+        SECPRP.VOL = cap.volume;
+        SECPRP.XB = x, SECPRP.YB = y, SECPRP.ZB = -cap.depth;
+        setBuoyancyWords(NSI, MODCON.RHOW * MODCON.GRAVTY * cap.volume * fachyd, x, y, -cap.depth);
+    }
+    addBuoyancyWords();
 }
 
 // ---------------------------------------------------------------- CLSPHE

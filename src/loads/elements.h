@@ -68,6 +68,13 @@ void HLSPHE(int NSI, int IJ2, int& NCS, double& ZMAX, double& ZMIN);
 void CLSPHE(int NSI);
 void DASPHE(int NSI, int IJ2, int NCS);
 void HLPBOY(int NSI, int IJ2, int& NCS, double& ZMAX, double& ZMIN);
+// Flotation: the sphere's hydrostatics with its waterplane and buoyancy words in
+// WPLSUM; the buoyancy goes to HSTF here only when the structure's tubes skip
+// their hydrodynamic chain.
+void HFSPHE(int NSI, int IJ2, int& NCS, double& ZMAX, double& ZMIN);
+// Flotation: the buoy as a sphere of its displaced mass, heights from the
+// still-water level; buoyancy into HSTF and WPLSUM.
+void HFPBOY(int NSI, int IJ2, int& NCS, double& ZMAX, double& ZMIN);
 
 // ---------------------------------------------------------------- prism
 void HLPRIS(int NSI, int IJ2, int& NCS, double& ZMAX, double& ZMIN);

@@ -121,4 +121,15 @@ void elementTransform(const double AXES[3][3]);
 // inertia, the rotation term of the added-mass inertia, and the sums of FRCSUM.
 void SSGNRL(int NSI, int IJ2);
 
+// The flotation sum of the TRIA, DISC and SPHE chains: the rotation term of the
+// added-mass inertia, then HST, DRG and AMI to global axes and into the sums.
+void SSGNRF(int NSI, int IJ2);
+
+// WPLSUM words 1-4 of an element of structure NSI with buoyancy B and centre of
+// buoyancy (XB, YB, ZB) (ZB from the water surface), and the sums 20-22.
+void setBuoyancyWords(int NSI, double B, double XB, double YB, double ZB);
+
+// The hook after every flotation element: does nothing.
+void HFTUBN(int NSI, int IJ2, int NCS, double& ZMAX, double& ZMIN, int NX, int NY);
+
 }  // namespace osk

@@ -29,6 +29,11 @@ void HLTUBE(int NSI, int IJ2, int& NCS, double& ZMAX, double& ZMIN, int ISEQ);
 // missing.  LEVEL 4 or more prints the record.
 bool memberRecord(int NSI, int IJ2, int LEVEL, int FLOODFLAG);
 
+// The tube hydrostatics of the flotation: those of HLTUBE with the open/closed
+// list of flood sequence IFLD, and the tube's share of the waterplane and buoyancy
+// sums in WPLSUM (words 1-10 for this tube, sums 11-16 and 20-22).
+void HFTUBE(int NSI, int IJ2, int& NCS, double& ZMAX, double& ZMIN, int IFLD);
+
 // ILOW and IHIGH are the offsets (0 or 3) of the lower and upper end in the record.
 void TBIMM1(TubeRecord COUT, int ILOW, int IHIGH, double ZBOT);
 void TBIMM2(TubeRecord COUT, int ILOW, int IHIGH);
