@@ -171,7 +171,7 @@ void CLTRAP(int NSI, int IJ2, int& NCS, double& ZMAX, double& ZMIN) {
 // ---------------------------------------------------------------- DATRAP
 
 void DATRAP(int NSI, int IJ2, int NCS) {
-    const int level = elementLevel(kDATRAP, IJ2, trc1Level());
+    const int level = routineTrace(kDATRAP).level;
     const int lu = IOUNIT.LDEBUG;
     if (level >= 1) {
         traceHeading("DATRAP");
@@ -295,7 +295,7 @@ void tipFractions(const double H[3], int L, double& t1, double& t2) {
 }  // namespace
 
 void HLTRIA(int NSI, int IJ2, int& NCS, double& /*ZMAX*/, double& /*ZMIN*/) {
-    const int level = elementLevel(kHLTRIA, IJ2, trc1Level());
+    const int level = routineTrace(kHLTRIA).level;
     const int lu = IOUNIT.LDEBUG;
     if (level >= 1) {
         traceHeading("HLTRIA");

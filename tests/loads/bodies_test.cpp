@@ -130,6 +130,23 @@ TEST_F(Bodies, TrapStripsFollowTheWaterLine) {
     EXPECT_GE(codes.size(), 5u);
 }
 
+// Under option EQON the element's own motion leaves the drag: only the current counts.
+TEST_F(Bodies, TrapDragWithAndWithoutTheElementsMotion) {
+    node(1, {0, 0, -5}), node(2, {10, 0, -5}), node(3, {10, 0, -1});
+    geometry(1, {0, 0, 0, 0, 0, 1, 1});
+    element(1, model::kTRAP, 1, 2, 3, 0, 1);
+    HYDFAC.UCURR(2) = 1.0;
+    STRDAT.VEL(2, 1) = 3.0;
+    const double k = kRhoW * 0.5 / 2 * 40;  // rho CD/2 times the area
+    for (int eqon : {0, 1}) {
+        JOBCOM.IOPT(opt::EQON) = eqon;
+        CLTRAP(1, 1, ncs, zmax, zmin);
+        DATRAP(1, 1, ncs);
+        const double w = eqon ? 1.0 : 1.0 - 3.0;
+        EXPECT_NEAR(ELMWRK.DRGL(2), k * w * std::fabs(w), 1e-6) << eqon;
+    }
+}
+
 TEST_F(Bodies, DegenerateTrapRunsItsChainOnZeros) {
     const Pt second[] = {{10, 0, -5}, {0, 0, -5}};  // collinear, coincident
     for (const Pt& p2 : second) {
@@ -336,6 +353,18 @@ TEST_F(Bodies, SphereCutByTheSurface) {
     }
     EXPECT_NEAR(SECPRP.VOL, v, 1e-6);
     EXPECT_NEAR(SECPRP.ZB, mz / v, 1e-6);
+    EXPECT_NEAR(zmin, -1.5, 1e-12);
+    EXPECT_NEAR(zmax, 0.5, 1e-12);
+}
+
+TEST_F(Bodies, SphereExtremesStayGlobalUnderAWave) {
+    geometry(1, {2.0, 0.02, 0, 0, 0, 0.3, 1});
+    node(1, {3, 4, -0.5});
+    element(1, model::kSPHE, 1, 0, 0, 1, 1);
+    oneWave(8.0, 1.6, 15.0, 0.9);
+    HLSPHE(1, 1, ncs, zmax, zmin);
+    EXPECT_NE(ELMWRK.COUT(14), 0.0);
+    EXPECT_NEAR(ELMWRK.COUT(3), -0.5 - ELMWRK.COUT(14), 1e-12);  // the height above the wave
     EXPECT_NEAR(zmin, -1.5, 1e-12);
     EXPECT_NEAR(zmax, 0.5, 1e-12);
 }

@@ -210,6 +210,18 @@ TEST_F(PlateBox, DryPlateAddsNothing) {
     for (int i = 1; i <= 6; ++i) EXPECT_EQ(FRCSUM.HSTF(i), 0.0);
 }
 
+// A vertex exactly on the surface counts as dry: the plate is cut next to it and
+// carries the pressure of the whole triangle.
+TEST_F(PlateBox, VertexOnTheSurfaceCountsAsDry) {
+    node(1, {0, 0, 0}), node(2, {1, 0, -1}), node(3, {0, 1, -1});
+    element(1, model::kTPPL, 1, 2, 3, 0, 1);
+    int ncs = 0;
+    HLPPPL(1, 1, ncs, zmax, zmin, 1, 1);
+    EXPECT_EQ(ncs, 4);
+    // rho g times the mean depth 2/3 over the projected area 1/2.
+    EXPECT_NEAR(std::fabs(FRCSUM.HSTF(3)), kRhoW * kG / 3.0, 1e-4 * kRhoW * kG);
+}
+
 // A wave gives the Froude-Krylov force of the dynamic pressure; the midpoint rule
 // is checked against the pressure integrated over a finely divided bottom.
 TEST_F(PlateBox, WavePressureOnTheBottom) {

@@ -229,6 +229,32 @@ TEST_F(Structure, FlotationTubeThroughTheSurface) {
     EXPECT_NEAR(FRCSUM.HSTF(5), s(3), 1e-9);
 }
 
+// A vertical tube through the surface: its own second moments go to words 8 and 9
+// as about the X and Y directions; a submerged one adds nothing to the waterplane.
+TEST_F(Structure, FlotationVerticalAndSubmergedTubes) {
+    node(1, {2, 3, -5}), node(2, {2, 3, 5}), node(3, {0, 0, -20}), node(4, {0, 4, -20});
+    geometry(1, {1.0, 0.05, 0, 0, 0, 0.7, 1.0});
+    element(1, model::kTUBE, 1, 2, 0, 1, 1);
+    element(2, model::kTUBE, 3, 4, 0, 1, 1);
+    int ncs = 0;
+    HFTUBE(1, 1, ncs, zmax, zmin, 1);
+    EXPECT_EQ(ncs, 4);
+    const double a = kPiSp / 4, I = kPiSp / 64;
+    EXPECT_NEAR(WPLSUM(5), a, 1e-9);
+    EXPECT_NEAR(WPLSUM(8), a * 9 + I, 1e-9);
+    EXPECT_NEAR(WPLSUM(9), a * 4 + I, 1e-9);
+    EXPECT_NEAR(WPLSUM(10), -a * 6, 1e-9);
+    EXPECT_NEAR(WPLSUM(1), kRhoW * kG * a * 5, 1e-6);
+    EXPECT_NEAR(WPLSUM(4), -2.5 * WPLSUM(1), 1e-6);
+    const double w6 = WPLSUM(6), s11 = WPLSUM(11), s22 = WPLSUM(22);
+    HFTUBE(1, 2, ncs, zmax, zmin, 1);
+    EXPECT_EQ(ncs, 8);
+    EXPECT_EQ(WPLSUM(5), 0.0);
+    EXPECT_EQ(WPLSUM(6), w6);  // left as the previous tube left it
+    EXPECT_EQ(WPLSUM(11), s11);
+    EXPECT_NEAR(WPLSUM(22), s22 - 20 * WPLSUM(1), 1e-6);
+}
+
 TEST_F(Structure, FlotationSphereAndBuoy) {
     node(1, {2, 3, 0});
     geometry(1, {2.0, 0.02, 0, 0, 0, 0.3, 1.0});
@@ -374,6 +400,12 @@ TEST_F(Structure, DumpOnlyWhenAskedAndFiltered) {
         }
     EXPECT_EQ(blocks, 2);  // the tube, once per pass
     EXPECT_EQ(count("    1    0    8"), 2);  // element 1, record word 3, immersion code 8
+    EXPECT_EQ(count("A T   R P I N"), 0);
+
+    // Carried at the rocker pin: the element's forces also at the pin.
+    RKRDAT.NCNPT = 1;
+    launchElementLoop(1, zmax, zmin);
+    EXPECT_EQ(count("A T   R P I N"), 1);
 }
 
 }  // namespace
