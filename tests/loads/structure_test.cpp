@@ -402,6 +402,20 @@ TEST_F(Structure, DumpOnlyWhenAskedAndFiltered) {
     EXPECT_EQ(count("    1    0    8"), 2);  // element 1, record word 3, immersion code 8
     EXPECT_EQ(count("A T   R P I N"), 0);
 
+    // Immersion-code filter: the three elements are all submerged (8), none dry (7).
+    for (const auto& [code, blocksWanted] : {std::pair{8, 3}, std::pair{7, 0}}) {
+        fresh();
+        SetUp();
+        mixedStructure();
+        traceEntry("DUMP", {1, 0, code, 0, 0, 0});
+        launchElementLoop(1, zmax, zmin);
+        EXPECT_EQ(count("DETAILED DIAGNOSTICS"), blocksWanted) << code;
+    }
+    fresh();
+    SetUp();
+    mixedStructure();
+    traceEntry("DUMP", {0, 4, 0, 0, 0, 0});
+
     // Carried at the rocker pin: the element's forces also at the pin.
     RKRDAT.NCNPT = 1;
     launchElementLoop(1, zmax, zmin);
