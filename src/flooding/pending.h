@@ -1,12 +1,5 @@
-// Routines of this subsystem that the main program calls and that are not yet
-// implemented: each placeholder does nothing.
+// Routines of this subsystem that the main program calls; the placeholders of
+// routines not yet implemented would be declared here.
 #pragma once
 
-namespace osk {
-
-// Flooding deck (deck 13).
-void RC13();
-// Report of the fluid-ballast elements.
-void PRBALE();
-
-}  // namespace osk
+#include "flooding/flooding.h"

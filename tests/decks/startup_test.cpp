@@ -47,15 +47,15 @@ struct DeckCase {
     std::vector<Expect> expects;
 };
 
-// The old layout has no card pre-processor: the environment decks a visualisation
-// run reads before its graphics card (global parameters, hydrodynamic factors,
-// cables, waves) stand in the input as written, here as absent decks.
+// The old layout has no card pre-processor: the decks a visualisation run reads
+// before its graphics card (launch decks, global parameters, hydrodynamic factors,
+// flooding, cables, waves) stand in the input as written, here as absent decks.
 std::string absentDecks(int count) {
     std::string cards;
     for (int k = 0; k < count; ++k) cards += std::string(10, ' ') + "NONE\n";
     return cards;
 }
-const std::string kOldLayoutNoDecks = absentDecks(11);
+const std::string kOldLayoutNoDecks = absentDecks(12);
 
 const std::string kOkEnd =
     "  NO. OF WARNINGS =     0\n  NO. OF ERRORS =     0\n  NO. OF FATAL ERRORS =     0\n"

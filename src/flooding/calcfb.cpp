@@ -1,0 +1,233 @@
+#include <algorithm>
+#include <cmath>
+
+#include "flooding/fldtables.h"
+#include "flooding/flooding.h"
+#include "flooding/fldutil.h"
+#include "jobcontrol/jobcom.h"
+#include "jobcontrol/prelim.h"
+#include "jobcontrol/runfiles.h"
+#include "model/kernels/nodepos.h"
+#include "model/kernels/rotations.h"
+#include "model/kernels/vecmat.h"
+#include "model/launchblocks.h"
+#include "model/modmsg.h"
+#include "model/strdat.h"
+#include "model/tables.h"
+#include "platform/recfile.h"
+
+namespace osk {
+
+namespace {
+
+using flood::modelPosition;
+
+void storePoint(int k, int p, const double (&x)[3]) {
+    for (int i = 1; i <= 3; ++i) cfcoor(i, p, k) = x[i - 1];
+}
+
+// A valve loss coefficient that the flow routines divide by: one below 0.5 (a
+// value that did not come through a VTUB geometry) takes 2.5.
+double lossCoefficient(double value) { return value < sp(0.5) ? sp(2.5) : value; }
+
+// The wall point of a valve: the node moved radially onto the inner wall of the
+// member at its axial position.  Warns when its radial distance differs from the
+// inner radius by more than RADTOL of it.
+void wallPoint(int node, const double (&x1)[3], const double (&x2)[3], double din, int label, double (&point)[3]) {
+    double p[3], axis[3], r[9], local[3];
+    modelPosition(node, p);
+    VSUBI(p, x1, 3);
+    VSUB(axis, x2, x1, 3);
+    MEMDCM(axis, r);
+    MATVEC(r, p, local, 3);
+    const double radius = din / 2.0;
+    const double radial = std::hypot(local[1], local[2]);
+    const double radtol = FLDCON(1);
+    if (radtol > 0.0 && radius > 0.0) {
+        const double drn = std::fabs(radial / radius - 1.0);
+        if (drn > radtol) MODMSG(0, 13, label, 0, 0, drn);
+    }
+    double w[3] = {0.0, local[1], local[2]};
+    if (radial < sp(1.0E-10)) {
+        w[1] = 0.0;
+        w[2] = -1.0;
+    }
+    UNITV(w);
+    VSCAL(radius, w, 3);
+    w[0] = local[0];
+    double rt[9], global[3];
+    MTRAN(rt, r, 3);
+    MATVEC(rt, w, global, 3);
+    VADD(point, x1, global, 3);
+}
+
+// Finish time of a FLOW member, flow rate of a TIME member.
+void completeSchedule(int k) {
+    const int itq = ICFPAR(6, k);
+    if (ICFPAR(1, k) != 0 || itq == 0) return;
+    const double tvol = CFPROP(1, k);
+    const double change = (RCFPAR(2, k) - RCFPAR(1, k)) * tvol;
+    if (itq == 1) {
+        RCFPAR(6, k) = change / std::max(1.0, RCFPAR(5, k) - RCFPAR(4, k)) / 100.0;
+    } else if (itq == 2) {
+        const double rate = std::max(sp(1.0E-4) * tvol, RCFPAR(6, k));
+        // A member without volume has nothing to fill: it finishes when it starts.
+        RCFPAR(5, k) = rate > 0.0 ? RCFPAR(4, k) + change / rate / 100.0 : RCFPAR(4, k);
+    }
+}
+
+void initialState(int k) {
+    const int type = ICFPAR(1, k);
+    if (type == 3) return;
+    const double tvol = CFPROP(1, k);
+    double pfl = RCFPAR(1, k);
+    if (type == 0) {
+        const double start = RCFPAR(4, k), finish = RCFPAR(5, k);
+        const double t = std::min(finish, std::max(start, TSTEP.TIMNOW));
+        pfl = RCFPAR(1, k) + (RCFPAR(2, k) - RCFPAR(1, k)) * (t - start) / std::max(1.0, finish - start);
+    }
+    const double wvol = pfl / 100.0 * tvol;
+    RCFVAR(1, k) = wvol;
+    RCFVAR(2, k) = CFPROP(8, k) * wvol;
+    // The air fraction of a member without volume is its limit (1 - PFL/100) x gas.
+    RCFVAR(3, k) = tvol > 0.0 ? RCFPAR(3, k) * (tvol - wvol) / tvol / 100.0
+                              : RCFPAR(3, k) * (1.0 - pfl / 100.0) / 100.0;
+    for (int i = 1; i <= 4; ++i) VLVSTA(i, k) = 0;
+}
+
+// Level 2 of the trace: the tables of the members of one group.
+void traceGroup(int lu, int q, int t) {
+    const int count = floodGroupSize(q, t);
+    rf::write(lu, "(A,1P,E14.6)", {" TOTCFB", TOTCFB(q)});
+    struct Table {
+        const char* heading;
+        int words;
+        double (*value)(int i, int k);
+    } tables[] = {
+        {" RCFPAR - REAL PARAMS(5,6 CALCED HERE)", 10, [](int i, int k) { return RCFPAR(i, k); }},
+        {" ICFPAR - INTEGER PARAMS(CALCED IN RC13)", 10,
+         [](int i, int k) { return static_cast<double>(ICFPAR(i, k)); }},
+        {" CFCOOR- COORDS OF ENDS,WALL,PIPE NODES", 18, [](int i, int k) { return FLDTAB.CFCOOR(i, k); }},
+        {" CFPROP- CONTROL FLOODED PROPERTIES(CONST)", 15, [](int i, int k) { return CFPROP(i, k); }},
+        {" RCFVAR- REAL CONTROL FLOODED VARIABLES", 3, [](int i, int k) { return RCFVAR(i, k); }},
+    };
+    for (const Table& table : tables) {
+        rf::writeLine(lu, table.heading);
+        for (int m = 1; m <= count; ++m) {
+            const int k = floodGroupMember(q, t, m);
+            rf::write(lu, "(A,I4)", {" MEMBER", k});
+            for (int i = 1; i <= table.words; ++i) rf::write(lu, "(I6,1P,E14.6)", {i, table.value(i, k)});
+        }
+    }
+}
+
+}  // namespace
+
+void CALCFB() {
+    const int level = traceLevel("CALCFB");
+    const int lu = IOUNIT.LDEBUG;
+    if (level >= 1) {
+        traceHeading("CALCFB");
+        rf::write(lu, "(A,I6)", {" NSTRUC", STRDAT.NSTRUC});
+    }
+    const bool launch = !flood::flotationRun();
+    const bool eccentric = (JOBCOM.IECCNT & 1) != 0;
+    const bool femConverted = (JOBCOM.LFEMOD & 1) != 0;
+    const double pi = MODCON.PI;
+    TOTCFB.fill(0.0);
+    const int sequences = std::clamp(static_cast<int>(NOFSEQ), 0, flood::kMaxSequences);
+    const int structures = std::clamp(static_cast<int>(STRDAT.NSTRUC), 0, 3);
+    for (int q = 1; q <= sequences; ++q) {
+        for (int s = 1; s <= structures; ++s) {
+            const int count = floodGroupSize(q, s);
+            if (level >= 3) rf::write(lu, "(A,4I6)", {" NOFSEQ ISEQ NSI NCFMEM", NOFSEQ, q, s, count});
+            if (count == 0) continue;
+            int master = 0;
+            double density = 0.0;
+            for (int m = 1; m <= count; ++m) {
+                const int k = floodGroupMember(q, s, m);
+                const int e = floodMemberElement(k);
+                if (e == 0) continue;
+                const int type = ICFPAR(1, k);
+                if (type != 3 || master == 0) {
+                    master = k;
+                    for (int i = 1; i <= 3; ++i) CFPROP(i, k) = 0.0;
+                }
+                const int n1 = ELMTAB.ELEM(1, e), n2 = ELMTAB.ELEM(2, e);
+                const int mat = ELMTAB.ELEM(4, e), geo = ELMTAB.ELEM(5, e);
+                const bool haveGeometry = geo >= 1 && geo <= MODCON.NGEOM;
+                const bool haveMaterial = mat >= 1 && mat <= MODCON.NMAT;
+                auto geometry = [&](int i) { return haveGeometry ? GEOTAB.P(i, geo) : 0.0; };
+                double x1[3], x2[3], d[3];
+                modelPosition(n1, x1);
+                modelPosition(n2, x2);
+                VSUB(d, x2, x1, 3);
+                double length = 0.0;
+                VNORM(d, length, 3);
+                double a1 = geometry(4), a2 = geometry(5);
+                if (eccentric) {
+                    double ends[6];
+                    flood::eccentricLength(n1, n2, e, length, a1, a2, ends);
+                }
+                // End cuts longer than the member leave its full length (the
+                // shared geometry group is left as it is).
+                if (type == 0 && (!eccentric || femConverted) && length - a1 - a2 > 0.0) length -= a1 + a2;
+                const double din = std::max(0.0, geometry(1) - 2.0 * geometry(2));
+                const double volume = pi / 4.0 * din * din * length;
+                if (type != 3) density = haveMaterial ? MATTAB.MATP1(mat) : 0.0;
+                const double mass = density * volume;
+                TOTCFB(q) += MODCON.GRAVTY * mass;
+                if (level >= 4) {
+                    rf::write(lu, "(A,I4,A,2I6,A,I6)", {" MEMBER", k, " NODES", n1, n2, " ELEMENT", e});
+                    for (int i = 1; i <= 7; ++i) rf::write(lu, "(A,I1,1P,E14.6)", {" GEOMETRY VALUE ", i, geometry(i)});
+                    rf::write(lu, "(A,1P,5E14.6)", {" ALEN DIN VOLUME DENS AMAS", length, din, volume, density, mass});
+                }
+
+                for (int p = 3; p <= 6; ++p) storePoint(k, p, {0.0, 0.0, 0.0});
+                if (launch && type == 2) {
+                    const int label = FLDGRP.label(k);
+                    double point[3];
+                    const int floodWall = ICFPAR(2, k) != 0 ? ICFPAR(2, k) : n1;
+                    wallPoint(floodWall, x1, x2, din, label, point);
+                    storePoint(k, 3, point);
+                    if (ICFPAR(4, k) != 0) {
+                        wallPoint(ICFPAR(4, k), x1, x2, din, label, point);
+                        storePoint(k, 5, point);
+                    }
+                    modelPosition(ICFPAR(3, k), point);
+                    storePoint(k, 4, point);
+                    modelPosition(ICFPAR(5, k), point);
+                    storePoint(k, 6, point);
+                }
+                storePoint(k, 1, x1);
+                storePoint(k, 2, x2);
+                CFPROP(1, master) += volume;
+                CFPROP(2, master) += mass;
+                CFPROP(3, master) += length;
+                CFPROP(4, k) = volume;
+                CFPROP(5, k) = mass;
+                CFPROP(6, k) = length;
+                CFPROP(7, k) = din;
+                CFPROP(8, k) = density;
+                if (type != 0) {
+                    CFPROP(9, k) = haveMaterial ? MATTAB.MATP2(mat) : 0.0;
+                    CFPROP(10, k) = geometry(3);
+                    CFPROP(11, k) = lossCoefficient(geometry(4));
+                    CFPROP(12, k) = geometry(5);
+                    CFPROP(13, k) = lossCoefficient(geometry(6));
+                }
+            }
+            for (int m = 1; m <= count && launch; ++m) {
+                const int k = floodGroupMember(q, s, m);
+                if (floodMemberElement(k) != 0) completeSchedule(k);
+            }
+            for (int m = 1; m <= count && launch; ++m) {
+                const int k = floodGroupMember(q, s, m);
+                if (floodMemberElement(k) != 0) initialState(k);
+            }
+            if (level >= 2) traceGroup(lu, q, s);
+        }
+    }
+}
+
+}  // namespace osk

@@ -1,0 +1,246 @@
+#include "flooding/chkfld.h"
+
+#include "jobcontrol/catalogues.h"
+#include "jobcontrol/runfiles.h"
+#include "platform/recfile.h"
+
+namespace osk {
+
+namespace {
+
+enum class Counter { None, Warning, Error, Fatal };
+
+void count(Counter c) {
+    switch (c) {
+        case Counter::Warning: ++NWARN; break;
+        case Counter::Error: ++IOUNIT.NERROR; break;
+        case Counter::Fatal: ++IOUNIT.NFATAL; break;
+        case Counter::None: break;
+    }
+}
+
+// The valve-node messages 14 and 15: a line for each node that is 0.
+void omittedNodes(int lp, const char* valve, int element, int wall, int pipe) {
+    const struct {
+        int node;
+        const char* part;
+    } nodes[] = {{wall, "WALL"}, {pipe, "PIPE"}};
+    for (const auto& n : nodes) {
+        if (n.node != 0) continue;
+        rf::writeLine(lp, "");
+        rf::write(lp, "(5A,I5)",
+                  {" **** ERROR **** NODE AT ", valve, " VALVE ", n.part, " OMITTED ON ELEMENT NUMBER", element});
+    }
+}
+
+}  // namespace
+
+void CHKFLD(int /*IDUM*/, int IMSG, int IV1, int IV2, int IV3, double RV) {
+    const int lp = IOUNIT.LPRINT;
+    Counter counter = Counter::Error;
+    auto blank = [lp] { rf::writeLine(lp, ""); };
+    switch (IMSG) {
+        case 1:
+            counter = Counter::Warning;
+            blank();
+            rf::writeLine(lp, " *** WARNING *** FLOODING INVALID FOR STRUCTURE 3 - CARD IGNORED");
+            break;
+        case 2:
+            blank();
+            rf::write(lp, "(A,I3,2A)",
+                      {" *** ERROR *** - ONLY", IV1, " MEMBERS MAY BE SPECIFIED",
+                       " FOR FREE FLOODING IN A SINGLE SEQUENCE,OTHERS IGNORED"});
+            break;
+        case 3:
+            blank();
+            rf::write(lp, "(A,I5,A)", {" **** ERROR **** MEMBER NUMBER", IV1, " IS NOT A TUBE - ELEMENT IGNORED"});
+            rf::writeLine(lp, " ");
+            break;
+        case 4:
+            counter = Counter::Fatal;
+            blank();
+            rf::write(lp, "(A,I3,2A)", {" **** ERROR **** MAXIMUM NUMBER OF", IV1, " FLOOD", " SEQUENCES EXCEEDED"});
+            break;
+        case 5:
+            blank();
+            rf::write(lp, "(A,I3,2A,I3)",
+                      {" **** ERROR **** FLOODING SEQUENCE", IV1, " EXPECTED",
+                       " - AS SPECIFIED IN DECK 10/ANALYSIS NUMBER", IV2});
+            break;
+        case 6:
+            blank();
+            rf::writeLine(lp, " **** ERROR **** NODE NUMBERS ABOVE DO NOT CORRESPOND TO ANY DEFINED ELEMENT");
+            break;
+        case 7:
+            blank();
+            rf::write(lp, "(2A,I5)",
+                      {" **** ERROR **** MAXIMUM NUMBER OF FLOODED MEMBERS", " EXCEEDED. MAXIMUM=", IV1});
+            break;
+        case 8:
+            blank();
+            rf::write(lp, "(2A,I5,2A)",
+                      {" **** ERROR **** UNRECOGNISED TIME/FLOWRATE INDICATOR", " ON ELEMENT", IV1,
+                       ".SPECIFIY TIME/FLOW OR LEAVE BLANK", " FOR CONSTANT FLOODED VOLUME"});
+            break;
+        case 9:
+            counter = Counter::Warning;
+            blank();
+            rf::write(lp, "(2A,I5,2A)",
+                      {" **** WARNING **** FINAL TIME FOR FLOODING CHANGE", " EXCEEDS TOTAL TIME ON ELEMENT", IV1,
+                       ". FINAL", " PERCENTAGE WILL NOT BE ACHIEVED."});
+            break;
+        case 10:
+            counter = Counter::Warning;
+            blank();
+            rf::write(lp, "(2A,I5,2A)",
+                      {" **** WARNING **** INITIAL TIME FOR FLOODING CHANGE", " EXCEEDS TOTAL TIME ON ELEMENT", IV1,
+                       ". ONLY INITIAL", " FLOOD VOLUME WILL BE USED."});
+            break;
+        case 11:
+            blank();
+            rf::write(lp, "(2A,I5)",
+                      {" **** ERROR **** CANNOT CREATE DEFAULT FLOOD DENSITY",
+                       " NUMBER OF MATERIAL GROUPS EXCEEDED.MAXIMUM=", IV1});
+            break;
+        case 12:
+            counter = Counter::Warning;
+            blank();
+            rf::write(lp, "(A,I5,2A,F10.1)",
+                      {" **** WARNING **** FLOOD DENSITY ON ELEMENT", IV1, " IS",
+                       " GREATER THAN TOLERANCE PERCENTAGE OF", RV});
+            break;
+        case 13:
+            blank();
+            rf::write(lp, "(A,I5,2A,I5)",
+                      {" **** ERROR **** GEOMETRIC GROUP NUMBER", IV2, " DOES NOT",
+                       " CORRESPOND TO THE ELEMENT TYPE ON ELEMENT NUMBER", IV1});
+            break;
+        case 14:
+            omittedNodes(lp, "FLOOD", IV1, IV2, IV3);
+            break;
+        case 15:
+            omittedNodes(lp, "VENT", IV1, IV2, IV3);
+            break;
+        case 16:
+            blank();
+            rf::write(lp, "(2A,I5,A)",
+                      {" **** ERROR ****,UNRECOGNISED VALVE TYPE ON OPVL/CLVL", " CARD NUMBER", IV1,
+                       ". SPECIFY FLD/VNT"});
+            break;
+        case 17:
+            blank();
+            rf::write(lp, "(2A,I5)", {" **** ERROR **** NUMBER OF OPVL/CLVL CARDS EXCEEDED.", " MAXIMUM=", IV1});
+            break;
+        case 18: {
+            blank();
+            const char fifth[2] = {intToWord(IV2).data()[0], '\0'};
+            rf::write(lp, "(5A,I4,A)",
+                      {" **** ERROR **** VALVE NAME -", intToWord(IV1), fifth, "- ON OPVL/CLVL", " CARD NUMBER", IV3,
+                       " DOES NOT EXIST"});
+            break;
+        }
+        case 19:
+            counter = Counter::Warning;
+            blank();
+            rf::write(lp, "(A,I4,2A)",
+                      {" **** WARNING **** TIME ON OPVL/CLVL CARD NUMBER", IV1,
+                       IV2 == 1 ? " IS BEFORE START OF SIMULATION TIME. VALVE OPEN AT"
+                                : " IS BEFORE START OF SIMULATION TIME. VALVE CLOSED AT",
+                       " START OF SIMULATION"});
+            break;
+        case 20:
+            counter = Counter::Warning;
+            blank();
+            rf::write(lp, "(A,I4,A)",
+                      {" **** WARNING **** TIME ON OPVL/CLVL CARD NUMBER", IV1,
+                       " IS GREATER THAN THE SIMULATION TIME. CARD IGNORED"});
+            break;
+        case 21:
+            blank();
+            rf::write(lp, "(3A,I4)",
+                      {" **** ERROR **** FINAL TIME FOR FLOODING CHANGE",
+                       " MUST BE GREATER THAN INITIAL FLOOD TIME ON ELEMENT", " NUMBER ", IV1});
+            break;
+        case 22:
+            blank();
+            rf::write(lp, "(2A,I4)",
+                      {" **** ERROR **** PERCENTAGE FLOODED MUST BE GREATER", " THAN ZERO ON ELEMENT NUMBER ", IV1});
+            break;
+        case 23:
+            blank();
+            rf::write(lp, "(2A,I4)",
+                      {" **** ERROR **** PERCENTAGE FLOODED MUST BE LESS", " THAN 100 ON ELEMENT NUMBER ", IV1});
+            break;
+        case 24:
+            counter = Counter::Warning;
+            blank();
+            rf::write(lp, "(3A)",
+                      {" **** WARNING **** ELEMENTS MAKING UP A SUPERMEMBER",
+                       " SHOULD BE INLINE OR MULTIPLE FREE SURFACES COULD", " RESULT."});
+            rf::write(lp, "(18X,A,I5,A,F8.3,A,I5)",
+                      {" ELEMENT NUMBER", IV2, " MAKES AN ANGLE OF", RV, " DEGREES WITH ELEMENT NUMBER", IV1});
+            break;
+        case 25:
+            counter = Counter::Warning;
+            blank();
+            rf::write(lp, "(3A,I5,A)",
+                      {" **** WARNING **** ELEMENTS MAKING UP A SUPERMEMBER",
+                       " MUST JOIN AT THE ENDS WITH NO GAPS. THE GAP BETWEEN", " ELEMENT NUMBER", IV2, " AND"});
+            rf::write(lp, "(18X,A,I5,A,F8.3)", {" ELEMENT NUMBER", IV1, " IS", RV});
+            break;
+        case 26:
+            counter = Counter::Warning;
+            blank();
+            rf::write(lp, "(A,I5,A,F8.3)",
+                      {" **** WARNING **** DENSITY OF GAS FOR MATERIAL GROUP", IV1,
+                       " CORRECTED TO THE MINIMUM DENSITY OF", RV});
+            break;
+        case 27:
+            counter = Counter::Warning;
+            blank();
+            rf::write(lp, "(3A)",
+                      {" **** WARNING **** GAS PUMPING FLOW RATES COULD",
+                       " PRODUCE EXCESSIVE VELOCITIES FOR THE VALVE DIAMETER", " GIVEN"});
+            break;
+        case 28:
+            counter = Counter::None;
+            break;
+        case 29:
+            counter = Counter::Warning;
+            blank();
+            rf::write(lp, "(2A)",
+                      {" **** WARNING **** GAS PUMPING PRESSURE FOR VTUB",
+                       " ELEMENTS IS IGNORED WHEN THE FLOW RATE IS SPECIFIED"});
+            break;
+        case 30:
+            blank();
+            rf::write(lp, "(2A,I4,A)",
+                      {" **** ERROR **** VALVE OPEN/CLOSE TIMES MUST BE INPUT",
+                       " IN CHRONOLOGICAL ORDER. OPEN/CLOSE CARD", IV1, " IGNORED"});
+            break;
+        case 31:
+            blank();
+            rf::write(lp, "(A,I5,A)",
+                      {" **** ERROR **** STRUCTURE NUMBER", IV1, " INVALID FOR FLOODING - CARD IGNORED"});
+            break;
+        case 32:
+            blank();
+            rf::write(lp, "(A,I5,A)",
+                      {" **** ERROR **** SUPERMEMBER TUBE ON ELEMENT", IV1,
+                       " HAS NO MASTER ON ITS STRUCTURE - CARD IGNORED"});
+            break;
+        case 33: {
+            static const char* const kReasons[] = {" HAS NO INTERNAL VOLUME", " HAS A FLOOD DENSITY NOT ABOVE ZERO",
+                                                   " HAS A VALVE OF ZERO DIAMETER"};
+            if (IV2 < 1 || IV2 > 3) return;
+            blank();
+            rf::write(lp, "(A,I5,A)", {" **** ERROR **** FLOODED MEMBER ON ELEMENT", IV1, kReasons[IV2 - 1]});
+            break;
+        }
+        default:
+            return;
+    }
+    count(counter);
+}
+
+}  // namespace osk

@@ -1,0 +1,776 @@
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <unordered_map>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
+#include "flooding/chkfld.h"
+#include "flooding/fldtables.h"
+#include "flooding/flooding.h"
+#include "flooding/fldutil.h"
+#include "jobcontrol/cardfields.h"
+#include "jobcontrol/catalogues.h"
+#include "jobcontrol/jobcom.h"
+#include "jobcontrol/prelim.h"
+#include "jobcontrol/runfiles.h"
+#include "loads/deckcards.h"
+#include "model/cardread.h"
+#include "model/kernels/vecmat.h"
+#include "model/launchblocks.h"
+#include "model/strdat.h"
+#include "model/tables.h"
+
+namespace osk {
+
+namespace {
+
+using model::Table;
+
+bool option(int k) { return JOBCOM.IOPT(k) != 0; }
+
+
+// Card kinds, in the order of the keyword table.
+enum Kind : int {
+    kTube = 1, kEtub, kOpen, kClos, kCtub, kFini, kOpnd, kClnd, kVtub, kSmem, kVtol, kFtol, kOpvl, kClvl
+};
+constexpr const char kKinds[] = "TUBEETUBOPENCLOSCTUBFINIOPNDCLNDVTUBSMEMVTOLFTOLOPVLCLVL";
+constexpr int kKindCount = 14;
+
+// The fields of one flooding card.  Fixed columns from input version 5.0 on:
+// kind 12-15, structure 16-20; in the 4.0 layout the structure is in 11-15, the
+// kind in 17-20 and only the fields of the member-card layout exist (the valve
+// nodes, names, valve times and tolerances of the other layouts read blank).
+// Comma form: field 2 the kind and field 3 the structure (4.0: the reverse),
+// then the fields in the order of the fixed layout.
+class FloodCard {
+public:
+    explicit FloodCard(std::string_view card) : card_(card), decoder_(card), old_(JOBCOM.NEWFRM == 1) {
+        if (decoder_.comma()) {
+            int status = 0;
+            CRDFLD(card, fields_, status);
+        }
+    }
+
+    bool oldLayout() const { return old_; }
+    FixedText<4> kind() const { return old_ ? decoder_.word(17, 20, 3) : decoder_.word(12, 15, 2); }
+    int structure() { return old_ ? decoder_.integer(11, 15, 2) : decoder_.integer(16, 20, 3); }
+    int integer(int first, int last, int f) { return decoder_.integer(first, last, f); }
+    double real(int first, int last, int f) { return decoder_.real(first, last, 0, f); }
+    FixedText<4> word(int first, int last, int f) const { return decoder_.word(first, last, f); }
+    // A field of the layouts other than the member cards: blank in the 4.0 layout.
+    int extraInteger(int first, int last, int f) { return old_ ? 0 : integer(first, last, f); }
+    double extraReal(int first, int last, int f) { return old_ ? 0.0 : real(first, last, f); }
+    FixedText<4> extraWord(int first, int last, int f) const { return old_ ? FixedText<4>() : word(first, last, f); }
+    // A 5-character name: the columns, or the comma field from its first non-blank.
+    FixedText<5> extraName(int first, int last, int f) const {
+        if (old_) return {};
+        if (!decoder_.comma()) return FixedText<5>(card_.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1)));
+        const std::string_view text = fields_(f).view();
+        const std::size_t start = text.find_first_not_of(' ');
+        return start == std::string_view::npos ? FixedText<5>() : FixedText<5>(text.substr(start));
+    }
+    void finish() const { decoder_.finish(); }
+
+private:
+    std::string_view card_;
+    model::CardDecoder decoder_;
+    CardFields fields_;
+    bool old_;
+};
+
+// The member-card fields (the VTUB layout where it differs).
+struct MemberFields {
+    int structure = 0, node1 = 0, node2 = 0, element = 0, material = 0, geometry = 0;
+    double percent1 = 0.0, percent2 = 0.0;  // VTUB: initial percentage and gas percentage
+    FixedText<4> indicator;
+    double start = 0.0, finish = 0.0;
+    int valve[4] = {};  // flood wall, flood pipe, vent wall, vent pipe
+    FixedText<5> name;
+};
+
+MemberFields readMember(FloodCard& card, bool valveLayout) {
+    MemberFields m;
+    m.structure = card.structure();
+    m.node1 = card.integer(21, 25, 4);
+    m.node2 = card.integer(26, 30, 5);
+    m.element = card.integer(31, 35, 6);
+    m.material = card.integer(36, 40, 7);
+    m.geometry = card.integer(41, 45, 8);
+    m.percent1 = card.real(46, 50, 9);
+    m.percent2 = card.real(51, 55, 10);
+    if (valveLayout) {
+        for (int i = 0; i < 4; ++i) m.valve[i] = card.extraInteger(56 + 5 * i, 60 + 5 * i, 11 + i);
+        m.name = card.extraName(76, 80, 15);
+    } else {
+        m.indicator = card.word(57, 60, 11);
+        m.start = card.real(61, 70, 12);
+        m.finish = card.real(71, 80, 13);
+    }
+    return m;
+}
+
+// What the deck reader carries from card to card.
+struct DeckState {
+    bool flotation = false;
+    double endTime = 0.0;    // T, the simulated time at the end of the analysis
+    double startTime = 0.0;  // t0
+    int elements = 0;        // running element count
+    int members = 0;         // member numbers given so far
+    int floodMaterial = 0;   // user number of the flood material
+    int master = 0;          // current master member, 0 none
+    int masterStructure = 0;
+    int masterMaterial = 0;  // user number of the material of the latest VTUB card
+    bool namedVtub = false;
+    FixedText<5> lastName;   // name of the latest VTUB card
+    std::unique_ptr<class ElementsByNodes> byNodes;  // for OPND and CLND, built at the first
+};
+
+// The smallest material number 1-99999 not in use.
+int freeMaterialNumber() {
+    for (int n = 1; n <= 99999; ++n)
+        if (model::firstIndex(Table::Material, n) == 0) return n;
+    return 0;
+}
+
+void createFloodMaterial(DeckState& st) {
+    st.floodMaterial = freeMaterialNumber();
+    const int limit = std::min(MODCON.MALMN, model::kMaxMaterials);
+    if (MODCON.NMAT >= limit || st.floodMaterial == 0) {
+        CHKFLD(0, 11, MODCON.MALMN);
+        return;
+    }
+    const int m = ++MODCON.NMAT;
+    MATTAB.MATNO(m) = st.floodMaterial;
+    MATTAB.MATP1(m) = MODCON.RHOW;
+    MATTAB.MATP2(m) = 0.0;
+}
+
+// NUMLOC on a user number; the internal index, or 0 (reported there) when absent.
+int locate(int kind, int number, int label) {
+    const Table table = kind == 2 ? Table::Material : kind == 3 ? Table::Geometry : Table::Node;
+    const bool found = number != 0 && model::firstIndex(table, number) != 0;
+    int word = number;
+    NUMLOC(kind, word, label, 0, 0);
+    return found ? word : 0;
+}
+
+int elementLimit() { return std::min(MODCON.MALEN, model::kMaxElements); }
+
+// Common step 2: false (after the fatal message) when no further member fits.
+bool roomForMember(const DeckState& st, bool flotationTube) {
+    if (st.elements >= elementLimit()) {
+        MSGINP(6, MODCON.MALEN);
+        return false;
+    }
+    const int limit = flotationTube ? flood::kMaxMembers : flood::kMaxLaunchMembers;
+    if (st.members >= limit) {
+        CHKFLD(0, 7, limit);
+        return false;
+    }
+    return true;
+}
+
+// Common steps 3 to 8: the member number, its element and the counts.  Returns k.
+int createMember(DeckState& st, const MemberFields& m, int structure, int material, int type, int label) {
+    if (m.element != 0 && model::firstIndex(Table::Element, m.element) != 0) MSGINP(39, m.element);
+    const int k = ++st.members;
+    const int e = ++st.elements;
+    MODCON.MAXE = e;
+    ELMTAB.ELEMNO(e) = option(opt::FLOD) ? m.element : 0;
+    ++NCFMEM(NOFSEQ, structure);
+    const int n1 = locate(1, m.node1, label);
+    const int n2 = locate(1, m.node2, label);
+    const int mat = locate(2, material, label);
+    const int geo = locate(3, m.geometry, label);
+    ELMTAB.ELEM(1, e) = n1;
+    ELMTAB.ELEM(2, e) = n2;
+    ELMTAB.ELEM(3, e) = k;
+    ELMTAB.ELEM(4, e) = mat;
+    ELMTAB.ELEM(5, e) = geo;
+    ELMTAB.ELEM(6, e) = type;
+    for (int i = 1; i <= 5; ++i) ELMTAB.LOADET(i, e) = 0;
+    ELMREF(e) = 0;
+    const int wanted = type == model::kVTUB ? model::kVTUB : model::kTUBE;
+    if (geo != 0 && GEOTAB.GEOTYP(geo) != wanted) CHKFLD(0, 13, label, m.geometry);
+    ICFPAR(9, k) = structure;
+    ICFPAR(10, k) = NOFSEQ;
+    FLDGRP.label(k) = label;
+    return k;
+}
+
+// The work name "VM" or "SM" and the member numbers given before this card.
+FixedText<5> workName(const char* prefix, int given) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%s%03d", prefix, std::clamp(given, 0, 999));
+    return FixedText<5>(std::string_view(text));
+}
+
+int geometryIndexOf(int e) {
+    const int g = ELMTAB.ELEM(5, e);
+    return g >= 1 && g <= MODCON.NGEOM ? g : 0;
+}
+
+enum class Outcome { Next, Stop };
+
+// TUBE and CTUB of a launch: a control-flooded tube.
+Outcome controlFloodedTube(DeckState& st, MemberFields m, int structure, int label) {
+    if (m.percent1 < 0.0 || m.percent2 < 0.0) {
+        CHKFLD(0, 22, label);
+        m.percent1 = std::max(m.percent1, 0.0);
+        m.percent2 = std::max(m.percent2, 0.0);
+    }
+    if (m.percent1 > sp(100.001) || m.percent2 > sp(100.001)) {
+        CHKFLD(0, 23, label);
+        if (m.percent1 > 0.0) m.percent1 = 100.0;
+        if (m.percent2 > 0.0) m.percent2 = 100.0;
+    }
+    const int material = m.material == 0 ? st.floodMaterial : m.material;
+    if (!roomForMember(st, false)) return Outcome::Stop;
+    const double T = st.endTime;
+    int mode = 0;
+    bool constant = false;
+    if (m.indicator.isBlank()) {
+        if (m.percent2 > 0.0 || m.start > 0.0 || m.finish > 0.0) {
+            CHKFLD(0, 8, label);
+        } else {
+            constant = true;
+            mode = 1;
+            m.percent2 = m.percent1;
+            m.start = st.startTime;
+            m.finish = T;
+        }
+    } else if (m.indicator == "TIME") {
+        mode = 1;
+    } else if (m.indicator == "FLOW") {
+        mode = 2;
+    } else {
+        CHKFLD(0, 8, label);
+    }
+    if (m.start > T + sp(0.01)) CHKFLD(0, 10, label);
+    if (mode == 1) {
+        if (m.finish == 0.0) m.finish = T;
+        if (m.start >= m.finish) CHKFLD(0, 21, label);
+        if (m.finish > T + sp(0.01)) CHKFLD(0, 9, label);
+    }
+    const int k = createMember(st, m, structure, material, model::kTUBE, label);
+    ICFPAR(1, k) = 0;
+    ICFPAR(6, k) = mode;
+    ICFPAR(7, k) = 1;
+    ICFPAR(8, k) = k;
+    RCFPAR(1, k) = m.percent1;
+    RCFPAR(2, k) = m.percent2;
+    RCFPAR(4, k) = m.start;
+    RCFPAR(5, k) = constant ? T : m.finish;
+    RCFPAR(6, k) = constant ? 0.0 : m.finish;
+    FLDNAM(k) = "";
+    st.master = k;
+    st.masterStructure = structure;
+    return Outcome::Next;
+}
+
+// ETUB, and TUBE and CTUB of a flotation analysis: a fixed percentage.
+Outcome fixedPercentageTube(DeckState& st, MemberFields m, int structure, int label, bool entrapped) {
+    m.percent1 = std::max(m.percent1, 0.0);
+    const int material = m.material == 0 ? st.floodMaterial : m.material;
+    if (!roomForMember(st, true)) return Outcome::Stop;
+    const int k = createMember(st, m, structure, material, entrapped ? model::kETUB : model::kTUBE, label);
+    FLTPFL(k) = m.percent1;
+    return Outcome::Next;
+}
+
+Outcome valveFloodedTube(DeckState& st, MemberFields m, int structure, int label) {
+    m.percent1 = std::max(m.percent1, 0.0);
+    const int material = m.material == 0 ? st.floodMaterial : m.material;
+    st.masterMaterial = material;
+    if (!roomForMember(st, false)) return Outcome::Stop;
+    for (int v = 0; v < 2; ++v) {
+        int& wall = m.valve[2 * v];
+        int& pipe = m.valve[2 * v + 1];
+        wall = std::max(wall, 0);
+        pipe = std::max(pipe, 0);
+        if ((wall == 0) != (pipe == 0)) CHKFLD(0, 14 + v, label, wall, pipe);
+    }
+    if (m.name.isBlank()) m.name = workName("VM", st.members);
+    const int k = createMember(st, m, structure, material, model::kVTUB, label);
+    for (int i = 0; i < 4; ++i) ICFPAR(2 + i, k) = m.valve[i] > 0 ? locate(1, m.valve[i], label) : 0;
+    ICFPAR(1, k) = 2;
+    ICFPAR(7, k) = 1;
+    ICFPAR(8, k) = k;
+    RCFPAR(1, k) = m.percent1;
+    RCFPAR(2, k) = 0.0;
+    RCFPAR(3, k) = m.percent2;
+    const int g = geometryIndexOf(st.elements);
+    RCFPAR(7, k) = g ? GEOTAB.GEOX(1, g) : 0.0;
+    RCFPAR(8, k) = g ? GEOTAB.GEOX(2, g) : 0.0;
+    FLDNAM(k) = m.name;
+    st.lastName = m.name;
+    st.namedVtub = true;
+    st.master = k;
+    st.masterStructure = structure;
+    return Outcome::Next;
+}
+
+// SMEM: a further tube of the current supermember, on its master's structure.
+Outcome supermemberTube(DeckState& st, const MemberFields& m, int structure, int label) {
+    if (st.master == 0 || st.masterStructure != structure) {
+        CHKFLD(0, 32, label);
+        return Outcome::Next;
+    }
+    const int material = st.masterMaterial != 0 ? st.masterMaterial : st.floodMaterial;
+    if (!roomForMember(st, false)) return Outcome::Stop;
+    ++ICFPAR(7, st.master);
+    const FixedText<5> name = st.namedVtub ? st.lastName : workName("SM", st.members);
+    const int k = createMember(st, m, structure, material, model::kTUBE, label);
+    ICFPAR(1, k) = 3;
+    ICFPAR(8, k) = st.master;
+    const int g = geometryIndexOf(st.elements);
+    RCFPAR(7, k) = g ? GEOTAB.GEOX(1, g) : 0.0;
+    RCFPAR(8, k) = g ? GEOTAB.GEOX(2, g) : 0.0;
+    FLDNAM(k) = name;
+    return Outcome::Next;
+}
+
+// Sorts the first n (at most 4) values in place.
+template <class It>
+void sortFew(It first, int n) {
+    for (int i = 1; i < n; ++i)
+        for (int j = i; j > 0 && first[j] < first[j - 1]; --j) std::swap(first[j], first[j - 1]);
+}
+
+// The elements of the model by their required nodes: the user numbers of an
+// element's n nodes (n = 1-4 by its type), sorted, to the first element in table
+// order holding them.  Built once per deck, when an OPND or CLND card comes.
+class ElementsByNodes {
+public:
+    ElementsByNodes() {
+        const int last = std::min(static_cast<int>(STRDAT.NELTOT), model::kMaxElements);
+        first_.reserve(static_cast<std::size_t>(last));
+        for (int e = 1; e <= last; ++e) {
+            const int t = std::abs(ELMTAB.ELEM(6, e));
+            if (t < 1 || t > NETYP) continue;
+            const int n = std::min(ETYREQ(1, t), 4);
+            if (n <= 0) continue;
+            Key key{};
+            key[0] = n;
+            bool placed = true;
+            for (int j = 1; j <= n; ++j) {
+                const int node = ELMTAB.ELEM(j, e);
+                placed = placed && node >= 1;
+                key[static_cast<std::size_t>(j)] = model::userNode(node);
+            }
+            if (!placed) continue;
+            sortFew(key.begin() + 1, n);
+            first_.emplace(key, e);
+        }
+    }
+
+    // The first element whose n required nodes are all among the first n numbers
+    // of the card (n its own node count); 0 when none.
+    int find(const int (&numbers)[6]) const {
+        int best = 0;
+        for (int n = 1; n <= 4; ++n) {
+            std::array<int, 4> values{};
+            std::copy(numbers, numbers + n, values.begin());
+            sortFew(values.begin(), n);
+            const int distinct = static_cast<int>(std::unique(values.begin(), values.begin() + n) - values.begin());
+            // Every sorted choice of n of the distinct values, repetitions allowed.
+            int pick[4] = {};
+            for (;;) {
+                Key key{};
+                key[0] = n;
+                for (int j = 0; j < n; ++j) key[static_cast<std::size_t>(j + 1)] = values[static_cast<std::size_t>(pick[j])];
+                const auto it = first_.find(key);
+                if (it != first_.end() && (best == 0 || it->second < best)) best = it->second;
+                int j = n - 1;
+                while (j >= 0 && pick[j] == distinct - 1) --j;
+                if (j < 0) break;
+                ++pick[j];
+                for (int i = j + 1; i < n; ++i) pick[i] = pick[j];
+            }
+        }
+        return best;
+    }
+
+private:
+    using Key = std::array<int, 5>;  // node count, then the sorted user numbers
+    struct Hash {
+        std::size_t operator()(const Key& k) const {
+            std::size_t h = 1469598103934665603ULL;
+            for (const int v : k) h = (h ^ static_cast<std::size_t>(static_cast<unsigned>(v))) * 1099511628211ULL;
+            return h;
+        }
+    };
+    std::unordered_map<Key, int, Hash> first_;
+};
+
+void freeFloodingCard(DeckState& st, FloodCard& card, Kind kind) {
+    int numbers[6];
+    for (int i = 0; i < 6; ++i) numbers[i] = card.integer(21 + 5 * i, 25 + 5 * i, 4 + i);
+    if (kind == kOpnd || kind == kClnd) {
+        if (!st.byNodes) st.byNodes = std::make_unique<ElementsByNodes>();
+        const int e = st.byNodes->find(numbers);
+        if (e == 0) {
+            CHKFLD(0, 6);
+            return;
+        }
+        std::fill(numbers, numbers + 6, 0);
+        numbers[0] = e;
+    }
+    const int state = kind == kOpen || kind == kOpnd ? 1 : 0;
+    const int q = NOFSEQ;
+    for (const int e : numbers) {
+        if (e == 0) continue;
+        if (FREFLD.COUNT(q) >= flood::kMaxFreeEntries) {
+            CHKFLD(0, 2, flood::kMaxFreeEntries);
+            continue;
+        }
+        if (e < 1 || e > STRDAT.NELTOT || e > model::kMaxElements || std::abs(ELMTAB.ELEM(6, e)) != model::kTUBE) {
+            CHKFLD(0, 3, e);
+            continue;
+        }
+        const int i = ++FREFLD.COUNT(q);
+        FREFLD.ENTRY(q)(1, i) = e;
+        FREFLD.ENTRY(q)(2, i) = state;
+    }
+}
+
+void valveEventCard(DeckState& st, FloodCard& card, Kind kind) {
+    if (FLDTAB.NVLVEV >= flood::kMaxValveEvents) {
+        CHKFLD(0, 17, flood::kMaxValveEvents);
+        return;
+    }
+    const int n = FLDTAB.NVLVEV + 1;
+    const FixedText<4> type = card.extraWord(17, 19, 3);
+    const FixedText<5> name = card.extraName(21, 25, 4);
+    const double t = card.extraReal(31, 40, 5);
+    int valve = 0;
+    if (type == "FLD") {
+        valve = 0;
+    } else if (type == "VNT") {
+        valve = 1;
+    } else {
+        CHKFLD(0, 16, n);
+        return;
+    }
+    // A blank name names no valve: the rows of unnamed members are blank.
+    int member = 0;
+    for (int k = 1; k <= st.members && !name.isBlank(); ++k) {
+        if (FLDNAM(k) == name) {
+            member = k;
+            break;
+        }
+    }
+    if (member == 0) {
+        const char fifth[1] = {name.data()[4]};
+        CHKFLD(0, 18, wordToInt(name.view().substr(0, 4)), wordToInt(std::string_view(fifth, 1)), n);
+    }
+    const int open = kind == kOpvl ? 1 : 0;
+    if (t < st.startTime - sp(0.01)) CHKFLD(0, 19, n, open);
+    if (t > st.endTime + sp(0.01)) {
+        CHKFLD(0, 20, n);
+        return;
+    }
+    const double previous = FLDTAB.NVLVEV > 0 ? FLDTAB.VLVTIM(FLDTAB.NVLVEV) : 0.0;
+    if (t < previous) {
+        CHKFLD(0, 30, n);
+        return;
+    }
+    FLDTAB.NVLVEV = n;
+    FLDTAB.VLVTIM(n) = t;
+    FLDTAB.VLVMEM(n) = member;
+    FLDTAB.VLVNUM(n) = valve;
+    FLDTAB.VLVNEW(n) = open;
+}
+
+// One card of the deck.  Stop: the deck reader returns at once.
+Outcome processCard(DeckState& st, FloodCard& card, Kind kind, bool lastCard) {
+    switch (kind) {
+        case kTube:
+        case kCtub:
+        case kEtub:
+        case kVtub:
+        case kSmem: {
+            const MemberFields m = readMember(card, kind == kVtub);
+            const int structure = m.structure == 0 ? 1 : m.structure;
+            const int label = m.element != 0 ? m.element : st.elements + 1;
+            if (structure < 1 || structure > 3) {
+                CHKFLD(0, 31, m.structure);
+                return Outcome::Next;
+            }
+            if (structure == 3) {
+                CHKFLD(0, 1);
+                return Outcome::Next;
+            }
+            if (kind == kEtub || (st.flotation && (kind == kTube || kind == kCtub)))
+                return fixedPercentageTube(st, m, structure, label, kind == kEtub);
+            if (kind == kVtub) return valveFloodedTube(st, m, structure, label);
+            if (kind == kSmem) return supermemberTube(st, m, structure, label);
+            return controlFloodedTube(st, m, structure, label);
+        }
+        case kOpen:
+        case kClos:
+        case kOpnd:
+        case kClnd:
+            freeFloodingCard(st, card, kind);
+            return Outcome::Next;
+        case kFini:
+            st.master = 0;
+            st.masterStructure = 0;
+            if (lastCard) return Outcome::Next;
+            if (NOFSEQ >= flood::kMaxSequences) {
+                CHKFLD(0, 4, flood::kMaxSequences);
+                return Outcome::Stop;
+            }
+            ++NOFSEQ;
+            if (st.members < flood::kMaxMembers) ++st.members;  // an empty row
+            return Outcome::Next;
+        case kVtol: {
+            const double value = card.extraReal(16, 25, 3);
+            if (value >= sp(0.01)) FLDCON(1) = value;
+            return Outcome::Next;
+        }
+        case kFtol:
+            return Outcome::Next;
+        case kOpvl:
+        case kClvl:
+            valveEventCard(st, card, kind);
+            return Outcome::Next;
+    }
+    return Outcome::Next;
+}
+
+// ---------------------------------------------------------------- end of the deck
+
+void checkFloodDensities(const DeckState& st) {
+    const double dentol = FLDCON(2);
+    for (int e = FLDTAB.IELFL1; e <= st.elements; ++e) {
+        const int m = ELMTAB.ELEM(4, e);
+        if (m < 1 || m > MODCON.NMAT) continue;
+        const int k = ELMTAB.ELEM(3, e);
+        if ((MATTAB.MATP1(m) - MODCON.RHOW) / MODCON.RHOW > dentol) CHKFLD(0, 12, FLDGRP.label(k), 0, 0, 100.0 * dentol);
+    }
+}
+
+using flood::modelPosition;
+
+// Unit vector from node a to node b (zero when they coincide).
+void direction(int a, int b, double (&d)[3]) {
+    double xa[3], xb[3];
+    modelPosition(a, xa);
+    modelPosition(b, xb);
+    VSUB(d, xb, xa, 3);
+    UNITV(d);
+}
+
+void checkSupermemberGeometry(const DeckState& st) {
+    double p2[3] = {}, d1[3] = {};
+    int firstLabel = 0;
+    for (int e = FLDTAB.IELFL1; e <= st.elements; ++e) {
+        const int k = ELMTAB.ELEM(3, e);
+        const int n1 = ELMTAB.ELEM(1, e), n2 = ELMTAB.ELEM(2, e);
+        if (ICFPAR(1, k) != 3) {
+            modelPosition(n2, p2);
+            direction(n1, n2, d1);
+            firstLabel = FLDGRP.label(k);
+            continue;
+        }
+        double q1[3], q2[3], d2[3], cross[3], gapVector[3];
+        modelPosition(n1, q1);
+        modelPosition(n2, q2);
+        direction(n1, n2, d2);
+        VSUB(gapVector, q1, p2, 3);
+        double gap = 0.0, sine = 0.0;
+        VNORM(gapVector, gap, 3);
+        VCROSS(d2, d1, cross);
+        VNORM(cross, sine, 3);
+        sine = std::min(1.0, sine);
+        const double angle = std::atan2(sine, std::sqrt(1.0 - sine * sine));
+        if (angle > sp(0.01745)) CHKFLD(0, 24, FLDGRP.label(k), firstLabel, 0, angle * sp(57.29578));
+        if (gap > sp(0.0025895)) CHKFLD(0, 25, FLDGRP.label(k), firstLabel, 0, gap);
+        VCOPY(p2, q2, 3);
+    }
+}
+
+void checkGasDensities(const DeckState& st, double defaultDensity, double minimumDensity) {
+    for (int e = FLDTAB.IELFL1; e <= st.elements; ++e) {
+        const int k = ELMTAB.ELEM(3, e);
+        const int m = ELMTAB.ELEM(4, e);
+        if (ICFPAR(1, k) != 2 || m < 1 || m > MODCON.NMAT) continue;
+        double gas = MATTAB.MATP2(m);
+        if (gas == 0.0) gas = defaultDensity;
+        if (minimumDensity > gas) CHKFLD(0, 26, MATTAB.MATNO(m), 0, 0, minimumDensity);
+        MATTAB.MATP2(m) = std::max(minimumDensity, gas);
+    }
+}
+
+void checkGasPumping(const DeckState& st) {
+    const double patm = FLDCON(3), csound = FLDCON(4);
+    for (int e = FLDTAB.IELFL1; e <= st.elements; ++e) {
+        const int k = ELMTAB.ELEM(3, e);
+        const double q = RCFPAR(8, k);
+        if (ICFPAR(1, k) != 2 || q == 0.0) continue;
+        const double area = MODCON.PI / 4.0 * CFPROP(12, k) * CFPROP(12, k);
+        const double v = area == 0.0 ? 0.0 : q / area;
+        const double product = CFPROP(9, k) * CFPROP(13, k);
+        const bool tooFast = product > 0.0 && v > std::sqrt(2.0 * patm / product);
+        if (tooFast || v >= 0.5 * csound) {
+            CHKFLD(0, 27);
+            break;
+        }
+    }
+    bool ignored = false;
+    for (int e = FLDTAB.IELFL1; e <= st.elements; ++e) {
+        const int k = ELMTAB.ELEM(3, e);
+        if (ICFPAR(1, k) != 2 || RCFPAR(7, k) == 0.0 || RCFPAR(8, k) == 0.0) continue;
+        RCFPAR(7, k) = 0.0;
+        RCFPAR(8, k) = std::fabs(RCFPAR(8, k));
+        ignored = true;
+    }
+    if (ignored) CHKFLD(0, 29);
+}
+
+// Members whose volume, flood density or valve diameter a later division needs.
+void checkDivisors(const DeckState& st) {
+    for (int k = 1; k <= st.members; ++k) {
+        // Members of a structure the model lacks get no properties and no analysis.
+        if (floodMemberElement(k) == 0 || ICFPAR(9, k) > STRDAT.NSTRUC) continue;
+        if (!(CFPROP(4, k) > 0.0)) CHKFLD(0, 33, FLDGRP.label(k), 1);
+        if (!(CFPROP(8, k) > 0.0)) CHKFLD(0, 33, FLDGRP.label(k), 2);
+        if (ICFPAR(1, k) == 2) {
+            const bool vent = ICFPAR(4, k) > 0 || ICFPAR(5, k) > 0;
+            if (!(CFPROP(10, k) > 0.0) || (vent && !(CFPROP(12, k) > 0.0))) CHKFLD(0, 33, FLDGRP.label(k), 3);
+        }
+    }
+}
+
+void checkFloodSequences() {
+    const int analyses = std::clamp(static_cast<int>(NANAL), 0, 100);
+    for (int a = 1; a <= analyses; ++a) {
+        for (int s = std::max(NADEFS(5, a), 1); s <= NADEFS(6, a); ++s) {
+            if (s <= NOFSEQ) continue;
+            CHKFLD(0, 5, s, a);
+            if (s > flood::kMaxSequences) break;  // no sequence beyond the tables: one message
+        }
+    }
+}
+
+void switchOffPrints(int members) {
+    if (members != 0) return;
+    if (option(opt::FLTE)) {
+        IOPR(4, 1) = 0;
+        IOPR(11, 1) = 0;
+        return;
+    }
+    for (int s = 1; s <= 3; ++s) {
+        IOPR(21, s) = 0;
+        IOPR(45, s) = 0;
+        IOPR(46, s) = 0;
+    }
+}
+
+void clearTables() {
+    NOFSEQ = 1;
+    NCFMEM.fill(0);
+    FREFLD = FreeFloodingLists();
+    TOTCFB.fill(0.0);
+    RCFPAR.fill(0.0);
+    FLDTAB.CFCOOR.fill(0.0);
+    CFPROP.fill(0.0);
+    FLDNAM.fill(FixedText<5>());
+    ICFPAR.fill(0);
+    CFZPOS.fill(0.0);
+    RCFVAR.fill(0.0);
+    FLDTAB.VLVTIM.fill(0.0);
+    FLDTAB.VLVMEM.fill(0);
+    FLDTAB.VLVNUM.fill(0);
+    FLDTAB.VLVNEW.fill(0);
+    FLTPFL.fill(0.0);
+    VLVSTA.fill(0);
+    FLDTAB.NVLVEV = 0;
+    FLDGRP.label.fill(0);
+}
+
+}  // namespace
+
+void RC13() {
+    loads::DeckCards deck(13);
+    loads::deckTitle(13);
+    if (option(opt::CONF)) {
+        buildFloodGroups(flood::kMaxMembers);
+        checkFloodSequences();
+        switchOffPrints(NCFMEM(1, 1) + NCFMEM(1, 2));
+        return;
+    }
+
+    DeckState st;
+    st.flotation = flood::flotationRun();
+    const bool english = JOBCOM.NUNITS != 2;
+    const double pressureFactor = english ? 1.0 : sp(47.88028);
+    const double densityFactor = english ? 1.0 : sp(515.7998);
+    clearTables();
+    const int modelElements = std::clamp(static_cast<int>(STRDAT.NELTOT), 0, model::kMaxElements);
+    FLDTAB.IELFL1 = modelElements + 1;
+    st.elements = modelElements;
+    if (MODCON.MAXE != modelElements) {
+        MODCON.MAXE = modelElements;  // the elements of an earlier reading of the deck go
+        model::invalidateLookups();
+    }
+    TOTTIM(0, st.endTime);
+    st.startTime = TSTEP.TIMNOW;
+    FLDCON(1) = 0.0;
+    FLDCON(2) = sp(0.1);
+    FLDCON(3) = sp(2116.224) * pressureFactor;
+    FLDCON(4) = sp(1100.0) * MODCON.GRAVTY / sp(32.2);
+    const double defaultGas = sp(0.00237) * densityFactor;
+    const double minimumGas = sp(0.000329) * densityFactor;
+
+    bool stopped = false;
+    bool read = false;
+    if (!deck.absent()) {
+        if (!deck.headerAccepted("CTRL")) {
+            buildFloodGroups(0);
+            return;
+        }
+        read = true;
+        createFloodMaterial(st);
+        while (deck.next()) {
+            model::echoCard(deck.card(), 80);
+            FloodCard card(deck.card());
+            const FixedText<4> word = card.kind();
+            int index = 0;
+            FNDKY4(kKinds, kKindCount, word, index);
+            if (index == 0) {
+                MSGINP(16, wordToInt(word.view()));
+                break;
+            }
+            const bool lastCard = deck.endMarker() == " END";
+            const Outcome outcome = processCard(st, card, static_cast<Kind>(index), lastCard);
+            card.finish();
+            if (outcome == Outcome::Stop) {
+                stopped = true;
+                break;
+            }
+        }
+    }
+    buildFloodGroups(st.members);
+    if (stopped) return;
+
+    if (read) {
+        checkFloodDensities(st);
+        if (!st.flotation) {
+            checkSupermemberGeometry(st);
+            checkGasDensities(st, defaultGas, minimumGas);
+        }
+    }
+    CALCFB();
+    if (read) {
+        checkGasPumping(st);
+        checkDivisors(st);
+    }
+    checkFloodSequences();
+    switchOffPrints(st.members);
+}
+
+}  // namespace osk

@@ -1,0 +1,228 @@
+// Member properties, flooding schedules, initial state and valve points, against
+// volumes worked out by hand (pi = 3.141592, water 1025, METRIC).
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "flooding_fixture.h"
+#include "jobcontrol/prelim.h"
+#include "model/kernels/rotations.h"
+#include "platform/recfile.h"
+
+namespace osk::floodtest {
+namespace {
+
+// Inner-diameter circle areas: pi/4 d^2.
+const double kArea09 = kPi / 4.0 * 0.81;    // D 1.0, t 0.05: 0.636172
+const double kArea11 = kPi / 4.0 * 1.21;    // D 1.2, t 0.05: 0.950332
+const double kArea072 = kPi / 4.0 * 0.5184;  // D 0.8, t 0.04: 0.407150
+constexpr double kTol = 5e-7;                // the figures are given to 7 significant digits
+
+class Calcfb : public FloodingFixture {
+protected:
+    void SetUp() override {
+        FloodingFixture::SetUp();
+        smallModel();
+    }
+    void again() {
+        fresh();
+        smallModel();
+    }
+};
+
+// D 1.0, t 0.05, nodes 10 apart, cuts 1.0 and 1.5: length 10 - 2.5 = 7.5,
+// volume 0.636172 x 7.5 = 4.771293, mass 1025 x 4.771293 = 4890.575.
+TEST_F(Calcfb, ControlFloodedTube) {
+    runDeck({member("TUBE", {"1", "1", "2", "0", "0", "1", "40"})});
+    EXPECT_NEAR(CFPROP(6, 1), 7.5, 1e-12);
+    EXPECT_NEAR(CFPROP(4, 1), 4.771293, kTol);
+    EXPECT_NEAR(CFPROP(4, 1), kArea09 * 7.5, 1e-12);
+    EXPECT_NEAR(CFPROP(5, 1), 4890.575, 5e-4);
+    EXPECT_NEAR(CFPROP(7, 1), 0.9, 1e-12);
+    EXPECT_EQ(CFPROP(8, 1), kRho);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(CFPROP(i, 1), CFPROP(i + 3, 1));  // its own supermember
+    for (int i = 9; i <= 13; ++i) EXPECT_EQ(CFPROP(i, 1), 0.0);
+    EXPECT_NEAR(TOTCFB(1), static_cast<double>(9.81f) * 4890.575, 5e-3);
+    EXPECT_EQ(cfcoor(1, 2, 1), 10.0);
+    EXPECT_EQ(cfcoor(3, 1, 1), -10.0);
+    EXPECT_NEAR(RCFVAR(1, 1), 0.4 * 4.771293, kTol);
+    EXPECT_NEAR(RCFVAR(2, 1), kRho * RCFVAR(1, 1), 1e-9);
+    EXPECT_EQ(RCFVAR(3, 1), 0.0);
+
+    // End cuts of 6.0 and 6.0 on 10.0: the full length stays.
+    again();
+    geometry(5, model::kTUBE, {1.0, 0.05, 0.0, 6.0, 6.0});
+    runDeck({member("TUBE", {"1", "1", "2", "0", "0", "5", "40"})});
+    EXPECT_NEAR(CFPROP(6, 1), 10.0, 1e-12);
+    EXPECT_NEAR(CFPROP(4, 1), kArea09 * 10.0, 1e-12);
+}
+
+TEST_F(Calcfb, SchedulesAndInitialState) {
+    struct Case {
+        double timnow;
+        std::vector<std::string> fields;
+        int row;            // RCFPAR word checked
+        double value;       // its value after CALCFB
+        double percent;     // initial per cent flooded
+    } cases[] = {
+        // TIME 0-100 % over 0-0.5 s: the denominator is at least 1 s, flow 4.771293/s.
+        {0.0, {"1", "1", "2", "0", "0", "1", "0", "100", "TIME", "0", "0.5"}, 6, 4.771293, 0.0},
+        // FLOW rate 0, 0-100 % from 2 s: rate 1.0E-4 x TVOL, finish 2 + 100/1.0E-4/100 = 10002 s.
+        {0.0, {"1", "1", "2", "0", "0", "1", "0", "100", "FLOW", "2", "0"}, 5, 10002.0, 0.0},
+        // TIME 20-80 % over 2-6 s: before, during and after.
+        {1.0, {"1", "1", "2", "0", "0", "1", "20", "80", "TIME", "2", "6"}, 6, 0.6 * 4.771293 / 4.0, 20.0},
+        {4.0, {"1", "1", "2", "0", "0", "1", "20", "80", "TIME", "2", "6"}, 6, 0.6 * 4.771293 / 4.0, 50.0},
+        {8.0, {"1", "1", "2", "0", "0", "1", "20", "80", "TIME", "2", "6"}, 6, 0.6 * 4.771293 / 4.0, 80.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.timnow);
+        again();
+        TSTEP.TIMNOW = c.timnow;
+        runDeck({member("TUBE", c.fields)});
+        EXPECT_NEAR(RCFPAR(c.row, 1), c.value, 1e-3);
+        EXPECT_NEAR(RCFVAR(1, 1), c.percent / 100.0 * 4.771293, kTol);
+        EXPECT_EQ(IOUNIT.NERROR + NWARN, 0);
+    }
+}
+
+// VTUB D 1.2, t 0.05, 12 m plus an SMEM tube of 6 m: master volume
+// 0.950332 x 18 = 17.105969; 25 % flooded: WVOL 4.276492; gas 100 %: AIRF 0.75.
+TEST_F(Calcfb, SupermemberTotalsAndValveMember) {
+    node(7, 0.0, 0.0, -20.0);
+    node(8, 0.0, 0.0, -8.0);
+    node(9, 0.0, 0.0, -2.0);
+    runDeck({vtub({"1", "7", "8", "0", "0", "2", "25", "100"}), member("SMEM", {"1", "8", "9", "0", "0", "3"})});
+    EXPECT_EQ(IOUNIT.NERROR + NWARN, 0);
+    EXPECT_NEAR(CFPROP(1, 1), 17.105969, kTol);
+    EXPECT_NEAR(CFPROP(1, 1), kArea11 * 18.0, 1e-12);
+    EXPECT_NEAR(CFPROP(2, 1), kRho * CFPROP(1, 1), 1e-9);
+    EXPECT_NEAR(CFPROP(3, 1), 18.0, 1e-12);
+    EXPECT_NEAR(CFPROP(4, 1), kArea11 * 12.0, 1e-12);
+    EXPECT_NEAR(CFPROP(4, 2), kArea11 * 6.0, 1e-12);
+    EXPECT_EQ(CFPROP(1, 2), 0.0);  // totals stand on the master's row only
+    EXPECT_NEAR(RCFVAR(1, 1), 4.276492, kTol);
+    EXPECT_NEAR(RCFVAR(3, 1), 0.75, 1e-12);
+    EXPECT_EQ(RCFVAR(1, 2), 0.0);  // a supermember tube has no state of its own
+    // Gas density: the default 0.00237 x 515.7998 on the flood material.
+    EXPECT_NEAR(CFPROP(9, 1), 0.00237 * 515.7998, 1e-6);
+    // Valve data of the VTUB geometry; the TUBE geometry of the SMEM row gives no
+    // loss coefficient, which becomes 2.5.
+    const double valve[] = {0.2, 2.5, 0.15, 2.5};
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(CFPROP(10 + i, 1), valve[i], 1e-7);
+    EXPECT_EQ(CFPROP(10, 2), 0.0);
+    EXPECT_NEAR(CFPROP(11, 2), 2.5, 1e-12);
+    EXPECT_NEAR(CFPROP(13, 2), 2.5, 1e-12);
+}
+
+// A vertical VTUB from (0, 0, -20) to (0, 0, -8), inner radius 0.55.
+TEST_F(Calcfb, ValvePointsOnTheWall) {
+    const int off = node(10, 0.5, 0.0, -14.0);  // 0.5 from the axis
+    node(11, 0.5, 0.0, -13.0);
+    node(12, 0.0, 0.0, -12.0);  // on the axis
+    node(7, 0.0, 0.0, -20.0);
+    node(8, 0.0, 0.0, -8.0);
+    (void)off;
+    runDeck({tolerance("VTOL", "0.05"), vtub({"1", "7", "8", "0", "0", "2", "25", "100", "10", "11", "12", "11"})});
+    // Flood valve: moved out to 0.55 from the axis at the node's height; DRN =
+    // |0.5/0.55 - 1| = 0.0909 above 0.05.
+    EXPECT_NEAR(cfcoor(1, 3, 1), 0.55, 1e-12);
+    EXPECT_NEAR(cfcoor(2, 3, 1), 0.0, 1e-12);
+    EXPECT_NEAR(cfcoor(3, 3, 1), -14.0, 1e-12);
+    EXPECT_EQ(cfcoor(1, 4, 1), 0.5);  // the pipe point is the node
+    EXPECT_EQ(cfcoor(3, 4, 1), -13.0);
+    // Vent valve on the axis: local -z at the node's axial position, DRN = 1.
+    double axis[3] = {0.0, 0.0, 12.0}, r[9];
+    MEMDCM(axis, r);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_NEAR(cfcoor(i, 5, 1), (i == 3 ? -12.0 : 0.0) - 0.55 * r[3 * (i - 1) + 2], 1e-12);
+    EXPECT_NEAR(std::hypot(cfcoor(1, 5, 1), cfcoor(2, 5, 1)), 0.55, 1e-12);
+    EXPECT_EQ(NWARN, 2);
+    const std::string warning =
+        " **** WARNING **** VALVE POSITION ON ELEMENT NUMBER    3 IS OUT OF TOLERANCE.ERROR IN TERMS OF A FRACTION OF"
+        " THE RADIUS=";
+    EXPECT_TRUE(listed(warning + "     0.091"));
+    EXPECT_TRUE(listed(warning + "     1.000"));
+
+    // No flood valve nodes: the wall point is taken from node 1, on the axis.
+    again();
+    node(7, 0.0, 0.0, -20.0);
+    node(8, 0.0, 0.0, -8.0);
+    runDeck({vtub({"1", "7", "8", "0", "0", "2", "25", "100"})});
+    EXPECT_NEAR(std::hypot(cfcoor(1, 3, 1), cfcoor(2, 3, 1)), 0.55, 1e-12);
+    EXPECT_NEAR(cfcoor(3, 3, 1), -20.0, 1e-12);
+    EXPECT_EQ(NWARN, 0);  // no VTOL card: no check
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(cfcoor(i, 5, 1), 0.0);
+}
+
+// A structure-2 TUBE (D 0.8, t 0.04, 10 m, constant 40 %) carded before the
+// structure-1 members: its own volume 0.407150 x 10 = 4.071503, WVOL 1.628601; the
+// structure-1 members keep what they have without it.
+TEST_F(Calcfb, MembersOfAnotherStructureKeepTheirOwnRows) {
+    const std::vector<std::string> structure1 = {member("TUBE", {"1", "1", "2", "0", "0", "1", "30"}),
+                                                 vtub({"1", "2", "3", "0", "0", "2", "25", "100"}),
+                                                 member("SMEM", {"1", "3", "4", "0", "0", "3"})};
+    runDeck(structure1);
+    const auto alone = std::make_unique<FloodTables>(FLDTAB);
+    again();
+    std::vector<std::string> both{member("TUBE", {"2", "5", "6", "0", "0", "4", "40"})};
+    both.insert(both.end(), structure1.begin(), structure1.end());
+    runDeck(both);
+    EXPECT_EQ(IOUNIT.NERROR + NWARN, 0);
+    EXPECT_NEAR(CFPROP(1, 1), 4.071503, kTol);
+    EXPECT_NEAR(CFPROP(1, 1), kArea072 * 10.0, 1e-12);
+    EXPECT_NEAR(RCFVAR(1, 1), 1.628601, kTol);
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        for (int i = 1; i <= 15; ++i) EXPECT_EQ(CFPROP(i, k + 1), alone->CFPROP(i, k));
+        for (int i = 1; i <= 3; ++i) EXPECT_EQ(RCFVAR(i, k + 1), alone->RCFVAR(i, k));
+        for (int i = 1; i <= 18; ++i) EXPECT_EQ(FLDTAB.CFCOOR(i, k + 1), alone->CFCOOR(i, k));
+    }
+    EXPECT_EQ(ICFPAR(8, 4), 3);  // the SMEM joins the VTUB, now member 3
+    EXPECT_EQ(floodGroupMember(1, 1, 1), 2);
+    EXPECT_EQ(floodGroupMember(1, 2, 1), 1);
+}
+
+// A member without inner diameter: zero volume, reported, and nothing divides by it.
+TEST_F(Calcfb, ZeroVolumeGivesNoNotANumber) {
+    geometry(5, model::kTUBE, {0.1, 0.05});
+    geometry(6, model::kVTUB, {0.1, 0.05, 0.2, 2.5, 0.15, 2.5});
+    runDeck({member("TUBE", {"1", "1", "2", "0", "0", "5", "0", "100", "FLOW", "2", "0"}),
+             vtub({"1", "2", "3", "0", "0", "6", "25", "100"})});
+    EXPECT_EQ(CFPROP(1, 1), 0.0);
+    EXPECT_EQ(RCFPAR(5, 1), 2.0);  // nothing to fill: finishes when it starts
+    EXPECT_NEAR(RCFVAR(3, 2), 0.75, 1e-12);
+    for (int k = 1; k <= 2; ++k)
+        for (int i = 1; i <= 3; ++i) EXPECT_TRUE(std::isfinite(RCFVAR(i, k)));
+    EXPECT_EQ(count("HAS NO INTERNAL VOLUME"), 2);
+}
+
+}  // namespace
+}  // namespace osk::floodtest
+
+namespace osk::floodtest {
+namespace {
+
+// The trace of CALCFB on the debug unit, by the level of its trace entry.
+TEST_F(Calcfb, TraceByLevel) {
+    const std::string path = dir_ + "/debug.txt";
+    IOUNIT.LDEBUG = 43;
+    ASSERT_EQ(rf::open(IOUNIT.LDEBUG, {.name = path, .status = rf::OpenStatus::Unknown}), rf::kOk);
+    JOBCOM.IOPT(opt::TRCE) = 1;
+    TRCLST.NTRACE = 1;
+    TRCLST.TRCNAM(1) = "CALCFB";
+    TRCLST.ITRPAR(1, 1) = 2;
+    runDeck({member("TUBE", {"1", "1", "2", "0", "0", "1", "40"})});
+    rf::close(IOUNIT.LDEBUG);
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(" NSTRUC     2"), std::string::npos);
+    EXPECT_NE(text.find(" TOTCFB"), std::string::npos);
+    EXPECT_NE(text.find(" CFPROP- CONTROL FLOODED PROPERTIES(CONST)"), std::string::npos);
+    EXPECT_EQ(text.find(" ALEN DIN VOLUME DENS AMAS"), std::string::npos);  // level 4 only
+}
+
+}  // namespace
+}  // namespace osk::floodtest

@@ -1,0 +1,120 @@
+// The flooding deck's message catalogue: every text and its counter.
+#include <string>
+#include <vector>
+
+#include "flooding_fixture.h"
+#include "jobcontrol/catalogues.h"
+
+namespace osk::floodtest {
+namespace {
+
+class Chkfld : public FloodingFixture {};
+
+enum Counter { kNone, kWarning, kError, kFatal };
+
+TEST_F(Chkfld, TextsAndCounters) {
+    struct Case {
+        int number, iv1, iv2, iv3;
+        double rv;
+        Counter counter;
+        std::vector<std::string> lines;  // what the message adds to the listing
+    } cases[] = {
+        {1, 0, 0, 0, 0.0, kWarning, {"", " *** WARNING *** FLOODING INVALID FOR STRUCTURE 3 - CARD IGNORED"}},
+        {2, 40, 0, 0, 0.0, kError,
+         {"", " *** ERROR *** - ONLY 40 MEMBERS MAY BE SPECIFIED FOR FREE FLOODING IN A SINGLE SEQUENCE,OTHERS IGNORED"}},
+        {3, 17, 0, 0, 0.0, kError, {"", " **** ERROR **** MEMBER NUMBER   17 IS NOT A TUBE - ELEMENT IGNORED", " "}},
+        {4, 100, 0, 0, 0.0, kFatal, {"", " **** ERROR **** MAXIMUM NUMBER OF100 FLOOD SEQUENCES EXCEEDED"}},
+        {5, 3, 2, 0, 0.0, kError,
+         {"", " **** ERROR **** FLOODING SEQUENCE  3 EXPECTED - AS SPECIFIED IN DECK 10/ANALYSIS NUMBER  2"}},
+        {6, 0, 0, 0, 0.0, kError, {"", " **** ERROR **** NODE NUMBERS ABOVE DO NOT CORRESPOND TO ANY DEFINED ELEMENT"}},
+        {7, 200, 0, 0, 0.0, kError, {"", " **** ERROR **** MAXIMUM NUMBER OF FLOODED MEMBERS EXCEEDED. MAXIMUM=  200"}},
+        {8, 12, 0, 0, 0.0, kError,
+         {"", " **** ERROR **** UNRECOGNISED TIME/FLOWRATE INDICATOR ON ELEMENT   12.SPECIFIY TIME/FLOW OR LEAVE"
+              " BLANK FOR CONSTANT FLOODED VOLUME"}},
+        {9, 12, 0, 0, 0.0, kWarning,
+         {"", " **** WARNING **** FINAL TIME FOR FLOODING CHANGE EXCEEDS TOTAL TIME ON ELEMENT   12. FINAL"
+              " PERCENTAGE WILL NOT BE ACHIEVED."}},
+        {10, 12, 0, 0, 0.0, kWarning,
+         {"", " **** WARNING **** INITIAL TIME FOR FLOODING CHANGE EXCEEDS TOTAL TIME ON ELEMENT   12. ONLY"
+              " INITIAL FLOOD VOLUME WILL BE USED."}},
+        {11, 20000, 0, 0, 0.0, kError,
+         {"", " **** ERROR **** CANNOT CREATE DEFAULT FLOOD DENSITY NUMBER OF MATERIAL GROUPS EXCEEDED.MAXIMUM=20000"}},
+        {12, 12, 0, 0, 10.0, kWarning,
+         {"", " **** WARNING **** FLOOD DENSITY ON ELEMENT   12 IS GREATER THAN TOLERANCE PERCENTAGE OF      10.0"}},
+        {13, 12, 7, 0, 0.0, kError,
+         {"", " **** ERROR **** GEOMETRIC GROUP NUMBER    7 DOES NOT CORRESPOND TO THE ELEMENT TYPE ON ELEMENT"
+              " NUMBER   12"}},
+        {14, 12, 0, 5, 0.0, kError, {"", " **** ERROR **** NODE AT FLOOD VALVE WALL OMITTED ON ELEMENT NUMBER   12"}},
+        {14, 12, 5, 0, 0.0, kError, {"", " **** ERROR **** NODE AT FLOOD VALVE PIPE OMITTED ON ELEMENT NUMBER   12"}},
+        // Both nodes 0: two lines, one error (the deck reader never asks for it).
+        {14, 12, 0, 0, 0.0, kError,
+         {"", " **** ERROR **** NODE AT FLOOD VALVE WALL OMITTED ON ELEMENT NUMBER   12", "",
+          " **** ERROR **** NODE AT FLOOD VALVE PIPE OMITTED ON ELEMENT NUMBER   12"}},
+        {15, 12, 0, 5, 0.0, kError, {"", " **** ERROR **** NODE AT VENT VALVE WALL OMITTED ON ELEMENT NUMBER   12"}},
+        {15, 12, 5, 0, 0.0, kError, {"", " **** ERROR **** NODE AT VENT VALVE PIPE OMITTED ON ELEMENT NUMBER   12"}},
+        {16, 4, 0, 0, 0.0, kError,
+         {"", " **** ERROR ****,UNRECOGNISED VALVE TYPE ON OPVL/CLVL CARD NUMBER    4. SPECIFY FLD/VNT"}},
+        {17, 250, 0, 0, 0.0, kError, {"", " **** ERROR **** NUMBER OF OPVL/CLVL CARDS EXCEEDED. MAXIMUM=  250"}},
+        {18, wordToInt("ABCD"), wordToInt("E"), 3, 0.0, kError,
+         {"", " **** ERROR **** VALVE NAME -ABCDE- ON OPVL/CLVL CARD NUMBER   3 DOES NOT EXIST"}},
+        {19, 3, 1, 0, 0.0, kWarning,
+         {"", " **** WARNING **** TIME ON OPVL/CLVL CARD NUMBER   3 IS BEFORE START OF SIMULATION TIME. VALVE OPEN"
+              " AT START OF SIMULATION"}},
+        {19, 3, 0, 0, 0.0, kWarning,
+         {"", " **** WARNING **** TIME ON OPVL/CLVL CARD NUMBER   3 IS BEFORE START OF SIMULATION TIME. VALVE"
+              " CLOSED AT START OF SIMULATION"}},
+        {20, 3, 0, 0, 0.0, kWarning,
+         {"", " **** WARNING **** TIME ON OPVL/CLVL CARD NUMBER   3 IS GREATER THAN THE SIMULATION TIME. CARD IGNORED"}},
+        {21, 12, 0, 0, 0.0, kError,
+         {"", " **** ERROR **** FINAL TIME FOR FLOODING CHANGE MUST BE GREATER THAN INITIAL FLOOD TIME ON ELEMENT"
+              " NUMBER   12"}},
+        {22, 12, 0, 0, 0.0, kError,
+         {"", " **** ERROR **** PERCENTAGE FLOODED MUST BE GREATER THAN ZERO ON ELEMENT NUMBER   12"}},
+        {23, 12, 0, 0, 0.0, kError,
+         {"", " **** ERROR **** PERCENTAGE FLOODED MUST BE LESS THAN 100 ON ELEMENT NUMBER   12"}},
+        {24, 14, 12, 0, 2.5, kWarning,
+         {"", " **** WARNING **** ELEMENTS MAKING UP A SUPERMEMBER SHOULD BE INLINE OR MULTIPLE FREE SURFACES"
+              " COULD RESULT.",
+          "                   ELEMENT NUMBER   12 MAKES AN ANGLE OF   2.500 DEGREES WITH ELEMENT NUMBER   14"}},
+        {25, 14, 12, 0, 0.003, kWarning,
+         {"", " **** WARNING **** ELEMENTS MAKING UP A SUPERMEMBER MUST JOIN AT THE ENDS WITH NO GAPS. THE GAP"
+              " BETWEEN ELEMENT NUMBER   12 AND",
+          "                   ELEMENT NUMBER   14 IS   0.003"}},
+        {26, 9, 0, 0, 0.1697, kWarning,
+         {"", " **** WARNING **** DENSITY OF GAS FOR MATERIAL GROUP    9 CORRECTED TO THE MINIMUM DENSITY OF   0.170"}},
+        {27, 0, 0, 0, 0.0, kWarning,
+         {"", " **** WARNING **** GAS PUMPING FLOW RATES COULD PRODUCE EXCESSIVE VELOCITIES FOR THE VALVE DIAMETER"
+              " GIVEN"}},
+        {28, 0, 0, 0, 0.0, kNone, {}},
+        {29, 0, 0, 0, 0.0, kWarning,
+         {"", " **** WARNING **** GAS PUMPING PRESSURE FOR VTUB ELEMENTS IS IGNORED WHEN THE FLOW RATE IS SPECIFIED"}},
+        {30, 3, 0, 0, 0.0, kError,
+         {"", " **** ERROR **** VALVE OPEN/CLOSE TIMES MUST BE INPUT IN CHRONOLOGICAL ORDER. OPEN/CLOSE CARD   3"
+              " IGNORED"}},
+        {31, 7, 0, 0, 0.0, kError, {"", " **** ERROR **** STRUCTURE NUMBER    7 INVALID FOR FLOODING - CARD IGNORED"}},
+        {32, 12, 0, 0, 0.0, kError,
+         {"", " **** ERROR **** SUPERMEMBER TUBE ON ELEMENT   12 HAS NO MASTER ON ITS STRUCTURE - CARD IGNORED"}},
+        {33, 12, 1, 0, 0.0, kError, {"", " **** ERROR **** FLOODED MEMBER ON ELEMENT   12 HAS NO INTERNAL VOLUME"}},
+        {33, 12, 2, 0, 0.0, kError,
+         {"", " **** ERROR **** FLOODED MEMBER ON ELEMENT   12 HAS A FLOOD DENSITY NOT ABOVE ZERO"}},
+        {33, 12, 3, 0, 0.0, kError,
+         {"", " **** ERROR **** FLOODED MEMBER ON ELEMENT   12 HAS A VALVE OF ZERO DIAMETER"}},
+        {34, 1, 0, 0, 0.0, kNone, {}},
+        {0, 1, 0, 0, 0.0, kNone, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        fresh();
+        const std::size_t before = listing().size();
+        CHKFLD(0, c.number, c.iv1, c.iv2, c.iv3, c.rv);
+        const std::vector<std::string> all = listing();
+        const std::vector<std::string> added(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+        EXPECT_EQ(added, c.lines);
+        EXPECT_EQ(NWARN, c.counter == kWarning ? 1 : 0);
+        EXPECT_EQ(IOUNIT.NERROR, c.counter == kError ? 1 : 0);
+        EXPECT_EQ(IOUNIT.NFATAL, c.counter == kFatal ? 1 : 0);
+    }
+}
+
+}  // namespace
+}  // namespace osk::floodtest

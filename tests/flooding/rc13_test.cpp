@@ -1,0 +1,633 @@
+// The flooding deck: member cards of a launch and of a flotation analysis, the
+// work names, flooding schedules, structures and supermember masters, flood
+// sequences, free-flooding lists, valve events, tolerances, the three card
+// layouts, the limits and the checks at the end of the deck.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "flooding_fixture.h"
+#include "jobcontrol/prelim.h"
+
+namespace osk::floodtest {
+namespace {
+
+class Rc13 : public FloodingFixture {
+protected:
+    void SetUp() override {
+        FloodingFixture::SetUp();
+        smallModel();
+    }
+    void again() {
+        fresh();
+        smallModel();
+    }
+};
+
+// Member k's element: the model has two elements, so member k is element 2 + k
+// when every card before it made one.
+TEST_F(Rc13, MembersGetElementsRowsAndWorkNames) {
+    runDeck({vtub({"1", "1", "2", "0", "0", "2", "25", "100"}),
+             member("TUBE", {"1", "2", "3", "0", "0", "3", "30"}),
+             vtub({"1", "2", "3", "0", "0", "2"}),
+             vtub({"1", "3", "4", "0", "0", "2", "0", "0", "0", "0", "0", "0", "MYVLV"}),
+             member("SMEM", {"1", "3", "4", "0", "0", "3"})});
+    EXPECT_EQ(IOUNIT.NERROR + IOUNIT.NFATAL, 0);
+    EXPECT_EQ(FLDNAM(1).str(), "VM000");  // first member card
+    EXPECT_EQ(FLDNAM(2).str(), "");       // control-flooded tubes have no name
+    EXPECT_EQ(FLDNAM(3).str(), "VM002");  // third member card
+    EXPECT_EQ(FLDNAM(4).str(), "MYVLV");
+    EXPECT_EQ(FLDNAM(5).str(), "MYVLV");  // SMEM: the name of the latest VTUB
+    EXPECT_EQ(NCFMEM(1, 1), 5);
+    EXPECT_EQ(MODCON.MAXE, 7);
+    EXPECT_EQ(STRDAT.NELTOT, 2);
+    EXPECT_EQ(FLDTAB.IELFL1, 3);
+    const int types[] = {model::kVTUB, model::kTUBE, model::kVTUB, model::kVTUB, model::kTUBE};
+    for (int k = 1; k <= 5; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(floodMemberElement(k), 2 + k);
+        EXPECT_EQ(ELMTAB.ELEM(3, 2 + k), k);
+        EXPECT_EQ(ELMTAB.ELEM(6, 2 + k), types[k - 1]);
+        EXPECT_EQ(floodGroupMember(1, 1, k), k);
+    }
+    EXPECT_EQ(ICFPAR(1, 1), 2);
+    EXPECT_EQ(ICFPAR(1, 2), 0);
+    EXPECT_EQ(ICFPAR(1, 5), 3);
+    EXPECT_EQ(ICFPAR(8, 5), 4);  // joins the latest VTUB
+    EXPECT_EQ(ICFPAR(7, 4), 2);
+    EXPECT_EQ(ICFPAR(7, 2), 1);
+    // Nodes, material and geometry are internal indices; the VTUB extra values
+    // of its geometry are the gas pumping words.
+    EXPECT_EQ(ELMTAB.ELEM(1, 3), 1);
+    EXPECT_EQ(ELMTAB.ELEM(5, 3), 2);
+    // Without FLOD the new elements carry no user number.
+    EXPECT_EQ(ELMTAB.ELEMNO(3), 0);
+
+    again();
+    runDeck({member("SMEM", {"1", "3", "4", "0", "0", "3"})});
+    EXPECT_EQ(members(), 0);  // no master: message 32, no element
+    EXPECT_EQ(MODCON.MAXE, 2);
+}
+
+TEST_F(Rc13, FloodMaterialIsTheSmallestFreeNumberAndTheDefaultMaterial) {
+    material(2, 900.0);
+    material(4, 900.0);
+    runDeck({member("TUBE", {"1", "1", "2", "0", "0", "1", "30"}),
+             member("TUBE", {"1", "2", "3", "0", "4", "3", "30"})});
+    ASSERT_EQ(MODCON.NMAT, 4);
+    EXPECT_EQ(MATTAB.MATNO(4), 3);
+    EXPECT_EQ(MATTAB.MATP1(4), kRho);
+    EXPECT_EQ(ELMTAB.ELEM(4, 3), 4);  // material 0: the flood material
+    EXPECT_EQ(ELMTAB.ELEM(4, 4), 3);  // material 4 given
+    EXPECT_EQ(IOUNIT.NERROR + IOUNIT.NFATAL + NWARN, 0);
+}
+
+// T = 10 s (100 steps of 0.1 s from t0 = 0).
+TEST_F(Rc13, ControlFloodedSchedules) {
+    struct Case {
+        std::vector<std::string> fields;  // from the structure on
+        int mode;
+        double p1, p2, start;
+        int warnings, errors;
+        const char* message;
+    } cases[] = {
+        {{"1", "1", "2", "0", "0", "1", "50", "120", "TIME", "0", "5"}, 1, 100.0, 100.0, 0.0, 0, 1,
+         " **** ERROR **** PERCENTAGE FLOODED MUST BE LESS THAN 100 ON ELEMENT NUMBER    3"},
+        {{"1", "1", "2", "0", "0", "1", "-5", "50", "TIME", "0", "5"}, 1, 0.0, 50.0, 0.0, 0, 1,
+         " **** ERROR **** PERCENTAGE FLOODED MUST BE GREATER THAN ZERO ON ELEMENT NUMBER    3"},
+        {{"1", "1", "2", "0", "0", "1", "30"}, 1, 30.0, 30.0, 0.0, 0, 0, nullptr},  // constant from t0 to T
+        {{"1", "1", "2", "77", "0", "1", "30", "40"}, 0, 30.0, 40.0, 0.0, 0, 1,
+         " **** ERROR **** UNRECOGNISED TIME/FLOWRATE INDICATOR ON ELEMENT   77.SPECIFIY TIME/FLOW OR LEAVE BLANK"
+         " FOR CONSTANT FLOODED VOLUME"},
+        {{"1", "1", "2", "0", "0", "1", "30", "40", "TIMS"}, 0, 30.0, 40.0, 0.0, 0, 1, nullptr},
+        {{"1", "1", "2", "0", "0", "1", "0", "100", "FLOW", "2", "0"}, 2, 0.0, 100.0, 2.0, 0, 0, nullptr},
+        {{"1", "1", "2", "0", "0", "1", "0", "100", "TIME", "3", "3"}, 1, 0.0, 100.0, 3.0, 0, 1,
+         " **** ERROR **** FINAL TIME FOR FLOODING CHANGE MUST BE GREATER THAN INITIAL FLOOD TIME ON ELEMENT"
+         " NUMBER    3"},
+        {{"1", "1", "2", "0", "0", "1", "0", "100", "TIME", "1", "12"}, 1, 0.0, 100.0, 1.0, 1, 0,
+         " **** WARNING **** FINAL TIME FOR FLOODING CHANGE EXCEEDS TOTAL TIME ON ELEMENT    3. FINAL PERCENTAGE"
+         " WILL NOT BE ACHIEVED."},
+        {{"1", "1", "2", "0", "0", "1", "0", "100", "FLOW", "11", "1"}, 2, 0.0, 100.0, 11.0, 1, 0,
+         " **** WARNING **** INITIAL TIME FOR FLOODING CHANGE EXCEEDS TOTAL TIME ON ELEMENT    3. ONLY INITIAL"
+         " FLOOD VOLUME WILL BE USED."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields[6] + " " + (c.fields.size() > 8 ? c.fields[8] : std::string()));
+        again();
+        runDeck({member("TUBE", c.fields)});
+        EXPECT_EQ(ICFPAR(6, 1), c.mode);
+        EXPECT_EQ(RCFPAR(1, 1), c.p1);
+        EXPECT_EQ(RCFPAR(2, 1), c.p2);
+        EXPECT_EQ(RCFPAR(4, 1), c.start);
+        EXPECT_EQ(NWARN, c.warnings);
+        EXPECT_EQ(IOUNIT.NERROR, c.errors);
+        if (c.message) {
+            EXPECT_TRUE(listed(c.message));
+        }
+    }
+    // The constant case: finish T, no flow rate of its own.
+    again();
+    runDeck({member("TUBE", {"1", "1", "2", "0", "0", "1", "30"})});
+    EXPECT_NEAR(RCFPAR(5, 1), 10.0, 1e-5);
+}
+
+// TOTTIM over the segments: 100 x 0.05 s from 2.0 s is 7.0 s; 3 x 0.1 s then
+// 2 x 0.25 s is 0.8 s.
+TEST_F(Rc13, TotalTimeOfTheSegments) {
+    TSTEP.TIMNOW = 2.0;
+    TSTEP.NSTEPS = 100;
+    TSEGS.SEGNST(1) = 100;
+    TSEGS.SEGDT(1) = 0.05;
+    double t = 0.0;
+    TOTTIM(0, t);
+    EXPECT_NEAR(t, 7.0, 1e-12);
+    TSTEP.TIMNOW = 0.0;
+    TSTEP.NSTEPS = 5;
+    TSEGS.SEGNST(1) = 3;
+    TSEGS.SEGDT(1) = 0.1;
+    TSEGS.SEGNST(2) = 2;
+    TSEGS.SEGDT(2) = 0.25;
+    TOTTIM(0, t);
+    EXPECT_NEAR(t, 0.8, 1e-12);
+    TSTEP.NSTEPS = 0;
+    TOTTIM(0, t);
+    EXPECT_EQ(t, 0.0);
+}
+
+TEST_F(Rc13, StructureNumbers) {
+    struct Case {
+        const char* structure;
+        int members, warnings, errors;
+        const char* message;
+    } cases[] = {
+        {"7", 0, 0, 1, " **** ERROR **** STRUCTURE NUMBER    7 INVALID FOR FLOODING - CARD IGNORED"},
+        {"-1", 0, 0, 1, " **** ERROR **** STRUCTURE NUMBER   -1 INVALID FOR FLOODING - CARD IGNORED"},
+        {"3", 0, 1, 0, " *** WARNING *** FLOODING INVALID FOR STRUCTURE 3 - CARD IGNORED"},
+        {"0", 1, 0, 0, nullptr},
+        {"2", 1, 0, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.structure);
+        again();
+        runDeck({member("TUBE", {c.structure, "5", "6", "0", "0", "4", "40"})});
+        EXPECT_EQ(members(), c.members);
+        EXPECT_EQ(MODCON.MAXE, 2 + c.members);
+        EXPECT_EQ(NWARN, c.warnings);
+        EXPECT_EQ(IOUNIT.NERROR, c.errors);
+        if (c.message) {
+            EXPECT_TRUE(listed(c.message));
+        }
+    }
+    EXPECT_EQ(NCFMEM(1, 2), 1);
+    EXPECT_EQ(ICFPAR(9, 1), 2);
+    EXPECT_EQ(floodGroupMember(1, 2, 1), 1);
+
+    // A structure the model lacks: the member is kept, gets no properties, and is
+    // not reported for them.
+    again();
+    STRDAT.NSTRUC = 1;
+    runDeck({member("TUBE", {"2", "5", "6", "0", "0", "4", "40"})});
+    EXPECT_EQ(NCFMEM(1, 2), 1);
+    EXPECT_EQ(CFPROP(4, 1), 0.0);
+    EXPECT_EQ(IOUNIT.NERROR + IOUNIT.NFATAL + NWARN, 0);
+}
+
+// A supermember tube needs a master on its own structure since the deck start
+// or the last FINI.
+TEST_F(Rc13, SupermemberMasters) {
+    const std::string smem1 = member("SMEM", {"1", "3", "4", "0", "0", "3"});
+    const std::string vtub2 = vtub({"2", "5", "6", "0", "0", "2"});
+    const std::string tube1 = member("TUBE", {"1", "2", "3", "0", "0", "3", "40"});
+    const std::string fini = member("FINI", {"1"});
+    struct Case {
+        std::vector<std::string> cards;
+        int errors;
+    } cases[] = {
+        {{smem1}, 1},
+        {{vtub2, smem1}, 1},
+        {{tube1, smem1}, 0},  // a launch TUBE heads a supermember
+        {{tube1, fini, smem1, fini}, 1},
+    };
+    int listedSoFar = 0;  // the listing runs on from case to case
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cards.size());
+        again();
+        runDeck(c.cards);
+        EXPECT_EQ(IOUNIT.NERROR, c.errors);
+        listedSoFar += c.errors;
+        EXPECT_EQ(count(" HAS NO MASTER ON ITS STRUCTURE - CARD IGNORED"), listedSoFar);
+    }
+    EXPECT_TRUE(listed(" **** ERROR **** SUPERMEMBER TUBE ON ELEMENT    4 HAS NO MASTER ON ITS STRUCTURE - CARD IGNORED"));
+}
+
+TEST_F(Rc13, NoneHeaderSwitchesPrintsOff) {
+    for (const bool flte : {false, true}) {
+        SCOPED_TRACE(flte);
+        again();
+        JOBCOM.IOPT(opt::FLTE) = flte ? 1 : 0;
+        IOPR.fill(1);
+        cards(deckSection(13, "NONE", {}));
+        RC13();
+        int zeros = 0;
+        for (int s = 1; s <= 3; ++s)
+            for (int k = 1; k <= 50; ++k) zeros += IOPR(k, s) == 0;
+        EXPECT_EQ(zeros, flte ? 2 : 9);
+        EXPECT_EQ(flte ? IOPR(11, 1) : IOPR(46, 3), 0);
+        EXPECT_EQ(MODCON.NMAT, 1);  // no flood material
+        EXPECT_EQ(MODCON.MAXE, 2);
+        EXPECT_EQ(NOFSEQ, 1);
+        EXPECT_TRUE(listed("     DECK 13"));
+    }
+}
+
+// Flotation: fixed percentages, flood sequences opened by FINI.
+TEST_F(Rc13, FlotationTubesAndFloodSequences) {
+    JOBCOM.IPROG = 2;
+    runDeck({member("TUBE", {"1", "1", "2", "0", "0", "1", "30"}), member("FINI", {"1"}),
+             member("ETUB", {"2", "5", "6", "0", "0", "4", "-5"}), member("CTUB", {"1", "2", "3", "0", "0", "3", "60"}),
+             member("FINI", {"1"})});
+    EXPECT_EQ(IOUNIT.NERROR + IOUNIT.NFATAL, 0);
+    EXPECT_EQ(NOFSEQ, 2);  // the last FINI opens nothing
+    EXPECT_EQ(NCFMEM(1, 1), 1);
+    EXPECT_EQ(NCFMEM(2, 2), 1);
+    EXPECT_EQ(NCFMEM(2, 1), 1);
+    // FINI took member number 2: its row stays empty.
+    EXPECT_EQ(floodGroupMember(1, 1, 1), 1);
+    EXPECT_EQ(floodGroupMember(2, 2, 1), 3);
+    EXPECT_EQ(floodGroupMember(2, 1, 1), 4);
+    EXPECT_EQ(floodMemberElement(2), 0);
+    EXPECT_EQ(floodMemberElement(3), 4);
+    EXPECT_EQ(ELMTAB.ELEM(6, 4), model::kETUB);
+    EXPECT_EQ(FLTPFL(1), 30.0);
+    EXPECT_EQ(FLTPFL(3), 0.0);
+    EXPECT_EQ(FLTPFL(4), 60.0);
+    EXPECT_EQ(ICFPAR(1, 4), 0);
+    EXPECT_EQ(ICFPAR(6, 4), 0);
+
+    // An analysis asking for sequences 1 to 4 of a two-sequence deck.
+    again();
+    JOBCOM.IPROG = 2;
+    NANAL = 1;
+    NADEFS(5, 1) = 1;
+    NADEFS(6, 1) = 4;
+    runDeck({member("TUBE", {"1", "1", "2", "0", "0", "1", "30"}), member("FINI", {"1"}),
+             member("TUBE", {"1", "1", "2", "0", "0", "1", "30"})});
+    EXPECT_EQ(IOUNIT.NERROR, 2);
+    EXPECT_TRUE(listed(" **** ERROR **** FLOODING SEQUENCE  3 EXPECTED - AS SPECIFIED IN DECK 10/ANALYSIS NUMBER  1"));
+    EXPECT_TRUE(listed(" **** ERROR **** FLOODING SEQUENCE  4 EXPECTED - AS SPECIFIED IN DECK 10/ANALYSIS NUMBER  1"));
+}
+
+TEST_F(Rc13, FreeFloodingLists) {
+    JOBCOM.IPROG = 2;
+    const int pmas = element(301, model::kPMAS, 1, 0, 1, 1, 2);  // element 3, not a tube
+    runDeck({list("OPEN", {"0", "1", std::to_string(pmas), "9"}), list("CLND", {"0", "6", "5"}),
+             list("OPND", {"0", "2", "4"})});
+    EXPECT_EQ(FREFLD.COUNT(1), 2);
+    EXPECT_EQ(FREFLD.ENTRY(1)(1, 1), 1);
+    EXPECT_EQ(FREFLD.ENTRY(1)(2, 1), 1);
+    EXPECT_EQ(FREFLD.ENTRY(1)(1, 2), 2);  // found by its nodes in either order
+    EXPECT_EQ(FREFLD.ENTRY(1)(2, 2), 0);
+    EXPECT_EQ(IOUNIT.NERROR, 3);
+    EXPECT_TRUE(listed(" **** ERROR **** MEMBER NUMBER    3 IS NOT A TUBE - ELEMENT IGNORED"));
+    EXPECT_TRUE(listed(" **** ERROR **** MEMBER NUMBER    9 IS NOT A TUBE - ELEMENT IGNORED"));
+    EXPECT_TRUE(listed(" **** ERROR **** NODE NUMBERS ABOVE DO NOT CORRESPOND TO ANY DEFINED ELEMENT"));
+
+    // The 41st entry of a sequence.
+    again();
+    JOBCOM.IPROG = 2;
+    std::vector<std::string> deckCards;
+    for (int i = 0; i < 7; ++i) deckCards.push_back(list("OPEN", {"0", "1", "1", "1", "1", "1", "1"}));
+    runDeck(deckCards);
+    EXPECT_EQ(FREFLD.COUNT(1), 40);
+    EXPECT_EQ(IOUNIT.NERROR, 2);
+    EXPECT_TRUE(listed(" *** ERROR *** - ONLY 40 MEMBERS MAY BE SPECIFIED FOR FREE FLOODING IN A SINGLE SEQUENCE,OTHERS IGNORED"));
+}
+
+class ValveEvents : public Rc13 {};
+
+TEST_F(ValveEvents, TimesAgainstTheStartAndTheEnd) {
+    const std::string valve = vtub({"1", "1", "2", "0", "0", "2", "0", "0", "0", "0", "0", "0", "VALV1"});
+    struct Case {
+        double t0;
+        std::vector<std::string> events;
+        std::vector<double> kept;
+        int warnings, errors;
+    } cases[] = {
+        {10.0, {valveEvent("OPVL", "FLD", "VALV1", "5.")}, {5.0}, 1, 0},   // message 19, kept
+        {0.0, {valveEvent("OPVL", "FLD", "VALV1", "-5.")}, {}, 1, 1},      // 19, then 30: dropped
+        {0.0, {valveEvent("OPVL", "FLD", "VALV1", "3."), valveEvent("CLVL", "VNT", "VALV1", "3."),
+               valveEvent("OPVL", "FLD", "VALV1", "2.")}, {3.0, 3.0}, 0, 1},  // equal kept, earlier dropped
+        {0.0, {valveEvent("OPVL", "FLD", "VALV1", "10.005"), valveEvent("OPVL", "FLD", "VALV1", "10.02")},
+         {10.005}, 1, 0},                                                  // 20: beyond T + 0.01
+        {0.0, {valveEvent("OPVL", "FLX", "VALV1", "1.")}, {}, 0, 1},       // 16
+        {0.0, {valveEvent("OPVL", "FLD", "NOVLV", "1."), valveEvent("OPVL", "FLD", "", "1.")}, {1.0, 1.0}, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.events.front());
+        again();
+        TSTEP.TIMNOW = c.t0;
+        std::vector<std::string> deckCards{valve};
+        deckCards.insert(deckCards.end(), c.events.begin(), c.events.end());
+        runDeck(deckCards);
+        ASSERT_EQ(FLDTAB.NVLVEV, static_cast<int>(c.kept.size()));
+        for (std::size_t n = 1; n <= c.kept.size(); ++n) EXPECT_NEAR(FLDTAB.VLVTIM(n), c.kept[n - 1], 1e-12);
+        EXPECT_EQ(NWARN, c.warnings);
+        EXPECT_EQ(IOUNIT.NERROR, c.errors);
+    }
+    EXPECT_EQ(FLDTAB.VLVMEM(1), 0);  // a name that no member has
+    EXPECT_TRUE(listed(" **** ERROR **** VALVE NAME -NOVLV- ON OPVL/CLVL CARD NUMBER   1 DOES NOT EXIST"));
+    EXPECT_TRUE(listed(" **** WARNING **** TIME ON OPVL/CLVL CARD NUMBER   1 IS BEFORE START OF SIMULATION TIME."
+                       " VALVE OPEN AT START OF SIMULATION"));
+    EXPECT_TRUE(listed(" **** ERROR **** VALVE OPEN/CLOSE TIMES MUST BE INPUT IN CHRONOLOGICAL ORDER. OPEN/CLOSE CARD"
+                       "   1 IGNORED"));
+    EXPECT_TRUE(listed(" **** ERROR **** VALVE OPEN/CLOSE TIMES MUST BE INPUT IN CHRONOLOGICAL ORDER. OPEN/CLOSE CARD"
+                       "   3 IGNORED"));
+    EXPECT_TRUE(listed(" **** WARNING **** TIME ON OPVL/CLVL CARD NUMBER   2 IS GREATER THAN THE SIMULATION TIME."
+                       " CARD IGNORED"));
+    EXPECT_TRUE(listed(" **** ERROR ****,UNRECOGNISED VALVE TYPE ON OPVL/CLVL CARD NUMBER    1. SPECIFY FLD/VNT"));
+}
+
+TEST_F(ValveEvents, EntriesHoldMemberValveAndState) {
+    runDeck({member("TUBE", {"1", "1", "2", "0", "0", "1", "30"}),
+             vtub({"1", "2", "3", "0", "0", "2", "0", "0", "0", "0", "0", "0", "VALV1"}),
+             valveEvent("OPVL", "VNT", "VALV1", "1."), valveEvent("CLVL", "FLD", "VALV1", "2.")});
+    ASSERT_EQ(FLDTAB.NVLVEV, 2);
+    EXPECT_EQ(FLDTAB.VLVMEM(1), 2);
+    EXPECT_EQ(FLDTAB.VLVNUM(1), 1);
+    EXPECT_EQ(FLDTAB.VLVNEW(1), 1);
+    EXPECT_EQ(FLDTAB.VLVNUM(2), 0);
+    EXPECT_EQ(FLDTAB.VLVNEW(2), 0);
+}
+
+TEST_F(Rc13, ValveTolerance) {
+    struct Case {
+        std::vector<std::string> values;
+        double radtol;
+    } cases[] = {{{"0.005"}, 0.0}, {{"0.05"}, 0.05}, {{"0.05", "0.005"}, 0.05}, {{"0.01"}, 0.01}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.values.front());
+        again();
+        std::vector<std::string> deckCards;
+        for (const auto& v : c.values) deckCards.push_back(tolerance("VTOL", v));
+        deckCards.push_back(tolerance("FTOL", "5."));
+        runDeck(deckCards);
+        EXPECT_EQ(FLDCON(1), c.radtol);
+        EXPECT_EQ(FLDCON(2), static_cast<double>(0.1f));
+    }
+    // The pressure and the speed of sound in METRIC units.
+    EXPECT_NEAR(FLDCON(3), 2116.224 * 47.88028, 1e-2);
+    EXPECT_NEAR(FLDCON(4), 1100.0 * 9.81 / 32.2, 1e-4);
+}
+
+// Comma form: type, name and time of a valve event are fields 3, 4 and 5.
+TEST_F(Rc13, CommaForm) {
+    JOBCOM.IFRFMT = 1;
+    runDeck({"      CTRL,TUBE,2,5,6,0,0,4,40", "      CTRL,VTUB,1,1,2,0,0,2,25,100,0,0,0,0,VALV1",
+             "      CTRL,OPVL,FLD,VALV1,3.5", "      CTRL,VTOL,0.05"});
+    EXPECT_EQ(IOUNIT.NERROR + IOUNIT.NFATAL, 0);
+    EXPECT_EQ(NCFMEM(1, 2), 1);
+    EXPECT_EQ(RCFPAR(1, 1), 40.0);
+    EXPECT_EQ(RCFPAR(2, 1), 40.0);
+    EXPECT_EQ(FLDNAM(2).str(), "VALV1");
+    EXPECT_EQ(RCFPAR(3, 2), 100.0);
+    ASSERT_EQ(FLDTAB.NVLVEV, 1);
+    EXPECT_EQ(FLDTAB.VLVTIM(1), 3.5);
+    EXPECT_EQ(FLDTAB.VLVMEM(1), 2);
+    EXPECT_EQ(FLDCON(1), 0.05);
+}
+
+// The 4.0 layout: structure in 11-15, kind in 17-20, only the member-card fields.
+TEST_F(Rc13, OldLayout) {
+    JOBCOM.NEWFRM = 1;
+    const std::string tube = "      CTRL    2 TUBE    5    6    0    0    4   40";
+    const std::string valve = "      CTRL    1 VTUB    1    2    0    0    2   25  100    5    5    5    5VALV1";
+    cards({modeltest::record({{11, "CTRL"}}), tube, valve, "      CTRL    1 VTOL 0.05",
+           " END  CTRL    1 OPVL FLD  VALV1       3.5"});
+    RC13();
+    EXPECT_EQ(IOUNIT.NFATAL, 0);
+    EXPECT_EQ(NCFMEM(1, 2), 1);
+    EXPECT_EQ(NCFMEM(1, 1), 1);
+    EXPECT_EQ(RCFPAR(1, 1), 40.0);
+    EXPECT_EQ(RCFPAR(1, 2), 25.0);
+    EXPECT_EQ(RCFPAR(3, 2), 100.0);
+    EXPECT_EQ(FLDNAM(2).str(), "VM001");  // the name and the valve nodes read blank
+    EXPECT_EQ(ICFPAR(2, 2), 0);
+    EXPECT_EQ(FLDCON(1), 0.0);
+    // The valve event reads its type blank: message 16.
+    EXPECT_EQ(FLDTAB.NVLVEV, 0);
+    EXPECT_EQ(IOUNIT.NERROR, 1);
+}
+
+TEST_F(Rc13, LimitsEndTheDeck) {
+    // The element table full after the first member card.
+    MODCON.MALEN = 3;
+    runDeck({member("TUBE", {"1", "1", "2", "0", "0", "1", "30"}), member("TUBE", {"1", "1", "2", "0", "0", "1", "30"}),
+             member("TUBE", {"1", "1", "2", "0", "0", "1", "30"})});
+    EXPECT_EQ(members(), 1);
+    EXPECT_EQ(IOUNIT.NFATAL, 1);
+    EXPECT_TRUE(listed(" **** ERROR - ALLOWABLE NUMBER OF ELEMENTS EXCEEDED - MAXIMUM =     3"));
+
+    // 201 launch members.
+    again();
+    std::vector<std::string> deckCards(201, member("TUBE", {"1", "1", "2", "0", "0", "1", "30"}));
+    runDeck(deckCards);
+    EXPECT_EQ(members(), 200);
+    EXPECT_EQ(IOUNIT.NERROR, 1);
+    EXPECT_TRUE(listed(" **** ERROR **** MAXIMUM NUMBER OF FLOODED MEMBERS EXCEEDED. MAXIMUM=  200"));
+    EXPECT_EQ(CFPROP(4, 1), 0.0);  // the deck ended: no properties
+
+    // An unknown card kind ends the reading; the end of the deck still runs.
+    again();
+    runDeck({member("TUBE", {"1", "1", "2", "0", "0", "1", "30"}), member("TUBX", {"1"}),
+             member("TUBE", {"1", "1", "2", "0", "0", "1", "30"})});
+    EXPECT_EQ(members(), 1);
+    EXPECT_EQ(IOUNIT.NFATAL, 1);
+    EXPECT_GT(CFPROP(4, 1), 0.0);
+}
+
+// At the end of the deck: members whose volume, flood density or valve diameter a
+// later division needs, a flood density beyond the tolerance, gas densities.
+TEST_F(Rc13, EndOfDeckChecks) {
+    struct Case {
+        std::string card;
+        int warnings, errors;
+        const char* message;
+    } cases[] = {
+        {member("TUBE", {"1", "1", "2", "0", "0", "5", "30"}), 0, 1,
+         " **** ERROR **** FLOODED MEMBER ON ELEMENT    3 HAS NO INTERNAL VOLUME"},
+        {member("TUBE", {"1", "1", "2", "0", "8", "3", "30"}), 0, 1,
+         " **** ERROR **** FLOODED MEMBER ON ELEMENT    3 HAS A FLOOD DENSITY NOT ABOVE ZERO"},
+        {vtub({"1", "1", "2", "0", "0", "6"}), 0, 1,
+         " **** ERROR **** FLOODED MEMBER ON ELEMENT    3 HAS A VALVE OF ZERO DIAMETER"},
+        {vtub({"1", "1", "2", "0", "0", "7", "0", "0", "0", "0", "3", "4"}), 0, 1,
+         " **** ERROR **** FLOODED MEMBER ON ELEMENT    3 HAS A VALVE OF ZERO DIAMETER"},
+        {vtub({"1", "1", "2", "0", "0", "7"}), 0, 0, nullptr},  // no vent valve: its diameter is not needed
+        {vtub({"1", "1", "2", "0", "9", "2"}), 2, 0,
+         " **** WARNING **** DENSITY OF GAS FOR MATERIAL GROUP    9 CORRECTED TO THE MINIMUM DENSITY OF   0.170"},
+        {member("TUBE", {"1", "1", "2", "0", "0", "2", "30"}), 0, 1,
+         " **** ERROR **** GEOMETRIC GROUP NUMBER    2 DOES NOT CORRESPOND TO THE ELEMENT TYPE ON ELEMENT NUMBER    3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.card);
+        again();
+        geometry(5, model::kTUBE, {1.0, 0.5});
+        geometry(6, model::kVTUB, {1.2, 0.05, 0.0, 2.5, 0.15, 2.5});
+        geometry(7, model::kVTUB, {1.2, 0.05, 0.2, 2.5, 0.0, 2.5});
+        material(8, 0.0);
+        material(9, 1200.0, 0.0001);
+        runDeck({c.card});
+        EXPECT_EQ(NWARN, c.warnings);
+        EXPECT_EQ(IOUNIT.NERROR, c.errors);
+        if (c.message) {
+            EXPECT_TRUE(listed(c.message));
+        }
+    }
+    // Flood density 1200 against 1025: 17 per cent above, beyond 10.
+    EXPECT_TRUE(listed(" **** WARNING **** FLOOD DENSITY ON ELEMENT    3 IS GREATER THAN TOLERANCE PERCENTAGE OF      10.0"));
+}
+
+}  // namespace
+}  // namespace osk::floodtest
+
+namespace osk::floodtest {
+namespace {
+
+// With CONF the tables come from the restart file: the deck is not read, and the
+// member lists are rebuilt from each member's structure and sequence.
+TEST_F(Rc13, ContinuedFloodingRebuildsTheListsFromTheTables) {
+    runDeck({member("TUBE", {"2", "5", "6", "0", "0", "4", "40"}), member("TUBE", {"1", "1", "2", "0", "0", "1", "30"}),
+             vtub({"1", "2", "3", "0", "0", "2", "25", "100"})});
+    const double water = RCFVAR(1, 3);
+    const int elements = MODCON.MAXE;
+    FLDGRP = FloodGroups();  // what a restart run starts with
+    JOBCOM.IOPT(opt::CONF) = 1;
+    IOPR.fill(1);
+    cards(deckSection(13, "NONE", {}));
+    RC13();
+    EXPECT_EQ(MODCON.MAXE, elements);
+    EXPECT_EQ(RCFVAR(1, 3), water);
+    EXPECT_GT(water, 0.0);
+    EXPECT_EQ(floodGroupSize(1, 1), 2);
+    EXPECT_EQ(floodGroupMember(1, 1, 1), 2);
+    EXPECT_EQ(floodGroupMember(1, 1, 2), 3);
+    EXPECT_EQ(floodGroupMember(1, 2, 1), 1);
+    EXPECT_EQ(floodMemberElement(1), 3);
+    EXPECT_EQ(floodMemberElement(3), 5);
+    EXPECT_EQ(FLDGRP.label(3), 5);  // the internal number: the card gave none
+    EXPECT_EQ(IOPR(21, 1), 1);      // members present: the switches stay
+}
+
+}  // namespace
+}  // namespace osk::floodtest
+
+namespace osk::floodtest {
+namespace {
+
+// OPND finds the first element whose required nodes are all among the card's
+// first n numbers: against a direct search over a model of tubes, prisms,
+// triangles and quadrilateral plates (node 4 in the material word), on cards of
+// node numbers in every order, repeats included.
+TEST_F(Rc13, NodeCardsFindTheFirstMatchingElement) {
+    JOBCOM.IPROG = 2;
+    for (int u = 10; u <= 15; ++u) node(u, u, 0.0, -10.0);
+    const int types[] = {model::kTUBE, model::kPRIS, model::kTRIA, model::kQPPL, model::kPMAS};
+    unsigned seed = 12345;
+    auto next = [&seed](int m) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<unsigned>(m));
+    };
+    for (int i = 0; i < 60; ++i) {
+        const int t = types[next(5)];
+        const int e = element(1000 + i, t, 7 + next(6), 7 + next(6), 1, 1, 1);
+        ELMTAB.ELEM(3, e) = 7 + next(6);
+        ELMTAB.ELEM(4, e) = 7 + next(6);
+    }
+    auto direct = [&](const int (&c)[6]) {
+        for (int e = 1; e <= STRDAT.NELTOT; ++e) {
+            const int t = std::abs(ELMTAB.ELEM(6, e));
+            const int n = ETYREQ(1, t);
+            if (n <= 0) continue;
+            bool all = true;
+            for (int j = 1; j <= n; ++j) all = all && std::find(c, c + n, NODTAB.NODNO(ELMTAB.ELEM(j, e))) != c + n;
+            if (all) return e;
+        }
+        return 0;
+    };
+    std::vector<std::string> deckCards;
+    std::vector<int> expected;
+    for (int i = 0; i < 40; ++i) {
+        int c[6];
+        for (int& v : c) v = 10 + next(6);
+        expected.push_back(direct(c));
+        std::vector<std::string> fieldsOf{"0"};
+        for (const int v : c) fieldsOf.push_back(std::to_string(v));
+        deckCards.push_back(list(i % 2 ? "OPND" : "CLND", fieldsOf));
+        deckCards.push_back(member("FINI", {"1"}));  // one sequence per card
+    }
+    runDeck(deckCards);
+    int found = 0;
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE(i);
+        const int q = i + 1;
+        const int e = FREFLD.COUNT(q) == 1 ? FREFLD.ENTRY(q)(1, 1) : 0;
+        // A match that is not a tube is listed nowhere (message 3), like no match.
+        const int want = expected[static_cast<std::size_t>(i)];
+        const bool tube = want > 0 && std::abs(ELMTAB.ELEM(6, want)) == model::kTUBE;
+        EXPECT_EQ(e, tube ? want : 0);
+        found += tube;
+    }
+    EXPECT_GT(found, 3);  // the cards do find tubes
+}
+
+}  // namespace
+}  // namespace osk::floodtest
+
+namespace osk::floodtest {
+namespace {
+
+// Cards of every kind with fields of random digits, signs, points and letters:
+// the deck ends in its end block, the tables stay within their rows, and the
+// report prints.  (Run under the sanitizers, any reach outside a table fails.)
+TEST_F(Rc13, RandomCardsStayInsideTheTables) {
+    const char* kinds[] = {"TUBE", "ETUB", "OPEN", "CLOS", "CTUB", "FINI", "OPND", "CLND",
+                           "VTUB", "SMEM", "VTOL", "FTOL", "OPVL", "CLVL"};
+    const char alphabet[] = "0123456789012345678901234567890123456789     -+.EVMFLDNT";
+    unsigned seed = 777;
+    auto next = [&seed](int m) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<unsigned>(m));
+    };
+    int made = 0;
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        again();
+        JOBCOM.IPROG = 1 + round % 2;
+        JOBCOM.IFRFMT = round % 3 == 2 ? 1 : 0;
+        std::vector<std::string> deckCards;
+        for (int i = 0; i < 80; ++i) {
+            std::string c = head(kinds[next(14)]);
+            const char separator = JOBCOM.IFRFMT ? ',' : ' ';
+            if (JOBCOM.IFRFMT) c = "      CTRL," + std::string(kinds[next(14)]);
+            for (int col = static_cast<int>(c.size()); col < 80; ++col) {
+                const int r = next(static_cast<int>(sizeof alphabet) - 1);
+                c += (JOBCOM.IFRFMT && next(4) == 0) ? separator : alphabet[r];
+            }
+            // Small numbers now and then, so that nodes, materials and geometries exist.
+            if (!JOBCOM.IFRFMT && next(2) == 0) c.replace(15, 30, "    1    1    2    0    0    1");
+            deckCards.push_back(c);
+        }
+        runDeck(deckCards);
+        PRBALE();
+        made += members();
+        EXPECT_LE(MODCON.MAXE, 2 + flood::kMaxMembers);
+        EXPECT_GE(NOFSEQ, 1);
+        EXPECT_LE(NOFSEQ, flood::kMaxSequences);
+        EXPECT_LE(FLDTAB.NVLVEV, flood::kMaxValveEvents);
+        for (int k = 1; k <= flood::kMaxMembers; ++k)
+            for (int i = 1; i <= 3; ++i) ASSERT_TRUE(std::isfinite(RCFVAR(i, k)));
+    }
+    EXPECT_GT(made, 20);  // the cards did make members
+}
+
+}  // namespace
+}  // namespace osk::floodtest
