@@ -15,8 +15,12 @@
 #include "launch/pending.h"
 #include "launch/resultsentries.h"
 #include "launch/rocker.h"
+#include "flooding/fldtables.h"
 #include "loads/cables.h"
+#include "loads/elements.h"
+#include "loads/elemloop.h"
 #include "loads/elmwrk.h"
+#include "loads/strforces.h"
 #include "loads/tubeloads.h"
 #include "loads/tubimm.h"
 #include "model/kernels/solvers.h"
@@ -37,6 +41,8 @@ constexpr int kDry = 7;
 bool option(int k) { return JOBCOM.IOPT(k) == 1; }
 bool fatal() { return IOUNIT.NFATAL > 0; }
 int& ldopWord() { return JOBCOM.IOPT(opt::LDOP); }
+// Flooded members of structure s: those of flood sequence 1.
+int floodedMembers(int s) { return s >= 1 && s <= 3 ? std::max<int>(NCFMEM(1, s), 0) : 0; }
 int structures() { return std::clamp(static_cast<int>(STRDAT.NSTRUC), 0, 3); }
 const LaunchResultsEntries& results() { return launchResultsEntries(); }
 // The results file collects the elements, the barge points and the rocker parts
@@ -59,7 +65,7 @@ int latestOutputStep() { return LDRIVE.outputStep; }
 // What the driver adds to each element of the element loop: the results-file
 // collection, the immersion-code counts of the tubes and the load records of the
 // load-generation evaluation.
-void elementHook(const LaunchElement& e, void* /*context*/) {
+void elementHook(const ElementVisit& e, void* /*context*/) {
     auto& d = LDRIVE;
     d.IJ2 = e.IJ2;
     d.NCS = e.NCS;
@@ -139,7 +145,7 @@ void structureLoads(int s) {
     launchElementLoop(s, d.ZMAX, d.ZMIN, &elementHook, nullptr);
     if (collecting()) call(results().endStructurePass);
     if (d.level >= 2) rf::write(IOUNIT.LPRINT, "(8I5)", {std::span<const int>(d.NCSCNT.span())});
-    const int n = floodedMemberCount(s);
+    const int n = floodedMembers(s);
     if (n != 0) {
         t.NFLMEM(s) = n;
         for (int m = 1; m <= n; ++m) {
@@ -178,10 +184,10 @@ Evaluation evaluate() {
     auto& t = TSTEP;
     auto& c = LCONTC;
     for (;;) {
-        FLDSTP.ISUB = 0;
-        LSUMS.STFMAT.fill(0.0);
-        LSUMS.RGLMM.fill(0.0);
-        LSUMS.RTOTF.fill(0.0);
+        FLDSUB.ISUB = 0;
+        EQNTRM.STFMAT.fill(0.0);
+        EQNTRM.RGLMM(1).fill(0.0);
+        EQNTRM.RTOTF(1).fill(0.0);
         STRDAT.ACCN.fill(0.0);
         ZERFRC();
         CTNDOF();
@@ -229,12 +235,12 @@ Evaluation evaluate() {
 
 // Flooding sub-steps after the step's evaluations.
 void floodingSubSteps() {
-    auto& f = FLDSTP;
+    auto& f = FLDSUB;
     for (int n = 1; n <= f.NSUB; ++n) {
         f.ISUB = n;
         for (int pass = 1; pass <= 2; ++pass) {
             for (int s = 1; s <= 3; ++s) {
-                const int members = floodedMemberCount(s);
+                const int members = floodedMembers(s);
                 for (int m = 1; m <= members; ++m) {
                     int code = 0;
                     CFVTUB(1, s, STRDAT.NELTOT + m, code);
@@ -300,7 +306,7 @@ bool setUp() {
     }
     t.DT(4) = TSEGS.SEGDT(1);
     call(results().setPrintedLines, 55);
-    for (int s = 1; s <= 2; ++s) t.NFLMEM(s) = floodedMemberCount(s);
+    for (int s = 1; s <= 2; ++s) t.NFLMEM(s) = floodedMembers(s);
     CABCCG();
     HMOMON(0);
     d.segment = 1;
@@ -314,7 +320,7 @@ void RWLSCR() { rf::rewind(IOUNIT.NSD13); }
 
 void ZERFRC() {
     clearWaterplaneSums();
-    clearBallastTotals();
+    BALTOT.fill(0.0);
 }
 
 void MDYNAM() {
@@ -329,7 +335,7 @@ void MDYNAM() {
             t.DT(4) = TSEGS.SEGDT(d.segment);
             d.stepInSegment = 1;
         }
-        auto& f = FLDSTP;
+        auto& f = FLDSUB;
         const double subSteps = d.DTFLD > 0.0 ? t.DT(4) / d.DTFLD + sp(0.99999) : 0.0;
         f.NSUB = subSteps >= 1.0 ? static_cast<int>(std::min(subSteps, 1.0E9)) : 1;
         f.DTSUB = t.DT(4) / f.NSUB;

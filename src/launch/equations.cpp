@@ -8,7 +8,7 @@
 #include "jobcontrol/runfiles.h"
 #include "launch/geom3.h"
 #include "launch/launchstate.h"
-#include "launch/pending.h"
+#include "loads/strforces.h"
 #include "model/launchblocks.h"
 #include "model/strdat.h"
 #include "model/tables.h"
@@ -21,7 +21,7 @@ namespace {
 using namespace launch::geom;
 
 // S of S v = v x r.
-Mat3 leverMatrix(const Vec3& r) {
+Mat3 leverMatrix(const Vector3& r) {
     Mat3 S;
     S(1, 2) = r[2], S(1, 3) = -r[1];
     S(2, 1) = -r[2], S(2, 3) = r[0];
@@ -29,12 +29,12 @@ Mat3 leverMatrix(const Vec3& r) {
     return S;
 }
 
-Vec3 unit(const Vec3& v) {
+Vector3 unit(const Vector3& v) {
     const double n = std::sqrt(dot(v, v));
     return n > 0.0 ? scale(1.0 / n, v) : v;
 }
 
-Vec3 nodePosition(int node, int s) {
+Vector3 nodePosition(int node, int s) {
     double x = 0.0, y = 0.0, z = 0.0;
     NODEPN(node, s, x, y, z);
     return {x, y, z};
@@ -54,8 +54,8 @@ void printSystem(const char* title, int n) {
 // The rocker rotation equation, index n.
 void rockerEquation(int n, int level) {
     auto& e = EQNSYS;
-    const auto& MR1 = LSUMS.RGLMM;
-    const auto& FR1 = LSUMS.RTOTF;
+    const auto& MR1 = EQNTRM.RGLMM(1);
+    const auto& FR1 = EQNTRM.RTOTF(1);
     if (level >= 3)
         rf::write(IOUNIT.LDEBUG, "(A,2I5)", {" ADDING FULL ROCKER EQUATION", LCONTC.LINCON, RKRDAT.NROKIN});
     if (RKRDAT.NCNPT != 0) {
@@ -71,15 +71,15 @@ void rockerEquation(int n, int level) {
         e.EQNMAT(n, n) = MR1(5, 5) + e.D13;
         e.EQNRHS(n) = FR1(5) + e.B13;
     } else {
-        const Vec3 r = sub({TSTEP.RPIN(1), TSTEP.RPIN(2), TSTEP.RPIN(3)}, motion(STRDAT.POSN, 1, 2));
+        const Vector3 r = sub({TSTEP.RPIN(1), TSTEP.RPIN(2), TSTEP.RPIN(3)}, motion(STRDAT.POSN, 1, 2));
         Mat3 Dt;
         for (int i = 1; i <= 3; ++i)
             for (int j = 1; j <= 3; ++j) Dt(i, j) = TSTEP.DEFLT(j, i);
         const Mat3 lower = mul(transpose(leverMatrix(r)), Dt);
         // T v for v = (v1, v2): (Dt v1, lower v1 + Dt v2).
         auto transfer = [&](const double* v, double* out) {
-            const Vec3 v1 = {v[0], v[1], v[2]}, v2 = {v[3], v[4], v[5]};
-            const Vec3 t1 = times(Dt, v1), t2 = add(times(lower, v1), times(Dt, v2));
+            const Vector3 v1 = {v[0], v[1], v[2]}, v2 = {v[3], v[4], v[5]};
+            const Vector3 t1 = times(Dt, v1), t2 = add(times(lower, v1), times(Dt, v2));
             for (int i = 0; i < 3; ++i) out[i] = t1[static_cast<std::size_t>(i)], out[i + 3] = t2[static_cast<std::size_t>(i)];
         };
         double m[6], c[6], tm[6], tc[6];
@@ -92,7 +92,7 @@ void rockerEquation(int n, int level) {
             e.EQNMAT(6 + j, n) = tc[j - 1];
         }
         e.EQNMAT(n, n) = MR1(5, 5);
-        const Vec3 w = motion(STRDAT.VEL, 4, 2);
+        const Vector3 w = motion(STRDAT.VEL, 4, 2);
         e.EQNRHS(n) = FR1(5) - dot({tm[0], tm[1], tm[2]}, cross(w, cross(w, r)));
     }
 }
@@ -110,10 +110,10 @@ void connection(int i) {
     const auto validStructure = [&](int s) { return s >= 1 && s <= nstruc; };
     if (type != 0 && type != 3 && validStructure(rec(1, i)) && validStructure(rec(5, i)) &&
         validNode(rec(2, i)) && validNode(rec(3, i)) && validNode(rec(6, i)) && validNode(rec(7, i))) {
-        const Vec3 a1 = unit(sub(nodePosition(rec(3, i), rec(1, i)), nodePosition(rec(2, i), rec(1, i))));
-        const Vec3 a2 = unit(sub(nodePosition(rec(7, i), rec(5, i)), nodePosition(rec(6, i), rec(5, i))));
+        const Vector3 a1 = unit(sub(nodePosition(rec(3, i), rec(1, i)), nodePosition(rec(2, i), rec(1, i))));
+        const Vector3 a2 = unit(sub(nodePosition(rec(7, i), rec(5, i)), nodePosition(rec(6, i), rec(5, i))));
         if (type == 1) {
-            const Vec3 a3 = cross(a1, a2);
+            const Vector3 a3 = cross(a1, a2);
             for (int j = 1; j <= 3; ++j) {
                 H(1, j) = a1[static_cast<std::size_t>(j - 1)];
                 H(2, j) = a2[static_cast<std::size_t>(j - 1)];
@@ -130,8 +130,8 @@ void connection(int i) {
         const int node = rec(k == 1 ? 2 : 6, i);
         if (!validStructure(s) || !validNode(node)) continue;  // fixed reference axes carry no unknowns
         const double sigma = k == 1 ? 1.0 : -1.0;
-        const Vec3 P = nodePosition(node, s);
-        Vec3 r, rF;
+        const Vector3 P = nodePosition(node, s);
+        Vector3 r, rF;
         Mat3 G = H;
         const bool atPin = s == 2 && RKRDAT.NCNPT > 0;
         if (atPin) {
@@ -166,8 +166,8 @@ void connection(int i) {
                     e.EQNMAT(11, c0 + b) += TRKDAT.FRCDYN * ROCKER.RPST(1, pin) * e.EQNMAT(9, c0 + b);
             }
         }
-        const Vec3 w = motion(STRDAT.VEL, 4, s);
-        const Vec3 centripetal = times(H, cross(w, cross(w, rF)));
+        const Vector3 w = motion(STRDAT.VEL, 4, s);
+        const Vector3 centripetal = times(H, cross(w, cross(w, rF)));
         for (int a = 1; a <= 3; ++a) e.EQNRHS(c0 + a) -= sigma * centripetal[static_cast<std::size_t>(a - 1)];
     }
     for (int a = 1; a <= 3; ++a)
@@ -196,7 +196,7 @@ void APPCON(int& N) {
     }
     const int m = 6 * nstruc;
     for (int j = 1; j <= m; ++j) {
-        for (int i = 1; i <= m; ++i) e.EQNMAT(i, j) = LSUMS.STFMAT(i, j);
+        for (int i = 1; i <= m; ++i) e.EQNMAT(i, j) = EQNTRM.STFMAT(i, j);
         e.EQNRHS(j) = STRDAT.ACCN((j - 1) % 6 + 1, (j - 1) / 6 + 1);
     }
     if (level >= 5) printSystem("EQN OF MOTION BEFORE APP OF HINGE B.C.", m);

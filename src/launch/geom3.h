@@ -11,7 +11,7 @@
 
 namespace osk::launch::geom {
 
-using Vec3 = std::array<double, 3>;
+using Vector3 = std::array<double, 3>;
 using Mat3 = FMatrix<double, 3, 3>;
 
 inline Mat3 rotmat(double roll, double pitch, double yaw) {
@@ -36,33 +36,33 @@ inline Mat3 transpose(const Mat3& a) {
         for (int j = 1; j <= 3; ++j) t(i, j) = a(j, i);
     return t;
 }
-inline Vec3 times(const Mat3& a, const Vec3& x) {
-    Vec3 y{};
+inline Vector3 times(const Mat3& a, const Vector3& x) {
+    Vector3 y{};
     for (int i = 1; i <= 3; ++i)
         for (int k = 1; k <= 3; ++k) y[static_cast<std::size_t>(i - 1)] += a(i, k) * x[static_cast<std::size_t>(k - 1)];
     return y;
 }
-inline Vec3 cross(const Vec3& a, const Vec3& b) {
+inline Vector3 cross(const Vector3& a, const Vector3& b) {
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
-inline double dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-inline Vec3 add(const Vec3& a, const Vec3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-inline Vec3 sub(const Vec3& a, const Vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-inline Vec3 scale(double s, const Vec3& a) { return {s * a[0], s * a[1], s * a[2]}; }
+inline double dot(const Vector3& a, const Vector3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+inline Vector3 add(const Vector3& a, const Vector3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+inline Vector3 sub(const Vector3& a, const Vector3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+inline Vector3 scale(double s, const Vector3& a) { return {s * a[0], s * a[1], s * a[2]}; }
 
 template <class Col>
-Vec3 column(Col&& get) {
+Vector3 column(Col&& get) {
     return {get(1), get(2), get(3)};
 }
 // Three words first .. first + 2 of column s of a 6 x 3 motion array.
-inline Vec3 motion(const FMatrix<double, 6, 3>& m, int first, int s) {
+inline Vector3 motion(const FMatrix<double, 6, 3>& m, int first, int s) {
     return {m(first, s), m(first + 1, s), m(first + 2, s)};
 }
-inline Vec3 row(const Mat3& m, int i) { return {m(i, 1), m(i, 2), m(i, 3)}; }
+inline Vector3 row(const Mat3& m, int i) { return {m(i, 1), m(i, 2), m(i, 3)}; }
 
 // A point given in the model axes of structure s (1-4), in global axes.
-inline Vec3 structurePoint(int s, const Vec3& p) {
-    Vec3 g = p;
+inline Vector3 structurePoint(int s, const Vector3& p) {
+    Vector3 g = p;
     NODEPN(0, s, g[0], g[1], g[2]);
     return g;
 }

@@ -24,7 +24,7 @@ using namespace launch::geom;
 
 bool option(int k) { return JOBCOM.IOPT(k) == 1; }
 
-void writeThree(std::string_view label, const Vec3& v) {
+void writeThree(std::string_view label, const Vector3& v) {
     rf::write(IOUNIT.LDEBUG, "(A,3F12.4)", {label, std::span<const double>(v)});
 }
 void writeSix(std::string_view label, std::span<const double> v) {
@@ -32,7 +32,7 @@ void writeSix(std::string_view label, std::span<const double> v) {
 }
 
 // Rotation by the rotation vector theta (the transpose of ROTVEC's matrix).
-Mat3 rotationOf(const Vec3& theta) {
+Mat3 rotationOf(const Vector3& theta) {
     Mat3 t;
     ROTVEC(theta, t.span());
     return transpose(t);
@@ -41,7 +41,7 @@ Mat3 rotationOf(const Vec3& theta) {
 // The reference point of the hinge-based integration of structure s, model axes:
 // the structure's first hinge node in the first connection, or the barges'
 // composite centre while the hinge is locked.
-Vec3 hingeReference(int s) {
+Vector3 hingeReference(int s) {
     if (RKRDAT.connectionTypes(1) == 3) return {CONFRM.BARCCG(1, s), CONFRM.BARCCG(2, s), CONFRM.BARCCG(3, s)};
     int node = 0;
     if (TRKDAT.CONREC(1, 1) == s) node = TRKDAT.CONREC(2, 1);
@@ -56,7 +56,7 @@ void integrateAboutHinge(int s, bool corrector, int level) {
     auto& st = STRDAT;
     const double h = TSTEP.DT(4);
     for (int i = 1; i <= 6; ++i) st.ACC(i, s) = st.ACCN(i, s);
-    Vec3 p = hingeReference(s);
+    Vector3 p = hingeReference(s);
     double V[6] = {}, A[6] = {};
     NODPVA(0, s, p, std::span<double, 6>(V), std::span<double, 6>(A));
     for (int i = 4; i <= 6; ++i) {
@@ -77,12 +77,12 @@ void integrateAboutHinge(int s, bool corrector, int level) {
             D[i] = (h / 3.0) * dvc;
         }
     }
-    const Vec3 theta = {D[3], D[4], D[5]};
-    const Vec3 T = motion(st.POSN, 1, s);
-    const Vec3 r1 = times(rotationOf(theta), sub(p, T));
-    const Vec3 moved = sub(add(p, {D[0], D[1], D[2]}), r1);
-    const Vec3 w = {V[3], V[4], V[5]};
-    const Vec3 vcg = sub({V[0], V[1], V[2]}, cross(w, r1));
+    const Vector3 theta = {D[3], D[4], D[5]};
+    const Vector3 T = motion(st.POSN, 1, s);
+    const Vector3 r1 = times(rotationOf(theta), sub(p, T));
+    const Vector3 moved = sub(add(p, {D[0], D[1], D[2]}), r1);
+    const Vector3 w = {V[3], V[4], V[5]};
+    const Vector3 vcg = sub({V[0], V[1], V[2]}, cross(w, r1));
     for (int i = 1; i <= 3; ++i) {
         TSTEP.DELU(i, s) = moved[i - 1] - T[i - 1];
         TSTEP.DELU(i + 3, s) = theta[i - 1];
@@ -248,10 +248,10 @@ void NODPVA(int NODE, int ISTR, std::span<double, 3> PSNODE, std::span<double, 6
     double x = PSNODE[0], y = PSNODE[1], z = PSNODE[2];
     NODEPN(NODE, ISTR, x, y, z);
     PSNODE[0] = x, PSNODE[1] = y, PSNODE[2] = z;
-    const Vec3 r = sub({x, y, z}, motion(st.POSN, 1, ISTR));
-    const Vec3 w = motion(st.VEL, 4, ISTR);
-    const Vec3 a = motion(st.ACC, 4, ISTR);
-    const Vec3 x2 = cross(w, r), x3 = cross(w, x2), x4 = cross(a, r);
+    const Vector3 r = sub({x, y, z}, motion(st.POSN, 1, ISTR));
+    const Vector3 w = motion(st.VEL, 4, ISTR);
+    const Vector3 a = motion(st.ACC, 4, ISTR);
+    const Vector3 x2 = cross(w, r), x3 = cross(w, x2), x4 = cross(a, r);
     for (int i = 0; i < 3; ++i) {
         VENODE[static_cast<std::size_t>(i)] = st.VEL(i + 1, ISTR) + x2[i];
         ACNODE[static_cast<std::size_t>(i)] = st.ACC(i + 1, ISTR) + x3[i] + x4[i];
@@ -328,7 +328,7 @@ void UPDORI() {
     const bool cgas = option(opt::CGAS);
     const int nstruc = std::clamp(st.NSTRUC, 0, 3);
     for (int s = cgas ? 1 : 2; s <= nstruc; ++s) {
-        const Vec3 theta = motion(t.DELU, 4, s);
+        const Vector3 theta = motion(t.DELU, 4, s);
         const double m = std::sqrt(dot(theta, theta));
         const double rho = std::hypot(theta[0], theta[1]);
         const double psi = rho > sp(1.0E-6) ? std::atan2(theta[1], theta[0]) : 0.0;
@@ -369,16 +369,16 @@ void UPDORI() {
         }
     c.RABT = mul(d.DEBT, transpose(M2));
     c.RAJT = mul(d.DEJT, transpose(M1));
-    const Vec3 along = row(c.RAJT, 1), across = row(c.RABT, 2), normal = cross(along, across);
+    const Vector3 along = row(c.RAJT, 1), across = row(c.RABT, 2), normal = cross(along, across);
     for (int j = 1; j <= 3; ++j) {
         t.DEFLT(1, j) = along[j - 1];
         t.DEFLT(2, j) = across[j - 1];
         t.DEFLT(3, j) = normal[j - 1];
     }
-    const Vec3 xajt = structurePoint(1, {d.POJT(1) + st.CGST(1, 1), d.POJT(2) + st.CGST(2, 1), d.POJT(3) + st.CGST(3, 1)});
-    const Vec3 xabt = structurePoint(2, {d.POBT(1) + st.CGST(1, 2), d.POBT(2) + st.CGST(2, 2), d.POBT(3) + st.CGST(3, 2)});
+    const Vector3 xajt = structurePoint(1, {d.POJT(1) + st.CGST(1, 1), d.POJT(2) + st.CGST(2, 1), d.POJT(3) + st.CGST(3, 1)});
+    const Vector3 xabt = structurePoint(2, {d.POBT(1) + st.CGST(1, 2), d.POBT(2) + st.CGST(2, 2), d.POBT(3) + st.CGST(3, 2)});
     const int k = JOBCOM.NRPIN >= 1 && JOBCOM.NRPIN <= 3 ? JOBCOM.NRPIN : 1;
-    Vec3 rpin = structurePoint(2, {d.RPNTAB(1, k), d.RPNTAB(2, k), d.RPNTAB(3, k)});
+    Vector3 rpin = structurePoint(2, {d.RPNTAB(1, k), d.RPNTAB(2, k), d.RPNTAB(3, k)});
     if (JOBCOM.NROLL != 0) {
         if (JOBCOM.NROLL == 1) INTWRK.rollSign = -1.0;
         else if (JOBCOM.NROLL == 3) INTWRK.rollSign = 1.0;

@@ -16,7 +16,7 @@
 #include "jobcontrol/runfiles.h"
 #include "launch/driver.h"
 #include "launch/launchstate.h"
-#include "launch/pending.h"
+#include "flooding/fldtables.h"
 #include "launch/resultsentries.h"
 #include "launch_fixture.h"
 #include "model/launchblocks.h"
@@ -273,9 +273,9 @@ TEST_F(DriverTest, FloodingSubSteps) {
         segments({{1, c.dt}});
         if (c.traceSubSteps > 0) traceDriver(0, c.traceSubSteps, 0);
         MDYNAM();
-        EXPECT_EQ(FLDSTP.NSUB, c.nsub) << c.dt;
-        EXPECT_NEAR(FLDSTP.DTSUB, c.dt / c.nsub, 1e-15);
-        EXPECT_EQ(FLDSTP.ISUB, c.nsub);
+        EXPECT_EQ(FLDSUB.NSUB, c.nsub) << c.dt;
+        EXPECT_NEAR(FLDSUB.DTSUB, c.dt / c.nsub, 1e-15);
+        EXPECT_EQ(FLDSUB.ISUB, c.nsub);
     }
 }
 

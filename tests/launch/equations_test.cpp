@@ -7,7 +7,7 @@
 #include "jobcontrol/runfiles.h"
 #include "launch/equations.h"
 #include "launch/launchstate.h"
-#include "launch/pending.h"
+#include "loads/strforces.h"
 #include "launch_fixture.h"
 #include "model/kernels/solvers.h"
 #include "model/launchblocks.h"
@@ -28,7 +28,7 @@ protected:
     static void massBlock(int s, double m, double ixx, double iyy, double izz) {
         const int o = 6 * (s - 1);
         const double d[6] = {m, m, m, ixx, iyy, izz};
-        for (int i = 1; i <= 6; ++i) LSUMS.STFMAT(o + i, o + i) = d[i - 1];
+        for (int i = 1; i <= 6; ++i) EQNTRM.STFMAT(o + i, o + i) = d[i - 1];
     }
     // Two barges: structure 2 with its centre at the origin, structure 3 with its
     // centre at (20, 0, 0), joined at node 1 (10, 0, 0); node 2 (10, 10, 0) gives
@@ -60,10 +60,10 @@ protected:
 TEST_F(EquationsTest, PlainStructuresCopyTheirEquations) {
     STRDAT.NSTRUC = 2;
     for (int i = 1; i <= 12; ++i) {
-        for (int j = 1; j <= 12; ++j) LSUMS.STFMAT(i, j) = 100.0 * i + j;
+        for (int j = 1; j <= 12; ++j) EQNTRM.STFMAT(i, j) = 100.0 * i + j;
         STRDAT.ACCN((i - 1) % 6 + 1, (i - 1) / 6 + 1) = -i;
     }
-    LSUMS.STFMAT(13, 13) = 7.0;  // beyond the structures: not part of the system
+    EQNTRM.STFMAT(13, 13) = 7.0;  // beyond the structures: not part of the system
     int n = -1;
     APPCON(n);
     EXPECT_EQ(n, 12);
@@ -79,8 +79,8 @@ TEST_F(EquationsTest, RockerEquationOnTheBarge) {
     RKRDAT.NROKIN = 2;
     RKRDAT.NCNPT = 1;
     for (int i = 1; i <= 6; ++i)
-        for (int j = 1; j <= 6; ++j) LSUMS.RGLMM(i, j) = 10.0 * i + j;
-    LSUMS.RTOTF(5) = 4.0;
+        for (int j = 1; j <= 6; ++j) EQNTRM.RGLMM(1)(i, j) = 10.0 * i + j;
+    EQNTRM.RTOTF(1)(5) = 4.0;
     for (int j = 1; j <= 12; ++j) {
         EQNSYS.R13(j) = 0.5 * j;
         EQNSYS.C13(j) = -0.25 * j;
@@ -111,8 +111,8 @@ TEST_F(EquationsTest, RockerEquationAfterSeparation) {
     TSTEP.RPIN(3) = 2.0;
     STRDAT.VEL(4, 2) = 1.0;
     const double row[6] = {1.0, 0.0, 1.0, 0.0, 5.0, 0.0};
-    for (int j = 1; j <= 6; ++j) LSUMS.RGLMM(5, j) = LSUMS.RGLMM(j, 5) = row[j - 1];
-    LSUMS.RTOTF(5) = 4.0;
+    for (int j = 1; j <= 6; ++j) EQNTRM.RGLMM(1)(5, j) = EQNTRM.RGLMM(1)(j, 5) = row[j - 1];
+    EQNTRM.RTOTF(1)(5) = 4.0;
     int n = 0;
     APPCON(n);
     ASSERT_EQ(n, 13);
@@ -166,8 +166,8 @@ TEST_F(EquationsTest, FreeHingeCarriesNoMomentAboutItsAxis) {
 TEST_F(EquationsTest, HingeAndRockerTogether) {
     twoBarges(3);
     RKRDAT.NROKIN = 2;
-    LSUMS.RGLMM(5, 5) = 50.0;
-    LSUMS.RTOTF(5) = 10.0;
+    EQNTRM.RGLMM(1)(5, 5) = 50.0;
+    EQNTRM.RTOTF(1)(5) = 10.0;
     int n = 0;
     APPCON(n);
     ASSERT_EQ(n, 25);
