@@ -64,7 +64,7 @@ void buildJacket() {
     STRDAT.CGST(1, 1) = 75, STRDAT.CGST(2, 1) = 40, STRDAT.CGST(3, 1) = -15;
     STRDAT.POSN(1, 1) = 75, STRDAT.POSN(2, 1) = 40, STRDAT.POSN(3, 1) = -15;
     TSTEP.XREF(1, 1) = TSTEP.YREF(2, 1) = TSTEP.ZREF(3, 1) = 1.0;
-    STRDAT.SMASS(1) = 2.0e7;
+    STRDAT.SMASS(1) = 5.5e7;
     STRDAT.STRINR(1, 1) = STRDAT.STRINR(4, 1) = STRDAT.STRINR(6, 1) = 1.0e11;
     WAVTAB.NWAVE = 10;
     for (int i = 1; i <= 10; ++i) {
