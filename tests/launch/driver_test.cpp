@@ -18,6 +18,8 @@
 #include "launch/launchstate.h"
 #include "flooding/fldtables.h"
 #include "launch/resultsentries.h"
+#include "launch/rocker.h"
+#include "loads/strforces.h"
 #include "launch_fixture.h"
 #include "model/launchblocks.h"
 #include "model/strdat.h"
@@ -247,6 +249,34 @@ TEST_F(DriverTest, EquilibriumSchemeEvaluatesOncePerStepAndKeepsTheTime) {
     EXPECT_EQ(TSTEP.TIMNOW, 0.0);
     EXPECT_EQ(TSTEP.ITIME, 6);
     EXPECT_LT(STRDAT.POSN(3, 1), 0.0);
+}
+
+// The rockers pass their plate boxes through the trapezoid and plate chains as
+// structure 4, and their total reaches the rocker terms of the equations.
+TEST_F(DriverTest, RockersAreStructureFour) {
+    for (int i = 1; i <= 3; ++i) {
+        TRKDAT.DEBT(i, i) = 1.0;
+        TSTEP.DEFLT(i, i) = 1.0;
+        RKRDAT.RPREF(i, i) = 1.0;
+    }
+    TRKDAT.TRKWID = 10.0;
+    STRDAT.CGST(3, 2) = 5.0;
+    RKRDAT.NUMROK = 1;
+    ROCKER.RMASS(1) = 5000.0;
+    const double stations[2][5] = {{-2.0, 0.0, 0.0, 0.8, 0.5}, {4.0, 0.0, 0.0, 0.4, 0.5}};
+    for (const auto& st : stations) {
+        const int j = ++ROCKER.NRAXS(1);
+        const double v[7] = {st[0], st[1], st[2], st[3], st[4], 0.7, 1.1};
+        for (int k = 1; k <= 7; ++k) ROCKER.RKSECT(k, j, 1) = v[k - 1];
+    }
+    CALCRP();
+    segments({{2, 0.05}});
+    MDYNAM();
+    EXPECT_EQ(IOUNIT.NFATAL, 0);
+    EXPECT_NEAR(EQNTRM.RGLMM(1)(1, 1), 5000.0, 1e-9);
+    EXPECT_NEAR(EQNTRM.RGLMM(2)(3, 3), 5000.0, 1e-9);
+    // The jacket is not held by them yet: it falls freely.
+    EXPECT_NEAR(STRDAT.POSN(3, 1), -0.5 * sp(9.81) * 0.01, 1e-12);
 }
 
 TEST_F(DriverTest, FatalErrorEndsTheAnalysisAtOnce) {
