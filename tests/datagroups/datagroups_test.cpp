@@ -12,7 +12,10 @@
 #include "frame/message.h"
 #include "frame/progstart.h"
 #include "storage/dhs.h"
+#include "storage/alloc.h"
+#include "storage/cio/catalog.h"
 #include "storage/mdfile.h"
+#include "storage/textpack.h"
 
 namespace {
 
@@ -361,12 +364,19 @@ TEST_F(DataGroupTest, TwoHundredTablesAtMost) {
 // groups complete others to the file; every record stays reachable.
 TEST_F(DataGroupTest, TwelveGrowingGroupsShareNineWorkArrays) {
     startDatabase();
-    for (int round = 1; round <= 3; ++round)
+    for (int round = 1; round <= 3; ++round) {
+        if (round == 2) {
+            // The tenth group found every work array taken and completed the first one.
+            EXPECT_EQ(dgWord(ind("U01"), IATAB), 0);
+            EXPECT_EQ(dgWord(ind("U01"), NWALL), 1);
+            EXPECT_EQ(dgWord(ind("U10"), NWALL), -1);
+        }
         for (int k = 1; k <= 12; ++k) {
             char n[9];
             std::snprintf(n, sizeof n, "U%02d", k);
             ASSERT_EQ(put(n, {static_cast<float>(round), static_cast<float>(100 * k + round)}) >= 0, true) << n;
         }
+    }
     int e = 0;
     for (int k = 1; k <= 12; ++k) {
         char n[9];
@@ -479,6 +489,221 @@ TEST_F(DataGroupTest, UnformattedLayouts) {
     std::memcpy(&w5, bytes.data() + h + 32 + 4, 4);
     EXPECT_EQ(w1, 3000.0f);
     EXPECT_EQ(w5, 4.0f);
+}
+
+TEST_F(DataGroupTest, UnformattedRecordsReadByAnIndependentDecoder) {
+    if (std::system("python3 -c 1 > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not available";
+    startDatabase();
+    startSequential("dec.bin", "UNFORMATTED");
+    EXPECT_EQ(put("GCOORD", {1, 0, 0, -40}), 0);
+    EXPECT_EQ(put("GELREF1", {1, 2, 3, 4, 5, 6}), 0);
+    std::vector<float> big(3000);
+    big[0] = 3000;
+    for (int k = 1; k < 3000; ++k) big[static_cast<std::size_t>(k)] = static_cast<float>(k);
+    int nwput = 3000, e = 0;
+    PRES73("HIERARCH", 3000, big, nwput, e);
+    EXPECT_EQ(e, 0);
+    // A DATE record with two text lines, each a record of 72 characters.
+    std::vector<float> date(43, 0.0f);
+    const float head[] = {43, 1, 0, 2, 72};
+    std::copy(head, head + 5, date.begin());
+    for (int line = 0; line < 2; ++line) {
+        std::array<int, 19> packed{};
+        int nchar = 0, nwords = 0;
+        TXPK73(std::string(72, line == 0 ? 'A' : 'B'), nchar, packed, nwords);
+        std::memcpy(&date[static_cast<std::size_t>(5 + 19 * line)], packed.data(), sizeof packed);
+    }
+    nwput = 43;
+    PRES73("DATE", 43, date, nwput, e);
+    EXPECT_EQ(e, 0);
+    rf::close(20);
+    const std::string cmd = "python3 " + std::string(OSK_SOURCE_DIR) + "/tests/datagroups/decode_records.py " +
+                            path("dec.bin") + " > " + path("dec.txt");
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(path("dec.txt"));
+    std::vector<std::string> got;
+    for (std::string l; std::getline(in, l);) got.push_back(l);
+    const std::vector<std::string> expected{
+        "[GCOORD  ] 1 0 0 -40",
+        "[GELREF1 ] 1 2 3 4",
+        "[        ] 5 6 0 0",
+        "[HIERARCH] 3000 1 2 3",
+        "1024 words 4 .. 1027",
+        "1024 words 1028 .. 2051",
+        "948 words 2052 .. 2999",
+        "[DATE    ] 1 0 2 72",
+        "72 bytes [" + std::string(72, 'A') + "]",
+        "72 bytes [" + std::string(72, 'B') + "]"};
+    EXPECT_EQ(got, expected);
+}
+
+TEST_F(DataGroupTest, TextRecordsOnAFormattedFile) {
+    startDatabase();
+    startSequential("text.fem", "FORMATTED");
+    std::vector<float> date(43, 0.0f);
+    const float head[] = {43, 1, 0, 2, 72};
+    std::copy(head, head + 5, date.begin());
+    for (int line = 0; line < 2; ++line) {
+        std::array<int, 19> packed{};
+        int nchar = 0, nwords = 0;
+        TXPK73(std::string(72, line == 0 ? 'A' : 'B'), nchar, packed, nwords);
+        std::memcpy(&date[static_cast<std::size_t>(5 + 19 * line)], packed.data(), sizeof packed);
+    }
+    // Cut after the first line: 7304, the second line follows through PREM73.
+    int nwput = 30, e = 0;
+    PRES73("DATE", 43, date, nwput, e);
+    EXPECT_EQ(e, dg::kLongRecord);
+    EXPECT_EQ(nwput, 24);
+    std::vector<float> rest(date.begin() + 24, date.end());
+    nwput = 1024;
+    PREM73("DATE", 19, {}, 0, 25, rest, nwput, e);
+    EXPECT_EQ(e, 0);
+    // A TD record: one name line of 5 characters and one text line of 12.
+    std::vector<float> td(11, 0.0f);
+    const float tdHead[] = {11, 7, 105, 111};
+    std::copy(tdHead, tdHead + 4, td.begin());
+    int nchar = 0, nwords = 0;
+    std::array<int, 4> a{}, b{};
+    TXPK73("NODE7", nchar, a, nwords);
+    std::memcpy(&td[4], a.data(), 3 * sizeof(int));
+    TXPK73("BOTTOM NODE", nchar, b, nwords);
+    std::memcpy(&td[7], b.data(), 4 * sizeof(int));
+    nwput = 11;
+    PRES73("TDNODE", 11, td, nwput, e);
+    EXPECT_EQ(e, 0);
+    const auto l = lines("text.fem");
+    const std::vector<std::string> expected{
+        "DATE      1.00000000E+00  0.00000000E+00  2.00000000E+00  7.20000000E+01", std::string(72, 'A'),
+        std::string(72, 'B'),
+        "TDNODE    4.00000000E+00  7.00000000E+00  1.05000000E+02  1.11000000E+02", "        NODE7",
+        "        BOTTOM NODE"};
+    EXPECT_EQ(l, expected);
+}
+
+TEST_F(DataGroupTest, PointerTableInformationOnASequentialFile) {
+    startDatabase();
+    startSequential("info.fem", "FORMATTED");
+    int e = 0;
+    const std::array<int, 2> ext{3, 4};
+    PTAB73("GNODE", ext, 131, e);  // predefined: nothing written
+    PTAB73("MYGROUP", ext, 102, e);
+    EXPECT_EQ(e, 0);
+    PTAB73("MYWIDE", ext, 202, e);
+    EXPECT_EQ(e, 0);
+    EXPECT_EQ(dgSlot(DGSTATE.IFOUT).width, 24);
+    const auto l = lines("info.fem");
+    const std::vector<std::string> expected{
+        "MYGROUP  -4.00000000E+00  2.00000000E+00  3.00000000E+00  4.00000000E+00",
+        "MYWIDE   -5.00000000E+00  2.02000000E+02  3.00000000E+00  4.00000000E+00",
+        "          2.41599998E+01",
+        "FORMAT24  2.00000000E+00  2.41599998E+01"};
+    EXPECT_EQ(l, expected);
+}
+
+TEST_F(DataGroupTest, FileTableDefinitions) {
+    MESSAG(69, 5, 2);
+    int ncda = 50, ierr = 0;
+    const std::vector<int> iucd{11, 12}, iumd{13, 14};
+    ZEFTOL(69, -1, ncda, iucd, 2, iumd, ierr);
+    DHSCTL.IW = storagetest::kPrintUnit;
+    // A fresh MD-file holds no results: as the first database input file it gives
+    // 7341, and the slot is still taken.
+    int nin = 1, nout = 0, e = 0;
+    DFIL73(nin, "KELDOR", nout, "DEFAULT", 1, e);
+    EXPECT_EQ(e, dg::kNotResults);
+    EXPECT_EQ(DGSTATE.IFCUR, 1);
+    EXPECT_EQ(DHSCTL.IERR, 0);
+    // A second database file is taken without a look at its key table.
+    nin = 2;
+    DFIL73(nin, "KELDOR", nout, "DEFAULT", 1, e);
+    EXPECT_EQ(e, 0);
+    EXPECT_EQ(DGSTATE.IFCUR, 2);
+    // The same file again keeps its slot; a negative number releases it.
+    nin = 1;
+    nout = 1;
+    DFIL73(nin, "KELDOR", nout, "KELDOR", 0, e);
+    EXPECT_EQ(DGSTATE.IFCUR, 1);
+    const int out = DGSTATE.IFOUT;
+    DFIL73(nin, "KELDOR", nout, "KELDOR", 0, e);
+    EXPECT_EQ(DGSTATE.IFOUT, out);
+    nin = 0;
+    DFIL73(nin, "CURRENT", nout, "CURRENT", 0, e);
+    EXPECT_EQ(nin, 1);
+    EXPECT_EQ(nout, 1);
+    // A group with a table only for the output file is found for reading, after the
+    // input file's own.
+    EXPECT_EQ(put("GNODE", {1, 1, 6, 0}), 0);
+    int ind = 0, nref = 0, irec = 0;
+    FDGR73("GNODE", ind, nref, irec, e);
+    EXPECT_EQ(e, 0);
+    EXPECT_GT(ind, 0);
+    nin = 2;
+    DFIL73(nin, "KELDOR", nout, "DEFAULT", 0, e);
+    nout = 2;
+    DFIL73(nin, "DEFAULT", nout, "KELDOR", 0, e);
+    CDGN73("GNODE", ind, nref, irec, e);  // only in the directory for file 1
+    EXPECT_EQ(ind, 0);
+    EXPECT_EQ(e, dg::kPredefined);
+    EXPECT_EQ(put("XOWN", {1}), 0);
+    nout = 1;
+    DFIL73(nin, "DEFAULT", nout, "KELDOR", 0, e);
+    CDGN73("XOWN", ind, nref, irec, e);
+    EXPECT_EQ(ind, 0);
+    EXPECT_EQ(e, dg::kPredefined);  // known from the entry of file 2
+    FDGR73("XOWN", ind, nref, irec, e);
+    EXPECT_GT(ind, 0);  // the input file 2 holds it
+    // Ten slots at most.
+    for (int u = 30; u < 40; ++u) {
+        int n = u, o = 0;
+        DFIL73(n, "FORMATTED", o, "DEFAULT", 0, e);
+    }
+    EXPECT_EQ(e, dg::kNoFileSlot);
+}
+
+TEST_F(DataGroupTest, StreamAllocatorKeepsChunksOnBoundaries) {
+    startDatabase();
+    int nwr = 64;
+    IDHS00("NWR", nwr, 2);
+    const int chunk = nwr;
+    int f = 1;
+    // The next free word of the fresh file is 1025 (= 1 more than a multiple of 1024
+    // and of the chunk): the chunk is kept whole.
+    int ipos = 0, e = 0;
+    CHNK73("AMATRIX", 1, 2, 1, ipos, 0, e);
+    EXPECT_EQ(e, 0);
+    EXPECT_EQ(DGCHNK.next[1], 1025);
+    EXPECT_EQ(DGCHNK.remaining[1], chunk);
+    CHNK73("AMATRIX", 0, 2, 0, ipos, 0, e);  // closes the cache, giving the rest back
+    // Five words taken first: the next chunk starts 6 more than a multiple and gives
+    // back its last 5 words.
+    const int p = IAMS03(f, 5);
+    EXPECT_EQ(p, 1025);
+    CHNK73("AMATRIX", 1, 2, 1, ipos, 0, e);
+    EXPECT_EQ(DGCHNK.next[1], 1030);
+    EXPECT_EQ(DGCHNK.remaining[1], chunk - 5);
+    CHNK73("AMATRIX", 1, 2, 1, ipos, 7, e);
+    EXPECT_EQ(ipos, 1030);
+    EXPECT_EQ(DGCHNK.remaining[1], chunk - 12);
+}
+
+TEST_F(DataGroupTest, TextCheckOnASwappedFile) {
+    startDatabase();
+    ISWP00(1, 1);
+    std::array<float, 12> rec{};
+    const int words[] = {256 * 8 + 3, storagetest::wordOf("DCBA"), storagetest::wordOf("HGFE"), 0};
+    std::memcpy(&rec[5], words, 3 * sizeof(int));
+    TXCK73("DATE", 1, rec, 9);
+    int w[3];
+    std::memcpy(w, &rec[5], sizeof w);
+    EXPECT_EQ(w[1], storagetest::wordOf("ABCD"));
+    EXPECT_EQ(w[2], storagetest::wordOf("EFGH"));
+    // A header whose word count is 0 ends the walk (it would never advance).
+    std::array<float, 12> stuck{};
+    const int zero[] = {256 * 4 + 0, storagetest::wordOf("DCBA")};
+    std::memcpy(&stuck[4], zero, sizeof zero);
+    TXCK73("TDNODE", 1, stuck, 12);
+    std::memcpy(w, &stuck[4], 2 * sizeof(int));
+    EXPECT_EQ(w[1], storagetest::wordOf("DCBA"));
 }
 
 }  // namespace
