@@ -57,6 +57,19 @@ protected:
         CDGN73(name, i, nref, irec, e);
         return i;
     }
+    // A DATE record of two 72-character lines, all A and all B.
+    static std::vector<float> dateRecord() {
+        std::vector<float> date(43, 0.0f);
+        const float head[] = {43, 1, 0, 2, 72};
+        std::copy(head, head + 5, date.begin());
+        for (int line = 0; line < 2; ++line) {
+            std::array<int, 19> packed{};
+            int nchar = 0, nwords = 0;
+            TXPK73(std::string(72, line == 0 ? 'A' : 'B'), nchar, packed, nwords);
+            std::memcpy(&date[static_cast<std::size_t>(5 + 19 * line)], packed.data(), sizeof packed);
+        }
+        return date;
+    }
     // A sequential output file on unit 20.
     void startSequential(const std::string& file, const char* form) {
         rf::OpenSpec spec;
@@ -504,15 +517,7 @@ TEST_F(DataGroupTest, UnformattedRecordsReadByAnIndependentDecoder) {
     PRES73("HIERARCH", 3000, big, nwput, e);
     EXPECT_EQ(e, 0);
     // A DATE record with two text lines, each a record of 72 characters.
-    std::vector<float> date(43, 0.0f);
-    const float head[] = {43, 1, 0, 2, 72};
-    std::copy(head, head + 5, date.begin());
-    for (int line = 0; line < 2; ++line) {
-        std::array<int, 19> packed{};
-        int nchar = 0, nwords = 0;
-        TXPK73(std::string(72, line == 0 ? 'A' : 'B'), nchar, packed, nwords);
-        std::memcpy(&date[static_cast<std::size_t>(5 + 19 * line)], packed.data(), sizeof packed);
-    }
+    std::vector<float> date = dateRecord();
     nwput = 43;
     PRES73("DATE", 43, date, nwput, e);
     EXPECT_EQ(e, 0);
@@ -540,15 +545,7 @@ TEST_F(DataGroupTest, UnformattedRecordsReadByAnIndependentDecoder) {
 TEST_F(DataGroupTest, TextRecordsOnAFormattedFile) {
     startDatabase();
     startSequential("text.fem", "FORMATTED");
-    std::vector<float> date(43, 0.0f);
-    const float head[] = {43, 1, 0, 2, 72};
-    std::copy(head, head + 5, date.begin());
-    for (int line = 0; line < 2; ++line) {
-        std::array<int, 19> packed{};
-        int nchar = 0, nwords = 0;
-        TXPK73(std::string(72, line == 0 ? 'A' : 'B'), nchar, packed, nwords);
-        std::memcpy(&date[static_cast<std::size_t>(5 + 19 * line)], packed.data(), sizeof packed);
-    }
+    std::vector<float> date = dateRecord();
     // Cut after the first line: 7304, the second line follows through PREM73.
     int nwput = 30, e = 0;
     PRES73("DATE", 43, date, nwput, e);
