@@ -40,6 +40,12 @@ inline constexpr int kChainLast = 7352;
 inline constexpr int kFormat24 = 7354;
 inline constexpr int kNoFileSlot = 7399;
 
+inline constexpr int kHeaderEmpty = 7337;
+inline constexpr int kSuperExists = 7342;
+inline constexpr int kSuperNotFound = 7345;
+
+inline constexpr int kEndOfFile = -7301;
+inline constexpr int kTooLong = -7304;
 inline constexpr int kWrongFileType = -7308;
 inline constexpr int kNoScratch = -7311;
 inline constexpr int kCreateFailed = -7312;
@@ -52,13 +58,18 @@ inline constexpr int kRecordAlloc = -7318;
 inline constexpr int kProtected = -7319;
 inline constexpr int kReleaseFailed = -7322;
 inline constexpr int kTableRead = -7324;
+inline constexpr int kFormattedRead = -7326;
+inline constexpr int kBinaryRead = -7327;
 inline constexpr int kResultsRead = -7325;
 inline constexpr int kTooManyTables = -7334;
 inline constexpr int kMaxReference = -7335;
 inline constexpr int kBadReference = -7336;
 inline constexpr int kCorruptTable = -7337;
 inline constexpr int kBadGroupType = -7339;
+inline constexpr int kKeyTableUpdate = -7344;
+inline constexpr int kSuperMissing = -7346;
 inline constexpr int kClassFive = -7353;
+inline constexpr int kEmptyRecord = -7356;
 inline constexpr int kHeaderError = -7399;
 
 inline constexpr int kFileSlots = 10;
@@ -99,6 +110,11 @@ struct DgFileSlot {
     int isel = -1;    // superelement whose directory is loaded
     int ptabHeader = 0;
     FixedText<8> lastName;  // name of the last record written
+    // A formatted look-ahead line keeps its text: its values are read once its role
+    // is known (a first line in the file's width).
+    std::string aheadText;
+    bool aheadRaw = false;
+    int tdChars = 0;  // characters a line of a TD record cut short
 };
 
 struct DataGroupState {
@@ -184,6 +200,31 @@ OSK_BLOCK(ChunkCache, DGCHNK);
 void PRES73(std::string_view IDGR, int NW, std::span<float> BUF, int& NWPUT, int& IERR);
 void PREM73(std::string_view IDGR, int NW, std::span<const int> IREF, int NIREF, int IFIRST, std::span<float> BUF,
             int& NWPUT, int& IERR);
+
+// ---------------------------------------------------------------- reading records
+
+void GRST73(std::string_view NAME, int MODE, int& IERR);
+// Sequential file: NAME out; direct-access file: NAME in.
+void GREC73(FixedText<8>& NAME, int& NW, std::span<float> BUF, int& MAXW, int& IERR);
+void GREM73(std::string_view NAME, int& NW, std::span<const int> IREF, int NREF, int IPOS, std::span<float> BUF,
+            int& MAXW, int& IERR);
+// The loader's twins.
+void GREC73_R(FixedText<8>& NAME, int& NW, std::span<float> BUF, int& MAXW, int& IERR);
+void GREM73_R(std::string_view NAME, int& NW, std::span<const int> IREF, int NREF, int IPOS, std::span<float> BUF,
+              int& MAXW, int& IERR);
+void GNRC73(std::string_view NAME, int& NREC, std::span<int> IREF, int& NREF, int& IERR);
+void GRES73(std::string_view NAME, int& NW, std::span<const int> IREF, int NREF, std::span<float> BUF, int MAXW,
+            int& IERR);
+
+// ---------------------------------------------------------------- superelement directories
+
+void PSEL73(int ISUP, int& IERR);
+void CSEL73(int& ISUP, int& IERR);
+void RSEL73(int& IERR);
+
+// ---------------------------------------------------------------- loading
+
+void MRES73(int IOPT, int& IERR);
 
 // ---------------------------------------------------------------- shared helpers
 
