@@ -43,6 +43,14 @@ protected:
         DFIL73(nin, "FORMATTED", nout, outType, 0, e);
         ASSERT_EQ(e, 0);
     }
+    // The toolkit started and the text loaded into MD-file 1; the loader's status.
+    int load(const std::string& text) {
+        startDatabase();
+        input(text, 1, "KELDOR");
+        int status = 0;
+        MRES73(2, status);
+        return status;
+    }
     struct Got {
         std::string name;
         int status = 0, nw = 0;
@@ -391,12 +399,9 @@ TEST_F(ReadTest, LongRecordLoadedInPiecesAndReadBackWhole) {
     for (int k = 1; k < 3000; ++k) v[static_cast<std::size_t>(k)] = k;
     rec(f, "HIERARCH", v);
     rec(f, "IEND", {0, 0, 0, 0});
-    startDatabase();
-    input(f, 1, "KELDOR");
-    int nin = 0, nout = 0, e = 0;
-    int load = 0;
-    MRES73(2, load);
+    int load = this->load(f);
     EXPECT_EQ(load, dg::kEndOfData);
+    int nin = 0, nout = 0, e = 0;
     // The loaded record: one area of 3000 words holding every value.
     const int h = ind("HIERARCH");
     ASSERT_GT(h, 0);
@@ -454,12 +459,9 @@ TEST_F(ReadTest, LoadingOptionsAndAFileIntoItself) {
         SCOPED_TRACE(c.iopt);
         TearDown();
         SetUp();
-        startDatabase();
-        input(f, 1, "KELDOR");
-        int nin = 0, nout = 1, e = 0;
-        int load = 0;
-        MRES73(2, load);
+        int load = this->load(f);
         EXPECT_EQ(load, dg::kEndOfData);
+        int nin = 0, nout = 1, e = 0;
         // Into itself: 7308, nothing touched.
         nin = 1;
         DFIL73(nin, "KELDOR", nout, "DEFAULT", 0, e);
