@@ -477,4 +477,49 @@ TEST_F(ReadTest, LoadingOptionsAndAFileIntoItself) {
     }
 }
 
+TEST_F(ReadTest, DefinitionRecordsMakeTablesOnTheOutput) {
+    std::string f;
+    rec(f, "MYGROUP", {-4, 2, 3, 4});       // class 0, two references, extents 3 and 4
+    rec(f, "XWIDE", {-6, 3, 2, 2, 5, 24.16});  // three references, width 24: precision 2
+    rec(f, "IDENT", {-1, 2, 3, 4});          // class 2: an ordinary record for the loader
+    rec(f, "MYGROUP", {4, 2, 3, 7});
+    rec(f, "IEND", {0, 0, 0, 0});
+    EXPECT_EQ(load(f), dg::kEndOfData);
+    const int m = ind("MYGROUP");
+    ASSERT_GT(m, 0);
+    EXPECT_EQ(dgWord(m, NWALL), 3);
+    EXPECT_EQ(dgWord(m, NWALL2), 4);
+    EXPECT_EQ(dgWord(m, NRTAB), 102);
+    EXPECT_GT(word(dgWord(m, IPTAB) + 4 * (2 - 1) + 3), 0);  // the record (2, 3)
+    const int x = ind("XWIDE");
+    ASSERT_GT(x, 0);
+    EXPECT_EQ(dgWord(x, NRTAB), 203);
+    EXPECT_EQ(dgWord(x, NWALL3), 5);
+    EXPECT_GT(ind("IDENT"), 0);
+}
+
+TEST_F(ReadTest, TextRecordCutAndContinued) {
+    startDatabase();
+    std::string f;
+    rec(f, "DATE", {1, 0, 3, 72});
+    for (char c : {'A', 'B', 'C'}) f += std::string(72, c) + "\n";
+    rec(f, "GCOORD", {1, 2, 3, 4});
+    input(f);
+    Got g = next(30);  // room for the first line only
+    EXPECT_EQ(g.status, dg::kLongRecord);
+    EXPECT_EQ(g.nw, 24);
+    std::vector<float> rest(100);
+    int nw = 0, maxw = 100, e = 0;
+    GREM73("DATE", nw, {}, 0, 25, rest, maxw, e);
+    EXPECT_EQ(e, 0);
+    EXPECT_EQ(nw, 38);
+    FixedText<80> t;
+    int nchar = 0, nwords = 0;
+    std::array<int, 19> words{};
+    std::memcpy(words.data(), &rest[19], sizeof words);
+    TXPK73(t, nchar, words, nwords, 2);
+    EXPECT_EQ(t.trimmed(), std::string(72, 'C'));
+    EXPECT_EQ(next().name, "GCOORD");
+}
+
 }  // namespace
