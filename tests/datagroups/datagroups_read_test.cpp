@@ -364,6 +364,10 @@ TEST_F(ReadTest, JacketFileLoadsAndDumps) {
     for (const auto& l : lines) date43 = date43 || l.rfind("DATE 0 43 1 0 2 72", 0) == 0;
     EXPECT_TRUE(date43);
     EXPECT_EQ(lines.back(), "COPY 0");
+    std::ifstream copied(path("copy.fem"));
+    std::string last;
+    for (std::string l; std::getline(copied, l);) last = l;
+    EXPECT_EQ(last, "IEND      1.00000000E+00  0.00000000E+00  0.00000000E+00  0.00000000E+00");
     // Copied and loaded again it dumps the same (the copy ends with IEND 1: 7302).
     const auto again = dump(path("copy.fem"));
     ASSERT_FALSE(again.empty());
@@ -520,6 +524,39 @@ TEST_F(ReadTest, TextRecordCutAndContinued) {
     TXPK73(t, nchar, words, nwords, 2);
     EXPECT_EQ(t.trimmed(), std::string(72, 'C'));
     EXPECT_EQ(next().name, "GCOORD");
+}
+
+TEST_F(ReadTest, LongWallRecordKeepsWholeLines) {
+    // BNWALO of 600 x (1 + 1) + 5 = 1205 words: the first piece is cut to 1025 words
+    // (whole lines after the first), the rest follows.
+    std::vector<double> v{1, 1, 1, 600};
+    for (int k = 6; k <= 1205; ++k) v.push_back(k);
+    std::string f;
+    rec(f, "BNWALO", v);
+    rec(f, "IEND", {0, 0, 0, 0});
+    EXPECT_EQ(load(f), dg::kEndOfData);
+    databaseAsInput();
+    std::vector<float> buf(2000);
+    int nw = 0, e = 0;
+    const std::array<int, 2> r{1, 1};
+    GRES73("BNWALO", nw, r, 2, buf, 2000, e);
+    EXPECT_EQ(e, 0);
+    ASSERT_EQ(nw, 1205);
+    for (int k = 6; k <= 1205; ++k) ASSERT_EQ(buf[static_cast<std::size_t>(k - 1)], static_cast<float>(k)) << k;
+}
+
+TEST_F(ReadTest, RecordCutAndNotContinued) {
+    startDatabase();
+    std::string f;
+    rec(f, "HIERARCH", {10, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    rec(f, "GCOORD", {5, 1, 2, 3});
+    input(f);
+    Got g = next(4);
+    EXPECT_EQ(g.status, dg::kLongRecord);
+    // The unread continuation lines come up with a blank name and are passed over.
+    g = next();
+    EXPECT_EQ(g.name, "GCOORD");
+    EXPECT_TRUE(contains(printed(), "Unsupported data type ignored."));
 }
 
 }  // namespace
