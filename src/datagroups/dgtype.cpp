@@ -1,5 +1,7 @@
 // The predefined data-group types and small helpers shared by the layer.
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 #include "datagroups/datagroups.h"
@@ -37,20 +39,27 @@ const Row kRows[] = {
           "BELLAX", "BNLOAX"}},
 };
 
+// The eight characters of a blank-padded name as one key.
+std::uint64_t keyOf(const FixedText<8>& name) {
+    std::uint64_t k = 0;
+    std::memcpy(&k, name.data(), 8);
+    return k;
+}
+
 struct Table {
     std::array<DataGroupType, dg::kTypeSlots> slots{};
-    std::unordered_map<std::string, int> byName;
+    std::unordered_map<std::uint64_t, int> byName;
     Table() {
         std::size_t k = 0;
         for (const Row& row : kRows)
             for (const char* n : row.names) {
                 slots[k].name = n;
                 slots[k].code = row.code;
-                byName.emplace(std::string(slots[k].name.view()), row.code);
+                byName.emplace(keyOf(slots[k].name), row.code);
                 ++k;
             }
         for (; k < slots.size(); ++k) slots[k].name = "";
-        byName.emplace(std::string(8, ' '), 0);
+        byName.emplace(keyOf(FixedText<8>("")), 0);
     }
 };
 
@@ -66,7 +75,7 @@ const std::array<DataGroupType, dg::kTypeSlots>& DGTYPE() { return table().slots
 int predefinedCode(std::string_view name) {
     const FixedText<8> key = groupName(name);
     const auto& m = table().byName;
-    const auto it = m.find(std::string(key.view()));
+    const auto it = m.find(keyOf(key));
     return it == m.end() ? -1 : it->second;
 }
 
