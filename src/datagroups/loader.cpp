@@ -55,12 +55,13 @@ int continueRecord(const FixedText<8>& name, const std::array<float, 1028>& firs
             iref[static_cast<std::size_t>(k - 1)] = field < firstWords ? roundField(first[static_cast<std::size_t>(field)]) : 0;
         }
     }
-    // A class 2, 3 or 5 continuation reports the record position of its last word.
-    const bool byLines = irec >= 2 && irec != 4 && !cutByLines(name);
+    // The continuation of a class 2 to 5 record reports the record position of its
+    // last word.
+    const bool byLines = irec >= 2 && !cutByLines(name);
     const bool dbOut = dgio::outDatabase();
     int ifirst = firstWords + 1;
     for (;;) {
-        int nw = 0, maxw = 1024, status = 0;
+        int nw = byLines ? ifirst - 1 : 0, maxw = 1024, status = 0;
         GREM73_R(name.view(), nw, iref, nref, ifirst, std::span<float>(buf.data(), 1024), maxw, status);
         if (status == dg::kBeyondRecord) return 0;
         if (status != 0 && status != dg::kLongRecord) return status;

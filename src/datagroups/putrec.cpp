@@ -498,8 +498,14 @@ void PREM73(std::string_view IDGR, int NW, std::span<const int> IREF, int NIREF,
         const int cls = st == dg::kUnknownGroup ? 0 : IREC;
         if (cls == 4) {
             bool cut = false;
-            const int first = std::max(roundField(nextLine()), 1);
-            const int last = roundField(lineTotal());
+            // Without kept counters (a reader that continued the record has cleared
+            // them) every packed text at hand is written.
+            int first = std::max(roundField(nextLine()), 1);
+            int last = roundField(lineTotal());
+            if (last < first) {
+                first = 1;
+                last = avail;
+            }
             const bool td = NREF == 1;
             const int w = textLines(out, BUF, 1, avail, first, last, td, first, NWPUT, cut);
             if (cut) {

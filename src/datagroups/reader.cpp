@@ -233,7 +233,7 @@ float& counterTotal(DgFileSlot& s) { return s.ahead[3]; }
 // the last, the next one of the same length must fit within MAXW, else the record is
 // cut (7304) with the counters kept in the look-ahead values.
 int readTextLines(Reader& r, bool td, int n, int first, int last, std::span<float> BUF, int& NW, int& MAXW,
-                  bool nameLines, int& err) {
+                  bool nameLines, int& err, bool countWord = true) {
     err = 0;
     const int per = packedWords(n);
     for (int i = first; i <= last; ++i) {
@@ -258,7 +258,7 @@ int readTextLines(Reader& r, bool td, int n, int first, int last, std::span<floa
         if (!td && DGSTATE.IPRLEV >= 1) dhsPrint("     " + t);
         if (td && DGSTATE.IPRLEV > 2) dhsPrint(" " + t);
         NW += packInto(BUF, NW + 1, t);
-        if (!BUF.empty()) BUF[0] = static_cast<float>(NW);
+        if (countWord && !BUF.empty()) BUF[0] = static_cast<float>(NW);
     }
     if (!nameLines) counterLine(r.slot) = counterTotal(r.slot) = 0.0f;
     return 0;
@@ -769,7 +769,7 @@ void grem(bool loader, std::string_view NAME, int& NW, std::span<const int> IREF
         const int chars = td ? slot.tdChars : 72;
         int w = 0;
         int err = 0;
-        const int cut = readTextLines(r, td, chars, first, last, BUF, w, MAXW, false, err);
+        const int cut = readTextLines(r, td, chars, first, last, BUF, w, MAXW, false, err, false);
         NW += w;
         if (err != 0) {
             IERR = err;

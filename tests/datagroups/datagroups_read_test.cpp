@@ -560,3 +560,43 @@ TEST_F(ReadTest, RecordCutAndNotContinued) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReadTest, LongTextRecordCopiedBetweenFormattedFiles) {
+    // A DATE record of 60 lines is longer than the loader's 1028 words.
+    startDatabase();
+    std::string f;
+    rec(f, "DATE", {1, 0, 60, 72});
+    for (int k = 0; k < 60; ++k) f += std::string(72, static_cast<char>('A' + k % 26)) + "\n";
+    rec(f, "IEND", {0, 0, 0, 0});
+    startSequential("out.fem", "FORMATTED");
+    input(f, 20, "FORMATTED");
+    int status = 0;
+    MRES73(2, status);
+    EXPECT_EQ(status, dg::kEndOfData);
+    const auto l = lines("out.fem");
+    ASSERT_EQ(l.size(), 62u);
+    EXPECT_EQ(l[1], std::string(72, 'A'));
+    EXPECT_EQ(l[60], std::string(72, 'A' + 59 % 26));
+    EXPECT_EQ(l[61].substr(0, 4), "IEND");
+    // Into a database: the record is lengthened by the continuation and reads back whole.
+    TearDown();
+    SetUp();
+    EXPECT_EQ(load(f), dg::kEndOfData);
+    databaseAsInput();
+    std::vector<float> buf(2000);
+    int nw = 0, e = 0;
+    const std::array<int, 1> r{1};
+    GRES73("DATE", nw, r, 1, buf, 2000, e);
+    EXPECT_EQ(e, 0);
+    EXPECT_EQ(nw, 5 + 60 * 19);
+    FixedText<80> t;
+    int nchar = 0, nwords = 0;
+    std::array<int, 19> words{};
+    std::memcpy(words.data(), &buf[5 + 59 * 19], sizeof words);
+    TXPK73(t, nchar, words, nwords, 2);
+    EXPECT_EQ(t.trimmed(), std::string(72, 'A' + 59 % 26));
+}
+
+}  // namespace
