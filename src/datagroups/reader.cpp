@@ -285,8 +285,8 @@ int definition(Reader& r, const FixedText<8>& name, const std::array<float, 4>& 
             if (err != 0) return err;
             ext[2] = roundField(more[0]);
             const int nref = code % 10;
-            if (N > nref + 2) {
-                const int at = nref + 3;  // value number of the output width
+            const int at = nref + 3;  // value number of the output width
+            if (N > nref + 2 && at >= 1 && at <= std::min(N, 12)) {
                 const float w = at <= 4 ? v[static_cast<std::size_t>(at - 1)] : more[static_cast<std::size_t>(at - 5)];
                 if (static_cast<int>(w) == 24 && code < 100) code += 200;
             }

@@ -500,6 +500,13 @@ TEST_F(ReadTest, DefinitionRecordsMakeTablesOnTheOutput) {
     EXPECT_EQ(dgWord(x, NRTAB), 203);
     EXPECT_EQ(dgWord(x, NWALL3), 5);
     EXPECT_GT(ind("IDENT"), 0);
+    // A definition with a negative type code is refused without looking for its
+    // width outside the values read.
+    std::string bad;
+    rec(bad, "XBAD", {-6, -3, 1, 1, 1, 24});
+    TearDown();
+    SetUp();
+    EXPECT_EQ(load(bad), dg::kCreateFailed);
 }
 
 TEST_F(ReadTest, TextRecordCutAndContinued) {
