@@ -4,6 +4,7 @@
 #include <string>
 
 #include "datagroups/datagroups.h"
+#include "datagroups/dgio.h"
 #include "storage/dhs.h"
 #include "storage/mdfile.h"
 #include "storage/textpack.h"
@@ -33,36 +34,14 @@ KeyWalk walkKeys(int file) {
     int ipt = 1;
     int extensions = 0;
     for (int guard = 0; guard < 100000; ++guard) {
-        std::array<int, 22> key{};
-        int p = ipt;
-        MARI02(file, p, 1, std::span<int>(key.data(), 1));
-        if (DHSCTL.IERR < 0) {
+        dgio::KeyEntry e;
+        if (!dgio::readKeyEntry(file, ipt, e)) {
             w.readable = false;
             return w;
         }
-        const int nw = key[0] % 256;
-        if (nw < 2 || nw > 21) {
-            w.readable = false;
-            return w;
-        }
-        MARI02(file, p, nw - 1, std::span<int>(key.data() + 1, static_cast<std::size_t>(nw - 1)));
-        int lk = 0;
-        MARI02(file, p, 1, std::span<int>(&lk, 1));
-        if (DHSCTL.IERR < 0 || lk < 1 || lk > 100) {
-            w.readable = false;
-            return w;
-        }
-        std::array<int, 100> data{};
-        data[0] = lk;
-        if (lk > 1) MARI02(file, p, lk - 1, std::span<int>(data.data() + 1, static_cast<std::size_t>(lk - 1)));
-        if (DHSCTL.IERR < 0) {
-            w.readable = false;
-            return w;
-        }
-        SWTX73(file, std::span<int>(key.data(), static_cast<std::size_t>(nw)));
-        FixedText<8> name;
-        int nchar = 0, nwords = 0;
-        TXPK73(name, nchar, std::span<int>(key.data(), static_cast<std::size_t>(nw)), nwords, 2);
+        const int nw = e.nw, lk = e.lk;
+        const auto& data = e.data;
+        const FixedText<8>& name = e.key;
         const std::string_view k = name.trimmed();
         if (k == "KELDOR") {
             w.version = lk < 4 ? 1 : data[3];

@@ -7,6 +7,7 @@
 #include "storage/cdarray.h"
 #include "storage/dhs.h"
 #include "storage/mdfile.h"
+#include "storage/textpack.h"
 
 namespace osk::dgio {
 
@@ -67,6 +68,25 @@ bool zeroWords(int iatab, int file, int pos, long long n) {
         MDCI02(file, p, static_cast<int>(n), 0);
     }
     return DHSCTL.IERR >= 0;
+}
+
+bool readKeyEntry(int file, int ipt, KeyEntry& e) {
+    std::array<int, 22> key{};
+    int p = ipt;
+    MARI02(file, p, 1, std::span<int>(key.data(), 1));
+    if (DHSCTL.IERR < 0) return false;
+    e.nw = key[0] % 256;
+    if (e.nw < 2 || e.nw > 21) return false;
+    MARI02(file, p, e.nw - 1, std::span<int>(key.data() + 1, static_cast<std::size_t>(e.nw - 1)));
+    MARI02(file, p, 1, std::span<int>(&e.lk, 1));
+    if (DHSCTL.IERR < 0 || e.lk < 1 || e.lk > 100) return false;
+    e.data[0] = e.lk;
+    if (e.lk > 1) MARI02(file, p, e.lk - 1, std::span<int>(e.data.data() + 1, static_cast<std::size_t>(e.lk - 1)));
+    if (DHSCTL.IERR < 0) return false;
+    SWTX73(file, std::span<int>(key.data(), static_cast<std::size_t>(e.nw)));
+    int nchar = 0, nwords = 0;
+    TXPK73(e.key, nchar, std::span<int>(key.data(), static_cast<std::size_t>(e.nw)), nwords, 2);
+    return true;
 }
 
 void say(std::string_view text) { dhsPrint("     " + std::string(text)); }

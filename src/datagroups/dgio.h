@@ -2,6 +2,7 @@
 // copies in pieces of at most 300 words, and the message lines of the layer.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "datagroups/datagroups.h"
@@ -24,6 +25,17 @@ bool zeroWords(int iatab, int file, int pos, long long n);
 // Puts a record of type code `code` (10 x class + references) on the sequential output file (the record writer of
 // PRES73 with the class given); the status.
 int putSequential(const FixedText<8>& name, int code, int NW, std::span<float> BUF, int& NWPUT);
+
+// One entry of the file key table.
+struct KeyEntry {
+    FixedText<8> key;
+    int nw = 0;                   // words of the packed key
+    int lk = 0;                   // length word
+    std::array<int, 101> data{};  // data[0] = lk, data[k-1] = data word k
+};
+// Reads the entry at ipt of MD-file `file` (the key put right on a swapped file);
+// false on a read error or a damaged entry.
+bool readKeyEntry(int file, int ipt, KeyEntry& e);
 
 // A message line of the layer (indented by five blanks).
 void say(std::string_view text);

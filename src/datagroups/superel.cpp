@@ -19,35 +19,6 @@ using dgio::say;
 
 namespace {
 
-// One entry of the file key table.
-struct KeyEntry {
-    FixedText<8> key;
-    int nw = 0;  // words of the packed key
-    int lk = 0;  // length word
-    std::array<int, 101> data{};  // data[0] = lk, data[k-1] = data word k
-};
-
-// Reads the entry at ipt (the key put right on a swapped file); false on a read
-// error or a damaged entry.
-bool readEntry(int file, int ipt, KeyEntry& e) {
-    std::array<int, 22> key{};
-    int p = ipt;
-    MARI02(file, p, 1, std::span<int>(key.data(), 1));
-    if (DHSCTL.IERR < 0) return false;
-    e.nw = key[0] % 256;
-    if (e.nw < 2 || e.nw > 21) return false;
-    MARI02(file, p, e.nw - 1, std::span<int>(key.data() + 1, static_cast<std::size_t>(e.nw - 1)));
-    MARI02(file, p, 1, std::span<int>(&e.lk, 1));
-    if (DHSCTL.IERR < 0 || e.lk < 1 || e.lk > 100) return false;
-    e.data[0] = e.lk;
-    if (e.lk > 1) MARI02(file, p, e.lk - 1, std::span<int>(e.data.data() + 1, static_cast<std::size_t>(e.lk - 1)));
-    if (DHSCTL.IERR < 0) return false;
-    SWTX73(file, std::span<int>(key.data(), static_cast<std::size_t>(e.nw)));
-    int nchar = 0, nwords = 0;
-    TXPK73(e.key, nchar, std::span<int>(key.data(), static_cast<std::size_t>(e.nw)), nwords, 2);
-    return true;
-}
-
 // Writes a key entry of five data words at ipt.
 bool writeEntry(int file, int ipt, std::string_view key, std::array<int, 4> words) {
     std::array<int, 8> w{};
@@ -180,8 +151,8 @@ void PSEL73(int ISUP, int& IERR) {
     // The "RESULTS" entry of the key table.
     int ipt = 1, version = 1, extSize = 0, areaEnd = 512, others = 0;
     for (;;) {
-        KeyEntry k;
-        if (!readEntry(file, ipt, k)) {
+        dgio::KeyEntry k;
+        if (!dgio::readKeyEntry(file, ipt, k)) {
             dgio::takeStorageStatus();
             say("Error reading pointer table.");
             return fail(dg::kTableRead);
@@ -287,8 +258,8 @@ void CSEL73(int& ISUP, int& IERR) {
     int version = 1, header = 0;
     bool retried = false;
     for (int ipt = 1, others = 0;;) {
-        KeyEntry k;
-        if (!readEntry(file, ipt, k)) {
+        dgio::KeyEntry k;
+        if (!dgio::readKeyEntry(file, ipt, k)) {
             dgio::takeStorageStatus();
             say("Error reading addressable result file." + dhsFormat(" File:%4d Pointer:%11d", file, ipt));
             return fail(dg::kResultsRead);
