@@ -607,3 +607,78 @@ TEST_F(ReadTest, LongTextRecordCopiedBetweenFormattedFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every group of the loaded directory with its records, as lines of numbers.
+std::vector<std::string> dumpDatabase() {
+    std::vector<std::string> lines;
+    std::vector<float> buf(4000);
+    int e = 0;
+    for (int i = 1; i <= DGSTATE.NPTAB; ++i) {
+        const FixedText<8> name = DGSTATE.dirName[static_cast<std::size_t>(i)];
+        if (dgWord(18 * (i - 1) + 1, IFTAB) == 0) continue;
+        int nrec = 0, nref = 0;
+        std::array<int, 3> iref{};
+        GNRC73(name.view(), nrec, iref, nref, e);
+        lines.push_back(std::string(name.trimmed()) + " " + std::to_string(nrec) + " " + std::to_string(iref[0]));
+        GRST73(name.view(), 0, e);
+        for (int n = 0; n < 1000; ++n) {
+            FixedText<8> g = name;
+            int nw = 0, maxw = 4000;
+            GREC73(g, nw, buf, maxw, e);
+            if (e == dg::kNoMoreRecords || e < 0) break;
+            std::string l = std::to_string(e) + " " + std::to_string(nw);
+            for (int k = 0; k < nw; ++k) {
+                std::uint32_t bits = 0;
+                std::memcpy(&bits, &buf[static_cast<std::size_t>(k)], 4);
+                l += " " + std::to_string(bits);
+            }
+            lines.push_back(l);
+        }
+    }
+    return lines;
+}
+
+TEST_F(ReadTest, UnformattedCopyLoadsToTheSameDatabase) {
+    std::ifstream in(std::string(OSK_SOURCE_DIR) + "/tests/datagroups/files/jack.FEM");
+    const std::string jack((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(load(jack), dg::kEndOfData);
+    databaseAsInput();
+    const auto first = dumpDatabase();
+    ASSERT_GT(first.size(), 20u);
+    // The database copied into an unformatted interface file ...
+    rf::OpenSpec out;
+    const std::string oname = path("jack.bin");
+    out.name = oname;
+    out.status = rf::OpenStatus::Unknown;
+    out.form = rf::Form::Unformatted;
+    ASSERT_EQ(rf::open(22, out), 0);
+    int nin = 1, nout = 22, e = 0;
+    DFIL73(nin, "DEFAULT", nout, "UNFORMATTED", 0, e);
+    int status = 0;
+    MRES73(2, status);
+    EXPECT_EQ(status, 0);
+    rf::close(22);
+    const std::string bytes = bytesOf("jack.bin");
+    // ... and loaded in a fresh run gives the same groups and records.
+    TearDown();
+    SetUp();
+    startDatabase();
+    writeBytes("jack.bin", bytes);
+    rf::OpenSpec bin;
+    const std::string bname = path("jack.bin");
+    bin.name = bname;
+    bin.status = rf::OpenStatus::Old;
+    bin.form = rf::Form::Unformatted;
+    ASSERT_EQ(rf::open(21, bin), 0);
+    nin = 21;
+    nout = 1;
+    DFIL73(nin, "UNFORMATTED", nout, "KELDOR", 0, e);
+    MRES73(2, status);
+    EXPECT_EQ(status, dg::kEndOfSuper);  // the copy ends with IEND 1
+    databaseAsInput();
+    EXPECT_EQ(dumpDatabase(), first);
+}
+
+}  // namespace
