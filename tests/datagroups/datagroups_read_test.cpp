@@ -34,11 +34,7 @@ protected:
     void input(const std::string& text, int output = 0, const char* outType = "DEFAULT") {
         rf::close(21);
         writeBytes("in.fem", text);
-        rf::OpenSpec spec;
-        const std::string name = path("in.fem");
-        spec.name = name;
-        spec.status = rf::OpenStatus::Old;
-        ASSERT_EQ(rf::open(21, spec), 0);
+        ASSERT_EQ(openUnit(21, "in.fem", rf::OpenStatus::Old, rf::Form::Formatted), 0);
         int nin = 21, nout = output, e = 0;
         DFIL73(nin, "FORMATTED", nout, outType, 0, e);
         ASSERT_EQ(e, 0);
@@ -423,12 +419,7 @@ TEST_F(ReadTest, LongRecordLoadedInPiecesAndReadBackWhole) {
     EXPECT_EQ(nw, 3000);
     EXPECT_EQ(buf[2999], 2999.0f);
     // Copied into an unformatted file: the IRECSIZE record, then 4 + 1024 + 1024 + 948.
-    rf::OpenSpec out;
-    const std::string oname = path("long.bin");
-    out.name = oname;
-    out.status = rf::OpenStatus::Unknown;
-    out.form = rf::Form::Unformatted;
-    ASSERT_EQ(rf::open(22, out), 0);
+    ASSERT_EQ(openUnit(22, "long.bin", rf::OpenStatus::Unknown, rf::Form::Unformatted), 0);
     nout = 22;
     nin = 1;
     DFIL73(nin, "DEFAULT", nout, "UNFORMATTED", 0, e);
@@ -648,12 +639,7 @@ TEST_F(ReadTest, UnformattedCopyLoadsToTheSameDatabase) {
     const auto first = dumpDatabase();
     ASSERT_GT(first.size(), 20u);
     // The database copied into an unformatted interface file ...
-    rf::OpenSpec out;
-    const std::string oname = path("jack.bin");
-    out.name = oname;
-    out.status = rf::OpenStatus::Unknown;
-    out.form = rf::Form::Unformatted;
-    ASSERT_EQ(rf::open(22, out), 0);
+    ASSERT_EQ(openUnit(22, "jack.bin", rf::OpenStatus::Unknown, rf::Form::Unformatted), 0);
     int nin = 1, nout = 22, e = 0;
     DFIL73(nin, "DEFAULT", nout, "UNFORMATTED", 0, e);
     int status = 0;
@@ -666,12 +652,7 @@ TEST_F(ReadTest, UnformattedCopyLoadsToTheSameDatabase) {
     SetUp();
     startDatabase();
     writeBytes("jack.bin", bytes);
-    rf::OpenSpec bin;
-    const std::string bname = path("jack.bin");
-    bin.name = bname;
-    bin.status = rf::OpenStatus::Old;
-    bin.form = rf::Form::Unformatted;
-    ASSERT_EQ(rf::open(21, bin), 0);
+    ASSERT_EQ(openUnit(21, "jack.bin", rf::OpenStatus::Old, rf::Form::Unformatted), 0);
     nin = 21;
     nout = 1;
     DFIL73(nin, "UNFORMATTED", nout, "KELDOR", 0, e);

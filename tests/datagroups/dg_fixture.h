@@ -69,14 +69,20 @@ protected:
         }
         return date;
     }
-    // A sequential output file on unit 20.
-    void startSequential(const std::string& file, const char* form) {
+    // Opens a file of the test directory on a unit; the I/O status.
+    int openUnit(int unit, const std::string& file, rf::OpenStatus status, rf::Form form) {
         rf::OpenSpec spec;
         const std::string name = path(file);
         spec.name = name;
-        spec.status = rf::OpenStatus::Unknown;
-        spec.form = std::string(form) == "FORMATTED" ? rf::Form::Formatted : rf::Form::Unformatted;
-        ASSERT_EQ(rf::open(20, spec), 0);
+        spec.status = status;
+        spec.form = form;
+        return rf::open(unit, spec);
+    }
+    // A sequential output file on unit 20.
+    void startSequential(const std::string& file, const char* form) {
+        ASSERT_EQ(openUnit(20, file, rf::OpenStatus::Unknown,
+                           std::string(form) == "FORMATTED" ? rf::Form::Formatted : rf::Form::Unformatted),
+                  0);
         int nin = 0, nout = 20, e = 0;
         DFIL73(nin, "DEFAULT", nout, form, 0, e);
         ASSERT_EQ(e, 0);
