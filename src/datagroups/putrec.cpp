@@ -210,8 +210,13 @@ int dgio::putSequential(const FixedText<8>& name, int code, int NW, std::span<fl
         }
     }
     if (isFormatName(name) && avail >= 2) {
+        // A formatted file is written in 16 or 24 columns only: a width that no line
+        // form has keeps the file's lines in the standard width.
         const float v = at(2);
-        if (v >= 1.0f && v < 1000.0f) slot.width = static_cast<int>(v);
+        if (v >= 1.0f && v < 1000.0f) {
+            const int w = static_cast<int>(v);
+            slot.width = out.formatted ? (w == 24 ? 24 : (w <= 16 ? 16 : slot.width)) : w;
+        }
     }
     if (name.trimmed() == "IEND") slot.lastName = "";
     if (out.status != 0) return writeFailure(out);

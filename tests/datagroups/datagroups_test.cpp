@@ -369,6 +369,12 @@ TEST_F(DataGroupTest, FormattedLayouts) {
     nwput = 1024;
     PREM73("HIERARCH", 3, {}, 0, 5, rest, nwput, e);
     EXPECT_EQ(e, 0);
+    // A width record of another width keeps the standard lines.
+    std::array<float, 2> f12{2.0f, 12.0f};
+    nwput = 2;
+    PRES73("FORMAT12", 2, f12, nwput, e);
+    EXPECT_EQ(dgSlot(DGSTATE.IFOUT).width, 16);
+    EXPECT_EQ(put("GPIPE", {2, 1}), 0);
     const auto l = lines("out.fem");
     const std::vector<std::string> expected{
         "GCOORD    1.00000000E+00  0.00000000E+00  0.00000000E+00 -4.00000000E+01",
@@ -376,7 +382,9 @@ TEST_F(DataGroupTest, FormattedLayouts) {
         "          5.00000000E+00  6.00000000E+00  7.00000000E+00  8.00000000E+00",
         "GPIPE     1.00000000E+00  1.15999997E+00",
         "HIERARCH  7.00000000E+00  1.00000000E+00  2.00000000E+00  3.00000000E+00",
-        "          4.00000000E+00  5.00000000E+00  6.00000000E+00"};
+        "          4.00000000E+00  5.00000000E+00  6.00000000E+00",
+        "FORMAT12  2.00000000E+00  1.20000000E+01",
+        "GPIPE     2.00000000E+00  1.00000000E+00"};
     EXPECT_EQ(l, expected);
 }
 
