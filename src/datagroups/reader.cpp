@@ -338,7 +338,6 @@ int sequentialRecord(bool loader, FixedText<8>& NAME, int& NW, std::span<float> 
         if (s.IPRLEV > 2)
             dhsPrint(dhsFormat(" %.8s %15.7E %15.7E %15.7E %15.7E", name.data(), static_cast<double>(v[0]),
                                static_cast<double>(v[1]), static_cast<double>(v[2]), static_cast<double>(v[3])));
-        if (!countOk(v[0])) return r.readError(rf::kInputConversion);
         const std::string_view n = name.trimmed();
         if (v[0] < 0.0f && n != "IEND" && n != "ENDFILE") {
             bool ordinary = false;
@@ -348,6 +347,7 @@ int sequentialRecord(bool loader, FixedText<8>& NAME, int& NW, std::span<float> 
                 ordinary = ind > 0 || (st != dg::kUnknownGroup && irec >= 2 && irec <= 4);
             }
             if (!ordinary) {
+                if (!countOk(v[0])) return r.readError(rf::kInputConversion);
                 const int e = definition(r, name, v);
                 if (e < 0) return e;
                 continue;
@@ -466,7 +466,8 @@ int sequentialRecord(bool loader, FixedText<8>& NAME, int& NW, std::span<float> 
             }
             return status;
         }
-        // Class 0 or 1, and every unknown group.
+        // Class 0 or 1, and every unknown group: the first value is the count word.
+        if (!countOk(v[0])) return r.readError(rf::kInputConversion);
         const int count = roundField(v[0]);
         for (int k = 0; k < 4 && k < MAXW; ++k) BUF[static_cast<std::size_t>(k)] = v[static_cast<std::size_t>(k)];
         if (count <= 4) {

@@ -147,11 +147,15 @@ TEST_F(ReadTest, WideValuesAfterFormat24) {
 TEST_F(ReadTest, CountsFromTheFileAreChecked) {
     startDatabase();
     std::string f;
+    rec(f, "GCOORD", {3e9, 2, 3, 4});  // a large first field of class 2 is no count
     rec(f, "HIERARCH", {3e9, 0, 0, 0});
     rec(f, "BNWALO", {1, 2, -3, 0});  // a length below 5: the first line only
     rec(f, "GCOORD", {1, 2, 3, 4});
     input(f);
     Got g = next();
+    EXPECT_EQ(g.name, "GCOORD");
+    EXPECT_EQ(g.buf[1], 3e9f);
+    g = next();
     EXPECT_EQ(g.status, dg::kFormattedRead);
     g = next();
     EXPECT_EQ(g.name, "BNWALO");
