@@ -423,8 +423,9 @@ int sequentialRecord(bool loader, FixedText<8>& NAME, int& NW, std::span<float> 
         }
         if (n == "BNWALO" || n == "BEWALO1") {
             for (int k = 0; k < 4 && k + 1 < MAXW; ++k) BUF[static_cast<std::size_t>(k + 1)] = v[static_cast<std::size_t>(k)];
-            const long long v3 = roundField(v[2]), v4 = roundField(v[3]);
-            long long len = n == "BNWALO" ? v4 * (v3 + 1) + 5 : v4 * (3 * v3 + 4) + 6;
+            const double v3 = roundField(v[2]), v4 = roundField(v[3]);
+            const double words = n == "BNWALO" ? v4 * (v3 + 1) + 5 : v4 * (3 * v3 + 4) + 6;
+            long long len = words >= 2147483647.0 ? 2147483647LL : static_cast<long long>(words);
             if (len < 5) len = 5;
             // A cut keeps whole lines of four after the first line.
             NW = static_cast<int>(len > MAXW ? std::max(1 + (MAXW - 1) / 4 * 4, 5) : len);
