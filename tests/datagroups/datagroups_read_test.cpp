@@ -403,9 +403,29 @@ TEST_F(ReadTest, LongRecordLoadedInPiecesAndReadBackWhole) {
     for (int k = 1; k < 3000; ++k) v[static_cast<std::size_t>(k)] = k;
     rec(f, "HIERARCH", v);
     rec(f, "IEND", {0, 0, 0, 0});
+    // The loader's reader gives the record as 1028, 1024 and 948 words.
+    startDatabase();
+    input(f);
+    std::vector<float> piece(1028);
+    FixedText<8> n;
+    int nw = 0, maxw = 1028, e = 0;
+    GREC73_R(n, nw, piece, maxw, e);
+    EXPECT_EQ(e, dg::kLongRecord);
+    EXPECT_EQ(nw, 1028);
+    std::vector<int> pieces{nw};
+    const std::array<int, 1> one{1};
+    for (int ifirst = 1029; e == dg::kLongRecord && pieces.size() < 5; ifirst += nw) {
+        maxw = 1024;
+        GREM73_R("HIERARCH", nw, one, 1, ifirst, std::span<float>(piece.data(), 1024), maxw, e);
+        pieces.push_back(nw);
+        EXPECT_EQ(piece[static_cast<std::size_t>(nw - 1)], static_cast<float>(ifirst + nw - 2));
+    }
+    EXPECT_EQ(pieces, (std::vector<int>{1028, 1024, 948}));
+    TearDown();
+    SetUp();
     int load = this->load(f);
     EXPECT_EQ(load, dg::kEndOfData);
-    int nin = 0, nout = 0, e = 0;
+    int nin = 0, nout = 0;
     // The loaded record: one area of 3000 words holding every value.
     const int h = ind("HIERARCH");
     ASSERT_GT(h, 0);
@@ -416,7 +436,6 @@ TEST_F(ReadTest, LongRecordLoadedInPiecesAndReadBackWhole) {
     // Read back whole by reference.
     databaseAsInput();
     std::vector<float> buf(3000);
-    int nw = 0;
     const std::array<int, 1> r{1};
     GRES73("HIERARCH", nw, r, 1, buf, 3000, e);
     EXPECT_EQ(e, 0);
