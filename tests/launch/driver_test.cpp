@@ -19,6 +19,7 @@
 #include "flooding/fldtables.h"
 #include "launch/resultsentries.h"
 #include "launch/rocker.h"
+#include "loads/elmwrk.h"
 #include "loads/strforces.h"
 #include "launch_fixture.h"
 #include "model/launchblocks.h"
@@ -307,6 +308,24 @@ TEST_F(DriverTest, FloodingSubSteps) {
         EXPECT_NEAR(FLDSUB.DTSUB, c.dt / c.nsub, 1e-15);
         EXPECT_EQ(FLDSUB.ISUB, c.nsub);
     }
+}
+
+TEST_F(DriverTest, StepAccumulatorsAndTheLoadScratch) {
+    for (int k = 1; k <= 22; ++k) WPLSUM(k) = k;
+    BALTOT.fill(3.0);
+    ZERFRC();
+    for (int k = 1; k <= 22; ++k) EXPECT_EQ(WPLSUM(k), k >= 17 && k <= 19 ? k : 0.0) << k;  // 1-16, 20-22 cleared
+    for (int k = 1; k <= 10; ++k) EXPECT_EQ(BALTOT(k), 0.0) << k;
+    // The load-generation scratch is read again from its first record.
+    const std::string path = dir_ + "/loads.scr";
+    ASSERT_EQ(rf::open(IOUNIT.NSD13, {.name = path, .status = rf::OpenStatus::Unknown}), rf::kOk);
+    rf::writeLine(IOUNIT.NSD13, "first");
+    rf::writeLine(IOUNIT.NSD13, "second");
+    RWLSCR();
+    std::string line;
+    ASSERT_EQ(rf::readLine(IOUNIT.NSD13, line), rf::kOk);
+    EXPECT_EQ(line, "first");
+    rf::close(IOUNIT.NSD13);
 }
 
 TEST_F(DriverTest, NextAnalysisSkipsTheModelCards) {
