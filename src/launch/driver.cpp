@@ -306,6 +306,7 @@ bool setUp() {
     }
     t.DT(4) = TSEGS.SEGDT(1);
     call(results().setPrintedLines, 55);
+    LCONTC.trackTrace = option(opt::VTFF) ? 1 : 0;
     for (int s = 1; s <= 2; ++s) t.NFLMEM(s) = floodedMembers(s);
     CABCCG();
     HMOMON(0);

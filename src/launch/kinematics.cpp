@@ -149,6 +149,11 @@ void CPVJRP() {
     const int level = traceLevel("CPVJRP");
     if (level < 1) return;
     traceHeading("CPVJRP");
+    if (level == 1 && t.STAGE == 0 && c.trackTrace > 0) {
+        rf::write(IOUNIT.LDEBUG, "(A,I6)", {" TIMESTEP = ", c.ISTEP});
+        traceMatrix("DEFL - ROTAT PN OF BARG CG            -FRA", t.DEFLT);
+        traceVector("XAB  - TRANS PN OF BARG CG            -FRA", bargeCg);
+    }
     if (level >= 2) {
         traceVector("XBJ  - TRANS PN OF JACK TR  WRT B/TR  -RPA", xbj);
         traceMatrix("RABT - ROTAT PN OF BARG TR              -FRA", c.RABT);

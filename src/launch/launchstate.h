@@ -79,6 +79,9 @@ struct LaunchContactBlock {
     std::int32_t RKATST = 0;
     std::int32_t RKATLO = 0;
     double RKACCP = 0.0;
+    // Set by the launch driver while the results file is on: the placement's trace
+    // at level 1 then shows the pin axes and the barge centre of every predictor.
+    std::int32_t trackTrace = 0;
 };
 OSK_BLOCK(LaunchContactBlock, LCONTC);
 
