@@ -302,15 +302,7 @@ TEST_F(IntegrationTest, PointMotionOfARotatingStructure) {
 }
 
 TEST_F(IntegrationTest, TracesOnTheDebugFile) {
-    JOBCOM.IOPT(opt::TRCE) = 1;
-    TRCLST.NTRACE = 2;
-    TRCLST.TRCNAM(1) = "NODPVA";
-    TRCLST.ITRPAR(1, 1) = 2;
-    TRCLST.TRCNAM(2) = "INTEG";
-    TRCLST.ITRPAR(1, 2) = 1;
-    IOUNIT.LDEBUG = 44;
-    const std::string path = dir_ + "/debug.txt";
-    ASSERT_EQ(rf::open(IOUNIT.LDEBUG, {.name = path, .status = rf::OpenStatus::Unknown}), rf::kOk);
+    const std::string path = launchtest::traceToFile(dir_, {{"NODPVA", 2}, {"INTEG", 1}});
     STRDAT.POSN(1, 1) = 1.0;
     STRDAT.VEL(6, 1) = 0.5;
     double p[3] = {2.0, 0.0, 0.0}, vel[6] = {}, acc[6] = {};
@@ -318,9 +310,7 @@ TEST_F(IntegrationTest, TracesOnTheDebugFile) {
     TSTEP.DT(4) = 0.1;
     INTEG();
     rf::close(IOUNIT.LDEBUG);
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    const std::vector<std::string> lines = launchtest::fileLines(path);
     const std::vector<std::string> expected = {
         "",
         " *NODPVA  * NODE NSI    0    1",
