@@ -213,7 +213,7 @@ Evaluation evaluate() {
         if (generate) {
             if (vtf && c.ISTEP == t.NSTEPS) stepResultsBlock();
             ldopWord() = -1;
-            t.STAGE = 1 / (t.STAGE + 1);
+            t.STAGE = t.STAGE == 0 ? 1 : 0;  // 0 becomes 1, 1 becomes 0
             continue;
         }
         INTEG();
