@@ -125,11 +125,15 @@ void tubeEndHeading(Report& out) {
     out.empty();
 }
 
-// Page control of reports 1 and 2: a new page when the count is 0; past 40 lines
-// the count returns to 0, so the page changes before the next element.
-void pageControl(int& count, Report& out, void (*heading)(Report&)) {
+// Page control of reports 1 and 2: a new page when the count is 0 at the start of
+// an element; an element that runs past line 40 ends its page, so the page changes
+// before the next element.
+void pageStart(int count, Report& out, void (*heading)(Report&)) {
     if (count == 0) heading(out);
-    if (count > 40) count = 0;
+}
+void elementEnd(int& count, Report& out) {
+    out.empty();
+    if (++count > 40) count = 0;
 }
 
 // The point X (global) printed in the jacket's axes.
@@ -305,7 +309,7 @@ void PRREAC() {
     int count = 0;
     while (readLoadScratch(rec)) {
         const int n = loadedNodes(rec.type);
-        pageControl(count, out, &memberHeading);
+        pageStart(count, out, &memberHeading);
         Vec6 sumRpa;
         sumRpa.fill(0.0);
         for (int j = 1; j <= n; ++j) {
@@ -335,8 +339,7 @@ void PRREAC() {
         }
         if (JOBCOM.IOPT(opt::FDOP) != 0 && n > 0)
             rf::write(lp, "(18X,A,I2,I7,4X,1P,6E16.6)", {"NODE", n, n, span6(sumRpa)});
-        out.empty();
-        ++count;
+        elementEnd(count, out);
     }
 
     // Report 2: the end loads of the tube members.
@@ -345,7 +348,7 @@ void PRREAC() {
         count = 0;
         while (readLoadScratch(rec)) {
             if (rec.type != model::kTUBE) continue;
-            pageControl(count, out, &tubeEndHeading);
+            pageStart(count, out, &tubeEndHeading);
             for (int j = 1; j <= 2; ++j) {
                 const Vec6& v = rec.loads(j + 2);
                 if (j == 1)
@@ -355,8 +358,7 @@ void PRREAC() {
                     rf::write(lp, "(18X,A,I2,I8,4X,1P,6E16.6)", {"END", j, userNode(rec.nodes(j)), span6(v)});
                 ++count;
             }
-            out.empty();
-            ++count;
+            elementEnd(count, out);
         }
     }
 
