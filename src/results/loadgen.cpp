@@ -221,7 +221,8 @@ void tubeLoads(int NSI, int IJ2, int NCS, bool eccentric) {
         double cutA = swap ? cut2 : cut1;
         c = w.COUT(12);
         if (Ln - cut1 - cut2 <= 0.0) {
-            if (cut1 != 0.0 || cut2 != 0.0) endcutWarning(IJ2, Ln, cut1, cut2, Ln - cut1 - cut2);
+            // Reported once, at the load generation; the cuts are neglected in every pass.
+            if (pass && (cut1 != 0.0 || cut2 != 0.0)) endcutWarning(IJ2, Ln, cut1, cut2, Ln - cut1 - cut2);
             cutA = 0.0;
             c = Ln;
             w.COUT(10) = w.COUT(11) = 0.0;

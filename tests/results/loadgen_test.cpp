@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -236,6 +237,58 @@ TEST_F(LoadGeneration, DryTubeWritesItsWeightAsAUniformLineLoad) {
     // A dry element's total load set (items 8, 9) is its weight.
     EXPECT_NEAR(s[0].loads(3)(3), -W, 1e-6 * W);
     EXPECT_NEAR(s[0].loads(4)(3), -W, 1e-6 * W);
+}
+
+TEST_F(LoadGeneration, EccentricRoutineHandsOverZeroAndKeepsTheEndLoads) {
+    // Without eccentricity data the eccentric routine meets the end-cut one, but
+    // hands over element number 0 and keeps the end loads as items 8 and 9.
+    tube({10, 0, 5}, {0, 0, 5}, 1.0, 0.05);
+    MATTAB.MATP1(1) = 7850.0;
+    FEMREF.IFEMEL(1) = 77;
+    immerse();
+    LDTUBE(1, 1, 7);
+    const auto r = loadRecords();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].second[3], 0.0);
+    const auto s = scratch();
+    ASSERT_EQ(s.size(), 1u);
+    for (int i = 1; i <= 6; ++i) {
+        EXPECT_NEAR(s[0].loads(3)(i), s[0].loads(1)(i), 1e-9);
+        EXPECT_NEAR(s[0].loads(4)(i), s[0].loads(2)(i), 1e-9);
+    }
+    // The axes of the record turn the element's x (node 1 to node 2 here) into global -x.
+    EXPECT_NEAR(s[0].axes(1, 1), -1.0, 1e-12);
+}
+
+TEST_F(LoadGeneration, EndCutsAsLongAsTheElementAreNeglectedWithAWarning) {
+    IOUNIT.LLOG = 47;
+    ASSERT_EQ(rf::open(IOUNIT.LLOG, {.name = dir_ + "/log.txt", .status = rf::OpenStatus::Unknown}), rf::kOk);
+    tube({0, 0, 5}, {10, 0, 5}, 1.0, 0.05, 0.0, 4.0, 6.0);
+    MATTAB.MATP1(1) = 7850.0;
+    FEMREF.IFEMEL(1) = 9;
+    immerse();
+    LDTUEC(1, 1, 7);
+    LDTUEC(1, 1, 7);
+    rf::close(IOUNIT.LLOG);
+    EXPECT_EQ(NWARN, 2);
+    const std::string text = listingText();
+    EXPECT_NE(text.find(" **** WARNING - ENDCUTS FOR ELEMENT       1 EXCEEDS ELEMENT LENGTH. - ENDCUTS NEGLECTED."),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("                 LENGTHS: ELEMENT = 10.0000, ENDCUT 1 = 4.000 , ENDCUT 2 = 6.000"),
+              std::string::npos);
+    std::ifstream log(dir_ + "/log.txt");
+    std::string all((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    std::size_t headings = 0;
+    for (std::size_t p = all.find(" **** WARNINGS - ENDCUT:"); p != std::string::npos; p = all.find(" **** WARNINGS - ENDCUT:", p + 1))
+        ++headings;
+    EXPECT_EQ(headings, 1u);
+    EXPECT_NE(all.find("       1    10.0000     4.0000     6.0000      0.0000"), std::string::npos) << all;
+    // The whole element carries the line load: distances 0 and 0.
+    const auto r = loadRecords();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].second[5], 0.0);
+    EXPECT_EQ(r[0].second[6], 0.0);
 }
 
 TEST_F(LoadGeneration, WeightIsZeroWhenTheDefaultTraceLevelIsExactlyOne) {
