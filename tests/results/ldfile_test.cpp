@@ -346,6 +346,47 @@ TEST_F(LoadFileTest, OpeningWritesHeaderCopiesTheModelAndEndsWithOneIend) {
     EXPECT_TRUE(std::filesystem::exists(path("LAUNC_LDOPT3.FEM.bak")));
 }
 
+TEST_F(LoadFileTest, BinaryLoadFileReadsBackThroughTheIndependentDecoder) {
+    if (std::system("python3 -c '' > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
+    IOUNIT.LLDTPL = 46;
+    std::ofstream(path("model.fem")) << "GNODE     1.00000000E+00  1.00000000E+00  1.00000000E+00  1.00000000E+00\n"
+                                     << "IEND      0.00000000E+00  0.00000000E+00  0.00000000E+00  0.00000000E+00\n";
+    FEMREF.FEMNAM = path("model");
+    FEMREF.IFEMEL(2) = 12;
+    JOBCOM.ILCASE = 1;
+    OPNLDF(path("LAUNC_LDOP"), "T0", ".FEM", "NEW", "UNFORMATTED");
+    Mat3 I;
+    for (int i = 1; i <= 3; ++i) I(i, i) = 1.0;
+    Vec6 a, b;
+    a(3) = -0.1, b(2) = 2.5;
+    WRLOAD(3, 0, 1, 2, 7, 8, 0, 0, 0, 0, a, b, I);
+    WRLOAD(1, 0, 1, 2, 7, 8, 1, 1.0, 3.0, 5.0, a, b, I);
+    WRIEND(0);
+    rf::close(IOUNIT.LFEMLD);
+    const std::string out = path("decoded.txt");
+    ASSERT_EQ(std::system(("python3 '" + std::string(OSK_SOURCE_DIR) + "/tests/results/loadfile_decode.py' '" +
+                           path("LAUNC_LDOPT0.FEM") + "' > '" + out + "'")
+                              .c_str()),
+              0);
+    const std::vector<std::string> d = fileLines(out);
+    ASSERT_EQ(d.size(), 18u);
+    EXPECT_EQ(d[0], "R IDENT___ 1.00000000e+00 1.00000000e+00 0.00000000e+00 0.00000000e+00");
+    EXPECT_EQ(d[1], "R DATE____ 1.00000000e+00 0.00000000e+00 4.00000000e+00 7.20000000e+01");
+    for (int k = 2; k <= 5; ++k) EXPECT_EQ(d[static_cast<std::size_t>(k)].substr(0, 5), "T 72 ");
+    EXPECT_EQ(d[6].substr(0, 12), "T 132 GNODE ");
+    // Node 7 with -0.1 in Z and node 8 with 2.5 in Y, three lines each.
+    EXPECT_EQ(d[7], "R BNLOAD__ 1.00000000e+00 1.00000000e+00 0.00000000e+00 0.00000000e+00");
+    EXPECT_EQ(d[8], "R ________ 7.00000000e+00 6.00000000e+00 0.00000000e+00 0.00000000e+00");
+    EXPECT_EQ(d[9], "R ________ -1.00000001e-01 0.00000000e+00 0.00000000e+00 0.00000000e+00");
+    EXPECT_EQ(d[11], "R ________ 8.00000000e+00 6.00000000e+00 0.00000000e+00 2.50000000e+00");
+    // The line load in the element's node order (swap set): 1.0 from node 2 side.
+    EXPECT_EQ(d[13], "R BELOAD1_ 1.00000000e+00 1.00000000e+00 0.00000000e+00 0.00000000e+00");
+    EXPECT_EQ(d[14], "R ________ 1.20000000e+01 1.00000000e+00 1.00000000e+00 6.00000000e+00");
+    EXPECT_EQ(d[15], "R ________ 0.00000000e+00 0.00000000e+00 2.50000000e+00 0.00000000e+00");
+    EXPECT_EQ(d[16], "R ________ 0.00000000e+00 0.00000000e+00 -1.00000001e-01 0.00000000e+00");
+    EXPECT_EQ(d[17], "R IEND____ 0.00000000e+00 0.00000000e+00 0.00000000e+00 0.00000000e+00");
+}
+
 TEST_F(LoadFileTest, FailedOpenCountsOneFatalErrorAndWritesNothing) {
     ASSERT_EQ(::symlink(path("elsewhere").c_str(), path("LAUNC_LDOPT3.FEM").c_str()), 0);
     OPNLDF(path("LAUNC_LDOP"), "T3", ".FEM", "NEW", "FORMATTED");
