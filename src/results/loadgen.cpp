@@ -274,12 +274,22 @@ void tubeLoads(int NSI, int IJ2, int NCS, bool eccentric) {
     carryAlongX(GRVL, arm);
 
     const auto& f = PRSEL.CLOADF;
-    traceSet(level, 5, " 1.STRL", STRL);
-    traceSet(level, 5, " 2.GRVL", GRVL);
+    const int lu = IOUNIT.LDEBUG;
+    if (level >= 5) {
+        rf::writeLine(lu, " INERTIA/WT BEFORE LOAD FACTORS APPLIED");
+        traceSet(level, 5, " 1.STRL", STRL);
+        traceSet(level, 5, " 2.GRVL", GRVL);
+        traceVector(lu, " CLOADF", f.data(), 10);
+    }
     for (int i = 1; i <= 6; ++i) STRL(i) *= f(1), GRVL(i) *= f(2);
     Vec6 WINFOR = STRL;
     add(WINFOR, GRVL);
-    traceSet(level, 3, " WINFOR", WINFOR);
+    if (level >= 3) {
+        rf::writeLine(lu, " INERTIA/WT AFTER LOAD FACTORS APPLIED");
+        traceSet(level, 3, " 1.STRL", STRL);
+        traceSet(level, 3, " 2.GRVL", GRVL);
+        traceSet(level, 3, " WINFOR", WINFOR);
+    }
 
     Vec6 HYDFOR = zero6(), total = WINFOR;
     if (wet) {
@@ -295,8 +305,23 @@ void tubeLoads(int NSI, int IJ2, int NCS, bool eccentric) {
         AMML(5) = A(5, 5) * wl(1) * wl(3);
         AMML(6) = -A(6, 6) * wl(1) * wl(2);
         const std::array<const Vec6*, 7> sets{&w.HSTL, &w.DRGL, &w.SLML, &w.FRKL, &w.WVIL, &w.AMIL, &AMML};
+        static constexpr const char* kSetLabels[7] = {" 3.HSTL", " 4.DRGL", " 5.SLML", " 6.FRKL",
+                                                      " 7.WVIL", " 8.AMIL", " 9.AMML"};
+        if (level >= 5) {
+            rf::writeLine(lu, " HYD FORCES BEFORE LOAD FACTORS APPLIED");
+            for (std::size_t k = 0; k < sets.size(); ++k) traceSet(level, 5, kSetLabels[k], *sets[k]);
+            traceVector(lu, " CLOADF 1-10", f.data(), 10);
+        }
         for (std::size_t k = 0; k < sets.size(); ++k) add(HYDFOR, *sets[k], f(k + 3));
-        traceSet(level, 3, " HYDFOR", HYDFOR);
+        if (level >= 3) {
+            rf::writeLine(lu, " HYD FORCES AFTER LOAD FACTORS APPLIED");
+            for (std::size_t k = 0; k < sets.size(); ++k) {
+                Vec6 scaled = zero6();
+                add(scaled, *sets[k], f(k + 3));
+                traceSet(level, 3, kSetLabels[k], scaled);
+            }
+            traceSet(level, 3, " HYDFOR", HYDFOR);
+        }
         HYDFOR(1) -= f(3) * w.HSTL(1);
         if (!eccentric) carryAlongX(HYDFOR, a);
         total = WINFOR;
@@ -336,7 +361,13 @@ void tubeLoads(int NSI, int IJ2, int NCS, bool eccentric) {
     if (wet && NCS >= 3 && NCS <= 5) {
         double lw = S > 0.0 ? (h - zA) / S : c;
         lw = std::clamp(lw, 0.0, c);
-        if (level >= 5) rf::writeLine(IOUNIT.LDEBUG, " PART LENGTH LOADINGG");
+        if (level >= 5) {
+            rf::writeLine(lu, " PART LENGTH LOADINGG");
+            traceVector(lu, " D     ", &D, 1);
+            const double sc[2] = {S, C};
+            traceVector(lu, " ST/CT ", sc, 2);
+            traceVector(lu, " SLP   ", &lw, 1);
+        }
         if (lw > 0.0) {
             lineLoad(HYDFOR, a, lw, qA3, qB3);
             loadA(1) += HYDFOR(1) / 2.0, loadB(1) += HYDFOR(1) / 2.0;

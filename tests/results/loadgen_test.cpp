@@ -291,6 +291,28 @@ TEST_F(LoadGeneration, EndCutsAsLongAsTheElementAreNeglectedWithAWarning) {
     EXPECT_EQ(r[0].second[6], 0.0);
 }
 
+TEST_F(LoadGeneration, TraceOfAWetTubeShowsTheLoadSetsBeforeAndAfterTheFactors) {
+    IOUNIT.LDEBUG = 48;
+    ASSERT_EQ(rf::open(IOUNIT.LDEBUG, {.name = dir_ + "/debug.txt", .status = rf::OpenStatus::Unknown}), rf::kOk);
+    JOBCOM.IOPT(opt::TRCE) = 1;
+    TRCLST.NTRACE = 1;
+    TRCLST.TRCNAM(1) = "LDTUBE";
+    TRCLST.ITRPAR(1, 1) = 5;
+    tube({0, 0, -5}, {10, 0, -5}, 1.0, 0.05);
+    MATTAB.MATP1(1) = 7850.0;
+    const int ncs = immerse();
+    CLTBDC(1, 1);
+    DATUBE(1, 1, ncs);
+    LDTUEC(1, 1, ncs);
+    rf::close(IOUNIT.LDEBUG);
+    std::ifstream in(dir_ + "/debug.txt");
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* text : {" NSI IJ2 NCS", "INERTIA/WT BEFORE LOAD FACTORS APPLIED", "INERTIA/WT AFTER LOAD FACTORS APPLIED",
+                             "HYD FORCES BEFORE LOAD FACTORS APPLIED", "HYD FORCES AFTER LOAD FACTORS APPLIED", " 9.AMML",
+                             " HYDFOR"})
+        EXPECT_NE(all.find(text), std::string::npos) << text;
+}
+
 TEST_F(LoadGeneration, WeightIsZeroWhenTheDefaultTraceLevelIsExactlyOne) {
     tube({0, 0, 5}, {10, 0, 5}, 1.0, 0.05);
     MATTAB.MATP1(1) = 7850.0;
