@@ -192,6 +192,7 @@ void tubeLoads(int NSI, int IJ2, int NCS, bool eccentric) {
     const int n1 = ELMTAB.ELEM(1, IJ2), n2 = ELMTAB.ELEM(2, IJ2);
     const int mat = ELMTAB.ELEM(4, IJ2), geo = ELMTAB.ELEM(5, IJ2);
     if (geo < 1 || geo > model::kGeometryCapacity || mat < 1 || mat > model::kMaterialCapacity) return;
+    if (n1 < 1 || n1 > model::kNodeCapacity || n2 < 1 || n2 > model::kNodeCapacity) return;
     const double D = GEOTAB.P1(geo), t = GEOTAB.P2(geo);
 
     // Ends: node positions and the element's end points (eccentric ends, or the
@@ -421,7 +422,10 @@ void elementLoads(Kind kind, int type, int NSI, int IJ2, int NCS) {
     rec.element = IJ2;
     rec.type = type;
     const int nodesOfType = ETYREQ(1, type);
-    for (int k = 1; k <= 3; ++k) rec.nodes(k) = k <= nodesOfType ? ELMTAB.ELEM(k, IJ2) : 0;
+    for (int k = 1; k <= 3; ++k) {
+        const int node = k <= nodesOfType ? ELMTAB.ELEM(k, IJ2) : 0;
+        rec.nodes(k) = node >= 1 && node <= model::kNodeCapacity ? node : 0;
+    }
     for (int k = 1; k <= 4; ++k) rec.loads(k) = zero6();
     const bool wet = NCS != 7;
     const bool elementAxes = (kind == Kind::Sphere || kind == Kind::Disc || kind == Kind::Triangle) && wet;
@@ -452,7 +456,7 @@ void elementLoads(Kind kind, int type, int NSI, int IJ2, int NCS) {
                 for (int i = 1; i <= 3; ++i)
                     corner[static_cast<std::size_t>(k)](i) = w.COUT(static_cast<std::size_t>(at[static_cast<std::size_t>(k)] + i - 1));
             }
-            const int firstNode = ELMTAB.ELEM(std::clamp((at[0] - 1) / 3 + 1, 1, 3), IJ2);
+            const int firstNode = rec.nodes(static_cast<std::size_t>(std::clamp((at[0] - 1) / 3 + 1, 1, 3)));
             const Vec6 T = hydro(minus(nodePosition(firstNode, NSI), motion.cg), false);
             const Vec3 d2 = apply(E, minus(corner[1], corner[0])), d3 = apply(E, minus(corner[2], corner[0]));
             Vec3 sc;

@@ -328,8 +328,8 @@ void PRREAC() {
                 add(nodeLoad[static_cast<std::size_t>(node)], g);
                 loaded[static_cast<std::size_t>(node)] = 1;
             }
-            Vec3 p;
-            NODEPN(node, 1, p(1), p(2), p(3));
+            Vec3 p = ref;  // a node outside the table adds no moment
+            if (node >= 1 && node <= nodes) NODEPN(node, 1, p(1), p(2), p(3));
             const Vec3 r = vec3(p(1) - ref(1), p(2) - ref(2), p(3) - ref(3));
             const Vec3 m = cross(r, force(g));
             Vec6 about = g;
