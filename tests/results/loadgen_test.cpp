@@ -352,6 +352,50 @@ TEST_F(LoadGeneration, TriangleNodeLoadsReproduceTheTotalAboutTheCentroid) {
     EXPECT_EQ(loadRecords().size(), 3u);  // one BNLOAD record per node
 }
 
+TEST_F(LoadGeneration, SubmergedTubeRecordsFollowTheOutputOptions) {
+    struct Row {
+        const char* what;
+        int option;      // option switched on, 0 none
+        int structural;  // elements of the structural model
+        std::vector<std::string> names;
+    };
+    const Row rows[] = {
+        {"default", 0, 1, {"BELOAD1 ", "BNLOAD  ", "BNLOAD  "}},
+        {"NOHE", opt::NOHE, 1, {"BELOAD1 "}},
+        {"SGJL", opt::SGJL, 1, {}},
+        {"outside the structural model", 0, 0, {"BNLOAD  ", "BNLOAD  "}},
+    };
+    const double D = 1.0, P = kPi / 4 * D * D * 10.0 * MODCON.RHOW * MODCON.GRAVTY;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        rf::rewind(IOUNIT.LFEMLD);
+        rf::endfile(IOUNIT.LFEMLD);
+        rf::rewind(IOUNIT.NSD13);
+        rf::endfile(IOUNIT.NSD13);
+        JOBCOM.IOPT(opt::NOHE) = JOBCOM.IOPT(opt::SGJL) = 0;
+        if (row.option != 0) JOBCOM.IOPT(row.option) = 1;
+        STRDAT.NELST = row.structural;
+        tube({0, 0, -10}, {10, 0, -10}, D, 0.05);
+        MATTAB.MATP1(1) = 7850.0;
+        FEMREF.IFEMEL(1) = 3;
+        const int ncs = immerse();
+        ASSERT_EQ(ncs, 8);
+        CLTBDC(1, 1);
+        DATUBE(1, 1, ncs);
+        LDTUEC(1, 1, ncs);
+        const auto r = loadRecords();
+        std::vector<std::string> names;
+        for (const auto& rec : r) names.push_back(rec.first);
+        EXPECT_EQ(names, row.names);
+        if (row.option == 0 && row.structural == 1) {
+            // The axial end forces at the two ends: P and -P (no axial buoyancy).
+            EXPECT_NEAR(r[1].second[6], P, 1e-6 * P);
+            EXPECT_NEAR(r[2].second[6], -P, 1e-6 * P);
+        }
+        EXPECT_EQ(scratch().size(), 1u);
+    }
+}
+
 TEST_F(LoadGeneration, WeightIsZeroWhenTheDefaultTraceLevelIsExactlyOne) {
     tube({0, 0, 5}, {10, 0, 5}, 1.0, 0.05);
     MATTAB.MATP1(1) = 7850.0;
