@@ -118,6 +118,11 @@ TEST_F(ReactionsReport, OnTheBargeTheResidualIsAgainstTheContactReaction) {
     tubeRecord(1, 1, 2, -100.0, -200.0);
     LCONTC.REACTF(3) = 300.0;   // the barge carries the weight at the pin (origin)
     LCONTC.REACTF(5) = -2000.0;
+    // A lead barge pushing 50 along the track, the rocker with its own equation.
+    RKRDAT.NCONST = 1;
+    RKRDAT.NROKIN = 2;
+    LRTERM.REA(1) = 50.0;
+    for (int i = 1; i <= 3; ++i) RKRDAT.RPREF(i, i) = 1.0;
     PRREAC();
     const std::string text = listingText();
     EXPECT_EQ(countOf(text, "LOAD CASE NUMBER="), 3);
@@ -126,6 +131,11 @@ TEST_F(ReactionsReport, OnTheBargeTheResidualIsAgainstTheContactReaction) {
         << text;
     EXPECT_TRUE(has(text, "   RESIDUAL FORCE              " + e16({0, 0, 0, 0, 0, 0})));
     EXPECT_TRUE(has(text, "   ROCKER PIN REACTION   (LSA) "));
+    EXPECT_TRUE(has(text, "   JACKET TRACK FORCE    (LTA) "));
+    EXPECT_TRUE(has(text, "   POSITION OF LEAD BARGE FORCE"));
+    EXPECT_TRUE(has(text, "   LEAD BARGE FORCE      (LSA) " + e16({50, 0, 0, 0, 0, 0})));
+    EXPECT_TRUE(has(text, "   JACKET TRACK FORCE    (LSA) " + e16({-50, 0, 300, 0, -2000, 0})));
+    EXPECT_TRUE(has(text, "   FORWARD STARBOARD           "));
     EXPECT_FALSE(has(text, "N.B.RESIDUAL"));
 }
 
