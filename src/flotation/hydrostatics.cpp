@@ -11,6 +11,7 @@
 #include "jobcontrol/runfiles.h"
 #include "loads/cables.h"
 #include "loads/elmwrk.h"
+#include "loads/strforces.h"
 #include "loads/waves.h"
 #include "model/kernels/vecmat.h"
 #include "model/launchblocks.h"
@@ -161,6 +162,39 @@ void CALHST(int NSI) {
     if (level >= 2) traceMatrix(" HYDSTF", HYDSTF);
 }
 
+// ---------------------------------------------------------------- SUMFRC
+
+void SUMFRC(int NSI) {
+    const int level = traceLevel("SUMFRC");
+    if (level >= 1) {
+        traceHeading("SUMFRC");
+        rf::write(debugUnit(), "(A,I5)", {" NSI", NSI});
+    }
+    if (NSI < 1 || NSI > 3) return;
+    FArray<double, 6> grvf;
+    grvf(3) = -MODCON.GRAVTY * STRDAT.SMASS(NSI);
+    const auto& f = FRCSUM;
+    for (int i = 1; i <= 6; ++i) {
+        double& total = STRDAT.ACCN(i, NSI);
+        total = total + f.HSTF(i);
+        total = total + f.DRGF(i);
+        total = total + f.AMIF(i);
+        total = total + f.HAWF(i);
+        total = total + grvf(i);
+        EQNTRM.TOTFCP(i, NSI) = total;
+    }
+    if (level >= 2) {
+        auto vector = [](const char* label, auto v) { traceValues(label, {v(1), v(2), v(3), v(4), v(5), v(6)}); };
+        vector(" HSTF  ", [&](int i) { return f.HSTF(i); });
+        vector(" DRGF  ", [&](int i) { return f.DRGF(i); });
+        vector(" AMIF  ", [&](int i) { return f.AMIF(i); });
+        vector(" HAWF  ", [&](int i) { return f.HAWF(i); });
+        vector(" GRVF  ", [&](int i) { return grvf(i); });
+        rf::writeLine(debugUnit(), "");
+        vector(" TOTF  ", [&](int i) { return STRDAT.ACCN(i, NSI); });
+    }
+}
+
 // ---------------------------------------------------------------- SUMSTF
 
 void SUMSTF(int NSI) {
@@ -242,6 +276,7 @@ void CSAHYD(int NSI) {
         h.CNBUOY(2) = TM(1) / fz;
         h.CNBUOY(3) = TM(3) / fz;
     }
+    for (int i = 1; i <= 6; ++i) h.RESFOR(i) = EQNTRM.TOTFCP(i, NSI) / weight;
     h.TLAREA = CAREA();
     h.CENARX = XW() - xs;
     h.CENARY = YW() - ys;

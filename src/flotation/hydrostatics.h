@@ -4,7 +4,9 @@
 // The waterplane sums are the words of WPLSUM: CAREA (11), AREAXY (12 sum of
 // a y, 13 sum of a x), XYTOTS (14 Ixx, 15 Iyy, 16 J, the negative product
 // moment), the waterplane centre XW, YW (17, 18) and the buoyancy moments TM
-// (20-22).  The structure's force vector GLFORC is its slot of STRDAT.ACCN.
+// (20-22).  The structure's force vector GLFORC is its slot of STRDAT.ACCN and
+// the copy kept for the record and the reports (STOTF) its slot of
+// EQNTRM.TOTFCP.
 #pragma once
 
 #include "platform/common.h"
@@ -76,6 +78,10 @@ void WPPCRC();
 // Hydrostatic stiffness HYDSTF of structure NSI and its yaw-coupling terms in
 // GSTIFF(NSI); analysis message 1 when there is no hydrostatic force.
 void CALHST(int NSI);
+// Out-of-balance force of structure NSI: hydrostatic, drag, added-mass inertia,
+// cable forces and gravity added into its slot of GLFORC (STRDAT.ACCN), which
+// the driver has cleared, and copied into its slot of TOTFCP.
+void SUMFRC(int NSI);
 // Total stiffness of structure NSI (hydrostatic, cable and the deck-15 linear
 // stiffness turned to global axes) into its diagonal block of GLSTF.
 void SUMSTF(int NSI);

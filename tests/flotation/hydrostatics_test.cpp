@@ -15,6 +15,7 @@
 #include "jobcontrol/catalogues.h"
 #include "loads/cables.h"
 #include "loads/elmwrk.h"
+#include "loads/strforces.h"
 #include "loads/waves.h"
 
 namespace osk {
@@ -73,6 +74,8 @@ protected:
     static void evaluate(int s = 1) {
         WPPCOA();
         CALHST(s);
+        STRDAT.ACCN.fill(0.0);
+        SUMFRC(s);
         CSAHYD(s);
     }
 };
@@ -119,6 +122,7 @@ TEST_F(HydrostaticsTest, HalfImmersedSphere) {
     EXPECT_DOUBLE_EQ(h.PRINXX, h.PRINYY);
     EXPECT_NEAR(h.CENARX, 0.0, 1e-12);
     EXPECT_NEAR(h.CENARY, 0.0, 1e-12);
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(h.RESFOR(i), 0.0) << i;  // floating free: no residual
     EXPECT_EQ(NWARN, 0);
 }
 
@@ -203,6 +207,7 @@ TEST_F(HydrostaticsTest, OutOfTheWaterAndFullySubmerged) {
     EXPECT_DOUBLE_EQ(h.SVOL, kSphere.mass / sp(1025.64));
     EXPECT_EQ(h.CENARX, -3.0);
     EXPECT_EQ(h.CENARY, 2.0);
+    EXPECT_DOUBLE_EQ(h.RESFOR(3), -1.0);  // the weight alone
 
     fresh();
     Body wet = kSphere;  // the whole sphere 1.0 below its centre of gravity
@@ -348,6 +353,35 @@ TEST_F(HydrostaticsTest, CraneHookAtTheCentreOfFlotation) {
         EXPECT_EQ(h.PHICS, h.PHIWP);
         EXPECT_EQ(h.CNBUOYC(3), h.CNBUOY(3));
     }
+}
+
+// The out-of-balance force: the five kinds added into the structure's slot of
+// GLFORC, gravity on Z only, and the same in its slot of TOTFCP; the slots of
+// the other structures and the force kinds of the launch stay out.
+TEST_F(HydrostaticsTest, OutOfBalanceForceOfAStructure) {
+    STRDAT.NSTRUC = 2;
+    STRDAT.SMASS(2) = 1000.0;
+    for (int i = 1; i <= 6; ++i) {
+        FRCSUM.HSTF(i) = i;
+        FRCSUM.DRGF(i) = 10.0 * i;
+        FRCSUM.AMIF(i) = 100.0 * i;
+        FRCSUM.HAWF(i) = 1000.0 * i;
+        FRCSUM.SLMF(i) = 1.0E6;
+        FRCSUM.DIFF(i) = 1.0E6;
+        FRCSUM.DMPF(i) = 1.0E6;
+    }
+    STRDAT.ACCN(3, 1) = 5.0;
+    SUMFRC(2);
+    for (int i = 1; i <= 6; ++i) {
+        const double expected = 1111.0 * i - (i == 3 ? 1000.0 * sp(9.81) : 0.0);
+        EXPECT_DOUBLE_EQ(STRDAT.ACCN(i, 2), expected) << i;
+        EXPECT_EQ(EQNTRM.TOTFCP(i, 2), STRDAT.ACCN(i, 2)) << i;
+        EXPECT_EQ(EQNTRM.TOTFCP(i, 1), 0.0) << i;
+    }
+    EXPECT_EQ(STRDAT.ACCN(3, 1), 5.0);
+    // The solution overwrites GLFORC; the copy stays for the record.
+    STRDAT.ACCN.fill(0.0);
+    EXPECT_DOUBLE_EQ(EQNTRM.TOTFCP(3, 2), 3333.0 - 1000.0 * sp(9.81));
 }
 
 // Total stiffness: the deck-15 stiffness of a structure turned 90 degrees in
