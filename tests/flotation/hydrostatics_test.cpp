@@ -7,12 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "flot_fixture.h"
 #include "flotation/geometry.h"
 #include "flotation/hydrostatics.h"
 #include "jobcontrol/catalogues.h"
+#include "jobcontrol/jobcom.h"
+#include "jobcontrol/prelim.h"
+#include "jobcontrol/runfiles.h"
 #include "loads/cables.h"
 #include "loads/elmwrk.h"
 #include "loads/strforces.h"
@@ -382,6 +387,37 @@ TEST_F(HydrostaticsTest, OutOfBalanceForceOfAStructure) {
     // The solution overwrites GLFORC; the copy stays for the record.
     STRDAT.ACCN.fill(0.0);
     EXPECT_DOUBLE_EQ(EQNTRM.TOTFCP(3, 2), 3333.0 - 1000.0 * sp(9.81));
+}
+
+// Every routine traced at level 3: its entry line and its labelled values.
+TEST_F(HydrostaticsTest, TraceLines) {
+    IOUNIT.LDEBUG = 43;
+    const std::string path = listingPath() + ".debug";
+    ASSERT_EQ(rf::open(IOUNIT.LDEBUG, {.name = path, .status = rf::OpenStatus::Unknown}), rf::kOk);
+    JOBCOM.IOPT(opt::TRCE) = 1;
+    const char* routines[] = {"WPPCOA", "CALHST", "SUMFRC", "SUMSTF", "CSAHYD", "CSACRA"};
+    TRCLST.NTRACE = 6;
+    for (int k = 1; k <= 6; ++k) {
+        TRCLST.TRCNAM(k) = routines[k - 1];
+        TRCLST.ITRPAR(1, k) = 3;
+    }
+    place(kSphere);
+    CABTAB.NLCOMB(1) = 1;
+    CABTAB.HAWSTF(1)(3, 3) = 790230.5;
+    FRCSUM.HAWF(3) = 1.0E5;
+    evaluate();
+    SUMSTF(1);
+    CSACRA(1, 1);
+    rf::close(IOUNIT.LDEBUG);
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* label :
+         {" *WPPCOA  *", " CAREA ", " XY 2MA", " *CALHST  *", " NSI    1", " RHOGEE", " BGDIST", " CBX/Y ", " HYDSTF",
+          " *SUMFRC  *", " GRVF  ", " TOTF  ", " *SUMSTF  *", " STIFFN", " GL LST", " TOTSTF", " *CSAHYD  *",
+          " AVOL SVOL         ", " XX/YY PRINCIPAL   ", " PMX PMY           ", " DMA/N ", " *CSACRA  *",
+          " TOT Z FORCE PNT AC", " W3 R/S IN PRN AXES", " HY+HAW", " PHICS             "})
+        EXPECT_NE(text.find(label), std::string::npos) << label;
+    EXPECT_NE(text.find(" AVOL SVOL           2.6180E+02  2.6180E+02"), std::string::npos);
 }
 
 // Total stiffness: the deck-15 stiffness of a structure turned 90 degrees in
