@@ -175,6 +175,27 @@ TEST_F(FluidBallastTest, NewPageEveryFortyLines) {
     EXPECT_EQ(lines[45], kDashes);
 }
 
+// A free-flooding tube that is not structure 1's is listed under structure 2,
+// after structure 2's compartments of the sequence; structure 3 lists none.
+TEST_F(FluidBallastTest, FreeFloodingTubesOutsideStructureOneGoUnderStructureTwo) {
+    model();
+    STRDAT.NSTRUC = 3;
+    STRDAT.NELS(3) = 1;
+    STRDAT.NELTOT = 3;
+    element(3, 4, 5, 0, 1, model::kTUBE);
+    MODCON.MAXE = 3;
+    FLDTAB.IELFL1 = 4;
+    compartment(1, 2, 1, 1, 2, 1, model::kTUBE, 30.0);
+    compartment(2, 3, 1, 1, 2, 1, model::kTUBE, 30.0);
+    buildFloodGroups(2);
+    freeFlooding(1, 3, 0);
+    PRFBAL();
+    std::vector<std::string> numbers;
+    for (const std::string& l : body()) numbers.push_back(l.substr(0, 9));
+    EXPECT_EQ(numbers, (std::vector<std::string>{"   1    4", "        3", kDashes.substr(0, 9), "   1    5",
+                                                 kDashes.substr(0, 9)}));
+}
+
 TEST_F(FluidBallastTest, NodlPrintsNothing) {
     model();
     compartment(1, 1, 1, 1, 2, 1, model::kTUBE, 30.0);
