@@ -448,11 +448,13 @@ void elementLoads(Kind kind, int type, int NSI, int IJ2, int NCS) {
     switch (kind) {
         case Kind::Triangle: {
             if (!wet) break;
-            // Corner k of the record: COUT positions IXEND(k) (X) of its global point.
+            // Corner k of the record is the element's node IXEND(k) (the node order the
+            // triangle chain chose); its global point stands at COUT 3 (node - 1) + 1..3.
             std::array<Vec3, 3> corner;
             std::array<int, 3> at{};
             for (int k = 0; k < 3; ++k) {
-                at[static_cast<std::size_t>(k)] = std::clamp<int>(w.IXEND(static_cast<std::size_t>(k + 1)), 1, 12);
+                const int node = std::clamp<int>(w.IXEND(static_cast<std::size_t>(k + 1)), 1, 3);
+                at[static_cast<std::size_t>(k)] = 3 * (node - 1) + 1;
                 for (int i = 1; i <= 3; ++i)
                     corner[static_cast<std::size_t>(k)](i) = w.COUT(static_cast<std::size_t>(at[static_cast<std::size_t>(k)] + i - 1));
             }

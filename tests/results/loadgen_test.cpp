@@ -314,42 +314,53 @@ TEST_F(LoadGeneration, TraceOfAWetTubeShowsTheLoadSetsBeforeAndAfterTheFactors) 
 }
 
 TEST_F(LoadGeneration, TriangleNodeLoadsReproduceTheTotalAboutTheCentroid) {
-    // Corners (0,0,-1), (6,0,-1), (0,3,-1): element axes = global axes.
+    // Corners (0,0,-1), (6,0,-1), (0,3,-1): element axes = global axes.  The record's
+    // corner order is the node order of the triangle chain: as given, or starting at
+    // the longest side (nodes 2, 3, then 1) as the chain picks it for this triangle.
     const double corners[3][3] = {{0, 0, -1}, {6, 0, -1}, {0, 3, -1}};
-    MODCON.NNODE = 3;
-    for (int j = 1; j <= 3; ++j) {
-        NODTAB.NODNO(j) = j;
-        NODTAB.X(j) = corners[j - 1][0], NODTAB.Y(j) = corners[j - 1][1], NODTAB.Z(j) = corners[j - 1][2];
-        for (int i = 1; i <= 3; ++i) ELMWRK.COUT(static_cast<std::size_t>(3 * (j - 1) + i)) = corners[j - 1][i - 1];
-        ELMWRK.IXEND(j) = 3 * (j - 1) + 1;
-        ELMTAB.ELEM(j, 1) = j;
+    const int orders[2][3] = {{1, 2, 3}, {2, 3, 1}};
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order[0]);
+        if (&order != &orders[0]) {  // a fresh fixture for the second order
+            TearDown();
+            SetUp();
+        }
+        MODCON.NNODE = 3;
+        for (int j = 1; j <= 3; ++j) {
+            NODTAB.NODNO(j) = j;
+            NODTAB.X(j) = corners[j - 1][0], NODTAB.Y(j) = corners[j - 1][1], NODTAB.Z(j) = corners[j - 1][2];
+            for (int i = 1; i <= 3; ++i) ELMWRK.COUT(static_cast<std::size_t>(3 * (j - 1) + i)) = corners[j - 1][i - 1];
+            ELMWRK.IXEND(j) = order[j - 1];
+            ELMTAB.ELEM(j, 1) = j;
+        }
+        ELMTAB.ELEM(6, 1) = model::kTRIA;
+        for (int i = 1; i <= 3; ++i) ELMWRK.LOCDC(i, i) = 1.0;
+        ELMWRK.DRGL = fm(10, -20, 30, 5, 7, -11);  // about the record's first corner
+        LDTRIA(1, 1, 8);
+        const auto s = scratch();
+        ASSERT_EQ(s.size(), 1u);
+        const double c[3] = {2, 1, -1};  // centroid
+        double F[3] = {}, M[3] = {};
+        for (int j = 1; j <= 3; ++j) {
+            const Vec6& v = s[0].loads(static_cast<std::size_t>(j));
+            const double r[3] = {corners[j - 1][0] - c[0], corners[j - 1][1] - c[1], corners[j - 1][2] - c[2]};
+            const double f[3] = {v(1), v(2), v(3)};
+            const double rxf[3] = {r[1] * f[2] - r[2] * f[1], r[2] * f[0] - r[0] * f[2], r[0] * f[1] - r[1] * f[0]};
+            for (int i = 0; i < 3; ++i) F[i] += f[i], M[i] += v(static_cast<std::size_t>(i + 4)) + rxf[i];
+        }
+        // The moment about the centroid: M - (c - first corner) x F.
+        const double* first = corners[order[0] - 1];
+        const double d[3] = {c[0] - first[0], c[1] - first[1], c[2] - first[2]}, f0[3] = {10, -20, 30};
+        const double dxf[3] = {d[1] * f0[2] - d[2] * f0[1], d[2] * f0[0] - d[0] * f0[2], d[0] * f0[1] - d[1] * f0[0]};
+        const double m0[3] = {5, 7, -11};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(F[i], f0[i], 1e-9);
+            EXPECT_NEAR(M[i], m0[i] - dxf[i], 1e-9);
+        }
+        // Each node carries a third of the force.
+        EXPECT_NEAR(s[0].loads(2)(3), 10.0, 1e-12);
+        EXPECT_EQ(loadRecords().size(), 3u);  // one BNLOAD record per node
     }
-    ELMTAB.ELEM(6, 1) = model::kTRIA;
-    for (int i = 1; i <= 3; ++i) ELMWRK.LOCDC(i, i) = 1.0;
-    ELMWRK.DRGL = fm(10, -20, 30, 5, 7, -11);  // about corner 1
-    LDTRIA(1, 1, 8);
-    const auto s = scratch();
-    ASSERT_EQ(s.size(), 1u);
-    const double c[3] = {2, 1, -1};  // centroid
-    double F[3] = {}, M[3] = {};
-    for (int j = 1; j <= 3; ++j) {
-        const Vec6& v = s[0].loads(static_cast<std::size_t>(j));
-        const double r[3] = {corners[j - 1][0] - c[0], corners[j - 1][1] - c[1], corners[j - 1][2] - c[2]};
-        const double f[3] = {v(1), v(2), v(3)};
-        const double rxf[3] = {r[1] * f[2] - r[2] * f[1], r[2] * f[0] - r[0] * f[2], r[0] * f[1] - r[1] * f[0]};
-        for (int i = 0; i < 3; ++i) F[i] += f[i], M[i] += v(static_cast<std::size_t>(i + 4)) + rxf[i];
-    }
-    // The moment about the centroid: M - (c - corner 1) x F.
-    const double d[3] = {2, 1, 0}, f0[3] = {10, -20, 30};
-    const double dxf[3] = {d[1] * f0[2] - d[2] * f0[1], d[2] * f0[0] - d[0] * f0[2], d[0] * f0[1] - d[1] * f0[0]};
-    const double m0[3] = {5, 7, -11};
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_NEAR(F[i], f0[i], 1e-9);
-        EXPECT_NEAR(M[i], m0[i] - dxf[i], 1e-9);
-    }
-    // Each node carries a third of the force.
-    EXPECT_NEAR(s[0].loads(2)(3), 10.0, 1e-12);
-    EXPECT_EQ(loadRecords().size(), 3u);  // one BNLOAD record per node
 }
 
 TEST_F(LoadGeneration, SubmergedTubeRecordsFollowTheOutputOptions) {
