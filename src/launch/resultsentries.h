@@ -31,6 +31,19 @@ struct LaunchResultsEntries {
     void (*endStructurePass)() = nullptr;
     // The barge node block and the rocker parts of the first output step.
     void (*firstStepParts)() = nullptr;
+
+    // ---- Per-step printed results and time histories (installed by the results library).
+    // The printed results of structure NSI for record NUMREC, with the highest and
+    // lowest heights its elements reached in this stage.
+    void (*print1)(int NSI, double zmax, double zmin, int NUMREC) = nullptr;
+    // Copy of what was printed for structure NSI into the history store.
+    void (*cpnodv)(int NSI) = nullptr;
+    // The time-history reports of the print nodes, the ballast totals and the
+    // crane-hook loads.
+    void (*thndpr)() = nullptr;
+    void (*thbapr)() = nullptr;
+    void (*thcrpr)() = nullptr;
+    // ---- end of the printed results and time histories.
 };
 
 inline LaunchResultsEntries& launchResultsEntries() {

@@ -11,6 +11,7 @@
 #include "launch/resultsentries.h"
 #include "platform/fixedtext.h"
 #include "platform/recfile.h"
+#include "results/thist.h"
 #include "results/vtfblk.h"
 #include "results/vtflaunch.h"
 #include "results/vtfwriter.h"
@@ -158,6 +159,7 @@ void installResultsEntries() {
     e.collect = &VTFCOL;
     e.endStructurePass = &VTFEPS;
     e.firstStepParts = &VTFBRG;
+    installHistoryEntries(e);  // the per-step printed results and time histories
     installLaunchResultsEntries(e);
 }
 
