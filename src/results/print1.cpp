@@ -127,17 +127,21 @@ const Formats& formats() {
 void line(std::string_view text) { rf::writeLine(IOUNIT.LPRINT, text); }
 
 void headingBlock() {
-    const int lp = IOUNIT.LPRINT;
-    line(" ");
-    rf::write(lp, "(A,A60)", {" JOB TITLE-", JOBCOM.TITLE.view().substr(0, 60)});
     static const std::string rule = " " + std::string(125, '-');
+    static const std::string dof = std::string(69, ' ') + "D E G R E E   O F   F R E E D O M         ";
+    static const std::string head1 = std::string(" ") + "  TIME  RECORD STRUC    POSITION,FORCES   ";
+    static const std::string head2 = std::string(" ") + " (SECS) NUMBER NUMBER   AND MOMENTS AT    " +
+                                     "         X            Y            Z      " + "        RX           RY           RZ      ";
+    static const std::string head3 = std::string(" ") + "                        CENTRE OF GRAVITY " +
+                                     "        SURGE        SWAY         HEAVE   " + "        ROLL         PITCH        YAW     ";
+    static const rf::Format title("(A,A60)");
+    line(" ");
+    rf::write(IOUNIT.LPRINT, title, {" JOB TITLE-", JOBCOM.TITLE.view().substr(0, 60)});
     line(rule);
-    line(std::string(69, ' ') + "D E G R E E   O F   F R E E D O M         ");
-    line(std::string(" ") + "  TIME  RECORD STRUC    POSITION,FORCES   ");
-    line(std::string(" ") + " (SECS) NUMBER NUMBER   AND MOMENTS AT    " + "         X            Y            Z      " +
-         "        RX           RY           RZ      ");
-    line(std::string(" ") + "                        CENTRE OF GRAVITY " + "        SURGE        SWAY         HEAVE   " +
-         "        ROLL         PITCH        YAW     ");
+    line(dof);
+    line(head1);
+    line(head2);
+    line(head3);
     line(rule);
 }
 
