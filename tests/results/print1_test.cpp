@@ -22,7 +22,9 @@
 #include "model/launchblocks.h"
 #include "model/strdat.h"
 #include "model/tables.h"
+#include "launch/resultsentries.h"
 #include "results/thist.h"
+#include "results/vtflaunch.h"
 
 namespace osk {
 namespace {
@@ -417,6 +419,67 @@ TEST_F(Print1Test, CopyOutsideTheStoreWritesNothing) {
     for (int i = 1; i <= 6; ++i) EXPECT_EQ(PRSEL.THSTOR(i, 2, 1), 0.0);
     CPNODV(1);
     EXPECT_EQ(PRSEL.THSTOR(1, 2, 1), 9.0);
+}
+
+// The trailing barge: the lead barge's motion in its axes, the hinge reaction of
+// the first connection in fixed and hinge axes, and the entries it leaves to the
+// lead barge.
+TEST_F(Print1Test, TrailingBargeRelativeMotionAndHinge) {
+    STRDAT.NSTRUC = 3;
+    RKRDAT.NCONST = 1;
+    // Trailing barge at (20, 5, -2) turned 90 degrees in yaw, lead barge at (-5, 0, -2).
+    const double yaw = MODCON.PI / 2.0;
+    STRDAT.POSN(1, 3) = 20.0;
+    STRDAT.POSN(2, 3) = 5.0;
+    STRDAT.POSN(3, 3) = -2.0;
+    STRDAT.POSN(6, 3) = yaw;
+    STRDAT.VEL(1, 2) = 1.0;  // lead barge moving along X
+    for (int i = 1; i <= 3; ++i) LRCTWD.CONAX(i, i) = 1.0;
+    LCONTC.REACTF(15) = 100.0;  // connection force (0, 0, 100)
+    // Hinge nodes: model points (0, 0, 0) and (0, 1, 0) of the trailing barge,
+    // whose axes stay the identity here: p1 = its centre.
+    launchtest::addNodes({{201, 20.0, 5.0, -2.0}, {202, 20.0, 6.0, -2.0}});
+    STRDAT.CGST(1, 3) = 20.0;
+    STRDAT.CGST(2, 3) = 5.0;
+    STRDAT.CGST(3, 3) = -2.0;
+    TRKDAT.CONREC(6, 1) = 1;
+    TRKDAT.CONREC(7, 1) = 2;
+    // What the lead barge leaves in series 7 and 22.
+    LCONTC.ISTEP = 2;
+    LRCTWD.REA(1) = 8.0;
+    PRINT1(2, 0.0, 0.0, 2);
+    const double pin7 = THRECB.at(7, 1), reaction22 = THRECB.at(22, 1);
+    EXPECT_EQ(reaction22, 8.0);
+    PRINT1(3, 0.0, 0.0, 2);
+    auto& r = THRECB;
+    // R3 (P2 - P3) with R3 the transpose of the yaw: (-25, -5, 0) -> (-5, 25, 0).
+    EXPECT_NEAR(r.at(4, 1), -5.0, 1e-5);
+    EXPECT_NEAR(r.at(4, 2), 25.0, 1e-5);
+    EXPECT_NEAR(r.at(4, 6), -yaw, 1e-12);
+    EXPECT_NEAR(r.at(5, 1), 0.0, 1e-6);  // lead barge velocity (1, 0, 0) in trailing axes
+    EXPECT_NEAR(r.at(5, 2), -1.0, 1e-6);
+    // The hinge force at the centre, unchanged moment (p1 is the centre); in hinge
+    // axes the vertical stays vertical.
+    EXPECT_EQ(r.at(29, 3), 100.0);
+    EXPECT_NEAR(r.at(28, 3), 100.0, 1e-9);
+    EXPECT_EQ(r.at(25, 3), 100.0);
+    EXPECT_EQ(r.at(30, 1), -8.0);
+    EXPECT_EQ(r.at(7, 1), pin7);
+    EXPECT_EQ(r.at(22, 1), reaction22);
+}
+
+// The results library puts the printed results and the reports in the launch
+// library's table.
+TEST_F(Print1Test, EntriesInstalled) {
+    const LaunchResultsEntries saved = launchResultsEntries();
+    installResultsEntries();
+    const LaunchResultsEntries& e = launchResultsEntries();
+    EXPECT_EQ(e.print1, &PRINT1);
+    EXPECT_EQ(e.cpnodv, &CPNODV);
+    EXPECT_EQ(e.thndpr, &THNDPR);
+    EXPECT_EQ(e.thbapr, &THBAPR);
+    EXPECT_EQ(e.thcrpr, &THCRPR);
+    installLaunchResultsEntries(saved);
 }
 
 }  // namespace
