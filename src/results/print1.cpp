@@ -461,7 +461,65 @@ void lineForceLines(int NSI) {
     }
 }
 
-void nodeLines(int NSI) {
+// Local axes of the traced wave lines (rows: the axes in global components):
+// the identity, or the first axis towards the entry's first node and, with a
+// second node, the third axis normal to both.
+M3 waveAxes(const V3& p, int NSI, int firstUser, int secondUser) {
+    M3 t{1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const int a = firstUser != 0 ? model::firstIndex(model::Table::Node, firstUser) : 0;
+    if (a == 0) return t;
+    const V3 e1raw = sub(nodePosition(a, NSI), p);
+    M3 w{};
+    MEMDCM(e1raw, w);
+    t = w;
+    const int b = secondUser != 0 ? model::firstIndex(model::Table::Node, secondUser) : 0;
+    const double l1 = std::sqrt(e1raw[0] * e1raw[0] + e1raw[1] * e1raw[1] + e1raw[2] * e1raw[2]);
+    if (b == 0 || l1 == 0.0) return t;
+    const V3 e1{e1raw[0] / l1, e1raw[1] / l1, e1raw[2] / l1};
+    V3 e3 = cross(e1, sub(nodePosition(b, NSI), p));
+    const double l3 = std::sqrt(e3[0] * e3[0] + e3[1] * e3[1] + e3[2] * e3[2]);
+    if (l3 == 0.0) return t;
+    e3 = {e3[0] / l3, e3[1] / l3, e3[2] / l3};
+    const V3 e2 = cross(e3, e1);
+    for (int j = 1; j <= 3; ++j) {
+        at(t, 1, j) = e1[static_cast<std::size_t>(j - 1)];
+        at(t, 2, j) = e2[static_cast<std::size_t>(j - 1)];
+        at(t, 3, j) = e3[static_cast<std::size_t>(j - 1)];
+    }
+    return t;
+}
+
+// The traced wave line after node line q (0 position, 1 velocity, 2
+// acceleration) of the node at P moving with V and A.
+void waveLine(int q, int user, const V3& p, const V3& vel, const V3& acc, const TraceSetting& trace, int NSI) {
+    double eta = 0.0;
+    V3 wv{}, wa{};
+    for (int w = 1; w <= std::min(WAVTAB.NWAVE, kMaxWaves); ++w) {
+        CPWAVE(w);
+        double e = 0.0;
+        std::array<double, 3> v{}, a{};
+        WAVKIN(p, e, v, a);
+        eta += e;
+        for (int c = 0; c < 3; ++c) wv[static_cast<std::size_t>(c)] += v[static_cast<std::size_t>(c)], wa[static_cast<std::size_t>(c)] += a[static_cast<std::size_t>(c)];
+    }
+    const M3 t = waveAxes(p, NSI, trace.integers(3), trace.integers(4));
+    static const rf::Format amplitude("(22X,A,I6,F12.4,26X,F13.4)");
+    static const rf::Format vectors("(22X,A,I6,F12.4,5F13.4)");
+    if (q == 0) {
+        rf::write(IOUNIT.LPRINT, amplitude, {"WAVE AMPLTD -NODE", user, eta, eta - p[2]});
+    } else if (q == 1) {
+        const V3 rel = mul(t, sub(add(wv, part(HYDFAC.UCURR, 1)), vel));
+        const V3 own = mul(t, wv);
+        rf::write(IOUNIT.LPRINT, vectors, {"WAVE VELCTY -NODE", user, own[0], own[1], own[2], rel[0], rel[1], rel[2]});
+    } else {
+        const V3 rel = mul(t, sub(wa, acc));
+        const V3 own = mul(t, wa);
+        rf::write(IOUNIT.LPRINT, vectors, {"WAVE ACCLTN -NODE", user, own[0], own[1], own[2], rel[0], rel[1], rel[2]});
+    }
+    ++PRTRES.NPLINE;
+}
+
+void nodeLines(int NSI, const TraceSetting& trace) {
     const Formats& f = formats();
     static constexpr std::array<std::string_view, 3> texts{"POSITION    -NODE", "VELOCITY    -NODE", "ACCELRATION -NODE"};
     PrintSelection::Store& nodval = PRSEL.NODVAL;
@@ -478,16 +536,15 @@ void nodeLines(int NSI) {
             if (node < 1 || node > model::kNodeCapacity) continue;
             const V3 p = nodePosition(node, NSI);
             const V3 rr = sub(p, column(STRDAT.POSN, 1, NSI));
-            V3 v = p;
-            if (q == 1) {
-                v = add(column(STRDAT.VEL, 1, NSI), cross(column(STRDAT.VEL, 4, NSI), rr));
-            } else if (q == 2) {
-                V3 wh{};
-                for (int c = 0; c < 3; ++c) wh[static_cast<std::size_t>(c)] = TimeStepBlock::hist(TSTEP.VELH, 2, 4 + c, NSI);
-                v = add(add(column(STRDAT.ACC, 1, NSI), cross(column(STRDAT.ACC, 4, NSI), rr)), cross(wh, cross(wh, rr)));
-            }
-            rf::write(IOUNIT.LPRINT, f.node, {texts[static_cast<std::size_t>(q)], NODTAB.NODNO(static_cast<std::size_t>(node)), v[0], v[1], v[2]});
+            const V3 vel = add(column(STRDAT.VEL, 1, NSI), cross(column(STRDAT.VEL, 4, NSI), rr));
+            V3 wh{};
+            for (int c = 0; c < 3; ++c) wh[static_cast<std::size_t>(c)] = TimeStepBlock::hist(TSTEP.VELH, 2, 4 + c, NSI);
+            const V3 acc = add(add(column(STRDAT.ACC, 1, NSI), cross(column(STRDAT.ACC, 4, NSI), rr)), cross(wh, cross(wh, rr)));
+            const V3 v = q == 0 ? p : q == 1 ? vel : acc;
+            const int user = NODTAB.NODNO(static_cast<std::size_t>(node));
+            rf::write(IOUNIT.LPRINT, f.node, {texts[static_cast<std::size_t>(q)], user, v[0], v[1], v[2]});
             ++PRTRES.NPLINE;
+            if (trace.integers(2) != 0) waveLine(q, user, p, vel, acc, trace, NSI);
             if (nodval.data != nullptr && static_cast<std::size_t>(j) <= nodval.columns && static_cast<std::size_t>(NSI) <= nodval.planes)
                 for (int c = 0; c < 3; ++c) nodval(static_cast<std::size_t>(3 * q + c + 1), static_cast<std::size_t>(j), static_cast<std::size_t>(NSI)) = v[static_cast<std::size_t>(c)];
         }
@@ -499,7 +556,8 @@ void nodeLines(int NSI) {
 void PRINT1(int NSI, double /*ZMAX*/, double ZMIN, int NUMREC) {
     if (NSI < 1 || NSI > 3) return;
     const Formats& f = formats();
-    const int level = traceSetting("PRINT1").level;
+    const TraceSetting trace = traceSetting("PRINT1");
+    const int level = trace.level;
     const int ld = IOUNIT.LDEBUG;
     const int nprev = std::max(PRSEL.NPREV, 1);
     if (level >= 1) {
@@ -574,7 +632,7 @@ void PRINT1(int NSI, double /*ZMAX*/, double ZMIN, int NUMREC) {
     }
     PRTWRK.NPRSER(static_cast<std::size_t>(NSI)) = i;
     r.NPLINE += i;
-    if (nnodes > 0) nodeLines(NSI);
+    if (nnodes > 0) nodeLines(NSI, trace);
     if (switchOn(50, NSI) && nh > 0) lineForceLines(NSI);
     if (JOBCOM.IOPT(opt::VTFF) == 1) CPNODV(NSI);
 }

@@ -113,7 +113,8 @@ int hooksOf(int s) {
     return k;
 }
 bool flooded(int s) { return TSTEP.NFLMEM(static_cast<std::size_t>(s)) > 0; }
-int userNode(int index) { return index >= 1 && index <= model::kNodeCapacity ? NODTAB.NODNO(static_cast<std::size_t>(index)) : index; }
+// The user number of a node index, 0 for an index outside the node table.
+int userNode(int index) { return model::userNode(index); }
 
 // Skips n records; false when the file ends or cannot be read.
 bool skip(int n) {

@@ -482,5 +482,31 @@ TEST_F(Print1Test, EntriesInstalled) {
     installLaunchResultsEntries(saved);
 }
 
+// With the routine traced for wave lines a wave line follows each node line.
+TEST_F(Print1Test, TracedWaveLines) {
+    only(1, {1, 47, 48});
+    STRDAT.NSTRUC = 1;
+    launchtest::addNodes({{101, 1.0, 0.0, 0.0}});
+    TSTEP.PRNNOD(1) = 1;
+    TSTEP.PRNSTR(1) = 1;
+    JOBCOM.IOPT(opt::TRCE) = 1;
+    TRCLST.NTRACE = 1;
+    TRCLST.TRCNAM(1) = "PRINT1";
+    TRCLST.ITRPAR(2, 1) = 1;
+    HYDFAC.UCURR(1) = 1.0;     // uniform current 1 along X
+    STRDAT.VEL(1, 1) = 0.25;   // node moving 0.25 along X
+    LCONTC.ISTEP = 2;
+    PRINT1(1, 0.0, 0.0, 2);
+    std::vector<std::string> got;
+    for (const auto& l : listing())
+        if (l.rfind(blanks(22) + "WAVE", 0) == 0) got.push_back(l.substr(22));
+    // No waves: elevation 0, immersion 0 - (-3.25); relative velocity 1 - 0.25.
+    EXPECT_EQ(got, (std::vector<std::string>{
+                       "WAVE AMPLTD -NODE   101      0.0000" + blanks(26) + "       3.2500",
+                       "WAVE VELCTY -NODE   101      0.0000       0.0000       0.0000       0.7500       0.0000       0.0000",
+                   }));
+    EXPECT_EQ(PRTRES.NPLINE, 10 + 1 + 2 * 3);  // page, series, two groups of blank, node and wave lines
+}
+
 }  // namespace
 }  // namespace osk
