@@ -90,7 +90,7 @@ M3 rotmat(double a1, double a2, double a3) {
 // Global position of node n (internal index) of structure s, or of a model-axes
 // point when n is 0; a node outside the table gives the structure's centre.
 V3 nodePosition(int n, int s, V3 point = {}) {
-    if (n < 0 || n > model::kNodeCapacity) return column(STRDAT.POSN, 1, s < 1 || s > 3 ? 1 : s);
+    if (n < 0 || n > model::kNodeCapacity || s > 4) return column(STRDAT.POSN, 1, s < 1 || s > 3 ? 1 : s);
     double x = point[0], y = point[1], z = point[2];
     NODEPN(n, s, x, y, z);
     return {x, y, z};

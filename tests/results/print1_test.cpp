@@ -508,5 +508,41 @@ TEST_F(Print1Test, TracedWaveLines) {
     EXPECT_EQ(PRTRES.NPLINE, 10 + 1 + 2 * 3);  // page, series, two groups of blank, node and wave lines
 }
 
+// Damaged launch words never index outside their tables.
+TEST_F(Print1Test, DamagedWordsStayInsideTheTables) {
+    STRDAT.NSTRUC = 3;
+    RKRDAT.NCONST = 1;
+    RKRDAT.NCNPT = 1;
+    JOBCOM.NRPIN = 9;
+    JOBCOM.IOPT(opt::VTFF) = 1;
+    for (int k = 1; k <= 50; ++k)
+        for (int s = 1; s <= 3; ++s) IOPR(k, s) = 1;
+    TRKDAT.NRPGIV = -4;
+    for (int i = 1; i <= 8; ++i) TRKDAT.CONREC(i, 1) = i % 2 == 0 ? -7 : 2000000;
+    TSTEP.PRNNOD(1) = -3;
+    TSTEP.PRNSTR(1) = 1;
+    TSTEP.PRNNOD(2) = 5000000;
+    TSTEP.PRNSTR(2) = 2;
+    PRSEL.NPRNOD(1) = 99;
+    PRSEL.NPREV = -2;
+    ASSERT_TRUE(PRSEL.NODVAL.allocate(12, 1, 3));
+    ASSERT_TRUE(PRSEL.THSTOR.allocate(12, 2, 3));
+    CABTAB.NLCOMB(1) = 100000;
+    CABTAB.LFIRST(1) = kMaxCableLines - 1;
+    CABTAB.LREC(1, kMaxCableLines - 1) = 1;
+    CABTAB.LREC(2, kMaxCableLines - 1) = -9;
+    CABTAB.LREC(3, kMaxCableLines - 1) = 77;
+    CABTAB.LREC(4, kMaxCableLines - 1) = 12;
+    CABTAB.LREC(3, kMaxCableLines) = 2;
+    CABTAB.LREC(4, kMaxCableLines) = 3000000;
+    for (int rec : {1, 2, 3, -5, 1000000}) {
+        LCONTC.ISTEP = rec;
+        for (int s = -1; s <= 5; ++s) PRINT1(s, 0.0, 0.0, rec);
+    }
+    CPNODV(0);
+    CPNODV(4);
+    EXPECT_LE(PRTWRK.NPRSER(1), 40);
+}
+
 }  // namespace
 }  // namespace osk

@@ -225,5 +225,23 @@ TEST_F(HistoryReportTest, ScratchRecordsReadByAnIndependentReader) {
               "END 2\n");
 }
 
+// A scratch file that ends early or holds records of another size ends each
+// report where it can no longer read.
+TEST_F(HistoryReportTest, ShortOrDamagedScratchEndsTheReport) {
+    printNodes(2);
+    TSTEP.NSTEPS = 5;
+    TSTEP.NFLMEM(1) = 1;
+    TSTEP.NCRNPR = 1;
+    TSTEP.CRNPRL(1) = 1;
+    nodeRecord(1, 1, 0.0, 1.0);
+    ballastRecord({1.0}, 0.0);  // too short for a node record
+    THNDPR();
+    THBAPR();
+    THCRPR();
+    int nodeLines = 0;
+    for (const auto& l : listing()) nodeLines += l.rfind("     0.00     101", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(nodeLines, 1);
+}
+
 }  // namespace
 }  // namespace osk
