@@ -287,7 +287,7 @@ void hingeReaction(int s, double sign, int nodeA, int nodeB) {
     putColumn(r.hingeFra, 4, s, moment);
 }
 
-void leadBarge() {
+void leadBarge(int level) {
     PrintResultsState& r = PRTRES;
     if (RKRDAT.NCNPT != 0) {
         const V3 pin{TRKDAT.RPNTAB(1, 1), TRKDAT.RPNTAB(2, 1), TRKDAT.RPNTAB(3, 1)};
@@ -307,6 +307,13 @@ void leadBarge() {
         putColumn(r.TOTFRA, 1, 2, force);
         putColumn(r.TOTFRA, 4, 2,
                   add(mulT(deflt, f2), cross(sub(part(TSTEP.RPIN, 1), column(STRDAT.POSN, 1, 2)), force)));
+        if (level >= 3) {
+            const Formats& f = formats();
+            const int ld = IOUNIT.LDEBUG;
+            rf::writeLine(ld, " CALCULATION OF ROCKER PIN PSN/VEL/ACC");
+            rf::write(ld, f.traceFixed, {" POSN  ", std::span<const double>(&STRDAT.POSN(1, 2), 6)});
+            rf::write(ld, f.traceFixed, {" VEL   ", std::span<const double>(&STRDAT.VEL(1, 2), 6)});
+        }
     }
     if (STRDAT.NSTRUC > 2 && RKRDAT.NCONST != 0) hingeReaction(2, -1.0, TRKDAT.CONREC(2, 1), TRKDAT.CONREC(3, 1));
 }
@@ -598,7 +605,7 @@ void PRINT1(int NSI, double /*ZMAX*/, double ZMIN, int NUMREC) {
         r.TOTFRA(static_cast<std::size_t>(c), static_cast<std::size_t>(NSI)) = EQNTRM.TOTFCP(static_cast<std::size_t>(c), static_cast<std::size_t>(NSI));
     if (level >= 3) rf::write(ld, f.traceExp, {" TOTFRA", std::span<const double>(&r.TOTFRA(1, static_cast<std::size_t>(NSI)), 6)});
     if (NSI == 1 && RKRDAT.NCNPT != 0) jacketRelative(level);
-    if (NSI == 2) leadBarge();
+    if (NSI == 2) leadBarge(level);
     if (NSI == 3) trailingBarge();
     fillRecord(NSI, ZMIN);
     if (TSTEP.STAGE == 0 && NSI == 1) keepCentres();

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -542,6 +543,42 @@ TEST_F(Print1Test, DamagedWordsStayInsideTheTables) {
     CPNODV(0);
     CPNODV(4);
     EXPECT_LE(PRTWRK.NPRSER(1), 40);
+}
+
+// The trace of the routine on the debug unit, by level.
+TEST_F(Print1Test, TraceLines) {
+    only(1, {1, 2, 3});
+    STRDAT.NSTRUC = 1;
+    const std::string debugPath = listingPath() + ".dbg";
+    ASSERT_EQ(rf::open(IOUNIT.LDEBUG, {.name = debugPath, .status = rf::OpenStatus::Unknown}), rf::kOk);
+    JOBCOM.IOPT(opt::TRCE) = 1;
+    TRCLST.NTRACE = 1;
+    TRCLST.TRCNAM(1) = "PRINT1";
+    TRCLST.ITRPAR(1, 1) = 3;
+    EQNTRM.TOTFCP(3, 1) = -2.5;
+    LCONTC.ISTEP = 2;
+    PRINT1(1, 0.0, 0.0, 2);
+    rf::close(IOUNIT.LDEBUG);
+    std::vector<std::string> got;
+    std::ifstream in(debugPath);
+    for (std::string l; std::getline(in, l);) got.push_back(l);
+    const std::vector<std::string> expected = {
+        "",
+        " *PRINT1  * NSI NUMREC NPREV NCONST    1    2    1    0",
+        " IPRINT    1",
+        " NPLINE   55",
+        " IOPR      1    1    1    0    0    0    0    0    0    0",
+        "           0    0    0    0    0    0    0    0    0    0",
+        "           0    0    0    0    0    0    0    0    0    0",
+        "           0    0    0    0    0    0    0    0    0    0",
+        "           0    0    0    0    0    0    0    0    0    0",
+        " LINEPS     3",
+        " NHAWS      0",
+        " NH         0",
+        " NNODES     0",
+        " TOTFRA  0.0000E+00  0.0000E+00 -0.2500E+01  0.0000E+00  0.0000E+00  0.0000E+00",
+    };
+    EXPECT_EQ(got, expected);
 }
 
 }  // namespace
