@@ -262,11 +262,20 @@ TEST_F(Print1Test, GatesAndRules) {
     only(1, {1, 10});
     only(2, {1});
     PRSEL.NPREV = 3;
+    JOBCOM.IOPT(opt::VTFF) = 1;
+    ASSERT_TRUE(PRSEL.THSTOR.allocate(12, 10, 1));
     for (int rec = 1; rec <= 8; ++rec) {
         TSTEP.TIMNOW = 0.1 * (rec - 1);
         STRDAT.NSTRUC = 1;
         step(rec);
     }
+    // Only the printed records reach the history store.
+    for (int rec = 1; rec <= 10; ++rec) {
+        const bool printed = rec == 1 || rec == 4 || rec == 7;
+        EXPECT_EQ(PRSEL.THSTOR(1, rec, 1), printed ? 12.5 : 0.0) << rec;
+        EXPECT_EQ(PRTWRK.stepStored[static_cast<std::size_t>(rec - 1)], printed ? 1 : 0) << rec;
+    }
+    JOBCOM.IOPT(opt::VTFF) = 0;
     std::vector<std::string> times;
     for (const auto& l : listing())
         if (l.size() > 22 && l.compare(22, 12, "POSITION    ") == 0 && l[4] != ' ') times.push_back(l.substr(0, 14));
