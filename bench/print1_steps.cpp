@@ -52,7 +52,7 @@ void launchState(int steps) {
             STRDAT.POSN(i, s) = 10.0 * s + i;
         }
     }
-    for (int i = 1; i <= 3; ++i) TSTEP.DEFLT(i, i) = LCONTC.RAJT(i, i) = LCONTC.RABT(i, i) = LRCTWD.CONAX(i, i) = 1.0;
+    for (int i = 1; i <= 3; ++i) TSTEP.DEFLT(i, i) = LCONTC.RAJT(i, i) = LCONTC.RABT(i, i) = CONAXB.CONAX(i, i) = 1.0;
     // 70 nodes: 24 on the jacket, 23 on each barge; switches: 22 series each.
     for (int n = 1; n <= 70; ++n) {
         const int i = ++MODCON.NNODE;

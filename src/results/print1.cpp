@@ -270,7 +270,7 @@ void jacketRelative(int level) {
 // its moment moved to the centre of gravity.
 void hingeReaction(int s, double sign, int nodeA, int nodeB) {
     PrintResultsState& r = PRTRES;
-    const M3 conax = fromMatrix(LRCTWD.CONAX);
+    const M3 conax = fromMatrix(CONAXB.CONAX);
     const V3 hf = mul(conax, part(LCONTC.REACTF, 13));
     const V3 hm = mul(conax, part(LCONTC.REACTF, 16));
     V3 force{sign * hf[0], sign * hf[1], sign * hf[2]};
@@ -373,10 +373,10 @@ void fillRecord(int NSI, double ZMIN) {
     for (int c = 1; c <= 6; ++c) {
         const auto cc = static_cast<std::size_t>(c);
         if (NSI == 1) {
-            THRECB.at(22, c) = rf_(cc) - LRCTWD.REA(cc) + LRCTWD.RREACT(cc);
+            THRECB.at(22, c) = rf_(cc) - LRTERM.REA(cc) + LRTERM.RREACT(cc);
             THRECB.at(23, c) = rf_(cc + 6);
         } else if (NSI == 2) {
-            THRECB.at(22, c) = LRCTWD.REA(cc) - rf_(cc) - LRCTWD.RREACT(cc);
+            THRECB.at(22, c) = LRTERM.REA(cc) - rf_(cc) - LRTERM.RREACT(cc);
             THRECB.at(23, c) = -rf_(cc + 6);
         }
         THRECB.at(25, c) = r.TOTFRA(cc, static_cast<std::size_t>(NSI)) + r.hingeFra(cc, static_cast<std::size_t>(NSI));
@@ -384,12 +384,12 @@ void fillRecord(int NSI, double ZMIN) {
     setSeries(24, TSTEP.ERR, NSI);
     if (NSI == 1) {
         setSeries(29, r.hingeFra, 1);
-        setSeries(30, LRCTWD.REA);
+        setSeries(30, LRTERM.REA);
     } else {
         setSeries(28, r.hingeAxes, NSI);
         setSeries(29, r.hingeFra, NSI);
         if (NSI == 3)
-            for (int c = 1; c <= 6; ++c) THRECB.at(30, c) = -LRCTWD.REA(static_cast<std::size_t>(c));
+            for (int c = 1; c <= 6; ++c) THRECB.at(30, c) = -LRTERM.REA(static_cast<std::size_t>(c));
     }
     for (int c = 1; c <= 3; ++c) THRECB.at(21, c + 2) = BALTOT(static_cast<std::size_t>(c));
     THRECB.at(26, 1) = MODCON.WDEPTH + ZMIN;

@@ -60,13 +60,18 @@ OSK_BLOCK(PrintWork, PRTWRK);
 // ---------------------------------------------------------------- launch words not yet declared
 // Reactions of the launch equations and the axes of the first connection, which
 // the printed results read.  The launch driver and its reaction routines (not yet
-// built) write them; they belong with the launch words once those routines exist.
-struct LaunchReactionWords {
-    FArray<double, 6> REA;       // reaction of the lead barge on the jacket, rocker-pin axes
-    FArray<double, 6> RREACT;    // reaction of the rockers
-    FMatrix<double, 3, 3> CONAX; // axes of the first connection
+// built) write them.  LRTERM is the block of the load-generation report of the
+// same words (the rocker reaction at the pin and the reaction of the lead barge
+// on the jacket, rocker-pin axes); this copy stands in for it until the two meet.
+struct LaunchReactionTerms {
+    FArray<double, 6> RREACT{};
+    FArray<double, 6> REA{};
 };
-OSK_BLOCK(LaunchReactionWords, LRCTWD);
+OSK_BLOCK(LaunchReactionTerms, LRTERM);
+struct ConnectionAxes {
+    FMatrix<double, 3, 3> CONAX;  // axes of the first connection
+};
+OSK_BLOCK(ConnectionAxes, CONAXB);
 
 // ---------------------------------------------------------------- state of the printed results
 struct PrintResultsState {

@@ -444,7 +444,7 @@ TEST_F(Print1Test, TrailingBargeRelativeMotionAndHinge) {
     STRDAT.POSN(3, 3) = -2.0;
     STRDAT.POSN(6, 3) = yaw;
     STRDAT.VEL(1, 2) = 1.0;  // lead barge moving along X
-    for (int i = 1; i <= 3; ++i) LRCTWD.CONAX(i, i) = 1.0;
+    for (int i = 1; i <= 3; ++i) CONAXB.CONAX(i, i) = 1.0;
     LCONTC.REACTF(15) = 100.0;  // connection force (0, 0, 100)
     // Hinge nodes: model points (0, 0, 0) and (0, 1, 0) of the trailing barge,
     // whose axes stay the identity here: p1 = its centre.
@@ -456,7 +456,7 @@ TEST_F(Print1Test, TrailingBargeRelativeMotionAndHinge) {
     TRKDAT.CONREC(7, 1) = 2;
     // What the lead barge leaves in series 7 and 22.
     LCONTC.ISTEP = 2;
-    LRCTWD.REA(1) = 8.0;
+    LRTERM.REA(1) = 8.0;
     PRINT1(2, 0.0, 0.0, 2);
     const double pin7 = THRECB.at(7, 1), reaction22 = THRECB.at(22, 1);
     EXPECT_EQ(reaction22, 8.0);
