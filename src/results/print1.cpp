@@ -55,7 +55,7 @@ V3 mulT(const M3& m, const V3& v) {
     for (int i = 1; i <= 3; ++i) r[i - 1] = at(m, 1, i) * v[0] + at(m, 2, i) * v[1] + at(m, 3, i) * v[2];
     return r;
 }
-// a b^T-free products: a b and a b^T.
+// The products a b and, with transposeB, a b^T.
 M3 mulMM(const M3& a, const M3& b, bool transposeB) {
     M3 r{};
     for (int i = 1; i <= 3; ++i)
