@@ -310,6 +310,9 @@ def compare(binary, text):
     for block in set(binary["elements"]) & set(text["elements"]):
         b, t = binary["elements"][block], text["elements"][block]
         for k in ("name", "type", "nodeblock"):
+            # The flotation run's text form names the sea surface and bottom in words.
+            if k == "name" and (b[k], t[k]) in (("SSURFACE", "SEA SURFACE"), ("MUDLINE", "SEA BOTTOM")):
+                continue
             if b[k] != t[k]:
                 out.append("element block %d %s: %r != %r" % (block, k, b[k], t[k]))
         if set(b["items"]) != set(t["items"]):
@@ -344,6 +347,11 @@ def compare(binary, text):
         elif not all(abs(xb - xt) <= 5e-4 + 2e-7 * abs(xt) and abs(yb - yt) <= 1e-30 + 1e-6 * abs(yt)
                      for (xb, yb), (xt, yt) in zip(pb, pt)):
             out.append("series %s: %r != %r" % (nb, pb, pt))
+    # The flotation run's steps carry the same name in both forms (the binary
+    # form with a leading blank).
+    for nb, nt in zip(binary["stepnames"], text["stepnames"]):
+        if nb.startswith(" ANL=") and nb[1:] != nt:
+            out.append("step name %r != %r" % (nb, nt))
     if binary["geometry"] != text["geometry"]:
         out.append("viewer geometry %r != %r" % (binary["geometry"], text["geometry"]))
     # The text form's internal string names the program before the version.
