@@ -507,7 +507,8 @@ void jacketNodes() {
 void seaParts(const char* surfaceText = "SSURFACE", const char* bottomText = "MUDLINE") {
     const auto& b = VTFBLK;
     const double a = 3.0 * (b.xmax - b.xmin), c = 3.0 * (b.ymax - b.ymin), d = MODCON.WDEPTH;
-    const std::array<double, 4> xs = {a, -a, -a, a}, ys = {c, c, -c, -c};
+    // A plan of no extent gives +0 corners, not -0.
+    const std::array<double, 4> xs = {a, 0.0 - a, 0.0 - a, a}, ys = {c, c, 0.0 - c, 0.0 - c};
     const bool text = textForm();
     for (int surface = 0; surface <= 1; ++surface) {
         const int block = surface == 0 ? vtfblock::kSeaSurface : vtfblock::kMudline;

@@ -1,8 +1,10 @@
-// End-to-end runs of a launch with the plot-series file: a jacket alone dropped
-// from above the water in both forms, decoded by the independent reader, with
-// its times, its free-fall heave and its listing table; and a jacket on a barge.
+// End-to-end runs with the viewer files: a launch of a jacket alone dropped from
+// above the water, its plot-series file in both forms decoded by the independent
+// reader, with its times, its free-fall heave and its listing table; and the
+// results file of a flotation run in both forms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -138,6 +140,50 @@ TEST_F(PlotSeriesDecks, PrintIntervalKeepsThePrintedStepsOnly) {
         EXPECT_NEAR(s.points[2].first, 0.6, 1e-9);
     }
     EXPECT_NEAR(find(all, "JPOSCGZ ")->points[2].second, 50.0 - 0.5 * 9.81 * 0.36, 2e-3);
+}
+
+// A vertical tube floated to its draft in three iterations (one record): the
+// flotation run's steps, sea parts and geometry, the same in both forms.
+TEST_F(PlotSeriesDecks, FlotationRunResultsFileInBothForms) {
+    auto deck = [](const std::string& options) {
+        return "JOB ZIDIV  METRIC               8.1\n"
+               "TITLE TUBE\n"
+               "OPTIONS VTFF" + options + " END\n"
+               "      NODE         1       0.0       0.0     -20.0\n"
+               "      NODE         2       0.0       0.0      20.0\n"
+               "      NODE         3       0.0       0.0     -12.0\n"
+               "      STRE TUBE    1    1    2    0    1    1\n"
+               "      MATE         1       0.0       0.0\n"
+               "      MATE         2 1611071.25      0.0\n"
+               "      GEOM TUBE    1      10.0      0.01       0.0\n"
+               "      GEOM PMAS    225777140.0       0.0       0.025777140.0       0.025777140.0\n"
+               "      NSE1 PMAS  102    3              2    2\n"
+               "      POS1       0.0       0.0     -10.0       0.0       0.0       0.0\n"
+               "      EQON\n";
+    };
+    const deckrun::Result rb = run(binary_.path(), deck(""));
+    const deckrun::Result rt = run(text_.path(), deck(" FORM"));
+    ASSERT_EQ(rb.exitCode, 0) << rb.out;
+    ASSERT_EQ(rt.exitCode, 0) << rt.out;
+    const fs::path txt = text_.path() / "RUN7.vtf";
+    const std::vector<std::string> lines = deckrun::readLines(txt);
+    const auto at = std::find(lines.begin(), lines.end(), "*GLVIEWTRANSFORMATION 1");
+    ASSERT_GE(lines.end() - at, 10);
+    EXPECT_EQ(std::vector<std::string>(at + 1, at + 10),
+              (std::vector<std::string>{"%STEP    1", "%STEPNAME \"ANL=01,CRN=01,FLD=01,REC=001,ITR=001\"", " 0001",
+                                        "%STEP    2", "%STEPNAME \"ANL=01,CRN=01,FLD=01,REC=001,ITR=002\"", " 0002",
+                                        "%STEP    3", "%STEPNAME \"ANL=01,CRN=01,FLD=01,REC=001,ITR=003\"", " 0003"}));
+    EXPECT_EQ(*(at + 10), "*NODES 4");
+    EXPECT_TRUE(deckrun::hasLine(txt, "%NAME \"SEA BOTTOM\""));
+    EXPECT_TRUE(deckrun::hasLine(txt, "%NAME \"Jacket Upending with Oskavernim\""));
+    // No plot-series file in a flotation run.
+    EXPECT_FALSE(fs::exists(text_.path() / "RUN7_PL.vtf"));
+    EXPECT_FALSE(fs::exists(binary_.path() / "RUN7_PL.vtf"));
+
+    if (!havePython()) GTEST_SKIP() << "python3 is not available";
+    const std::string compare = "python3 '" + decoder() + "' compare '" + (binary_.path() / "RUN7.vtf").string() +
+                                "' '" + txt.string() + "'";
+    EXPECT_EQ(std::system(compare.c_str()), 0);
 }
 
 }  // namespace

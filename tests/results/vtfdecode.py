@@ -236,7 +236,8 @@ def read_text(lines):
             model["sections"][int(arg)] = (d, t)
         elif key == "TRANSFORMATIONRESULT":
             bm = re.match(r"%ELEMENT_BLOCK_ID #(.*)$", body[0])
-            expect(bm and len(bm.group(1)) == 2, "element block id field")
+            # Two columns in a launch; the flotation run writes "#4".
+            expect(bm and (len(bm.group(1)) == 2 or bm.group(1) == "4"), "element block id field")
             values = []
             for row in body[1:5]:
                 values += numbers(row)
