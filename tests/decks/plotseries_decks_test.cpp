@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -145,21 +146,23 @@ TEST_F(PlotSeriesDecks, PrintIntervalKeepsThePrintedStepsOnly) {
 // A vertical tube floated to its draft in three iterations (one record): the
 // flotation run's steps, sea parts and geometry, the same in both forms.
 TEST_F(PlotSeriesDecks, FlotationRunResultsFileInBothForms) {
+    // The tube of diameter 10 from z -20 to 20 with a point mass at z -12 that
+    // floats it at draft 20 (the flotation tests' vertical tube).
     auto deck = [](const std::string& options) {
-        return "JOB ZIDIV  METRIC               8.1\n"
-               "TITLE TUBE\n"
-               "OPTIONS VTFF" + options + " END\n"
-               "      NODE         1       0.0       0.0     -20.0\n"
-               "      NODE         2       0.0       0.0      20.0\n"
-               "      NODE         3       0.0       0.0     -12.0\n"
-               "      STRE TUBE    1    1    2    0    1    1\n"
-               "      MATE         1       0.0       0.0\n"
-               "      MATE         2 1611071.25      0.0\n"
-               "      GEOM TUBE    1      10.0      0.01       0.0\n"
-               "      GEOM PMAS    225777140.0       0.0       0.025777140.0       0.025777140.0\n"
-               "      NSE1 PMAS  102    3              2    2\n"
-               "      POS1       0.0       0.0     -10.0       0.0       0.0       0.0\n"
-               "      EQON\n";
+        std::string d = "JOB ZIDIV  METRIC               8.1\nTITLE TUBE\nOPTIONS VTFF" + options + " END\n";
+        for (const auto& [node, z] : {std::pair{1, "-20.0"}, std::pair{2, "20.0"}, std::pair{3, "-12.0"}}) {
+            char card[81];
+            std::snprintf(card, sizeof card, "      NODE %9d %9.1f %9.1f %9s\n", node, 0.0, 0.0, z);
+            d += card;
+        }
+        return d + "      POS1       0.0       0.0     -10.0       0.0       0.0       0.0\n"
+                   "      EQON\n"
+                   "      GEOM TUBE    1      10.0      0.01       0.0\n"
+                   "      STRE TUBE    1    1    2    0    1    1\n"
+                   "      GEOM PMAS    225777140.0       0.0       0.025777140.0       0.025777140.0\n"
+                   "      NSE1 PMAS  102    3              2    2\n"
+                   "      MATE         1       0.0       0.0\n"
+                   "      MATE         2 1611071.25      0.0\n";
     };
     const deckrun::Result rb = run(binary_.path(), deck(""));
     const deckrun::Result rt = run(text_.path(), deck(" FORM"));
