@@ -64,6 +64,19 @@ void CFZBND(std::span<const double> BLOCKS, int NWORDS, int N, std::span<double>
 // 12) below z = 0, and its centre CENB; traced on LUNIT when ITRACE >= 4.
 void HYTUBE(int LUNIT, int ITRACE, std::span<const double, 14> BLOCK, double& DISVOL, std::span<double, 3> CENB);
 
+// Valve flows of the valve-flooded members: valve events, pressures, fluids,
+// velocities and rates of both valves, the equilibrium pressures and, in the
+// stage call (ISUB 0, predictor only), the regime and its whole-step solution.
+void CFBOPV();
+
+// The valve-flooding history: in the predictor stage, for a structure with
+// flooded members, a header record (TIMNOW, IREC, ISTR) and one record per
+// valve-flooded member on the scratch unit NSD12.
+void VTUBWR(int ISTR, int IREC);
+// The report of the history after the last step: every structure's valve-flooded
+// members, at the print interval NPREV, 17 members a page.
+void VTUBPR();
+
 // One integration pass of the valve-flooded members over the sub-step DTSUB.
 void CFIINV();
 // End-of-step update of the control-flooded members from their schedules.
