@@ -15,6 +15,68 @@
 
 namespace osk {
 
+namespace flood {
+
+QuasiSteady quasiSteadyPressure(double avg, double clg, double avw, double clw, double densg, double densf,
+                                double pext12, double ps, double patm) {
+    QuasiSteady q;
+    if (!(avg > 0.0) || !(clw > 0.0) || !(densf > 0.0) || !(patm > 0.0)) return q;
+    const double vcarat = (avw / avg) * (avw / avg) * clg / clw;
+    q.K = 2.0 * densg / densf * vcarat;
+    if (!(q.K > 0.0)) return q;
+    const double K = q.K;
+    const double a = K * pext12 / patm, b = K * ps / patm;
+    double x = b < sp(0.1) ? (1.0 - a + b) * a : (a + b) / 2.0;
+    if (b > 10.0) x = (a / b) * (a / b) + b - 1.0;
+    const double lo = std::min(a, b), hi = std::max(a, b), limit = std::fabs(b - a) / 4.0;
+    for (int it = 1; it <= 20; ++it) {
+        q.steps = it;
+        const double f = (x - (b - 1.0)) * x * x - a * a;
+        const double fp = 3.0 * x * x - 2.0 * (b - 1.0) * x;
+        double step = fp == 0.0 ? limit * (f < 0.0 ? -1.0 : 1.0) : f / fp;
+        step = std::clamp(step, -limit, limit);
+        x = std::clamp(x - step, lo, hi);
+        if (x == 0.0 || std::fabs(step / x) < 1.0E-10) break;
+    }
+    q.pressure = x * patm / K;
+    if (!(q.pressure > 0.0) || !(clg > 0.0) || !(avw > 0.0)) return q;
+    const double mean = (pext12 + q.pressure) / 2.0;
+    const double dens = densg * mean / patm;
+    q.gvelp = (pext12 - q.pressure < 0.0 ? -1.0 : 1.0) * std::sqrt(std::fabs(pext12 - q.pressure) / (0.5 * clg * dens));
+    q.gflowp = q.gvelp * avg * mean / patm;
+    q.wflowp = -q.gflowp * patm / q.pressure;
+    q.wvelp = q.wflowp / avw;
+    return q;
+}
+
+double pumpingRatePressure(double c, double pnflow, double& perror) {
+    perror = 0.0;
+    if (pnflow == 0.0) return std::cbrt(c);  // the exact root
+    double p = 1.5 * pnflow + c / (8.0 * pnflow * pnflow);
+    for (int it = 1; it <= 5; ++it) {
+        const double f = p * p * p - pnflow * p * p - c;
+        const double fp = 3.0 * p * p - 2.0 * pnflow * p;
+        if (fp == 0.0) break;
+        const double step = f / fp;
+        p -= step;
+        perror = p != 0.0 ? std::fabs(step / p) : 0.0;
+    }
+    return p;
+}
+
+double pumpingPressure(double kp, double pnflow, double dpfree, double gpres, double patm) {
+    double p = gpres - dpfree;
+    for (int it = 1; it <= 10; ++it) {
+        const double f = kp * p * p * (p - pnflow) / patm + (p + dpfree) * (p + dpfree) - gpres * gpres;
+        const double fp = kp * (3.0 * p * p - 2.0 * pnflow * p) / patm + 2.0 * (p + dpfree);
+        if (fp == 0.0) break;
+        p -= f / fp;
+    }
+    return p;
+}
+
+}  // namespace flood
+
 namespace {
 
 double sign1(double x) { return x < 0.0 ? -1.0 : 1.0; }
@@ -66,34 +128,17 @@ void quasiSteady(Member& m) {
     const int gi = m.v[1].pipe[2] > m.v[0].pipe[2] ? 1 : 0;
     const Valve& gv = m.v[gi];
     const Valve& wv = m.v[1 - gi];
-    if (!(gv.area > 0.0) || !(wv.loss > 0.0) || !(m.densf > 0.0)) return;
-    const double vcarat = (wv.area / gv.area) * (wv.area / gv.area) * gv.loss / wv.loss;
-    const double K = 2.0 * m.densg / m.densf * vcarat;
-    if (!(K > 0.0)) return;
     const double pext12 = patm + rhow * g * std::max(0.0, -gv.pipe[2]);
-    double ps = wv.wall[2] > m.level ? patm - rhow * g * wv.wall[2] : m.pnflow;
-    ps = std::max(0.0, ps);
-    const double a = K * pext12 / patm, b = K * ps / patm;
-    double x = b < sp(0.1) ? (1.0 - a + b) * a : (a + b) / 2.0;
-    if (b > 10.0) x = (a / b) * (a / b) + b - 1.0;
-    const double lo = std::min(a, b), hi = std::max(a, b), limit = std::fabs(b - a) / 4.0;
-    for (int it = 1; it <= 20; ++it) {
-        const double f = (x - (b - 1.0)) * x * x - a * a;
-        const double fp = 3.0 * x * x - 2.0 * (b - 1.0) * x;
-        double step = fp == 0.0 ? limit * sign1(f) : f / fp;
-        step = std::clamp(step, -limit, limit);
-        x = std::clamp(x - step, lo, hi);
-        if (m.level_ >= 4) rf::write(IOUNIT.LDEBUG, "(A,I3,1P,2E14.6)", {" QS ITER X STEP", it, x, step});
-        if (x == 0.0 || std::fabs(step / x) < 1.0E-10) break;
-    }
-    m.qpintp = x * patm / K;
-    if (!(m.qpintp > 0.0)) return;
-    const double mean = (pext12 + m.qpintp) / 2.0;
-    const double dens = m.densg * mean / patm;
-    m.gvelp = sign1(pext12 - m.qpintp) * std::sqrt(std::fabs(pext12 - m.qpintp) / (0.5 * gv.loss * dens));
-    m.gflowp = m.gvelp * gv.area * mean / patm;
-    m.wflowp = -m.gflowp * patm / m.qpintp;
-    m.wvelp = m.wflowp / wv.area;
+    const double ps = std::max(0.0, wv.wall[2] > m.level ? patm - rhow * g * wv.wall[2] : m.pnflow);
+    const flood::QuasiSteady q =
+        flood::quasiSteadyPressure(gv.area, gv.loss, wv.area, wv.loss, m.densg, m.densf, pext12, ps, patm);
+    if (m.level_ >= 4)
+        rf::write(IOUNIT.LDEBUG, "(A,1P,4E14.6,I3)", {" K PEXT12 PS QPINTP STEPS", q.K, pext12, ps, q.pressure, q.steps});
+    m.qpintp = q.pressure;
+    m.gvelp = q.gvelp;
+    m.gflowp = q.gflowp;
+    m.wvelp = q.wvelp;
+    m.wflowp = q.wflowp;
 }
 
 // The pumping equilibrium (pumping asked for, the vent valve open).
@@ -110,20 +155,8 @@ void pumpingEquilibrium(Member& m) {
         m.gflowp = Q;
         const double u = fv.area > 0.0 ? Q * patm / fv.area : 0.0;
         const double c = 0.5 * m.densf * fv.loss * u * u;
-        double p = 0.0, perror = 0.0;
-        if (m.pnflow == 0.0) {
-            p = std::cbrt(c);  // the exact root
-        } else {
-            p = 1.5 * m.pnflow + c / (8.0 * m.pnflow * m.pnflow);
-            for (int it = 1; it <= 5; ++it) {
-                const double f = p * p * p - m.pnflow * p * p - c;
-                const double fp = 3.0 * p * p - 2.0 * m.pnflow * p;
-                if (fp == 0.0) break;
-                const double step = f / fp;
-                p -= step;
-                perror = p != 0.0 ? std::fabs(step / p) : 0.0;
-            }
-        }
+        double perror = 0.0;
+        const double p = flood::pumpingRatePressure(c, m.pnflow, perror);
         m.epintp = p;
         m.wflowp = p != 0.0 ? -Q * patm / p : 0.0;
         m.wvelp = fv.area > 0.0 ? m.wflowp / fv.area : 0.0;
@@ -137,13 +170,7 @@ void pumpingEquilibrium(Member& m) {
         const double kp = fv.loss > 0.0 && vv.area > 0.0
                               ? 2.0 * m.densg / m.densf * vv.loss / fv.loss * (fv.area / vv.area) * (fv.area / vv.area)
                               : 0.0;
-        double p = m.gpres - dpfree;
-        for (int it = 1; it <= 10; ++it) {
-            const double f = kp * p * p * (p - m.pnflow) / patm + (p + dpfree) * (p + dpfree) - m.gpres * m.gpres;
-            const double fp = kp * (3.0 * p * p - 2.0 * m.pnflow * p) / patm + 2.0 * (p + dpfree);
-            if (fp == 0.0) break;
-            p -= f / fp;
-        }
+        const double p = flood::pumpingPressure(kp, m.pnflow, dpfree, m.gpres, patm);
         m.epintp = std::max(0.0, p);
         const double excess = m.epintp - m.pnflow;
         m.wvelp = excess > 0.0 && fv.loss > 0.0 ? -std::sqrt(excess / (0.5 * m.densf * fv.loss)) : 0.0;

@@ -77,6 +77,28 @@ void VTUBWR(int ISTR, int IREC);
 // members, at the print interval NPREV, 17 members a page.
 void VTUBPR();
 
+namespace flood {
+// The quasi-steady internal pressure at which the gas through the gas valve
+// (area avg, loss clg) balances the water through the water valve (avw, clw):
+// the root of x^3 - (b - 1) x^2 - a^2 = 0 with x = K p / patm, a = K pext12 /
+// patm, b = K ps / patm, K = 2 densg / densf (avw / avg)^2 clg / clw, in at most
+// 20 limited Newton steps; with the gas and water velocities and rates there
+// (gas as volume at patm, positive into the member).  All 0 when K is not above 0.
+struct QuasiSteady {
+    double K = 0.0, pressure = 0.0;
+    double gvelp = 0.0, gflowp = 0.0, wvelp = 0.0, wflowp = 0.0;
+    int steps = 0;
+};
+QuasiSteady quasiSteadyPressure(double avg, double clg, double avw, double clw, double densg, double densf,
+                                double pext12, double ps, double patm);
+// The pumping-rate equilibrium: the root of p^3 - pnflow p^2 - c = 0 by five
+// Newton steps (c^(1/3) exactly when pnflow is 0); perror the last relative step.
+double pumpingRatePressure(double c, double pnflow, double& perror);
+// The pumping-pressure equilibrium: ten Newton steps on
+// kp p^2 (p - pnflow) / patm + (p + dpfree)^2 - gpres^2 = 0 from gpres - dpfree.
+double pumpingPressure(double kp, double pnflow, double dpfree, double gpres, double patm);
+}  // namespace flood
+
 // One integration pass of the valve-flooded members over the sub-step DTSUB.
 void CFIINV();
 // End-of-step update of the control-flooded members from their schedules.
