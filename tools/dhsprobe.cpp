@@ -34,7 +34,18 @@
 //   ca A N             a new area of N elements in CD-array A: its first element, IERR
 //   cw A IP N SEED     writes N elements from IP with the pattern of wi; answers the
 //   cr A IP N SEED     returned IP and IERR (cr also "ok" or the first differing element)
+//   dg                 starts the toolkit as the FEM loader does (units 69, 11-14) and
+//                      defines MD-file 1 as the database output file; answers the
+//                      start status and the status of the definition
+//   fmt PATH           a new formatted file on unit 20 as the output file; answers
+//                      the open status and the status of the definition
+//   put NAME V...      (NAME not starting with a digit) puts a record of those fields (BUF(1) = their count + 1);
+//                      answers the status
+//   done NAME          completes the growing table of NAME; answers the status
+//   dir NAME           the table words IATAB IPTAB NWTAB NWALL NRTAB IPHED of NAME
+//   ps F IPT           one word of MD-file F as a real (%.9g), then IERR
 // Every command clears IERR after answering.
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -42,6 +53,8 @@
 #include <string>
 #include <vector>
 
+#include "datagroups/datagroups.h"
+#include "frame/message.h"
 #include "platform/recfile.h"
 #include "storage/cio/catalog.h"
 #include "storage/cio/transfer.h"
@@ -102,7 +115,8 @@ int main() {
             const int size = st == 0 ? ioWord(1, kIoSize) : 0;
             answer(std::to_string(st) + " " + std::to_string(istat) + " " + std::to_string(size) + " " +
                    std::to_string(ISWP00(0, 1)));
-        } else if (cmd == "put") {
+        } else if (cmd == "put" && line.find_first_not_of(" \t", line.find("put") + 3) != std::string::npos &&
+                   std::isdigit(static_cast<unsigned char>(line[line.find_first_not_of(" \t", line.find("put") + 3)]))) {
             long long pos = 0;
             if (!(in >> pos)) {
                 answer("error: put POS HEX...");
@@ -233,6 +247,74 @@ int main() {
             in >> a >> n;
             const int v = IACD03(a, n);
             answer(std::to_string(v) + " " + std::to_string(DHSCTL.IERR));
+        } else if (cmd == "dg") {
+            MESSAG(69, 5, 2);
+            int ncda = 50, ierr = 0;
+            const std::vector<int> iucd{11, 12}, iumd{13, 14};
+            ZEFTOL(69, -1, ncda, iucd, 2, iumd, ierr);
+            int nin = 0, nout = 1, e = 0;
+            DFIL73(nin, "DEFAULT", nout, "KELDOR", 0, e);
+            answer(std::to_string(ierr) + " " + std::to_string(e));
+        } else if (cmd == "fmt") {
+            std::string path;
+            if (!(in >> path)) {
+                answer("error: fmt PATH");
+                continue;
+            }
+            rf::OpenSpec spec;
+            spec.name = path;
+            spec.status = rf::OpenStatus::Unknown;
+            const int st = rf::open(20, spec);
+            int nin = 0, nout = 20, e = 0;
+            if (st == 0) DFIL73(nin, "DEFAULT", nout, "FORMATTED", 0, e);
+            answer(std::to_string(st) + " " + std::to_string(e));
+        } else if (cmd == "put") {
+            std::string name;
+            std::vector<float> buf(1, 0.0f);
+            float v = 0.0f;
+            in >> name;
+            for (std::string t; in >> t;) {
+                const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+                if (r.ec != std::errc() || r.ptr != t.data() + t.size()) {
+                    buf.clear();
+                    break;
+                }
+                buf.push_back(v);
+            }
+            if (name.empty() || buf.empty()) {
+                answer("error: put NAME V...");
+                continue;
+            }
+            buf[0] = static_cast<float>(buf.size());
+            int nw = static_cast<int>(buf.size()), nwput = nw, e = 0;
+            PRES73(name, nw, buf, nwput, e);
+            answer(std::to_string(e));
+        } else if (cmd == "done") {
+            std::string name;
+            in >> name;
+            int e = 0;
+            PTCL73(name, e);
+            answer(std::to_string(e));
+        } else if (cmd == "dir") {
+            std::string name;
+            in >> name;
+            int ind = 0, nref = 0, irec = 0, e = 0;
+            CDGN73(name, ind, nref, irec, e);
+            if (ind == 0) {
+                answer("none " + std::to_string(e));
+                continue;
+            }
+            std::string text;
+            for (int w : {IATAB, IPTAB, NWTAB, NWALL, NRTAB, IPHED}) text += (text.empty() ? "" : " ") + std::to_string(dgWord(ind, w));
+            answer(text);
+        } else if (cmd == "ps") {
+            int f = 0, ipt = 0;
+            in >> f >> ipt;
+            float w = 0.0f;
+            MARS02(f, ipt, 1, std::span<float>(&w, 1));
+            char b[32];
+            std::snprintf(b, sizeof b, "%.9g", static_cast<double>(w));
+            answer(std::string(b) + " " + std::to_string(DHSCTL.IERR));
         } else if (cmd == "hchk") {
             HCHK02();
             answer(std::to_string(DHSCTL.IERR));

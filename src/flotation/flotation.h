@@ -91,5 +91,8 @@ void PRITLM();
 void PRCOMB();
 void PRANDF();
 void PRHYDF();
+// The fluid-ballast elements of every structure and flood sequence: flooded
+// compartments, then the free-flooding tubes of the sequence.
+void PRFBAL();
 
 }  // namespace osk

@@ -4,8 +4,6 @@
 
 namespace osk {
 
-// Report of the fluid-ballast elements.
-void PRFBAL();
 // Flotation and upending analysis.
 void MFLOAT();
 

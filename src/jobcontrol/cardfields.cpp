@@ -1,7 +1,10 @@
 #include "jobcontrol/cardfields.h"
 
 #include <algorithm>
+#include <bitset>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "frame/files.h"
 #include "jobcontrol/runfiles.h"
@@ -217,34 +220,47 @@ void longCardOnLine(int lineNumber, std::string_view head) {
     ++IOUNIT.NERROR;
 }
 
-void unreadableAfterLine(int lineNumber, int status) {
-    const int unit = IOUNIT.LPRINT;
+// The units whose file was reported as unreadable in this run: reported once, as
+// every later read of that file fails the same way.
+struct UnreadableReports {
+    std::bitset<1000> reported;  // by unit number
+};
+OSK_BLOCK(UnreadableReports, CRDUNR);
+
+void unreadableAfterLine(int unit, int lineNumber, int status) {
+    if (unit >= 0 && static_cast<std::size_t>(unit) < CRDUNR.reported.size()) {
+        if (CRDUNR.reported.test(static_cast<std::size_t>(unit))) return;
+        CRDUNR.reported.set(static_cast<std::size_t>(unit));
+    }
+    const int lp = IOUNIT.LPRINT;
     FixedText<72> text;
     IOSTXT(status, text);
-    rf::writeLine(unit, "");
-    rf::write(unit, "(A,I8,A,A)", {" **** ERROR - THE INPUT CANNOT BE READ BEYOND LINE", lineNumber, " - ", text.trimmed()});
+    rf::writeLine(lp, "");
+    rf::write(lp, "(A,I8,A,A)", {" **** ERROR - THE INPUT CANNOT BE READ BEYOND LINE", lineNumber, " - ", text.trimmed()});
     ++IOUNIT.NFATAL;
 }
 
 }  // namespace
 
-CardInput::CardInput(int unit, Report report, bool atStart) : unit_(unit), report_(report), first_(atStart) {}
+int CardInput::lineNumber() const {
+    return static_cast<int>(std::min<std::int64_t>(rf::linesRead(unit_), std::numeric_limits<int>::max()));
+}
 
 bool CardInput::next(std::string& line) {
     for (;;) {
         const int status = rf::readLine(unit_, line);
         if (status == rf::kEndOfFile) return false;
         if (status != rf::kOk && status != rf::kRecordTooLong) {
-            if (report_ != Report::None) unreadableAfterLine(line_, status);
+            if (report_ != Report::None) unreadableAfterLine(unit_, lineNumber(), status);
             return false;
         }
-        ++line_;
-        if (first_ && std::string_view(line).starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
-        first_ = false;
+        if (lineNumber() == 1 && std::string_view(line).starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
         if (status == rf::kOk) return true;
-        if (report_ == Report::All) longCardOnLine(line_, line);
+        if (report_ == Report::All) longCardOnLine(lineNumber(), line);
     }
 }
+
+bool readCardUnit(std::string& line) { return CardInput(IOUNIT.LCARD, CardInput::Report::All).next(line); }
 
 namespace {
 // The converter's value, or 0 after reporting the field when it gives a status.

@@ -62,9 +62,9 @@ void CPYIAR(std::span<int> destination, std::span<const int> source, int n);
 void LENTXT(int mode, std::string_view text, int& length);
 
 // The card input read record by record from where its unit stands.  A record too
-// long for the record-file layer is passed over (the line count goes on); a UTF-8
-// byte-order mark before the first record of the file is dropped.  What is
-// reported on the listing is the caller's choice.
+// long for the record-file layer is passed over; a UTF-8 byte-order mark at the
+// start of the file's first record is dropped.  What is reported on the listing is
+// the caller's choice; a file that can no longer be read is reported once a run.
 class CardInput {
 public:
     enum class Report {
@@ -72,19 +72,22 @@ public:
         Unreadable,  // a file that can no longer be read: one fatal error
         All,         // that, and each over-long card: one input error with its line
     };
-    // atStart: the unit stands at the start of the file (rewound).
-    CardInput(int unit, Report report, bool atStart = true);
+    CardInput(int unit, Report report) : unit_(unit), report_(report) {}
     // The next card; false at the end of the file or once it cannot be read further.
     bool next(std::string& line);
-    // The line number of the record last read or passed over, from the start.
-    int lineNumber() const { return line_; }
+    // The line number of the record last read or passed over (counted by the unit
+    // from its open or last rewind).
+    int lineNumber() const;
 
 private:
     int unit_;
     Report report_;
-    bool first_;
-    int line_ = 0;
 };
+
+// The next card of the card unit LCARD from where it stands, as CardInput with
+// every problem reported: an over-long card is one input error and is passed over.
+// False at the end of the file or once it cannot be read further.
+bool readCardUnit(std::string& line);
 
 // Reports a field that cannot be read as a number: two empty lines, the message
 // naming the field, the card itself on the listing; counts one input error.

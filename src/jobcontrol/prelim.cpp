@@ -51,14 +51,6 @@ void traceHeading(std::string_view tag) {
 
 namespace {
 
-// A record of the card unit as a 132-character card; false at the end of the file
-// (or when it cannot be read further).
-bool readCard(int unit, std::string& line, Card& card) {
-    if (rf::readLine(unit, line) != rf::kOk) return false;
-    card = line;
-    return true;
-}
-
 // Columns first..last of the card.
 std::string_view cols(const Card& card, std::size_t first, std::size_t last) { return card.slice(first, last); }
 
@@ -475,8 +467,9 @@ void CKSTRM(int n, std::span<const int> ranges) {
 void RCMFIL() {
     if (JOBCOM.IOPT(opt::ASEG) == 0) return;
     std::string line;
-    Card card;
-    if (!readCard(IOUNIT.LCARD, line, card) || cols(card, 1, 8) != "MFILES  ") {
+    const bool present = readCardUnit(line);
+    const Card card(line);
+    if (!present || cols(card, 1, 8) != "MFILES  ") {
         MSGINP(23);
         return;
     }

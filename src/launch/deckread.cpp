@@ -15,7 +15,7 @@ DeckSection::DeckSection(int deck) {
     const bool reformatted = JOBCOM.NEWFRM >= 2;
     std::string header;
     for (;;) {
-        if (rf::readLine(IOUNIT.LCARD, header) != rf::kOk) {
+        if (!readCardUnit(header)) {
             word_ = "NONE";  // past the end of the card file: the section is absent
             return;
         }

@@ -31,6 +31,16 @@ struct LaunchResultsEntries {
     void (*endStructurePass)() = nullptr;
     // The barge node block and the rocker parts of the first output step.
     void (*firstStepParts)() = nullptr;
+
+    // The load file.
+    // Load records of the load-generation evaluation: a tube (its immersion code),
+    // and the other element types that write one.
+    void (*tubeLoads)(int s, int element, int ncs) = nullptr;
+    void (*elementLoads)(int type, int s, int element, int ncs) = nullptr;
+    // End of the launch: reactional and residual forces report, end record of the
+    // load file (form flag).
+    void (*reactionsReport)() = nullptr;
+    void (*loadFileEnd)(int form) = nullptr;
 };
 
 inline LaunchResultsEntries& launchResultsEntries() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "jobcontrol/cardfields.h"
 #include "jobcontrol/catalogues.h"
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/pagehead.h"
@@ -244,7 +245,7 @@ void checkAnalysisSequences() {
 void readHeader(std::string& record) {
     const bool reformatted = JOBCOM.NEWFRM >= 2;
     for (;;) {
-        if (rf::readLine(IOUNIT.LCARD, record) != rf::kOk) {
+        if (!readCardUnit(record)) {
             record = "          NONE";
             return;
         }
@@ -705,7 +706,7 @@ void RC14() {
 
     if (header == "CRAN") {
         DeckCard c;
-        while (rf::readLine(IOUNIT.LCARD, record) == rf::kOk) {
+        while (readCardUnit(record)) {
             c.text.assign(model::kCardLength, ' ');
             c.text.replace(0, std::min<std::size_t>(record.size(), model::kCardLength), record, 0,
                            std::min<std::size_t>(record.size(), model::kCardLength));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "jobcontrol/cardfields.h"
 #include "jobcontrol/catalogues.h"
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/reform.h"
@@ -18,7 +19,7 @@ DeckCards::DeckCards(int deck) : card_(kCardLength, ' ') {
     const bool reformatted = JOBCOM.NEWFRM >= 2;
     std::string header;
     for (;;) {
-        if (rf::readLine(IOUNIT.LCARD, header) != rf::kOk) {
+        if (!readCardUnit(header)) {
             more_ = false;
             header_ = "NONE";
             return;
@@ -36,7 +37,7 @@ bool DeckCards::headerAccepted(std::string_view word) const {
 
 bool DeckCards::next() {
     if (!more_) return false;
-    if (rf::readLine(IOUNIT.LCARD, record_) != rf::kOk) {
+    if (!readCardUnit(record_)) {
         more_ = false;
         return false;
     }

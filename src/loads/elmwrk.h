@@ -103,9 +103,33 @@ void traceLocalLoads(int unit);
 void traceGlobalLoads(int unit);
 void traceForceSums(int unit);
 
+// Structure motion of structure NSI (1-3, or 4 for the rockers) into SVEL, SOMG,
+// SACC and SALF, and ORIGG := the structure's reference point minus ORIGIN.
+void structureMotion(int NSI, const double ORIGIN[3]);
+// The reference point of structure NSI (the POSN translation; POSNRP for 4).
+void referencePoint(int NSI, double REF[3]);
+// The hydrostatic, drag and added-mass factors of structure NSI (1 for the rockers).
+double hydrostaticFactor(int NSI);
+double dragFactor(int NSI);
+double addedMassFactor(int NSI);
+// RSKEW from ORIGG, and TRN6 from the element axes (AXES[j] the unit axis j+1 in
+// global components) with the lever ORIGG.
+void elementTransform(const double AXES[3][3]);
+
 // General sum of the TRAP, TRIA, DISC and SPHE chains: local loads of ELMWRK to
 // global axes about the reference point of structure NSI, Froude-Krylov and wave
 // inertia, the rotation term of the added-mass inertia, and the sums of FRCSUM.
 void SSGNRL(int NSI, int IJ2);
+
+// The flotation sum of the TRIA, DISC and SPHE chains: the rotation term of the
+// added-mass inertia, then HST, DRG and AMI to global axes and into the sums.
+void SSGNRF(int NSI, int IJ2);
+
+// WPLSUM words 1-4 of an element of structure NSI with buoyancy B and centre of
+// buoyancy (XB, YB, ZB) (ZB from the water surface), and the sums 20-22.
+void setBuoyancyWords(int NSI, double B, double XB, double YB, double ZB);
+
+// The hook after every flotation element: does nothing.
+void HFTUBN(int NSI, int IJ2, int NCS, double& ZMAX, double& ZMIN, int NX, int NY);
 
 }  // namespace osk

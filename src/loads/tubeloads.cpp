@@ -155,15 +155,7 @@ void CLTBDC(int NSI, int IJ2) {
                             c(static_cast<std::size_t>(hi + 3))};
 
     // Structure motion and the lever to the reference point.
-    const bool rocker = NSI == 4;
-    const auto s = static_cast<std::size_t>(std::clamp(NSI, 1, 3));
-    for (std::size_t i = 1; i <= 3; ++i) {
-        w.SVEL(i) = rocker ? RKRDAT.VELRP(i) : STRDAT.VEL(i, s);
-        w.SOMG(i) = rocker ? RKRDAT.VELRP(i + 3) : STRDAT.VEL(i + 3, s);
-        w.SACC(i) = rocker ? RKRDAT.ACCRP(i) : STRDAT.ACC(i, s);
-        w.SALF(i) = rocker ? RKRDAT.ACCRP(i + 3) : STRDAT.ACC(i + 3, s);
-        w.ORIGG(i) = (rocker ? RKRDAT.POSNRP(i) : STRDAT.POSN(i, s)) - low[i - 1];
-    }
+    structureMotion(NSI, low);
     w.ORIGG(3) -= zbabs;
     const bool equivalent = option(opt::EQON);
     double v[3];
@@ -185,19 +177,8 @@ void CLTBDC(int NSI, int IJ2) {
                                {-uy, ux, 0.0},
                                {-d[2] * inv * ux, -d[2] * inv * uy, lh * inv}};
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) w.LOCDC(static_cast<std::size_t>(i + 1), static_cast<std::size_t>(j + 1)) = axes[i][j];
-    // TRN6 = [C 0; RSKEW C, C], C's columns the axes; RSKEW C column j = axis_j x ORIGG.
-    w.TRN6.fill(0.0);
-    for (int j = 0; j < 3; ++j) {
-        double lever[3];
-        cross(axes[j], w.ORIGG.data(), lever);
-        for (int i = 0; i < 3; ++i) {
-            const auto r = static_cast<std::size_t>(i + 1), col = static_cast<std::size_t>(j + 1);
-            w.TRN6(r, col) = axes[j][i];
-            w.TRN6(r + 3, col + 3) = axes[j][i];
-            w.TRN6(r + 3, col) = lever[i];
-        }
-    }
+        for (int j = 0; j < 3; ++j) w.LOCDC(i + 1, j + 1) = axes[i][j];
+    elementTransform(axes);
     double t[3];
     toElement(w.LOCDC, v, t);
     for (std::size_t i = 1; i <= 3; ++i) w.VEL1(i) = -t[i - 1];

@@ -274,6 +274,7 @@ Section horizontalPass(const Tube& g, double dp, double zc) {
 
 struct TubeTraceCache {
     int level = -9999;
+    int hftube = -9999;
 };
 OSK_BLOCK(TubeTraceCache, HLTTRC);
 
@@ -403,24 +404,14 @@ void TBIMM6(TubeRecord COUT, int ILOW, int IHIGH, double RHOREF) {
     store(s);
 }
 
-// ---------------------------------------------------------------- HLTUBE
+// ---------------------------------------------------------------- member record
 
-void HLTUBE(int NSI, int IJ2, int& NCS, double& ZMAX, double& ZMIN, int ISEQ) {
-    const int level = hltubeLevel();
+bool memberRecord(int NSI, int IJ2, int level, int floodFlag) {
     const int lu = IOUNIT.LDEBUG;
-    if (level >= 1) {
-        traceHeading("HLTUBE");
-        rf::write(lu, "(A,3I6)", {" NSI IJ2 ISEQ", NSI, IJ2, ISEQ});
-    }
     ElementWork& w = ELMWRK;
-    for (Vec6* v : {&w.HSTL, &w.HSTG, &w.DRGL, &w.DRGG, &w.SLML, &w.SLMG, &w.CFGG, &w.AMIL, &w.AMIG, &w.FRKL,
-                    &w.FRKG, &w.WVIL, &w.WVIG})
-        v->fill(0.0);
-    NCS = 7;
-    if (IJ2 < 1 || IJ2 >= model::kElementCapacity) return;
-
+    if (IJ2 < 1 || IJ2 >= model::kElementCapacity) return false;
     const int n1 = ELMTAB.ELEM(1, IJ2), n2 = ELMTAB.ELEM(2, IJ2), geo = ELMTAB.ELEM(5, IJ2);
-    if (geo < 1 || geo > model::kGeometryCapacity) return;
+    if (geo < 1 || geo > model::kGeometryCapacity) return false;
     double p1[3], p2[3];
     NODEPN(n1, NSI, p1[0], p1[1], p1[2]);
     NODEPN(n2, NSI, p2[0], p2[1], p2[2]);
@@ -449,7 +440,7 @@ void HLTUBE(int NSI, int IJ2, int& NCS, double& ZMAX, double& ZMIN, int ISEQ) {
         c1 = c2 = 0.0;
     }
     // Coinciding ends: no tube to immerse.
-    if (!(l0 > 0.0)) return;
+    if (!(l0 > 0.0)) return false;
 
     FArray<double, 14>& c = w.COUT;
     for (int i = 0; i < 3; ++i) {
@@ -462,8 +453,7 @@ void HLTUBE(int NSI, int IJ2, int& NCS, double& ZMAX, double& ZMIN, int ISEQ) {
     c(10) = c1;
     c(11) = c2;
     c(12) = l0;
-    const int flag = floodListFlag(ISEQ, IJ2);
-    if (flag >= 0) c(9) = flag;
+    if (floodFlag >= 0) c(9) = floodFlag;
     if (level >= 4) {
         rf::write(lu, "(A,4I8)", {" N1245 ", n1, n2, ELMTAB.ELEM(4, IJ2), geo});
         rf::write(lu, "(A,1P,3E12.4)", {" XYZ/BA", d[0], d[1], d[2]});
@@ -485,6 +475,35 @@ void HLTUBE(int NSI, int IJ2, int& NCS, double& ZMAX, double& ZMIN, int ISEQ) {
     const double D = c(7);
     c(13) = MODCON.RHOW * 0.25 * pi() * D * length * D;
     c(14) = 0.0;
+    return true;
+}
+
+// ---------------------------------------------------------------- HLTUBE
+
+namespace {
+
+// The hydrostatics of a tube in both analyses, traced under NAME at LEVEL: the
+// member record, the heights from the wave surface at the midpoint, the immersion
+// case with the immersed part in SECPRP, the buoyancy in WPLSUM(1) and HSTL,
+// and, when the structure's tubes skip their hydrodynamic chain, the buoyancy
+// added into the structure sums.  Returns the buoyancy.
+double tubeHydrostatics(const char* name, int level, int NSI, int IJ2, int& NCS, double& ZMAX, double& ZMIN,
+                        int ISEQ) {
+    const int lu = IOUNIT.LDEBUG;
+    if (level >= 1) {
+        traceHeading(name);
+        rf::write(lu, "(A,3I6)", {" NSI IJ2 ISEQ", NSI, IJ2, ISEQ});
+    }
+    ElementWork& w = ELMWRK;
+    for (Vec6* v : {&w.HSTL, &w.HSTG, &w.DRGL, &w.DRGG, &w.SLML, &w.SLMG, &w.CFGG, &w.AMIL, &w.AMIG, &w.FRKL,
+                    &w.FRKG, &w.WVIL, &w.WVIG})
+        v->fill(0.0);
+    NCS = 7;
+    if (IJ2 < 1 || IJ2 >= model::kElementCapacity) return 0.0;
+
+    if (!memberRecord(NSI, IJ2, level, floodListFlag(ISEQ, IJ2))) return 0.0;
+    FArray<double, 14>& c = w.COUT;
+    const double length = c(12), D = c(7);
 
     // Heights from the local water surface at the midpoint.
     double eta = 0.0;
@@ -531,7 +550,7 @@ void HLTUBE(int NSI, int IJ2, int& NCS, double& ZMAX, double& ZMIN, int ISEQ) {
         SECPRP.VOL = g.flooded ? steelVolume(g) : 0.25 * pi() * D * D * length;
     } else if (bLo >= 0.0) {
         NCS = 7;
-        return;
+        return 0.0;
     } else if (tHi == bHi) {
         TBIMM4(record, ilow, ihigh);
         NCS = 4;
@@ -570,6 +589,61 @@ void HLTUBE(int NSI, int IJ2, int& NCS, double& ZMAX, double& ZMIN, int ISEQ) {
         FRCSUM.HSTF(3) += fb;
         FRCSUM.HSTF(4) += w.HSTG(4);
         FRCSUM.HSTF(5) += w.HSTG(5);
+    }
+    return fb;
+}
+
+}  // namespace
+
+void HLTUBE(int NSI, int IJ2, int& NCS, double& ZMAX, double& ZMIN, int ISEQ) {
+    tubeHydrostatics("HLTUBE", hltubeLevel(), NSI, IJ2, NCS, ZMAX, ZMIN, ISEQ);
+}
+
+void HFTUBE(int NSI, int IJ2, int& NCS, double& ZMAX, double& ZMIN, int IFLD) {
+    if (HLTTRC.hftube == -9999) HLTTRC.hftube = traceLevel("HFTUBE");
+    const int level = HLTTRC.hftube;
+    const double B = tubeHydrostatics("HFTUBE", level, NSI, IJ2, NCS, ZMAX, ZMIN, IFLD);
+    if (NCS == 7) return;
+    const SectionProperties& p = SECPRP;
+    WaterplaneSums& s = WPLSUM;
+    const FArray<double, 14>& c = ELMWRK.COUT;
+    const double dx = c(4) - c(1), dy = c(5) - c(2), lh = std::sqrt(dx * dx + dy * dy);
+    const double ux = lh > 0.0 ? dx / lh : 1.0, uy = lh > 0.0 ? dy / lh : 0.0;
+    if (NCS == 8) {
+        s(5) = s(8) = s(9) = s(10) = 0.0;
+    } else {
+        const double a = p.AREA;
+        s(5) = a;
+        s(6) = a * p.YW;
+        s(7) = a * p.XW;
+        s(8) = a * p.YW * p.YW + p.XXI * ux * ux + p.YYI * uy * uy;
+        s(9) = a * p.XW * p.XW + p.XXI * uy * uy + p.YYI * ux * ux;
+        s(10) = (p.XXI - p.YYI) * ux * uy - a * p.XW * p.YW;
+        for (int k = 11; k <= 16; ++k) s(k) += s(k - 6);
+    }
+    setBuoyancyWords(NSI, B, p.XB, p.YB, p.ZB);
+    const int lu = IOUNIT.LDEBUG;
+    if (level >= 2) {
+        rf::write(lu, "(A,I6)", {" NCS   ", NCS});
+        rf::write(lu, "(A,1P,4E12.4)", {" B2 XYZ", s(1), s(2), s(3), s(4)});
+        rf::write(lu, "(A,1P,3E12.4)", {" AR XY ", s(5), s(6), s(7)});
+        rf::write(lu, "(A,1P,3E12.4)", {" XITS  ", s(8), s(9), s(10)});
+    }
+    if (level >= 3) {
+        rf::write(lu, "(A,I3)", {"ITERATION NR.", ITER});
+        rf::write(lu, "(A,1P,3E12.4)", {" X/YD R", dx, dy, lh});
+        rf::write(lu, "(A,1P,2E12.4)", {" CT ST ", ux, uy});
+        rf::write(lu, "(A,1P,E12.4)", {" DELTA ", p.VOL});
+        rf::write(lu, "(A,1P,E12.4)", {" AREA  ", p.AREA});
+        rf::write(lu, "(A,1P,3E12.4)", {" X/Y/ZB", p.XB, p.YB, p.ZB});
+        rf::write(lu, "(A,1P,2E12.4)", {" XX/YYI", p.XXI, p.YYI});
+        rf::write(lu, "(A,1P,2E12.4)", {" XW YW ", p.XW, p.YW});
+        rf::write(lu, "(A,1P,E12.4)", {" DBLIM ", p.ANGTOL});
+        rf::write(lu, "(A,1P,E12.4)", {" CAREA ", s(11)});
+        rf::write(lu, "(A,1P,2E12.4)", {" AREAXY", s(12), s(13)});
+        rf::write(lu, "(A,1P,3E12.4)", {" XITOTS", s(14), s(15), s(16)});
+        traceVector(lu, "HSTF", FRCSUM.HSTF.data(), 6);
+        rf::write(lu, "(A,1P,3E12.4)", {" TM/XYZ", s(20), s(21), s(22)});
     }
 }
 

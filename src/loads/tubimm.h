@@ -20,6 +20,20 @@ using TubeRecord = std::span<const double, 14>;
 // and upper dry, 6 lower face under water and upper cut, 7 dry, 8 submerged.
 void HLTUBE(int NSI, int IJ2, int& NCS, double& ZMAX, double& ZMIN, int ISEQ);
 
+// The member record of a tube or disc IJ2 of structure NSI in COUT(1..13): its
+// ends in global axes (on the eccentric ends of an imported jacket member of
+// structure 1 when the job asks for them, else shortened by the end cuts unless
+// they would consume it), the geometry values, the length and the displaced mass;
+// FLOODFLAG (0 or 1, -1 for none) replaces the flooded value.  COUT(14) := 0.
+// False, with nothing written, when the element, its geometry or its length is
+// missing.  LEVEL 4 or more prints the record.
+bool memberRecord(int NSI, int IJ2, int LEVEL, int FLOODFLAG);
+
+// The tube hydrostatics of the flotation: those of HLTUBE with the open/closed
+// list of flood sequence IFLD, and the tube's share of the waterplane and buoyancy
+// sums in WPLSUM (words 1-10 for this tube, sums 11-16 and 20-22).
+void HFTUBE(int NSI, int IJ2, int& NCS, double& ZMAX, double& ZMIN, int IFLD);
+
 // ILOW and IHIGH are the offsets (0 or 3) of the lower and upper end in the record.
 void TBIMM1(TubeRecord COUT, int ILOW, int IHIGH, double ZBOT);
 void TBIMM2(TubeRecord COUT, int ILOW, int IHIGH);

@@ -129,13 +129,12 @@ void echoCard(std::string_view card, int width) {
 CardSection::CardSection(bool echo, int echoWidth) : echo_(echo), echoWidth_(echoWidth) {
     card_.assign(kCardLength, ' ');
     std::string header;
-    const int status = rf::readLine(IOUNIT.LCARD, header);
-    more_ = status == rf::kOk && !(header.size() >= 14 && header.compare(10, 4, "NONE") == 0);
+    more_ = readCardUnit(header) && !(header.size() >= 14 && header.compare(10, 4, "NONE") == 0);
 }
 
 bool CardSection::next() {
     if (!more_) return false;
-    if (rf::readLine(IOUNIT.LCARD, record_) != rf::kOk) {
+    if (!readCardUnit(record_)) {
         more_ = false;
         return false;
     }

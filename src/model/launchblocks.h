@@ -220,6 +220,14 @@ struct AnalysisMessageLines {
 OSK_BLOCK(AnalysisMessageLines, ANMSGL);
 inline std::int32_t& NANMSG = ANMSGL.NANMSG;
 
+// The flotation iteration counter: 0 before the first iteration of an increment,
+// raised by one per iteration; the flotation tube trace prints it.
+struct FlotationIterationCounter {
+    std::int32_t ITER = 0;
+};
+OSK_BLOCK(FlotationIterationCounter, FLTITR);
+inline std::int32_t& ITER = FLTITR.ITER;
+
 // Free-flooding lists of the flooding deck: per flood sequence s (1-100) a count
 // of at most 40 entries; entry i is ENTRY(s)(1, i) the internal element number of
 // a tube and ENTRY(s)(2, i) its state, 1 open (flooded) or 0 closed.

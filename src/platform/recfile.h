@@ -195,6 +195,10 @@ void setFlushPerRecord(int unit, bool on);  // e.g. the message log
 // start of the file (0: no limit).  Without it a record that has no line feed
 // within 16 MiB ends reading the same way.  A rewind reads again from the start.
 void setReadLimit(int unit, std::int64_t bytes);
+// The formatted records read from a sequential unit since it was opened or last
+// rewound (an over-long one included), less those a backspace stepped back over:
+// read from the start of the file, the line number of the record last read.
+std::int64_t linesRead(int unit);
 
 // The system error number (errno) of the last failing operation on any unit.
 int lastSystemError();

@@ -73,6 +73,7 @@ void resetConnection(Unit& u) {
     u.lastLineOpen = false;
     u.readLimit = 0;
     u.unreadable = false;
+    u.linesRead = 0;
 }
 
 // Connects unit 5 or 6 to the standard streams while they have not been opened.
@@ -655,6 +656,7 @@ int Unit::readFormatted(std::string_view& rec) {
         break;
     }
     if (readLimit > 0 && pos > readLimit) return giveUp();
+    ++linesRead;  // an over-long record too: it has been passed
     if (!rec.empty() && rec.back() == '\r') rec.remove_suffix(1);
     if (tooLong || rec.size() > kFormattedCap) {
         rec = rec.substr(0, kFormattedCap);  // the record's start, for a message
@@ -828,6 +830,7 @@ int rewind(int unit) {
     u->atEof = false;
     if (!u->seekable) return u->pos == 0 ? st : kReadError;
     u->unreadable = false;
+    u->linesRead = 0;
     u->seek(0);
     return st;
 }
@@ -865,6 +868,7 @@ int backspace(int unit) {
     std::int64_t lf = detail::previousLineFeed(*u, from, st);
     if (st) return st;
     u->seek(lf + 1);
+    if (u->linesRead > 0) --u->linesRead;
     return flushStatus;
 }
 
@@ -888,6 +892,12 @@ int endfile(int unit) {
     u->mode = Unit::Mode::Idle;
     u->atEof = true;
     return st;
+}
+
+std::int64_t linesRead(int unit) {
+    if (unit < detail::kFirstUnit || unit > detail::kLastUnit) return 0;
+    const Unit& u = detail::slot(unit);
+    return u.connected ? u.linesRead : 0;
 }
 
 int flush(int unit) {

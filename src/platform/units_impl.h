@@ -83,6 +83,7 @@ struct Unit {
     bool lastLineOpen = false;  // pos follows a last formatted line that has no LF
     std::int64_t readLimit = 0; // formatted reads end past this many bytes (0: none)
     bool unreadable = false;    // reading gave up: formatted reads give 39 until a rewind
+    std::int64_t linesRead = 0; // formatted records read since the open or rewind, less backspaces
     std::string line;       // a formatted record longer than what the buffer holds
     std::string direct;     // one direct-access record being assembled
 

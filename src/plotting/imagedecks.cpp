@@ -121,7 +121,7 @@ void readTitle() {
         if (rf::readRecord(scratchUnit(), {kept}) != rf::kOk) return;
         line = kept.view();
     } else {
-        if (rf::readLine(IOUNIT.LCARD, line) != rf::kOk) return;
+        if (!readCardUnit(line)) return;
         if (PLTCOM.MXSIZE == 2) rf::writeRecord(scratchUnit(), {FixedText<132>(line)});
     }
     const FixedText<132> text(line);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "jobcontrol/cardfields.h"
 #include "jobcontrol/catalogues.h"
 #include "jobcontrol/runfiles.h"
 #include "model/strdat.h"
@@ -82,9 +83,8 @@ bool isDeckEnd(const std::string& line) { return line.size() >= 4 && line.compar
 
 void FNDDCK(FixedText<4>& DNUM, int& ISTAT, int IDECK, FixedText<4>& KEY) {
     ISTAT = 0;
-    const int unit = IOUNIT.LCARD;
     std::string line;
-    if (rf::readLine(unit, line) != rf::kOk) {
+    if (!readCardUnit(line)) {
         // The card file ends: no further deck.
         DNUM = "";
         KEY = "";
@@ -110,7 +110,7 @@ void FNDDCK(FixedText<4>& DNUM, int& ISTAT, int IDECK, FixedText<4>& KEY) {
     } else {
         ISTAT = 1;
     }
-    while (rf::readLine(unit, line) == rf::kOk)
+    while (readCardUnit(line))
         if (isDeckEnd(line)) return;
 }
 
@@ -162,7 +162,7 @@ namespace plot {
 
 bool readPlotCard(PlotCard& card) {
     std::string line;
-    if (rf::readLine(IOUNIT.LCARD, line) != rf::kOk) return false;
+    if (!readCardUnit(line)) return false;
     card.text = line;
     return true;
 }

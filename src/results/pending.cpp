@@ -1,8 +1,37 @@
 #include "results/pending.h"
 
-namespace osk {
+#include "frame/files.h"
+#include "jobcontrol/runfiles.h"
+#include "platform/recfile.h"
 
-// not yet implemented: opens the load file on LFEMLD and writes its identification records.
-void OPNLDF(std::string_view /*directory*/, std::string_view /*name*/, std::string_view /*extension*/, std::string_view /*status*/, std::string_view /*form*/) {}
+namespace osk {
+namespace {
+
+// not yet implemented: the model is not loaded into a database; only the file is
+// opened on the unit (formatted, OLD), as the model copy of the load file needs.
+void placeholderRDTFEM(int unit, std::string_view name, std::string_view extension, int& status) {
+    OPNFIL(unit, "", name, extension, "OLD", "FORMATTED", status);
+    if (status != 0)
+        rf::write(IOUNIT.LPRINT, "(A,I8)", {" ***** COULD NOT OPEN JACKET INPUT FILE. ERROR CODE:", status});
+}
+
+// not yet implemented: no database, so no records and no failure.
+void placeholderGNRC73(std::string_view, int& count, std::span<const int>, int, int& status) {
+    count = 0;
+    status = 0;
+}
+
+// not yet implemented: nothing is fetched.
+void placeholderGRES73(std::string_view, int& words, std::span<const int>, int, std::span<float>, int, int& status) {
+    words = 0;
+    status = 0;
+}
+
+}  // namespace
+
+FemModelAccess& femModelAccess() {
+    static FemModelAccess access{&placeholderRDTFEM, &placeholderGNRC73, &placeholderGRES73};
+    return access;
+}
 
 }  // namespace osk

@@ -1,12 +1,29 @@
-// Routines of this subsystem that the main program calls and that are not yet
-// implemented: each placeholder does nothing.
+// Routines of other subsystems that the load file's model check calls and that are
+// not yet implemented: the FEM import's model reader and the data-group queries.
+// The results library sits below them, so it reaches them through this table; the
+// program installs the real routines once they exist.  Until then the table holds
+// placeholders.
 #pragma once
 
+#include <span>
 #include <string_view>
+
+#include "results/ldfile.h"  // OPNLDF, which the main program reaches through this header
 
 namespace osk {
 
-// Opens the load file on LFEMLD and writes its identification records.
-void OPNLDF(std::string_view directory, std::string_view name, std::string_view extension, std::string_view status, std::string_view form);
+struct FemModelAccess {
+    // Opens name + extension (formatted, OLD) on the unit and loads the model into
+    // the database; the file stays open on the unit.
+    void (*RDTFEM)(int unit, std::string_view name, std::string_view extension, int& status);
+    // Number of records of a data group.
+    void (*GNRC73)(std::string_view group, int& count, std::span<const int> references, int nrefs, int& status);
+    // The record with the given reference values into the buffer.
+    void (*GRES73)(std::string_view group, int& words, std::span<const int> references, int nrefs,
+                   std::span<float> buffer, int size, int& status);
+};
+
+// The table in use (the placeholders until others are installed).
+FemModelAccess& femModelAccess();
 
 }  // namespace osk

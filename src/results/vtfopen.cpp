@@ -11,6 +11,8 @@
 #include "launch/resultsentries.h"
 #include "platform/fixedtext.h"
 #include "platform/recfile.h"
+#include "results/ldfile.h"
+#include "results/loadgen.h"
 #include "results/vtfblk.h"
 #include "results/vtflaunch.h"
 #include "results/vtfwriter.h"
@@ -158,6 +160,10 @@ void installResultsEntries() {
     e.collect = &VTFCOL;
     e.endStructurePass = &VTFEPS;
     e.firstStepParts = &VTFBRG;
+    e.tubeLoads = &tubeLoadGeneration;
+    e.elementLoads = &elementLoadGeneration;
+    e.reactionsReport = &PRREAC;
+    e.loadFileEnd = &WRIEND;
     installLaunchResultsEntries(e);
 }
 

@@ -74,8 +74,60 @@ TEST(FlotationDecks, NodlSilencesTheInputReports) {
     const auto listing = dir.path() / "flt.LOG";
     EXPECT_TRUE(deckrun::hasLine(listing, "     DECK 10"));
     for (const char* text : {"I T E R A T I O N", "I N I T I A L   P O S I T I O N S", "D E F I N I T I O N",
-                             "U N I F O R M  C U R R E N T", "H Y D R O D Y N A M I C"})
+                             "U N I F O R M  C U R R E N T", "H Y D R O D Y N A M I C",
+                             "P R O P E R T I E S   O F   F L U I D"})
         EXPECT_FALSE(deckrun::hasText(listing, text)) << text;
+}
+
+// The fluid-ballast report of a run with two flood sequences: a compartment at
+// 30 per cent in sequence 1; an entrapped-air compartment and an open
+// free-flooding tube (element 1) in sequence 2.  Geometry cuts 1.0 and 1.5,
+// inner diameter 0.9, water 1025.64: the model tube and the first compartment
+// 7.5 long, pi/4 x 0.81 x 7.5 x 1025.64 = 4893.6 (30 %: 1468.1); the second
+// compartment 12 - 2.5 = 9.5 long, 6198.6.
+TEST(FlotationDecks, FluidBallastReportOfTwoFloodSequences) {
+    const std::string d =
+        "JOB ZIDIV  METRIC               8.1\n"
+        "TITLE FLOODED TUBES\n"
+        "OPTIONS END\n"
+        "      NODE         1       0.0       0.0     -10.0\n"
+        "      NODE         2      10.0       0.0     -10.0\n"
+        "      NODE         3      22.0       0.0     -10.0\n"
+        "      STRE TUBE    1    1    2    0    1    1\n"
+        "      MATE         1    7850.0       0.0\n"
+        "      GEOM TUBE    1    1.0000    0.0500       0.0       1.0       1.5\n"
+        "      FLPR       50.   1025.64\n"
+        "      POS1       5.0       0.0      -9.0       0.0       0.0       0.0\n"
+        "      EQON    1    1    1    2\n"
+        "      CTRL TUBE    1    1    2    0    0    1  30.\n"
+        "      CTRL FINI\n"
+        "      CTRL ETUB    1    2    3    0    0    1  50.\n"
+        "      CTRL OPEN    1    1\n";
+    deckrun::TempDir dir;
+    deckrun::writeFile(dir.path() / "flt.inp", d);
+    const deckrun::Result result = deckrun::run(dir.path(), {"/INPUT=flt"});
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    const auto listing = dir.path() / "flt.LOG";
+    const std::string dashes(128, '-');
+    const std::vector<std::string> expected = {
+        "   1    2  TUBE     1.00     0.00   -10.00     8.50     0.00   -10.00  0.90  1.00  1.50   7.50 1025.64 30.0"
+        "  1.468E+03 4.894E+03",
+        dashes,
+        "   2    3  TUBE    11.00     0.00   -10.00    20.50     0.00   -10.00  0.90  1.00  1.50   9.50 1025.64 50.0"
+        "ENTRAPPED   6.199E+03",
+        "        1  TUBE     1.00     0.00   -10.00     8.50     0.00   -10.00  0.90  1.00  1.50   7.50 1025.64"
+        "     OPEN  F/F   4.894E+03",
+        dashes,
+    };
+    const auto lines = deckrun::readLines(listing);
+    std::size_t at = 0;
+    while (at < lines.size() && lines[at].rfind("NUMB NUMB  CODE", 0) != 0) ++at;
+    ASSERT_LT(at + 2 + expected.size(), lines.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        std::string l = lines[at + 2 + k];
+        while (!l.empty() && l.back() == ' ') l.pop_back();
+        EXPECT_EQ(l, expected[k]);
+    }
 }
 
 // A 101st analysis card ends the set-up with a fatal error naming the limit.

@@ -110,4 +110,65 @@ TEST(EndlessInput, ReadingAlwaysEnds) {
     }
 }
 
+// A JOB card of the old layout (input version 4.0) for the module.
+std::string oldLayoutJob(const std::string& module) {
+    std::string card = "JOB " + module + std::string(7 - module.size(), ' ') + "METRIC";
+    card.resize(32, ' ');
+    return card + "4.0\n";
+}
+
+struct OldLayoutCase {
+    const char* name;
+    std::string deck;  // the input; LONG stands for the 2 MiB card
+    int longCardLine;
+    std::vector<std::string> lines;  // what the listing must hold besides the report
+    std::string counts;              // the end block's error counts
+};
+
+// The old layout has no card pre-processor: its deck readers read the input itself.
+// A 2 MiB card there is one input error with its line, and the next card is read.
+TEST(OverLongCard, OldLayoutReadersSkipItAndGoOn) {
+    const std::string longCard = "      CPRF" + std::string(2 * 1024 * 1024, '9');
+    const std::vector<OldLayoutCase> cases = {
+        {"the global-parameter deck: its card after the long one sets gravity",
+         oldLayoutJob("DEZEVE") + "TITLE               OLD LAYOUT\nOPTIONS DATA END\n          GLOB\n"
+                                  "      FLPR      150.   1025.64\nLONG\n END  ACCG      9.75\n",
+         6,
+         {"                                WATER  DEPTH  - - - - - - - - - - - - - - - - =   150.000",
+          "                                ACCELERATION  DUE  TO GRAVITY - - - - - - - - =     9.750"},
+         "  NO. OF ERRORS =     1\n  NO. OF FATAL ERRORS =     0"},
+        {"the graphics card of a visualisation job is read after the long card",
+         oldLayoutJob("DUMVO") + "TITLE               OLD LAYOUT PLOTS\nOPTIONS END\n" +
+             [] {
+                 std::string absent;
+                 for (int k = 0; k < 12; ++k) absent += "          NONE\n";
+                 return absent;
+             }() +
+             "LONG\nTEK4014 X  12\n",
+         16,
+         // Its size field is no number (a second input error): the card was read.
+         {" **** ERROR - FIELD  2 ON THE CARD BELOW CANNOT BE READ AS A NUMBER - ZERO USED", " TEK4014 X  12"},
+         // The job has no viewport deck: its model width is missing (fatal).
+         "  NO. OF ERRORS =     2\n  NO. OF FATAL ERRORS =     1"},
+    };
+    for (const OldLayoutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        deckrun::TempDir dir;
+        std::string deck = c.deck;
+        deck.replace(deck.find("LONG\n"), 4, longCard);
+        deckrun::writeFile(dir.path() / "old.inp", deck);
+        const deckrun::Result result = deckrun::run(dir.path(), {"/INPUT=old"}, "timeout 60");
+        EXPECT_EQ(result.exitCode, 2) << result.out.substr(0, 2000);
+        const fs::path listing = dir.path() / "old.LOG";
+        char line[16];
+        std::snprintf(line, sizeof line, "%8d", c.longCardLine);
+        EXPECT_TRUE(deckrun::hasLine(listing, std::string(" **** ERROR - THE CARD ON LINE") + line +
+                                                  " IS LONGER THAN 1048576 CHARACTERS - CARD SKIPPED"));
+        EXPECT_TRUE(deckrun::hasLine(listing, " " + longCard.substr(0, 80)));
+        for (const std::string& text : c.lines) EXPECT_TRUE(deckrun::hasLine(listing, text)) << text;
+        const std::string content = deckrun::readBytes(listing);
+        EXPECT_NE(content.find(c.counts + "\n *** OSKAVERNIM ENDED WITH ERRORS ***"), std::string::npos) << c.counts;
+    }
+}
+
 }  // namespace

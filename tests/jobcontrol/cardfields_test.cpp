@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,65 @@ TEST_F(BadNumberTest, CardNumbersCountOneErrorPerUnreadableField) {
         EXPECT_EQ(got, c.value);
         EXPECT_EQ(osk::IOUNIT.NERROR - before, c.errors);
     }
+}
+
+// Reading the card unit: an over-long card is reported with its line in the file
+// (counted again from a rewind, not from where reading began) and passed over; a
+// byte-order mark only goes at the start of the file; an input that can no longer
+// be read is one fatal error, however often it is read.
+class CardUnitTest : public jobtest::ListingTest {};
+
+TEST_F(CardUnitTest, OverLongCardsAreSkippedWithTheirLine) {
+    const std::string longCard = "LONG" + std::string((1 << 20) + 10, '7');
+    std::ofstream("cards.txt", std::ios::binary) << "\xEF\xBB\xBFONE\n" << longCard << "\nTWO\n";
+    const int unit = osk::IOUNIT.LCARD;
+    ASSERT_EQ(rf::open(unit, {.name = "cards.txt", .status = rf::OpenStatus::Old}), 0);
+    std::string line;
+    const std::vector<std::string> report = {
+        "", "", " **** ERROR - THE CARD ON LINE       2 IS LONGER THAN 1048576 CHARACTERS - CARD SKIPPED",
+        " " + longCard.substr(0, 80)};
+    std::vector<std::string> expected;
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass);
+        ASSERT_TRUE(osk::readCardUnit(line));
+        EXPECT_EQ(line, "ONE");
+        ASSERT_TRUE(osk::readCardUnit(line));
+        EXPECT_EQ(line, "TWO");
+        EXPECT_FALSE(osk::readCardUnit(line));
+        EXPECT_EQ(osk::IOUNIT.NERROR, pass);
+        expected.insert(expected.end(), report.begin(), report.end());
+        ASSERT_EQ(rf::rewind(unit), 0);
+    }
+    // Stepping back over a card reads it again, not the one passed over.
+    ASSERT_TRUE(osk::readCardUnit(line));
+    ASSERT_TRUE(osk::readCardUnit(line));
+    ASSERT_EQ(rf::backspace(unit), 0);
+    ASSERT_TRUE(osk::readCardUnit(line));
+    EXPECT_EQ(line, "TWO");
+    EXPECT_EQ(osk::IOUNIT.NERROR, 3);
+    expected.insert(expected.end(), report.begin(), report.end());
+    EXPECT_EQ(collect().listing, expected);
+    EXPECT_EQ(osk::IOUNIT.NFATAL, 0);
+}
+
+TEST_F(CardUnitTest, AnUnreadableInputIsOneFatalError) {
+    std::ofstream("cards.txt", std::ios::binary) << "ONE\nTWO\nTHREE\n";
+    const int unit = osk::IOUNIT.LCARD;
+    ASSERT_EQ(rf::open(unit, {.name = "cards.txt", .status = rf::OpenStatus::Old}), 0);
+    rf::setReadLimit(unit, 5);  // the unit gives up reading within the second line
+    std::string line;
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass);
+        ASSERT_TRUE(osk::readCardUnit(line));
+        EXPECT_EQ(line, "ONE");
+        EXPECT_FALSE(osk::readCardUnit(line));
+        EXPECT_FALSE(osk::readCardUnit(line));
+        ASSERT_EQ(rf::rewind(unit), 0);
+    }
+    EXPECT_EQ(collect().listing,
+              (std::vector<std::string>{"", " **** ERROR - THE INPUT CANNOT BE READ BEYOND LINE       1 -     39:ERROR DURING READ"}));
+    EXPECT_EQ(osk::IOUNIT.NFATAL, 1);
+    EXPECT_EQ(osk::IOUNIT.NERROR, 0);
 }
 
 }  // namespace

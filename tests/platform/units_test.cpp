@@ -301,6 +301,42 @@ TEST_F(Units, ReadingAlwaysEnds) {
     EXPECT_EQ(rf::readLine(48, s), rf::kEndOfFile);
 }
 
+// The lines read are counted from the open or the last rewind, whatever reads them
+// (a line, a format, a skip), an over-long record included; a backspace steps one
+// back, an end of file and a unit that gave up reading count nothing.
+TEST_F(Units, LinesReadCountFromTheOpenOrRewind) {
+    put("lines.txt", "a\nb\n" + std::string((1 << 20) + 10, 'x') + "\nd");  // the last line has no line feed
+    ASSERT_EQ(open(45, "lines.txt", OpenStatus::Old), 0);
+    std::string s;
+    EXPECT_EQ(rf::linesRead(45), 0);
+    const std::vector<std::pair<int, int>> reads = {{0, 1}, {0, 2}, {rf::kRecordTooLong, 3}, {0, 4}, {rf::kEndOfFile, 4}};
+    for (const auto& [status, line] : reads) {
+        EXPECT_EQ(rf::readLine(45, s), status);
+        EXPECT_EQ(rf::linesRead(45), line);
+    }
+    ASSERT_EQ(rf::backspace(45), 0);  // off the end of the file
+    EXPECT_EQ(rf::linesRead(45), 4);
+    ASSERT_EQ(rf::backspace(45), 0);
+    EXPECT_EQ(rf::linesRead(45), 3);
+    ASSERT_EQ(rf::readLine(45, s), 0);
+    EXPECT_EQ(s, "d");
+    EXPECT_EQ(rf::linesRead(45), 4);
+
+    ASSERT_EQ(rf::rewind(45), 0);
+    EXPECT_EQ(rf::linesRead(45), 0);
+    ASSERT_EQ(rf::read(45, "(A/A)", {s, s}), 0);
+    EXPECT_EQ(rf::linesRead(45), 2);
+    EXPECT_EQ(rf::skipRecord(45), rf::kRecordTooLong);
+    EXPECT_EQ(rf::linesRead(45), 3);
+    ASSERT_EQ(open(45, "lines.txt", OpenStatus::Old), 0);
+    EXPECT_EQ(rf::linesRead(45), 0);
+
+    ASSERT_EQ(rf::open(46, rf::OpenSpec{"/dev/zero", OpenStatus::Read}), 0);
+    EXPECT_EQ(rf::readLine(46, s), rf::kReadError);
+    EXPECT_EQ(rf::linesRead(46), 0);
+    EXPECT_EQ(rf::linesRead(47), 0);  // not connected
+}
+
 TEST_F(Units, FormattedWriteAndReadThroughAFormat) {
     ASSERT_EQ(open(44, "f.txt", OpenStatus::New), 0);
     const int values[7] = {1, 2, 3, 4, 5, 6, -7};

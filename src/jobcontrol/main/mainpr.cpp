@@ -358,7 +358,7 @@ void plots() {
     if (JOBCOM.NEWFRM < 2) {
         // The graphics card of the old layout: device in columns 1-8, size in 9, parameter in 10-14.
         std::string line;
-        if (rf::readLine(IOUNIT.LCARD, line) == rf::kOk) {
+        if (readCardUnit(line)) {
             const Card card(line);
             JOBCOM.GDEVNM = card.slice(1, 8);
             JOBCOM.IGSIZE = cardInt(card.slice(9, 9), card.view(), 2);

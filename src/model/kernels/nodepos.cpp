@@ -39,10 +39,22 @@ double referencePoint(int nsi, int i) { return nsi == 4 ? RKRDAT.CGSTRP(i) : STR
 // Trace level of NODEPN for this call.  With TRACE cards its entry gives the
 // level, integer 2 (when positive) the one structure and integers 3-6 (when any
 // is not 0) the nodes to trace; a call they exclude takes the TRC1 flag.
+// The entry is looked up once per run: the trace cards are read before any node
+// is placed, and the element loops place every node of every element.
+struct NodepnTraceCache {
+    bool known = false;
+    TraceSetting setting;
+};
+OSK_BLOCK(NodepnTraceCache, NODTRC);
+
 int nodepnTraceLevel(int n, int nsi) {
     const int trc1 = JOBCOM.IOPT(opt::TRC1) != 0 ? 1 : 0;
     if (JOBCOM.IOPT(opt::TRCE) == 0) return trc1;
-    const TraceSetting t = traceSetting("NODEPN");
+    if (!NODTRC.known) {
+        NODTRC.setting = traceSetting("NODEPN");
+        NODTRC.known = true;
+    }
+    const TraceSetting& t = NODTRC.setting;
     if (t.entry == 0) return trc1;
     if (t.integers(2) > 0 && t.integers(2) != nsi) return trc1;
     bool anyNode = false, nodeListed = false;

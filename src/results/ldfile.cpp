@@ -1,0 +1,252 @@
+#include "results/ldfile.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "frame/files.h"
+#include "frame/ifheader.h"
+#include "frame/message.h"
+#include "jobcontrol/catalogues.h"
+#include "jobcontrol/jobcom.h"
+#include "jobcontrol/pagehead.h"
+#include "jobcontrol/prelim.h"
+#include "jobcontrol/runfiles.h"
+#include "model/kernels/rotations.h"
+#include "model/strdat.h"
+#include "platform/recfile.h"
+#include "results/pending.h"
+
+namespace osk {
+namespace {
+
+constexpr std::size_t kCopyLength = 132;
+
+bool option(int k) { return JOBCOM.IOPT(k) != 0; }
+
+// A write failure on the load file: the caller's text, then the status and its
+// text; one fatal error.
+void writeFailure(std::string_view text, int status) {
+    FixedText<72> statusText;
+    IOSTXT(status, statusText);
+    rf::write(IOUNIT.LPRINT, "(A)", {text});
+    rf::write(IOUNIT.LPRINT, "(5X,I8,1X,A)", {status, statusText});
+    ++IOUNIT.NFATAL;
+}
+
+// M := T_s B, or T_s B^T with transposed set: the axes of the caller's vectors to
+// structure s's model axes; T_s from the structure's angles (global to model).
+Mat3 toModelAxes(int s, const Mat3& B, bool transposed) {
+    Mat3 T;
+    const auto k = static_cast<std::size_t>(std::clamp(s, 1, 3));
+    const std::array<double, 3> angles{STRDAT.POSN(4, k), STRDAT.POSN(5, k), STRDAT.POSN(6, k)};
+    ROTMAT(angles, std::span<double>(T.data(), 9));
+    Mat3 M;
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) {
+            double sum = 0.0;
+            for (int m = 1; m <= 3; ++m) sum += T(i, m) * (transposed ? B(j, m) : B(m, j));
+            M(i, j) = sum;
+        }
+    return M;
+}
+
+// R v with R = diag(M, M).
+Vec6 turn(const Mat3& M, const Vec6& v) {
+    Vec6 r;
+    for (int i = 1; i <= 3; ++i) {
+        r(i) = M(i, 1) * v(1) + M(i, 2) * v(2) + M(i, 3) * v(3);
+        r(i + 3) = M(i, 1) * v(4) + M(i, 2) * v(5) + M(i, 3) * v(6);
+    }
+    return r;
+}
+
+bool allZero(const Vec6& v) {
+    return std::all_of(v.data(), v.data() + 6, [](double x) { return x == 0.0; });
+}
+
+float loadCase() { return static_cast<float>(JOBCOM.ILCASE); }
+
+// One BNLOAD record of node n with the load v (model axes).
+void nodeLoad(bool formatted, int n, const Vec6& v) {
+    std::array<float, 12> r{loadCase(), 1.0f, 0.0f, 0.0f, static_cast<float>(n), 6.0f};
+    for (int i = 1; i <= 6; ++i) r[static_cast<std::size_t>(i + 5)] = static_cast<float>(v(i));
+    int lines = 0, status = 0;
+    WRIREC(IOUNIT.LFEMLD, formatted ? -1 : 0, "BNLOAD  ", r, 12, lines, status);
+    if (status != 0) writeFailure(" *** ERROR WRITING NODE LOADS TO LOADS FILE", status);
+}
+
+// The model copy: every line of the FEM file on unit u but its IDENT line, its
+// DATE line with the four after it, and its IEND lines.
+void copyModel(int u, bool formatted) {
+    rf::rewind(u);
+    std::string line;
+    int skip = 0;
+    while (rf::readLine(u, line) == rf::kOk) {
+        line.resize(kCopyLength, ' ');
+        if (skip > 0) {
+            --skip;
+            continue;
+        }
+        if (line.compare(0, 5, "IDENT") == 0 || line.compare(0, 4, "IEND") == 0) continue;
+        if (line.compare(0, 4, "DATE") == 0) {
+            skip = 4;
+            continue;
+        }
+        if (formatted)
+            rf::writeLine(IOUNIT.LFEMLD, line);
+        else
+            rf::writeRecord(IOUNIT.LFEMLD, {std::string_view(line)});
+    }
+}
+
+}  // namespace
+
+void WRIREC(int unit, int formatted, std::string_view name, std::span<float> values, int count, int& lines,
+            int& status) {
+    if (count > 0) {
+        // The header-record writer writes exactly this form for these names.
+        WRTTXR(unit, (formatted & 1) != 0, name, values, count, TextList(nullptr, 0, 0), lines, status);
+        return;
+    }
+    // No values: one line with values 1-4 as they stand.
+    std::array<float, 4> first{};
+    std::copy_n(values.begin(), std::min<std::size_t>(4, values.size()), first.begin());
+    WRTTXR(unit, (formatted & 1) != 0, name, first, 4, TextList(nullptr, 0, 0), lines, status);
+}
+
+bool loadFileReady() {
+    if (LDFSTA.opened && rf::inquire(IOUNIT.LFEMLD).opened) return true;
+    if (!LDFSTA.warned) {
+        LDFSTA.warned = true;
+        rf::writeLine(IOUNIT.LPRINT, " **** WARNING - NO LOAD FILE IS OPEN (ONLY A RESTART RUN OF STAGE 1 OR 2 "
+                                     "WRITES ONE) - LOAD RECORDS NOT WRITTEN");
+        ++NWARN;
+    }
+    return false;
+}
+
+bool memberLoadSelected(int e) {
+    if (ELMTAB.ANYLOD == 0) return true;
+    return e >= 1 && e <= model::kElementCapacity && ELMTAB.LOADET(1, e) != 0;
+}
+
+void OPNLDF(std::string_view prefix, std::string_view name, std::string_view extension, std::string_view status,
+            std::string_view form) {
+    LDFSTA.opened = false;
+    int iostat = 0;
+    OPNFIL(IOUNIT.LFEMLD, prefix, name, extension, status, form, iostat);
+    if (iostat != 0) {
+        FixedText<72> text;
+        IOSTXT(iostat, text);
+        rf::write(IOUNIT.LPRINT, "(1X,A,I8,A)", {" ***** COULD NOT OPEN TRELM LOAD FILE NVRDLD ", iostat, text});
+        ++IOUNIT.NFATAL;
+        return;  // nothing is written to a file that is not there
+    }
+    LDFSTA.opened = true;
+
+    FixedText<20> program;
+    FixedText<100> title, notes;
+    FixedText<10> programId, update;
+    FixedText<11> releaseDate;
+    PRGVER(program, title, programId, update, notes, releaseDate);
+    const bool formatted = trimRight(form) == "FORMATTED";
+
+    std::array<float, 4> ident{1.0f, JOBCOM.IRUNNO == 0 ? 1.0f : static_cast<float>(JOBCOM.IRUNNO), 0.0f, 0.0f};
+    int lines = 0, identStatus = 0, dateStatus = 0;
+    WRTTXR(IOUNIT.LFEMLD, formatted, "IDENT   ", ident, 4, TextList(nullptr, 0, 0), lines, identStatus);
+    WRTDAT(IOUNIT.LFEMLD, formatted, program.view(), JOBCOM.PRGVTX.view(), releaseDate.view(), lines, dateStatus);
+    if (const int failed = identStatus != 0 ? identStatus : dateStatus; failed != 0)
+        writeFailure(" *** ERROR WRITING TO LOADS FILE", failed);
+
+    std::string_view femName = FEMREF.FEMNAM.trimmed();
+    femName.remove_prefix(std::min(femName.find_first_not_of(' '), femName.size()));
+    const std::string model(femName);
+    if (model.empty()) return;
+    const int u = IOUNIT.LLDTPL;
+    const FemModelAccess& fem = femModelAccess();
+    int rc = 0;
+    fem.RDTFEM(u, model, ".fem", rc);
+    int count = 0, words = 0;
+    const std::array<int, 1> reference{1};
+    fem.GNRC73("DATE    ", count, reference, 0, rc);
+    if (rc < 0) SYSERR("VRDOPEN");
+    std::array<float, 100> buffer{};
+    fem.GRES73("DATE    ", words, reference, 1, buffer, static_cast<int>(buffer.size()), rc);
+    if (rc < 0) SYSERR("DATE");
+    copyModel(u, formatted);
+    int closeStatus = 0;
+    CLSFIL(u, closeStatus);
+}
+
+void WRLOAD(int mode, int elementNumber, int s, int element, int nodeA, int nodeB, int swap, double a, double c,
+            double L, const Vec6& loadA, const Vec6& loadB, const Mat3& A) {
+    const bool formatted = option(opt::FORM);
+    const Mat3 M = toModelAxes(s, A, true);
+    const Vec6 vA = turn(M, loadA), vB = turn(M, loadB);
+    if (mode == 1) {
+        const int fem = element >= 1 && element <= model::kElementCapacity ? FEMREF.IFEMEL(element) : 0;
+        if (fem == 0 || !loadFileReady()) return;
+        std::array<float, 16> r{loadCase(), 1.0f, 0.0f, static_cast<float>(elementNumber), static_cast<float>(fem)};
+        const Vec6& first = swap == 0 ? vA : vB;
+        const Vec6& second = swap == 0 ? vB : vA;
+        r[5] = static_cast<float>(swap == 0 ? a : L - c - a);
+        r[6] = static_cast<float>(swap == 0 ? L - c - a : a);
+        r[7] = 6.0f;
+        r[8] = 0.0f;
+        for (int i = 1; i <= 3; ++i) {
+            r[static_cast<std::size_t>(i + 8)] = static_cast<float>(first(i));
+            r[static_cast<std::size_t>(i + 11)] = static_cast<float>(second(i));
+        }
+        int lines = 0, status = 0;
+        WRIREC(IOUNIT.LFEMLD, formatted ? -1 : 0, "BELOAD1 ", r, 15, lines, status);
+        if (status != 0) writeFailure(" *** ERROR WRITING ELEM LOADS TO LOADS FILE", status);
+        return;
+    }
+    if (nodeA == 0 || nodeB == 0) return;
+    if (allZero(vA) && allZero(vB)) return;
+    if (!loadFileReady()) return;
+    if (!allZero(vA)) nodeLoad(formatted, nodeA, vA);
+    if (!allZero(vB)) nodeLoad(formatted, nodeB, vB);
+}
+
+void TAMORN(int NSI, int IJ2, int NN, int IN1, int IN2, int IN3, const Vec6& FNODE1, const Vec6& FNODE2,
+            const Vec6& FNODE3, const Mat3& AXIST) {
+    const int level = traceLevel("TAMORN");
+    if (level >= 1) {
+        rf::writeLine(IOUNIT.LDEBUG, "\f");
+        traceHeading("TAMORN");
+        rf::write(IOUNIT.LDEBUG, "(A,3I5)", {" NSI IJ2 NN", NSI, IJ2, NN});
+    }
+    if (level >= 5) {
+        rf::write(IOUNIT.LDEBUG, "(A,I12)", {" NSI   ", NSI});
+        rf::write(IOUNIT.LDEBUG, "(A,I12)", {" IJ2   ", IJ2});
+        rf::write(IOUNIT.LDEBUG, "(A,I12)", {" NN    ", NN});
+        rf::write(IOUNIT.LDEBUG, "(A,3I12)", {" IN1-3 ", IN1, IN2, IN3});
+        traceVector(IOUNIT.LDEBUG, "FNODE1", FNODE1.data(), 6);
+        traceVector(IOUNIT.LDEBUG, "FNODE2", FNODE2.data(), 6);
+        traceVector(IOUNIT.LDEBUG, "FNODE3", FNODE3.data(), 6);
+        traceVector(IOUNIT.LDEBUG, "AXIST ", AXIST.data(), 9);
+    }
+    const bool formatted = option(opt::FORM);
+    if (option(opt::SGJL) || !memberLoadSelected(IJ2)) return;
+    const Mat3 M = toModelAxes(NSI, AXIST, false);
+    const std::array<const Vec6*, 3> loads{&FNODE1, &FNODE2, &FNODE3};
+    const std::array<int, 3> nodes{IN1, IN2, IN3};
+    for (int j = 0; j < std::clamp(NN, 0, 3); ++j) {
+        const Vec6 v = turn(M, *loads[static_cast<std::size_t>(j)]);
+        if (allZero(v)) continue;
+        if (!loadFileReady()) return;
+        nodeLoad(formatted, nodes[static_cast<std::size_t>(j)], v);
+    }
+}
+
+void WRIEND(int formatted) {
+    if (!loadFileReady()) return;
+    std::array<float, 4> r{};
+    int lines = 0, status = 0;
+    WRIREC(IOUNIT.LFEMLD, formatted, "IEND    ", r, 1, lines, status);
+    if (status != 0) writeFailure(" *** ERROR WRITING IEND CARD TO FEM FILE", status);
+}
+
+}  // namespace osk

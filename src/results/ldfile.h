@@ -1,0 +1,76 @@
+// The load file of a launch run for a structural analysis of the jacket: the
+// interface-file record writer WRIREC, the opening with the header records and the
+// copy of the jacket's FEM model file (OPNLDF), the node-load and line-load record
+// writers (WRLOAD for tubes, TAMORN for the other element types) and the end
+// record (WRIEND).
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "loads/elmwrk.h"
+#include "model/tables.h"
+#include "platform/common.h"
+#include "platform/farray.h"
+#include "platform/fixedtext.h"
+
+namespace osk {
+
+// The jacket's FEM model as the load file needs it: the model file's name without
+// its extension (blank when the jacket did not come from an FEM file), and per
+// element the number the FEM import kept from its GELMNT1 record (0 for elements
+// that did not come from the file).  The FEM import and the restart read fill them.
+struct FemModelReference {
+    FixedText<32> FEMNAM;
+    FArray<int, model::kElementCapacity> IFEMEL{};
+};
+OSK_BLOCK(FemModelReference, FEMREF);
+
+// State of the load file in this run.
+struct LoadFileState {
+    bool opened = false;       // OPNLDF opened the file and wrote its header records
+    bool warned = false;       // the warning of a missing load file has been printed
+};
+OSK_BLOCK(LoadFileState, LDFSTA);
+
+// One record of the interface-file form: the 8-character name and values 1-4 on
+// the first line, continuation lines of four values with a blank name; card images
+// (A8,1P,4E16.8) when formatted is odd, else one 24-byte length-framed record per
+// line.  Values N+1 up to the next multiple of 4 are set to 0 in the caller's
+// array; N = 0 writes values 1-4 as they stand.  lines grows by one per line tried;
+// status is that of the last write, and a failed write ends the record.
+void WRIREC(int unit, int formatted, std::string_view name, std::span<float> values, int count, int& lines,
+            int& status);
+
+// Opens the load file on LFEMLD (directory prefix, name, extension, status, form),
+// writes IDENT and DATE and copies the jacket's FEM model file without its IDENT,
+// DATE and IEND lines.  A failed open is reported, counts one fatal error and ends
+// the routine.
+void OPNLDF(std::string_view prefix, std::string_view name, std::string_view extension, std::string_view status,
+            std::string_view form);
+
+// Tube loads: mode 1 one BELOAD1 line-load record (skipped for an element without
+// an FEM element number), any other mode BNLOAD records for nodes A and B (a node
+// whose six components are all 0 is skipped).  Vectors in the element axes of A
+// (global to element); the records are in structure s's model axes.
+void WRLOAD(int mode, int elementNumber, int s, int element, int nodeA, int nodeB, int swap, double a, double c,
+            double L, const Vec6& loadA, const Vec6& loadB, const Mat3& A);
+
+// Node loads of the other element types: BNLOAD records for nodes 1..NN with the
+// load vectors in the axes of AXIST (element to global).  Nothing with option SGJL
+// or for an element left out by the member-load selection.
+void TAMORN(int NSI, int IJ2, int NN, int IN1, int IN2, int IN3, const Vec6& FNODE1, const Vec6& FNODE2,
+            const Vec6& FNODE3, const Mat3& AXIST);
+
+// The end record IEND of the load file.
+void WRIEND(int formatted);
+
+// True when the load file is open for load records.  Otherwise the warning that no
+// load file is open is printed once in the run (it counts as a warning).
+bool loadFileReady();
+
+// True when element e takes part in the load output: no element card carries the
+// word LOAD, or e's card does.
+bool memberLoadSelected(int e);
+
+}  // namespace osk
