@@ -3,6 +3,7 @@
 // whole-step solutions (the water-only one against Boyle's law as the entrapped
 // air of the flotation analysis finds it), the warnings, and the valve-flooding
 // history with its report, decoded by an independent reader.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -241,6 +242,74 @@ TEST_F(ValveFlow, WaterOnlySolution) {
     ENTRAP(1, e, pratm, pctfl);
     EXPECT_NEAR(pctfl, 19.4663, 1e-4);
     EXPECT_LT(std::fabs(pctfl - 100.0 * RCFVAR(1, k) / tvol), 1.0);
+}
+
+// The air-only and quasi-steady solutions over a long step reach their
+// equilibrium and finish the member; over a short one they leave it to the
+// sub-steps.
+TEST_F(ValveFlow, WholeStepSolutions) {
+    for (const double dt : {10.0, 0.001}) {
+        SCOPED_TRACE(dt);
+        const bool reached = dt > 1.0;
+        // Air only: the flood valve closed, gas drawn in through the vent valve
+        // until the member holds its air space at atmospheric pressure.
+        again();
+        TSTEP.DT(4) = dt;
+        int k = standard();
+        VLVSTA(1, k) = 0;
+        const double tvol = CFPROP(1, k);
+        RCFVAR(1, k) = 0.5 * tvol;
+        RCFVAR(3, k) = 0.49;
+        int code = 0;
+        CFVTUB(1, 1, floodedMemberElement(1, 1), code);
+        stage();
+        EXPECT_EQ(VLVSTA(4, k), 1);
+        EXPECT_EQ(RCFVAR(18, k), 0.0);
+        EXPECT_EQ(VLVSTA(8, k), reached ? 1 : 0);
+        if (reached) {
+            EXPECT_EQ(RCFVAR(6, k), kPatm);
+            EXPECT_NEAR(RCFVAR(3, k), 0.5, 1e-12);
+            EXPECT_NEAR(RCFVAR(17, k), tvol * 0.01 / dt, 1e-12);
+            EXPECT_NEAR(RCFVAR(16, k), RCFVAR(17, k), 1e-12);
+        } else {
+            EXPECT_EQ(RCFVAR(3, k), 0.49);
+            EXPECT_NEAR(RCFVAR(6, k), 0.98 * kPatm, 1e-6);
+        }
+
+        // Gas out through the vent valve, water in through the flood valve: the
+        // quasi-steady pressure with its flows for the whole step.
+        again();
+        TSTEP.DT(4) = dt;
+        k = standard();
+        RCFVAR(1, k) = 0.5 * tvol;
+        RCFVAR(3, k) = 0.6;  // PINT = 1.2 PATM
+        CFVTUB(1, 1, floodedMemberElement(1, 1), code);
+        stage();
+        EXPECT_EQ(VLVSTA(2, k), 2);
+        EXPECT_EQ(VLVSTA(4, k), 1);
+        EXPECT_LT(RCFVAR(17, k) * RCFVAR(18, k), 0.0);
+        const double qpintp = RCFVAR(25, k);
+        EXPECT_GT(qpintp, kPatm);
+        EXPECT_EQ(VLVSTA(8, k), reached ? 1 : 0);
+        if (reached) {
+            EXPECT_EQ(RCFVAR(6, k), qpintp);
+            // Boyle at the new state, and the stored rates those of the equilibrium.
+            EXPECT_NEAR(RCFVAR(6, k) * (tvol - RCFVAR(1, k)), kPatm * RCFVAR(3, k) * tvol, 1e-6 * kPatm * tvol);
+            EXPECT_NEAR(RCFVAR(1, k), std::min(tvol, 0.5 * tvol + RCFVAR(18, k) * dt), 1e-9);
+            EXPECT_EQ(RCFVAR(15, k), RCFVAR(18, k));
+            EXPECT_EQ(RCFVAR(16, k), RCFVAR(17, k));
+            EXPECT_NEAR(-RCFVAR(17, k) * kPatm / qpintp, RCFVAR(18, k), 1e-9);
+        } else {
+            EXPECT_NEAR(RCFVAR(6, k), 1.2 * kPatm, 1e-6);
+        }
+        // A finished member is left alone by the sub-steps.
+        const double wvol = RCFVAR(1, k), rate = RCFVAR(18, k);
+        subStep();
+        if (reached) {
+            EXPECT_EQ(RCFVAR(1, k), wvol);
+            EXPECT_EQ(RCFVAR(18, k), rate);
+        }
+    }
 }
 
 TEST_F(ValveFlow, Regimes) {
