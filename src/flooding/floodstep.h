@@ -1,8 +1,9 @@
 // Flooding during a launch: the water of the control-flooded and valve-flooded
 // members in each stage of a time step (CFTUBE, CFVTUB with the tube routines
-// CFZBND and HYTUBE), the integration of the valve-flooded members in flooding
-// sub-steps (CFIINV) and the end-of-step update of the control-flooded members
-// (CFINTE).
+// CFZBND and HYTUBE), the valve flows with their equilibria and whole-step
+// solutions (CFBOPV), the integration of the valve-flooded members in flooding
+// sub-steps (CFIINV), the end-of-step update of the control-flooded members
+// (CFINTE), and the valve-flooding history (VTUBWR, VTUBPR).
 //
 // The flooded members of structure s are the members of flood sequence 1 and
 // structure s in card order (floodedMemberCount, floodedMemberElement); each

@@ -177,6 +177,16 @@ TEST_F(ValveFlow, PumpingEquilibria) {
     subStep();
     EXPECT_GT(RCFVAR(25, k), 0.0);
     EXPECT_NEAR(RCFVAR(26, k), 2.0 * kPatm, 1e-6);  // no water above the vent valve
+    // A pump that delivers below the no-flow pressure drives no water out: the
+    // whole step stays finite.
+    RCFPAR(7, k) = kPatm + kRho * kG * 9.6;
+    for (const bool inStage : {false, true}) {
+        if (inStage) stage();
+        else subStep();
+        EXPECT_GT(RCFVAR(25, k), 0.0);
+        EXPECT_LT(RCFVAR(25, k), kPatm + kRho * kG * 10.0);
+        for (int i = 1; i <= 26; ++i) EXPECT_TRUE(std::isfinite(RCFVAR(i, k))) << i;
+    }
 }
 
 TEST_F(ValveFlow, ValveEvents) {
