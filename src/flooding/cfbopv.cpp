@@ -313,9 +313,9 @@ void regime(Member& m) {
 void member(int s, int j, int stage) {
     const double patm = FLDCON(3), g = MODCON.GRAVTY, pi = MODCON.PI;
     const bool stageCall = FLDSUB.ISUB == 0;
+    RCFVAR(17, j) = RCFVAR(18, j) = 0.0;
     if (stageCall) VLVSTA(8, j) = 0;
     else if (VLVSTA(8, j) == 1) return;
-    RCFVAR(17, j) = RCFVAR(18, j) = 0.0;
     Member m;
     m.s = s;
     m.j = j;

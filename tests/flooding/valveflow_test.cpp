@@ -312,12 +312,13 @@ TEST_F(ValveFlow, WholeStepSolutions) {
         } else {
             EXPECT_NEAR(RCFVAR(6, k), 1.2 * kPatm, 1e-6);
         }
-        // A finished member is left alone by the sub-steps.
-        const double wvol = RCFVAR(1, k), rate = RCFVAR(18, k);
+        // A finished member is left alone by the sub-steps (its rates of the pass are 0).
+        const double wvol = RCFVAR(1, k), pint = RCFVAR(6, k);
         subStep();
         if (reached) {
             EXPECT_EQ(RCFVAR(1, k), wvol);
-            EXPECT_EQ(RCFVAR(18, k), rate);
+            EXPECT_EQ(RCFVAR(6, k), pint);
+            EXPECT_EQ(RCFVAR(18, k), 0.0);
         }
     }
 }
