@@ -154,6 +154,22 @@ TEST_F(FloodStep, EmptyAndFullMembers) {
     EXPECT_EQ(IOUNIT.NFATAL, 0);
 }
 
+// More water than the member holds: no level holds it, the 40th iteration ends
+// the call with the convergence failure (a fatal error) and no load.
+TEST_F(FloodStep, NoLevelHoldsTheWater) {
+    const std::array<double, 3> low{0, 0, -10};
+    const int e = member(2, low, rising(low, 10.0, 30.0), 1.0);
+    RCFVAR(1, 1) = 1.01 * CFPROP(1, 1);
+    CFZPOS(1, 1) = 99.0;
+    int code = 0;
+    CFVTUB(0, 1, e, code);
+    EXPECT_GT(IOUNIT.NFATAL, 0);
+    EXPECT_EQ(count(" **** SYSTEM LOGIC ERROR 1.1 **** IN CFVTUB. CONVERGENCE FAILURE IN FINDING FREE SURFACE"), 1);
+    EXPECT_TRUE(sumsClear());
+    EXPECT_EQ(WPLSUM(1), 0.0);
+    EXPECT_EQ(CFZPOS(1, 1), 99.0);
+}
+
 // The loads of mode 0 about a centre of gravity away from the water: the weight
 // and its moments, and the point mass as the rigid-body transfer kernel moves a
 // mass at the water's centre to the centre of gravity.
