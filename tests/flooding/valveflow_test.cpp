@@ -419,3 +419,47 @@ TEST_F(ValveFlow, WarningsOncePerMemberAndValve) {
 
 }  // namespace
 }  // namespace osk::floodtest
+
+namespace osk::floodtest {
+namespace {
+
+// Every routine's trace at its deepest level writes its labelled values.
+TEST_F(ValveFlow, TracesWriteTheirValues) {
+    struct Case {
+        const char* routine;
+        std::vector<const char*> labels;
+    } cases[] = {
+        {"CFVTUB", {" *CFVTUB  *", " MODE ISTR IELEM ICODE J", " XDEP YVOL", " ITER LEVEL VOL RVOL ERN", " TUBE", " Z-BOUNDS",
+                    " LEVEL VOL RVOL", " CENB"}},
+        {"CFTUBE", {" *CFTUBE  *", " ICODE PFL VT VW", " CENTRE", " B2 XYZ", " XITS", " MASS IXX IYY IZZ", " HSTF+W"}},
+        {"CFBOPV", {" *CFBOPV  *", " NSTRUC ITIME STAGE ISUB", " MEMBER WVOL AIRF PINT G W QPINTP", " K PEXT12 PS QPINTP STEPS"}},
+        {"CFIINV", {" *CFIINV  *", " PASS ISUB TIMSUB", " MEMBER TVOL WVOL AIRF PINT PNFLOW", " FLOWMN FLOWMX W",
+                    " MEMBER WVOL WMAS AIRF G W"}},
+        {"CFINTE", {" *CFINTE  *", " NSTRUC ITIME STAGE TIMNOW"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.routine);
+        again();
+        const int k = standard();
+        member(0, {0, 3, -10}, {10, 3, -9}, 1.0);
+        RCFVAR(1, k) = 0.5 * CFPROP(1, k);
+        RCFVAR(3, k) = 0.6;
+        RCFVAR(1, k + 1) = 0.3 * CFPROP(1, k + 1);
+        trace(c.routine, 4);
+        int code = 0;
+        CFVTUB(0, 1, floodedMemberElement(1, 1), code);
+        CFTUBE(1, floodedMemberElement(1, 2), code, 2);
+        stage();
+        FLDSUB.DTSUB = 0.1;
+        FLDSUB.ISUB = 1;
+        VLVSTA(8, k) = 0;
+        CFIINV();
+        TSTEP.STAGE = 0;
+        CFINTE();
+        const std::string log = traced();
+        for (const char* label : c.labels) EXPECT_NE(log.find(label), std::string::npos) << label << "\n" << log;
+    }
+}
+
+}  // namespace
+}  // namespace osk::floodtest
