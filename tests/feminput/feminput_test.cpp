@@ -170,6 +170,17 @@ TEST_F(FemTest, SectionsTakeTheirCoefficientsFromTheConcepts) {
     EXPECT_FALSE(contains("log.txt", "ERROR RETURN FROM GETCON"));
 }
 
+TEST_F(FemTest, AFailedConceptLookupIsLoggedAndTheDefaultsApply) {
+    // The mesh names concept 30, which has no SCONCEPT record.
+    const std::string model = fourNodes() + beam(201, 1, 1, 3) + refs(1, 1, 1) + kSteel + kPipe +
+                              rec("SCONMESH", {6, 30, 1, 2, 1, 1}) + kIend;
+    write("endcut.inp", "");
+    ASSERT_EQ(convert(model, "", ""), -1);
+    EXPECT_TRUE(contains("log.txt", " *** ERROR RETURN FROM GETCON"));
+    EXPECT_TRUE(contains("log.txt", "     ERROR FLAG =    -1"));
+    EXPECT_TRUE(contains("cards.inp", "GEOM,    ,    201,       1.0,       0.7"));
+}
+
 TEST_F(FemTest, EndcutFileFaultsAreCounted) {
     const std::string model =
         fourNodes() + beam(201, 1, 1, 3) + beam(202, 2, 2, 4) + refs(1, 1, 1) + refs(2, 1, 1) + kSteel + kPipe + kIend;
