@@ -54,4 +54,28 @@ void GETCON(int element, float& c500, float& c502, float& c505, int& status);
 // second reference; both 0 when none.
 void RDSCON(int element, int kind, int& reference, int& second, int& status);
 
+// ---------------------------------------------------------------- conversion and XYZ cards
+
+// -1 until the first XYZ message of the run, then 0.
+struct XyzHeader {
+    int IXYZHD = -1;
+};
+OSK_BLOCK(XyzHeader, XYZHDR);
+
+// Sends a card to the name definitions or the name replacement, or writes it as it is.
+void XYZDSP(int outUnit, int logUnit, std::string_view card);
+void RDXFEM(int outUnit, int logUnit, int& header, std::string_view card);
+void RDXELE(int outUnit, int logUnit, int& header, std::string_view card);
+void RPLXYZ(int outUnit, int logUnit, int& header, std::string_view card);
+
+// Appends the card file on inUnit to the final input on outUnit.
+void INCONCAT(int outUnit, int inUnit);
+// Writes (mode 0) or reads (mode -1) the lookup file "lookup.res".
+void LOOKUPSAVE(int logUnit, int mode);
+// Copies the user's input (unit 59) to the restart input on unit, the FEM model and
+// name cards made comments.
+void CPYINP(std::string_view name, int unit);
+// Runs the conversion script open on scriptUnit and leaves the final input open on LCARD.
+void FEMCNV(int scriptUnit);
+
 }  // namespace osk
