@@ -191,7 +191,7 @@ void FEMCNV(int scriptUnit) {
                 if (modelLoaded)
                     WRTSECT(IOUNIT.LCARD, kBargeUnit, f.text.empty() ? "" : f.name, f.text.empty() ? "" : f.extension);
                 else
-                    refuse("EINP CARD WITHOUT A LOADED FEM MODEL: NO SECTION CARDS");
+                    rf::writeLine(IOUNIT.LPRINT, " ***** EINP CARD WITHOUT A LOADED FEM MODEL: NO SECTION CARDS");
                 fem::writeCard(IOUNIT.LCARD, "**** END OF FEM-FILE TRANSLATION ****");
                 break;
             case OINP: {

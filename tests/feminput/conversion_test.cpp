@@ -76,7 +76,8 @@ TEST_F(ConversionTest, CardsThatCannotTakeEffectAreCounted) {
     write("barge.dat", "X\n");
     script("JOB,DEZEVE,METRIC,,CONV\nJINP jack.FEM\nBINP nobarge.dat\nBINP barge.dat\nAINP final.inp\n"
            "EINP cuts.inp\nNINP names.inp\nOINP .inp\n");
-    EXPECT_EQ(IOUNIT.NFATAL, 3);  // JINP before AINP, EINP without a model, OINP without a file name
+    EXPECT_EQ(IOUNIT.NFATAL, 2);  // JINP before AINP, OINP without a file name
+    EXPECT_TRUE(contains("listing.txt", " ***** EINP CARD WITHOUT A LOADED FEM MODEL: NO SECTION CARDS"));
     EXPECT_TRUE(contains("listing.txt", "JINP CARD BEFORE THE AINP CARD"));
     EXPECT_TRUE(contains("listing.txt", " ***** NO DUMMY BARGE FILE SPECIFIED - THE ANALYSIS"));
     EXPECT_TRUE(contains("listing.txt", " ***** COULD NOT OPEN INPUT FILE WITH  OTHER OPTIONS. ERROR CODE:      29"));
@@ -172,6 +173,17 @@ TEST_F(ConversionTest, ADamagedLookupFileIsAFatalError) {
     std::filesystem::remove(path("lookup.res"));
     LOOKUPSAVE(63, -1);
     EXPECT_TRUE(contains("log.txt", "***** COULD NOT OPEN FILE lookup.res. ISTAT =    29"));
+}
+
+TEST_F(ConversionTest, ScriptAndAppendedFilesAreReadAsCardInput) {
+    // A byte-order mark before the JOB card; an appended card longer than a record may be.
+    write("extra.inp", "TITLE,ONE\n" + std::string(1100000, 'X') + "\nTITLE,TWO\n");
+    script("\xEF\xBB\xBFJOB,DEZEVE,METRIC,,CONV\nAINP final.inp\nOINP extra.inp\n");
+    const std::vector<std::string> out = lines("final.inp");
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0], "JOB,DEZEVE,METRIC,,");
+    EXPECT_EQ(out[2].substr(0, 9), "TITLE,TWO");
+    EXPECT_EQ(IOUNIT.NERROR, 1);
 }
 
 TEST_F(ConversionTest, AnAppendedFileArrivesWhole) {
