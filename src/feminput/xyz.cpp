@@ -111,8 +111,17 @@ void indexNames() {
     }
 }
 
-long long cellKey(long long i, long long j, long long k) { return (i * 2000003LL + j) * 2000003LL + k; }
-long long cellOf(double v, double cell) { return static_cast<long long>(std::floor(v / cell)); }
+// A hash of a cell; two cells may share it (the coordinates are compared after).
+long long cellKey(long long i, long long j, long long k) {
+    using U = unsigned long long;
+    return static_cast<long long>((static_cast<U>(i) * 2000003ULL + static_cast<U>(j)) * 2000003ULL + static_cast<U>(k));
+}
+// The cell of a coordinate; far or unreadable values share the outermost cells.
+long long cellOf(double v, double cell) {
+    const double c = std::floor(v / cell);
+    if (!(c > -1.0e15)) return -1000000000000000LL;
+    return c < 1.0e15 ? static_cast<long long>(c) : 1000000000000000LL;
+}
 
 void indexNodes(double tolerance) {
     XyzIndex& x = XYZIDX;
