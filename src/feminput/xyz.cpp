@@ -29,7 +29,9 @@ constexpr std::string_view kCodes[14] = {"FEM", "ELE", "AXI", "BLT", "CWI", "FOR
 // table changes.
 struct XyzIndex {
     std::unordered_map<std::string, int> nodeName, elementName;  // name -> external number (first entry)
-    int nodeNames = -1, elementNames = -1;
+    int nodeNames = -1, elementNames = -1;  // list lengths indexed
+    const void* nodeNameData = nullptr;
+    const void* elementNameData = nullptr;
     const void* nodeData = nullptr;
     int nodeCount = -1;
     double cell = 0.0;
@@ -96,14 +98,16 @@ void indexNames() {
     XyzIndex& x = XYZIDX;
     const FemNodeTable& n = FEMNTB;
     const FemElementTable& e = FEMETB;
-    if (x.nodeNames != FEMCNT.nodeNames) {
+    if (x.nodeNames != FEMCNT.nodeNames || x.nodeNameData != n.name.data()) {
         x.nodeName.clear();
+        x.nodeNameData = n.name.data();
         for (int k = 0; k < FEMCNT.nodeNames && k < n.size(); ++k)
             x.nodeName.try_emplace(n.name[static_cast<std::size_t>(k)].str(), n.nameNode[static_cast<std::size_t>(k)]);
         x.nodeNames = FEMCNT.nodeNames;
     }
-    if (x.elementNames != FEMCNT.elementNames) {
+    if (x.elementNames != FEMCNT.elementNames || x.elementNameData != e.name.data()) {
         x.elementName.clear();
+        x.elementNameData = e.name.data();
         for (int k = 0; k < FEMCNT.elementNames && k < e.size(); ++k)
             x.elementName.try_emplace(e.name[static_cast<std::size_t>(k)].str(),
                                       e.nameElement[static_cast<std::size_t>(k)]);
@@ -184,7 +188,7 @@ void RDXFEM(int outUnit, int logUnit, int& header, std::string_view card) {
     const std::string name = f.size() > 1 ? name32(f[1]) : std::string();
     indexNames();
     FemNodeTable& n = FEMNTB;
-    const XyzIndex& x = XYZIDX;
+    XyzIndex& x = XYZIDX;
     if (!name.empty() && x.nodeName.contains(name)) {
         message(logUnit, header, "Node name " + name + " is defined previously.Card is skipped.", card, nullptr);
     } else if (FEMCNT.nodeNames >= n.size()) {
@@ -227,6 +231,8 @@ void RDXFEM(int outUnit, int logUnit, int& header, std::string_view card) {
                 const std::size_t j = static_cast<std::size_t>(FEMCNT.nodeNames++);
                 n.name[j] = name;
                 n.nameNode[j] = n.external[static_cast<std::size_t>(best)];
+                XYZIDX.nodeName.try_emplace(name, n.nameNode[j]);
+                XYZIDX.nodeNames = FEMCNT.nodeNames;
             } else {
                 message(logUnit, header, "Input coodinates do not match node coordinates on FEM file", card, nullptr);
             }
@@ -265,6 +271,8 @@ void RDXELE(int outUnit, int logUnit, int& header, std::string_view card) {
             const std::size_t j = static_cast<std::size_t>(FEMCNT.elementNames++);
             e.name[j] = name;
             e.nameElement[j] = e.external[static_cast<std::size_t>(el)];
+            XYZIDX.elementName.try_emplace(name, e.nameElement[j]);
+            XYZIDX.elementNames = FEMCNT.elementNames;
         } else {
             message(logUnit, header, "No element connected to the input node names.Card is skipped.", card, nullptr);
         }
