@@ -175,6 +175,23 @@ TEST_F(ConversionTest, ADamagedLookupFileIsAFatalError) {
     EXPECT_TRUE(contains("log.txt", "***** COULD NOT OPEN FILE lookup.res. ISTAT =    29"));
 }
 
+TEST_F(ConversionTest, ANodeNameTakesTheFirstNodeWithinTheTolerance) {
+    // Nodes 2 and 3 both lie within 0.001 of (5, 0, 0); node 3 is the nearer.  The file
+    // text ends in column 37: what follows is not read.
+    std::string model;
+    const double z[3] = {0.0, 0.0009, -0.0002};
+    for (int i = 1; i <= 3; ++i) model += rec("GNODE", {10.0 + i, double(i), 6, 0});
+    for (int i = 1; i <= 3; ++i) model += rec("GCOORD", {double(i), i == 1 ? 0.0 : 5.0, 0, z[i - 1]});
+    model += rec("GELMNT1", {1, 1, 15, 0, 1, 2}) + rec("GELREF1", {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) +
+             rec("IEND", {0, 0, 0, 0});
+    write("close.FEM", model);
+    write("nodes.inp", "XYZFEM,P,5.0,0.0,0.0\n");
+    script("JOB,DEZEVE,METRIC,,CONV\nAINP final.inp\nJINP close.FEM" + std::string(23, ' ') + "XYZ\nNINP nodes.inp\n");
+    EXPECT_EQ(JOBCOM.FEMFIL.str(), "close");
+    ASSERT_EQ(FEMCNT.nodeNames, 1);
+    EXPECT_EQ(FEMNTB.nameNode[0], 12);
+}
+
 TEST_F(ConversionTest, ScriptAndAppendedFilesAreReadAsCardInput) {
     // A byte-order mark before the JOB card; an appended card longer than a record may be.
     write("extra.inp", "TITLE,ONE\n" + std::string(1100000, 'X') + "\nTITLE,TWO\n");
