@@ -113,6 +113,16 @@ TEST_F(ConversionTest, NodeAndElementNamesReplaceTheNamesOfXyzCards) {
     EXPECT_EQ(JOBCOM.LKSAVE, -1);
 }
 
+TEST_F(ConversionTest, ANodeNameCardWithoutANodeCommandFileIsDropped) {
+    jack();
+    write("elements.inp", "");
+    write("extra.inp", "XYZFEM,A,0,0,-40\nTITLE,X\n");
+    script("JOB,DEZEVE,METRIC,,CONV\nAINP final.inp\nMINP elements.inp\nOINP extra.inp\n");
+    EXPECT_EQ(lines("final.inp"), (std::vector<std::string>{"JOB,DEZEVE,METRIC,,", "TITLE,X"}));
+    EXPECT_EQ(FEMCNT.nodeNames, 0);
+    EXPECT_FALSE(contains("log.txt", "XYZFEM"));
+}
+
 TEST_F(ConversionTest, NamesSavedInTheLookupFileTranslateTheSameCardsInALaterRun) {
     jack();
     write("nodes.inp", "XYZFEM,BOT1,0,0,-40\nXYZFEM,TOP2,20,0,10\n");
@@ -169,6 +179,16 @@ TEST_F(ConversionTest, ADamagedLookupFileIsAFatalError) {
     LOOKUPSAVE(63, -1);
     EXPECT_EQ(IOUNIT.NFATAL, 1);
     EXPECT_TRUE(contains("listing.txt", " ***** THE LOOKUP FILE lookup.res IS SHORTER THAN ITS TABLES"));
+
+    // Counts and lengths changed anywhere in the first two records: refused or read, never past a table.
+    for (std::size_t at = 0; at < 48; at += 3) {
+        std::string damaged = bytes;
+        damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
+        std::ofstream(path("lookup.res"), std::ios::binary) << damaged;
+        LOOKUPSAVE(63, -1);
+        rf::close(58);
+        EXPECT_LE(FEMCNT.nodeNames, FEMNTB.size()) << at;
+    }
 
     std::filesystem::remove(path("lookup.res"));
     LOOKUPSAVE(63, -1);
