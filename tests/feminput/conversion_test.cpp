@@ -113,6 +113,21 @@ TEST_F(ConversionTest, NodeAndElementNamesReplaceTheNamesOfXyzCards) {
     EXPECT_EQ(JOBCOM.LKSAVE, -1);
 }
 
+TEST_F(ConversionTest, EccentricitiesAloneAppendInXyzModeAndSaveTheTables) {
+    JOBCOM.IECCNT = -1;
+    write("jack.FEM", fixtureText("jack.FEM"));
+    write("extra.inp", "STRE , TUBE, 5, 1, 2\n");
+    script("JOB,DEZEVE,METRIC,ECC,CONV\nAINP final.inp\nJINP jack.FEM\nEINP cuts.inp\nOINP extra.inp\n");
+    EXPECT_EQ(NWARN, 1);  // the endcut file is not used
+    EXPECT_TRUE(contains("listing.txt", "*** WARNING - The endcut input file given by the EINP Fem file conversion card is not used"));
+    EXPECT_TRUE(contains("final.inp", "****           Sect  Diameter Thickness    Flooded    Eccent1   Eccent2"));
+    EXPECT_FALSE(contains("final.inp", "END OF FEM-FILE TRANSLATION"));
+    EXPECT_EQ(lines("final.inp").back(), "STRE,TUBE,5,1,2");
+    EXPECT_EQ(JOBCOM.LKSAVE, -1);
+    EXPECT_TRUE(std::filesystem::exists(path("lookup.res")));
+    EXPECT_EQ(IOUNIT.NFATAL, 0);
+}
+
 TEST_F(ConversionTest, ANodeNameCardWithoutANodeCommandFileIsDropped) {
     jack();
     write("elements.inp", "");
