@@ -169,6 +169,24 @@ TEST_F(PlotSeriesTest, TwoAnalysesInOneRun) {
               std::string::npos);
 }
 
+// A run that keeps its time (EQON) shows each stored step at the time of the
+// results file's step.
+TEST_F(PlotSeriesTest, KeptTimeFollowsTheResultsFile) {
+    JOBCOM.IOPT(opt::STR1) = 1;
+    JOBCOM.IOPT(opt::EQON) = 1;
+    JOBCOM.IOPT(opt::FORM) = 1;
+    const std::string file = path("K_PL.vtf");
+    ASSERT_EQ(rf::open(IOUNIT.LVTFPL, {.name = file, .status = rf::OpenStatus::Unknown}), rf::kOk);
+    store({1, 1, 1}, {0.0, 0.0, 0.0});
+    VTFBLK.stepTimes = {0.1, 0.2, 0.3};
+    WRTPLS();
+    rf::close(IOUNIT.LVTFPL);
+    const auto all = lines(file);
+    ASSERT_GE(all.size(), 8u);
+    EXPECT_EQ(std::vector<std::string>(all.begin() + 5, all.begin() + 8),
+              (std::vector<std::string>{"     0.100   1.010000E+02", "     0.200   2.010000E+02", "     0.300   3.010000E+02"}));
+}
+
 // ---------------------------------------------------------------- flotation content
 
 class UpendingTest : public DecodingFixture {
