@@ -228,6 +228,18 @@ void CHSING(int IANAL, int ITER) {
                 active[static_cast<std::size_t>(6 * (s - 1) + i - 1)] = FLTITE.NACTDF(i, s);
                 errors[static_cast<std::size_t>(6 * (s - 1) + i - 1)] = ITCTRL.AMAXER(i, s);
             }
+        // Freedoms without stiffness are removed here, before the trial solution,
+        // so that the elimination does not judge them a second time on the unit
+        // diagonal they are left with.
+        for (int j = 1; j <= order; ++j) {
+            const auto k = static_cast<std::size_t>(j - 1);
+            if (active[k] == 0 || std::fabs(a(j, j)) > it.SMALLK(j)) continue;
+            it.singular(j) = std::fabs(b(j)) > errors[k] * it.SMALLK(j) ? 2 : 1;
+            for (int c = 1; c <= order; ++c) a(j, c) = a(c, j) = 0.0;
+            a(j, j) = 1.0;
+            b(j) = 0.0;
+            active[k] = 0;
+        }
         if (order > 0)
             SOLVPV(a.span(), b.span(), w.span(), d.span(), std::span<int>(&pivots(1), 18), 18, order,
                    std::span<int>(&it.singular(1), 18), std::span<const int>(active.data(), 18),
