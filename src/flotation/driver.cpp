@@ -482,6 +482,11 @@ bool RDINCP(int NUMREC, int NSI) {
 
 namespace {
 
+// One blank column and a rule of 130.
+constexpr std::string_view kRule =
+    " ----------------------------------------------------------------------------------------------------------------"
+    "------------------";
+
 void iterationHeadings(int lp) {
     PAGHDR();
     rf::writeLine(lp, "");
@@ -495,15 +500,14 @@ void iterationHeadings(int lp) {
     rf::write(lp, "(A,A)",
               {" RESIDUAL FORCES ARE GIVEN IN 1/100S OF A PER CENT OF ", "THE WEIGHT OF THE STRUCTURE. I.E. 10000 IS WEIGHT.    "});
     rf::writeLine(lp, "");
-    static const std::string rule = " " + std::string(130, '-');
-    rf::writeLine(lp, rule);
+    rf::writeLine(lp, kRule);
     rf::write(lp, "(A,A,A)",
               {" ANL CRN FLD REC ITR       POSITION OF CENTRE OF GRAVITY(FRA)",
                "           RESIDUAL FORCES/MOMENTS    STABILITY   CENTRE OF B", "UOYANCY  "});
     rf::write(lp, "(A,A,A)",
               {" NO. SEQ SEQ NO. NO.     X       Y       Z      RX     RY    ",
                " RZ       X    Y    Z   RX   RY   RZ   Z RX RY     X       Y ", "      Z  "});
-    rf::writeLine(lp, rule);
+    rf::writeLine(lp, kRule);
 }
 
 int residual(double r) {
@@ -591,7 +595,7 @@ void PRITER(int IANAL, int ICOM, int ISEQ, int ITER, int NUMREC, int NSI) {
     }
     if (ITCTRL.ICONV != 0) {
         rf::writeLine(lp, "");
-        rf::writeLine(lp, " " + std::string(130, '-'));
+        rf::writeLine(lp, kRule);
         NANMSG += 2;
     }
 }
