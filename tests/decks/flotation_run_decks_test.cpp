@@ -1,6 +1,6 @@
 // End-to-end flotation analyses of bodies whose equilibrium is known in closed
-// form: a sphere of diameter 10 (half immersed at equilibrium), and a vertical
-// tube of diameter 10.  The iteration lines come from the listing; the records
+// form: a sphere of diameter 10 (half immersed at equilibrium), a vertical
+// tube of diameter 10 and a closed box of plates.  The iteration lines come from the listing; the records
 // read back in the report pass come from the reader's trace on the debug file.
 #include <gtest/gtest.h>
 
@@ -194,6 +194,62 @@ TEST(FlotationRunDecks, VerticalTubeEquilibrium) {
     const auto records = tracedRecords(dir.path() / "oskavernim.dbg");
     ASSERT_EQ(records.size(), 1u);
     EXPECT_NEAR(20.0 + (records[0].pos.at(2) - 8.0), 0.0, 5e-4) << "draft 20.000";
+}
+
+// Closed box of plates 100 x 30 x 10 (keel at model z 0) with a point mass of
+// 15384600 at KG 6 whose own inertia is 16 m about each axis (movement limit
+// 4 m).  It floats at draft 15384600 / (1025.64 x 3000) = 5.000, CG at Z = 1;
+// from draft 4 the buoyancy is 0.8 of the weight (residual -2000 + 0.5).  The
+// roll moments at 5, 10 and 15 degrees follow the wall-sided formula
+// M = -W sin(a) (GM + BM tan(a)^2 / 2), GM = 11.5, BM = 15.
+TEST(FlotationRunDecks, PlateBoxEquilibriumAndWallSidedStability) {
+    const std::string deck =
+        "JOB ZIDIV  METRIC               8.1\n"
+        "TITLE BOX\n"
+        "TRACE RDINCP  3\n"
+        "      NODE         1     -50.0     -15.0       0.0\n"
+        "      NODE         2     -50.0     -15.0      10.0\n"
+        "      NODE         3     -50.0      15.0       0.0\n"
+        "      NODE         4     -50.0      15.0      10.0\n"
+        "      NODE         5      50.0     -15.0       0.0\n"
+        "      NODE         6      50.0     -15.0      10.0\n"
+        "      NODE         7      50.0      15.0       0.0\n"
+        "      NODE         8      50.0      15.0      10.0\n"
+        "      NODE         9       0.0       0.0       6.0\n"
+        "      MATE         1 15384600.       0.0\n"
+        "      GEOM PMAS    1246153600.       0.0       0.0246153600.       0.0246153600.\n"
+        "      NSE1 QPPL  101    2    4    3    1\n"
+        "      NSE1 QPPL  102    5    7    8    6\n"
+        "      NSE1 QPPL  103    1    5    6    2\n"
+        "      NSE1 QPPL  104    4    8    7    3\n"
+        "      NSE1 QPPL  105    3    7    5    1\n"
+        "      NSE1 QPPL  106    2    6    8    4\n"
+        "      NSE1 PMAS  200    9              1    1\n"
+        "      POS1       0.0       0.0       2.0       0.0       0.0       0.0\n"
+        "      EQON\n"
+        "      STRX    1    1    1    1    1    3       5.0\n";
+    deckrun::TempDir dir;
+    deckrun::writeFile(dir.path() / "box.inp", deck);
+    const deckrun::Result result = deckrun::run(dir.path(), {"/INPUT=box"});
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    const auto lines = iterationLines(dir.path() / "box.LOG");
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0].heave, "-1999");
+    EXPECT_EQ(lines[2].itr, 3);
+    EXPECT_EQ(lines[2].z, "    1.00");
+    const auto records = tracedRecords(dir.path() / "oskavernim.dbg");
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_NEAR(6.0 - records[0].pos.at(2), 5.000, 5e-4) << "draft";
+    const double moments[] = {-1.5202E+08, -3.0750E+08, -4.7024E+08};
+    const double weight = 15384600.0 * 9.8100004196167;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const double a = 5.0 * static_cast<double>(k + 1) * M_PI / 180.0;
+        const double wallSided = -weight * std::sin(a) * (11.5 + 15.0 * std::tan(a) * std::tan(a) / 2.0);
+        EXPECT_NEAR(records[1 + k].hstf.at(3), moments[k], 1e-4 * std::fabs(moments[k])) << k;
+        EXPECT_NEAR(records[1 + k].hstf.at(3), wallSided, 2e-4 * std::fabs(wallSided)) << k;
+    }
+    // A roll moment beyond the weight prints as -9999, with its sign.
+    EXPECT_TRUE(deckrun::hasText(dir.path() / "box.LOG", "-9999"));
 }
 
 }  // namespace
