@@ -1,7 +1,8 @@
 // End-to-end flotation analyses of bodies whose equilibrium is known in closed
 // form: a sphere of diameter 10 (half immersed at equilibrium), a vertical
-// tube of diameter 10 and a closed box of plates.  The iteration lines come from the listing; the records
-// read back in the report pass come from the reader's trace on the debug file.
+// tube of diameter 10 and a closed box of plates.  The iteration lines come
+// from the listing; the records read back in the report pass come from the
+// reader's trace on the debug file.
 #include <gtest/gtest.h>
 
 #include <cmath>
