@@ -24,6 +24,7 @@
 #include "jobcontrol/runfiles.h"
 #include "jobcontrol/cardfields.h"
 #include "jobcontrol/catalogues.h"
+#include "launch/driver.h"
 #include "launch/pending.h"
 #include "loads/cables.h"
 #include "loads/seaenv.h"
