@@ -293,6 +293,47 @@ TEST_F(DriverTest, IterationLineUnderNpitAndAfterTheLimit) {
     EXPECT_EQ(NANMSG, 22);
 }
 
+// A page break in the middle of an increment: headings, then the full line with
+// the analysis and sequence numbers again; the line count restarts at 10.
+TEST_F(DriverTest, PageBreakRepeatsTheFullLine) {
+    NANMSG = 48;
+    PRITER(2, 3, 4, 5, 6, 1);
+    EXPECT_EQ(NANMSG, 12);
+    EXPECT_TRUE(contains(" REPORTS OF POSITION AND PROPERTIES OF STRUCTURE FOR EACH ITERATION"));
+    const auto lines = listing();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().substr(0, 21), "   2   3   4   6   5 ");
+    PRITER(2, 3, 4, 6, 6, 1);
+    EXPECT_EQ(listing().back().substr(0, 21), "                   6 ");
+    EXPECT_EQ(NANMSG, 13);
+}
+
+// The yaw spring holds the heading at its reference; once the heading has
+// drifted more than 90 % of the yaw limit the reference follows it.
+TEST_F(DriverTest, YawSpringReferenceFollowsALargeDrift) {
+    STRDAT.SMASS(1) = 1000.0;
+    STRDAT.STRINR(6, 1) = 4000.0;
+    ITCTRL.AMAXMV(6, 1) = 0.1;
+    const auto run = [](int iter, double yaw) {
+        fullEquations();
+        STRDAT.ACCN(6, 1) = 50.0;
+        STRDAT.POSN(6, 1) = yaw;
+        CHSING(1, iter);
+    };
+    NANAL = 1;
+    NADEFS(1, 1) = 1;
+    run(1, 0.2);
+    EXPECT_EQ(FLTITE.yawReference, 0.2);
+    EXPECT_DOUBLE_EQ(GLSTF(6, 6), 600.0 + 50.0 / 0.1);
+    EXPECT_DOUBLE_EQ(STRDAT.ACCN(6, 1), 50.0);
+    run(2, 0.25);  // drift 0.05 within 0.09: spring force -k d
+    EXPECT_EQ(FLTITE.yawReference, 0.2);
+    EXPECT_NEAR(STRDAT.ACCN(6, 1), 50.0 - 500.0 * 0.05, 1e-9);
+    run(3, 0.3);  // drift 0.1 beyond 0.09: the reference moves, no force term
+    EXPECT_EQ(FLTITE.yawReference, 0.3);
+    EXPECT_DOUBLE_EQ(STRDAT.ACCN(6, 1), 50.0);
+}
+
 // The records of a run with two increments and two structures, written by the
 // writer and read by the independent reader: 2 + NREC x NSTRUC records, numbered
 // 1..NREC, every field in its place; then read back through the reader of the
