@@ -168,24 +168,26 @@ TEST(FlotationRunDecks, SphereOutOfBalanceAndStabilityRecords) {
 // Vertical tube of diameter 10 from z -20 to 20, massless wall, point mass
 // 1611071.25 = pi/4 x 10^2 x 20 x 1025.64 at KG 8: floats at draft 20.  From
 // draft 18 the buoyancy is 0.9 of the weight (residual -1000 + 0.5, -999).
+std::string tubeDeck(const std::string& prelim) {
+    return "JOB ZIDIV  METRIC               8.1\n"
+           "TITLE TUBE\n" +
+           prelim +
+           "      NODE         1       0.0       0.0     -20.0\n"
+           "      NODE         2       0.0       0.0      20.0\n"
+           "      NODE         3       0.0       0.0     -12.0\n"
+           "      STRE TUBE    1    1    2    0    1    1\n"
+           "      MATE         1       0.0       0.0\n"
+           "      MATE         2 1611071.25      0.0\n"
+           "      GEOM TUBE    1      10.0      0.01       0.0\n"
+           "      GEOM PMAS    225777140.0       0.0       0.025777140.0       0.025777140.0\n"
+           "      NSE1 PMAS  102    3              2    2\n"
+           "      POS1       0.0       0.0     -10.0       0.0       0.0       0.0\n"
+           "      EQON\n";
+}
+
 TEST(FlotationRunDecks, VerticalTubeEquilibrium) {
-    const std::string deck =
-        "JOB ZIDIV  METRIC               8.1\n"
-        "TITLE TUBE\n"
-        "TRACE RDINCP  2\n"
-        "      NODE         1       0.0       0.0     -20.0\n"
-        "      NODE         2       0.0       0.0      20.0\n"
-        "      NODE         3       0.0       0.0     -12.0\n"
-        "      STRE TUBE    1    1    2    0    1    1\n"
-        "      MATE         1       0.0       0.0\n"
-        "      MATE         2 1611071.25      0.0\n"
-        "      GEOM TUBE    1      10.0      0.01       0.0\n"
-        "      GEOM PMAS    225777140.0       0.0       0.025777140.0       0.025777140.0\n"
-        "      NSE1 PMAS  102    3              2    2\n"
-        "      POS1       0.0       0.0     -10.0       0.0       0.0       0.0\n"
-        "      EQON\n";
     deckrun::TempDir dir;
-    deckrun::writeFile(dir.path() / "tub.inp", deck);
+    deckrun::writeFile(dir.path() / "tub.inp", tubeDeck("TRACE RDINCP  2\n"));
     const deckrun::Result result = deckrun::run(dir.path(), {"/INPUT=tub"});
     EXPECT_EQ(result.exitCode, 0) << result.out;
     const auto lines = iterationLines(dir.path() / "tub.LOG");
@@ -195,6 +197,26 @@ TEST(FlotationRunDecks, VerticalTubeEquilibrium) {
     const auto records = tracedRecords(dir.path() / "oskavernim.dbg");
     ASSERT_EQ(records.size(), 1u);
     EXPECT_NEAR(20.0 + (records[0].pos.at(2) - 8.0), 0.0, 5e-4) << "draft 20.000";
+}
+
+// Text results file: one transformation step of structure 1 per pass, also
+// under NPIT, which prints no iteration line.
+TEST(FlotationRunDecks, ResultsStepPerPass) {
+    deckrun::TempDir dir;
+    deckrun::writeFile(dir.path() / "tub.inp", tubeDeck("OPTIONS VTFF FORM NPIT END\n"));
+    const deckrun::Result result = deckrun::run(dir.path(), {"/INPUT=tub"});
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_TRUE(iterationLines(dir.path() / "tub.LOG").empty());
+    const auto lines = deckrun::readLines(dir.path() / "tub.vtf");
+    std::vector<std::size_t> steps;
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        if (lines[k].rfind("*TRANSFORMATIONRESULT ", 0) == 0) steps.push_back(k);
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(lines[steps[0]], "*TRANSFORMATIONRESULT     1");
+    EXPECT_EQ(lines[steps[0] + 1], "%ELEMENT_BLOCK_ID #4");
+    EXPECT_EQ(lines[steps[0] + 5], "    0.000000    0.000000  -10.000000");
+    EXPECT_EQ(lines[steps[2]], "*TRANSFORMATIONRESULT     3");
+    EXPECT_EQ(lines[steps[2] + 4], "    0.000000    0.000000    1.000000");
 }
 
 // Closed box of plates 100 x 30 x 10 (keel at model z 0) with a point mass of
