@@ -413,6 +413,15 @@ TEST_F(DriverTest, DamagedBackingFileEndsTheReportPass) {
     openBacking("empty.bin");
     EXPECT_FALSE(RDINCP(1, 1));
     EXPECT_EQ(IOUNIT.NFATAL, 2);
+    // A record that cannot be written (the file is read-only) counts one fatal error.
+    rf::close(IOUNIT.NSD4);
+    ASSERT_EQ(rf::open(IOUNIT.NSD4, {.name = path("empty.bin"), .status = rf::OpenStatus::Read,
+                                     .form = rf::Form::Unformatted}),
+              rf::kOk);
+    ITCTRL.ICONV = 1;
+    FWDUMV(1, 1, 1, 1, 0.0);
+    EXPECT_EQ(IOUNIT.NFATAL, 3);
+    EXPECT_TRUE(contains("THE FLOTATION RECORD   1 COULD NOT BE WRITTEN"));
 }
 
 // More records than the record list holds: message 12 with 200 and nothing
