@@ -97,6 +97,9 @@ void PRITLM();
 void PRCOMB();
 void PRANDF();
 void PRHYDF();
+// The out-of-balance report line of structure NSI for record NUMREC (analyses of
+// type 3 only), with its page title and block.
+void PROBRP(int IANAL, int ICOM, int ISEQ, int IINC, int NUMREC, int NSI);
 // The fluid-ballast elements of every structure and flood sequence: flooded
 // compartments, then the free-flooding tubes of the sequence.
 void PRFBAL();

@@ -7,7 +7,6 @@ void LINSTC(int, int, int) {}
 // not yet implemented: the reports of the second pass.
 void PRINFP(int, int, int, int, int, int) {}
 void PRSTRP(int, int, int, int, int, int) {}
-void PROBRP(int, int, int, int, int, int) {}
 void PRNODC(int, int, int, int, int, int) {}
 void PRMBAL(int, int, int, int, int, int) {}
 void PRHKSB(int, int, int, int, int, int) {}

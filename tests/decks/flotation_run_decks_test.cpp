@@ -275,4 +275,47 @@ TEST(FlotationRunDecks, PlateBoxEquilibriumAndWallSidedStability) {
     EXPECT_TRUE(deckrun::hasText(dir.path() / "box.LOG", "-9999"));
 }
 
+// The out-of-balance report of the sphere's heave steps: the block of the
+// analysis and one line per record (depth, excess buoyancy, per cent of the
+// weight, centre of buoyancy, record number); cells compared as numbers.
+TEST(FlotationRunDecks, SphereOutOfBalanceReport) {
+    deckrun::TempDir dir;
+    deckrun::writeFile(dir.path() / "sph.inp",
+                       sphereDeck("", "      POS1       0.0       0.0      -2.0       0.0       0.0       0.0\n"
+                                      "      OBTZ    1    1    1    1   -2    2       1.0\n"));
+    const deckrun::Result result = deckrun::run(dir.path(), {"/INPUT=sph"});
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    const auto listing = dir.path() / "sph.LOG";
+    EXPECT_TRUE(deckrun::hasText(listing, "O U T   O F   B A L A N C E   F O R C E S   R E P O R T"));
+    for (const char* text : {" TRANSLATION IN DEPTH       NUMBER OF INCREMENTS =       4",
+                             "                            INCREMENT VALUE      =   -1.00",
+                             "                            INITIAL DEPTH        =    2.00",
+                             "                            FINAL DEPTH          =   -2.00"})
+        EXPECT_TRUE(deckrun::hasText(listing, text)) << text;
+    std::vector<std::vector<double>> rows;
+    bool inTable = false;
+    for (const std::string& line : deckrun::readLines(listing)) {
+        if (line.find("NUMBER   DEPTH   VALUE") != std::string::npos) inTable = true;
+        if (!inTable || line.size() < 100 || line.find("DATE:") != std::string::npos) continue;
+        std::istringstream in(line);
+        std::vector<double> v;
+        for (double x; in >> x;) v.push_back(x);
+        if (v.size() == 11) rows.push_back(v);
+    }
+    ASSERT_EQ(rows.size(), 5u);
+    const double depth[] = {4.0, 3.0, 2.0, 1.0, 0.0};
+    const double excess[] = {1.496E+06, 7.797E+05, 0.0, -7.797E+05, -1.496E+06};
+    const double percent[] = {56.80, 29.60, 0.00, -29.60, -56.80};
+    const double zb[] = {-2.844, -2.333, -1.875, -1.455, -1.062};
+    for (std::size_t k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(rows[k][0], static_cast<double>(k + 1));
+        EXPECT_EQ(rows[k][1], depth[k]);
+        EXPECT_NEAR(rows[k][2], excess[k], 1.0);
+        EXPECT_EQ(rows[k][3], percent[k]);
+        EXPECT_EQ(rows[k][9], zb[k]);
+        EXPECT_EQ(rows[k][10], static_cast<double>(k + 1));
+    }
+}
+
 }  // namespace

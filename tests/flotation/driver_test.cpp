@@ -334,6 +334,36 @@ TEST_F(DriverTest, YawSpringReferenceFollowsALargeDrift) {
     EXPECT_DOUBLE_EQ(STRDAT.ACCN(6, 1), 50.0);
 }
 
+// The out-of-balance report: nothing for other analysis types; an OBRX analysis
+// over -1..1 of one degree shows its block and the ROTATION column 0, 1, 2.
+TEST_F(DriverTest, OutOfBalanceReportOfARollAnalysis) {
+    NANAL = 2;
+    NADEFS(1, 1) = 1;
+    PROBRP(1, 1, 1, 1, 1, 1);
+    EXPECT_TRUE(listing().empty());
+    NADEFS(1, 2) = 3, NADEFS(2, 2) = 4, NADEFS(7, 2) = -1, NADEFS(8, 2) = 1;
+    VALINC(2) = 1.0 / kDeg;
+    STRDAT.SMASS(1) = 1000.0;
+    STRDAT.POSN(3, 1) = -3.0;
+    for (int inc = 1; inc <= 3; ++inc) {
+        STRDAT.POSN(4, 1) = (inc - 2) / kDeg;
+        PROBRP(2, 1, 1, inc, 4 + inc, 1);
+    }
+    EXPECT_TRUE(contains(" ROTATION ABOUT THE X       NUMBER OF INCREMENTS =       2"));
+    EXPECT_TRUE(contains("                            INITIAL X-ROTATION   =   -1.00"));
+    EXPECT_TRUE(contains("                            FINAL X-ROTATION     =    1.00"));
+    EXPECT_TRUE(contains(" TRANSLATION HELD CONSTANT- DEPTH                =    3.00"));
+    std::vector<std::string> rows;
+    for (const auto& l : listing())
+        if (l.size() > 120 && l[4] >= '0' && l[4] <= '9') rows.push_back(l);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].substr(0, 34), "    1     0.00     -1.00      0.00");
+    EXPECT_EQ(rows[1].substr(0, 34), "    2     1.00      0.00      0.00");
+    EXPECT_EQ(rows[2].substr(0, 34), "    3     2.00      1.00      0.00");
+    EXPECT_EQ(rows[2].substr(rows[2].size() - 6), "     7");
+    EXPECT_EQ(FLTITE.obrLines, 15 + 2 + 1 + 1);
+}
+
 // The records of a run with two increments and two structures, written by the
 // writer and read by the independent reader: 2 + NREC x NSTRUC records, numbered
 // 1..NREC, every field in its place; then read back through the reader of the
