@@ -163,6 +163,40 @@ TEST(FlotationRunDecks, SphereOutOfBalanceAndStabilityRecords) {
         EXPECT_NEAR(r.hstf.at(3), -2.0 * weight * std::sin(angle), 2e-4 * weight) << k;
         EXPECT_NEAR(-r.pos.at(2), 2.0 * std::cos(angle), 5e-4) << k;
     }
+
+    // The stability report of the roll steps: its block, and per record the
+    // rotation from the first step, the depth, the roll and the moment.
+    const auto listing = dir.path() / "sph.LOG";
+    EXPECT_TRUE(deckrun::hasText(listing, "S T A B I L I T Y   R E P O R T S   A T   C O N S T A N T"));
+    EXPECT_TRUE(deckrun::hasText(listing, " GLOBAL AXIS                INCRMENT VALUE       =    5.00"));
+    EXPECT_TRUE(deckrun::hasText(listing, "                            FINAL X-ROTATION     =   20.00"));
+    std::vector<std::vector<double>> rows;
+    bool inTable = false;
+    std::size_t blankBeforeFirst = 0;
+    const auto all = deckrun::readLines(listing);
+    for (std::size_t n = 0; n < all.size(); ++n) {
+        const std::string& line = all[n];
+        if (line.find("NUMBER ABOUT X   DEPTH") != std::string::npos) inTable = true;
+        if (!inTable || line.size() < 100 || line.find("DATE:") != std::string::npos) continue;
+        std::istringstream in(line);
+        std::vector<double> v;
+        for (double x; in >> x;) v.push_back(x);
+        if (v.size() != 14) continue;
+        if (rows.empty() && all[n - 1].empty()) blankBeforeFirst = n;
+        rows.push_back(v);
+    }
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_NE(blankBeforeFirst, 0u) << "a blank line before step 1";
+    const double depths[] = {2.00, 1.99, 1.97, 1.93, 1.88};
+    const double moments3[] = {0.0, -4.592E+05, -9.148E+05, -1.364E+06, -1.802E+06};
+    for (std::size_t k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(rows[k][1], 5.0 * static_cast<double>(k));
+        EXPECT_EQ(rows[k][2], depths[k]);
+        EXPECT_EQ(rows[k][3], 5.0 * static_cast<double>(k));
+        EXPECT_EQ(rows[k][7], moments3[k]);
+        EXPECT_EQ(rows[k][13], static_cast<double>(6 + k));
+    }
 }
 
 // Vertical tube of diameter 10 from z -20 to 20, massless wall, point mass

@@ -364,6 +364,39 @@ TEST_F(DriverTest, OutOfBalanceReportOfARollAnalysis) {
     EXPECT_EQ(FLTITE.obrLines, 15 + 2 + 1 + 1);
 }
 
+// The stability report: nothing for other types; increments -2..2 of one degree
+// show NUMBER OF INCREMENTS 4, initial -2.00, final 2.00; the ROTATION column
+// runs from 0 while ROLL(X) carries the absolute angle; the restraint note
+// names the other axis.
+TEST_F(DriverTest, StabilityReportOfARollAnalysis) {
+    NANAL = 2;
+    NADEFS(1, 1) = 3;
+    PRSTRP(1, 1, 1, 1, 1, 1);
+    EXPECT_TRUE(listing().empty());
+    NADEFS(1, 2) = 2, NADEFS(2, 2) = 4, NADEFS(7, 2) = -2, NADEFS(8, 2) = 2, NADEFS(9, 2) = 1;
+    VALINC(2) = 1.0 / kDeg;
+    STRDAT.SMASS(1) = 1000.0;
+    STRDAT.POSN(3, 1) = -1.5;
+    for (int inc = 1; inc <= 5; ++inc) {
+        STRDAT.POSN(4, 1) = (inc - 3) / kDeg;
+        PRSTRP(2, 1, 1, inc, inc, 1);
+    }
+    EXPECT_TRUE(contains(" ROTATION ABOUT THE X       NUMBER OF INCREMENTS =       4"));
+    EXPECT_TRUE(contains("                            INITIAL X-ROTATION   =   -2.00"));
+    EXPECT_TRUE(contains("                            FINAL X-ROTATION     =    2.00"));
+    EXPECT_TRUE(contains(" NOTE - STRUCTURE FREE TO ROTATE IN THE Y AXIS"));
+    std::vector<std::string> rows;
+    for (const auto& l : listing())
+        if (l.size() > 120 && l[4] >= '0' && l[4] <= '9') rows.push_back(l);
+    ASSERT_EQ(rows.size(), 5u);
+    for (int k = 0; k < 5; ++k) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%5d%10.2f%8.2f%9.2f", k + 1, 1.0 * k, 1.5, k - 2.0);
+        EXPECT_EQ(rows[static_cast<std::size_t>(k)].substr(0, 32), expected);
+    }
+    EXPECT_EQ(FLTITE.strLines, 15 + 2 + 4);
+}
+
 // The records of a run with two increments and two structures, written by the
 // writer and read by the independent reader: 2 + NREC x NSTRUC records, numbered
 // 1..NREC, every field in its place; then read back through the reader of the
