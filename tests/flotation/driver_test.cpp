@@ -397,6 +397,38 @@ TEST_F(DriverTest, StabilityReportOfARollAnalysis) {
     EXPECT_EQ(FLTITE.strLines, 15 + 2 + 4);
 }
 
+// The nodal-coordinate report: only at the last increment; seventy nodes give
+// seventy lines with the heading block repeated before the 41st on the same
+// page; each node in global axes and relative to the centre of gravity.
+TEST_F(DriverTest, NodalCoordinateReport) {
+    NANAL = 1;
+    NADEFS(7, 1) = 1, NADEFS(8, 1) = 2;
+    for (int k = 1; k <= 70; ++k) {
+        NODTAB.NODNO(k) = 100 + k;
+        NODTAB.X(k) = k, NODTAB.Y(k) = 0.0, NODTAB.Z(k) = 0.0;
+        TSTEP.PRNNOD(k) = k;
+        TSTEP.PRNSTR(k) = 1;
+    }
+    MODCON.NNODE = 70;
+    STRDAT.POSN(1, 1) = 1.0, STRDAT.POSN(2, 1) = 2.0, STRDAT.POSN(3, 1) = -3.0;
+    PRNODC(1, 1, 1, 1, 9, 1);  // not the last increment
+    EXPECT_TRUE(listing().empty());
+    PRNODC(1, 1, 1, 2, 9, 1);
+    EXPECT_EQ(count("N O D A L   C O O D I N A T E S"), 2);
+    EXPECT_EQ(count(" RECORD NUMBER        9 - ANALYSIS NUMBER    1"), 2);
+    std::vector<std::string> rows;
+    for (const auto& l : listing())
+        if (l.size() == 92 && l.substr(24, 5).find_first_not_of(" 0123456789") == std::string::npos) rows.push_back(l);
+    ASSERT_EQ(rows.size(), 70u);
+    EXPECT_EQ(rows[0], "                          101      2.000     2.000    -3.000       1.000     0.000     0.000");
+    EXPECT_EQ(rows[69].substr(24, 5), "  170");
+    // Empty list: nothing.
+    const std::size_t before = listing().size();
+    TSTEP.PRNNOD(1) = 0;
+    PRNODC(1, 1, 1, 2, 9, 1);
+    EXPECT_EQ(listing().size(), before);
+}
+
 // The records of a run with two increments and two structures, written by the
 // writer and read by the independent reader: 2 + NREC x NSTRUC records, numbered
 // 1..NREC, every field in its place; then read back through the reader of the
