@@ -429,6 +429,53 @@ TEST_F(DriverTest, NodalCoordinateReport) {
     EXPECT_EQ(listing().size(), before);
 }
 
+// The member-ballast report: nothing without compartments or before the last
+// increment; with no ballast force the centre prints as (0, 0, 0); a
+// control-flooded tube shows its input sequence and fill percentage, a member
+// of another type no line; a blank line after every fifth member.
+TEST_F(DriverTest, MemberBallastReport) {
+    NANAL = 1;
+    NADEFS(7, 1) = 0, NADEFS(8, 1) = 0;
+    PRMBAL(1, 1, 1, 1, 3, 1);
+    EXPECT_TRUE(listing().empty());
+    FLDGRP.count(1, 1) = 6;
+    FLDGRP.first(1, 1) = 1;
+    for (int k = 1; k <= 6; ++k) {
+        FLDGRP.members(k) = k;
+        FLDGRP.element(k) = 10 + k;
+        ELMTAB.ELEM(3, 10 + k) = k;
+        ELMTAB.ELEM(6, 10 + k) = k == 2 ? model::kBEAM : model::kTUBE;
+        FLTPFL(k) = 10.0 * k;
+    }
+    STRDAT.POSN(1, 1) = 5.0;
+    PRMBAL(1, 1, 1, 2, 3, 1);  // not the last increment
+    EXPECT_TRUE(listing().empty());
+    PRMBAL(1, 1, 1, 1, 3, 1);
+    EXPECT_TRUE(contains("* * * * T O T A L   B A L L A S T   P A R A M E T E R S * * * * "));
+    EXPECT_TRUE(contains(" CENTER OF BALLAST RELATIVE TO COG . X =       0.000"));
+    EXPECT_TRUE(contains(" WEIGHT OF BALLAST . . . . . . . . . . =  -0.000E+00"));
+    EXPECT_TRUE(contains("* * * * M E M B E R   B A L L A S T   P A R A M E T E R S * * * * "));
+    std::vector<std::string> rows;
+    for (const auto& l : listing())
+        if (l.find("    TUBE") != std::string::npos) rows.push_back(l);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0], "                                        1       TUBE       10.0");
+    EXPECT_EQ(rows[4], "                                        6       TUBE       60.0");
+    // Ballast of 1000 N at (2, -1, 4): moments in the TM convention about the origin.
+    fresh();
+    NANAL = 1;
+    FLDGRP.count(1, 1) = 1, FLDGRP.first(1, 1) = 1, FLDGRP.members(1) = 1, FLDGRP.element(1) = 11;
+    BALTOT(1) = -1000.0;
+    BALTOT(2) = -1000.0 * -1.0;  // w (y - 0)
+    BALTOT(3) = 1000.0 * 2.0;    // -w (x - 0)
+    BALTOT(4) = -1000.0 * 4.0;   // w z
+    PRMBAL(1, 1, 1, 1, 3, 1);
+    EXPECT_TRUE(contains(" WEIGHT OF BALLAST . . . . . . . . . . =   1.000E+03"));
+    EXPECT_TRUE(contains(" CENTER OF BALLAST RELATIVE TO COG . X =       2.000"));
+    EXPECT_TRUE(contains("                                     Y =      -1.000"));
+    EXPECT_TRUE(contains("                                     Z =       4.000"));
+}
+
 // The records of a run with two increments and two structures, written by the
 // writer and read by the independent reader: 2 + NREC x NSTRUC records, numbered
 // 1..NREC, every field in its place; then read back through the reader of the
