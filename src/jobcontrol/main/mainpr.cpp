@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "feminput/femblocks.h"
 #include "feminput/pending.h"
 #include "flooding/pending.h"
 #include "flotation/flotation.h"
@@ -18,7 +19,7 @@
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/jobreports.h"
 #include "jobcontrol/pagehead.h"
-#include "jobcontrol/pending.h"
+#include "jobcontrol/main/restart.h"
 #include "jobcontrol/prelim.h"
 #include "jobcontrol/reform.h"
 #include "jobcontrol/runfiles.h"
@@ -487,8 +488,7 @@ Next jobCardAndCards(bool rebuilt) {
         RCJOB(IOUNIT.LCARD);
     }
 
-    // The FEM model file name comes with the FEM import; blank until it exists.
-    FixedText<32> femfil;
+    FixedText<32>& femfil = FEMWRD.FEMFIL;
     if (JOBCOM.NEWFRM >= 2) {
         RCPRE();
         OPTSUM(MODCON.RHOW, MODCON.GRAVTY, femfil);
@@ -582,6 +582,7 @@ void MAINPR() {
     JOBCOM.VERSWD = "8.0";
     JOBCOM.IECCNT = 0;
     setUnitDefaultsHook(&unitDefaults);
+    setRestartHeadReader(&readRestartHead);
     installResultsEntries();
     int startUnit = kStartUnit, logUnit = kLogUnit;
     PRUNIT(1, startUnit, logUnit);
