@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,8 @@ TEST_F(RestartDecks, MissingCutOrDamagedFileStopsTheRun) {
         {"NNODE beyond the limit", bigNodeCount, 1, {"", "", "", " **** FATAL ERROR **** THE RESTART FILE GIVEN IS DAMAGED IN RECORD 3."}},
         {"cut after record 3", good.substr(0, afterRecord3), 1, {"", "", "", " **** FATAL ERROR **** THE RESTART FILE GIVEN ENDS BEFORE RECORD 4."}},
         {"record 4 cut inside", good.substr(0, afterRecord3 + 100), 1, {"", "", "", " **** FATAL ERROR **** THE RESTART FILE GIVEN IS DAMAGED IN RECORD 4."}},
+        {"the model part read for a continuation", good, 2,
+         {"", "", "", " **** FATAL ERROR **** THE RESTART FILE GIVEN ENDS BEFORE RECORD 7.", "  THE FILE HOLDS THE MODEL PART ONLY."}},
         {"random bytes read by the options summary", random, 3, {"", "", "", " **** FATAL ERROR **** THE RESTART FILE GIVEN IS DAMAGED IN RECORD 1."}},
         {"another version", badVersion, 1,
          {"", "", "", " **** FATAL ERROR **** THE RESTART FILE GIVEN IS NOT COMPATIBLE WITH THIS VERSION OF THE PROGRAM.", "",
@@ -216,6 +219,34 @@ TEST_F(RestartDecks, MissingCutOrDamagedFileStopsTheRun) {
         EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<std::ptrdiff_t>(c.tail.size()), lines.end()), c.tail);
         EXPECT_FALSE(deckrun::hasText(path("bad.LOG"), "OSKAVERNIM ENDED"));
     }
+}
+
+// A launch without flooding leaves the full file: records 7-9 of the sizes their
+// items give (no flooded member, no valve event), then record 10.  A RESTART 2 run
+// reads it and writes it again unchanged but for the run's own date, time and
+// title in record 2.
+TEST_F(RestartDecks, FullFileReadAndWrittenAgainIsUnchanged) {
+    if (!havePython()) GTEST_SKIP() << "python3 is not available";
+    const deckrun::Result first = run("full", jobCard("METRIC ") + "TITLE FULL FILE\nOPTIONS PRED END\n" + kModelCards + kLaunchCards);
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    std::vector<std::string> sizes;
+    {
+        std::stringstream in(decode("sizes", path("oskavernim.res")));
+        for (std::string l; std::getline(in, l);) sizes.push_back(l);
+    }
+    ASSERT_EQ(sizes.size(), 10u);
+    EXPECT_EQ(sizes[6], "69832");
+    EXPECT_EQ(sizes[7], "44");
+    EXPECT_EQ(sizes[8], "0");
+    const std::string before = res();
+    const deckrun::Result again = run("r2", restartDeck(2));
+    ASSERT_EQ(again.exitCode, 0) << again.out;
+    const std::string after = res();
+    ASSERT_EQ(after.size(), before.size());
+    // Record 2 (bytes 40 to 40 + 127) holds the date, time and title of the run that wrote it.
+    EXPECT_EQ(after.substr(0, 40), before.substr(0, 40));
+    EXPECT_TRUE(after.substr(40 + 127) == before.substr(40 + 127));
+    EXPECT_TRUE(deckrun::hasLine(path("r2.LOG"), "          WITH TITLE CARD              FULL FILE"));
 }
 
 // The comma-form rebuild never writes over its own input, also when the input is

@@ -1,5 +1,6 @@
 #include "jobcontrol/main/restart.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -10,7 +11,10 @@
 #include "jobcontrol/catalogues.h"
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/runfiles.h"
+#include "flooding/fldtables.h"
 #include "launch/launchstate.h"
+#include "loads/cables.h"
+#include "model/launchblocks.h"
 #include "model/strdat.h"
 #include "model/tables.h"
 #include "platform/recfile.h"
@@ -24,6 +28,15 @@ template <class T>
 std::span<T> items(T* first, int n) {
     return {first, static_cast<std::size_t>(n < 0 ? 0 : n)};
 }
+
+// An array of n texts of 5 characters, for either direction.
+struct Texts5 {
+    char* first;
+    int n;
+    operator rf::Out() const { return rf::Out::texts(first, static_cast<std::size_t>(std::max(n, 0)), 5); }  // NOLINT
+    operator rf::In() const { return rf::In::texts(first, static_cast<std::size_t>(std::max(n, 0)), 5); }    // NOLINT
+};
+Texts5 textsOf(char* first, int n) { return {first, n}; }
 
 // ---------------------------------------------------------------- failures
 
@@ -243,6 +256,208 @@ void readModelPart(Reader& in, bool compare) {
     if (compare) compareConstants(rhow, gravty);
 }
 
+// ---------------------------------------------------------------- records 7-10
+
+// Slots of record 7 that no field of this program fills: written as zeros, read
+// and dropped.
+struct Unfilled {
+    std::vector<double> reals = std::vector<double>(64);
+    std::vector<int> ints = std::vector<int>(16);
+    std::span<double> r(int n) {
+        std::fill(reals.begin(), reals.end(), 0.0);
+        return items(reals.data(), n);
+    }
+    std::span<int> i(int n) {
+        std::fill(ints.begin(), ints.end(), 0);
+        return items(ints.data(), n);
+    }
+};
+
+// The tables whose order on the file differs from that in memory.
+struct Record7Work {
+    int sequences = 0;    // N1: the flood sequences, 0 when nothing is flooded
+    int flood[300] = {};  // sequence-major: the members of structures 1-3 in sequence q, q = 1..100
+};
+
+static_assert(sizeof(FMatrix<std::int32_t, 2, kFloodListEntries>) == 80 * sizeof(std::int32_t));
+static_assert(sizeof(FixedText<5>) == 5);
+
+template <class Io>
+void record7(Io&& io, Unfilled& z, Record7Work& w) {
+    TimeStepBlock& t = TSTEP;
+    TrackDeckBlock& d = TRKDAT;
+    LaunchContactBlock& c = LCONTC;
+    RockerArmBlock& a = ROCKER;
+    RockerBlock& k = RKRDAT;
+    CabtabBlock& cb = CABTAB;
+    CraneTable& cr = CRNTAB;
+    JobBlock& j = JOBCOM;
+    io(MODCON.FRNSQL, MODCON.VPRATL, MODCON.VALANG, items(t.DT.data(), 4), t.TIMNOW, t.TLIMIT, items(t.DELU.data(), 18),
+       t.DTMIN, t.DTMAX, items(t.STAV.data(), 6), items(t.STAA.data(), 6), items(t.spareReals.data(), 4), z.r(2),
+       z.r(6), z.r(1), z.r(1),                                                                     // items 12-15
+       items(t.XREF.data(), 9), items(t.YREF.data(), 9), items(t.ZREF.data(), 9), items(t.DEFLT.data(), 9),
+       items(t.RPIN.data(), 3), items(t.POBT0.data(), 3),                                          // items 16-21
+       items(d.RPNTAB.data(), 9), d.RKUPLM, d.WNCHF, d.WNCHV, d.FRCDYN, d.FRCSTA, d.RSTRF, d.RSTRM, d.TRKLB,
+       d.TRKLJ,                                                                                    // item 22
+       items(d.DEBT.data(), 9), items(d.DEJT.data(), 9), d.TRKWID, d.HNGANG, d.TRKHGT, d.PINHW1, d.TRKOVH,
+       t.BRGDPT, c.ROKROT, c.ROKVEL, c.ROKACC,                                                     // items 23-33
+       items(d.POBT.data(), 3), items(c.RABT.data(), 9), items(c.XABT.data(), 3), items(d.POJT.data(), 3),
+       items(c.RAJT.data(), 9), items(c.XAJT.data(), 3), items(a.RPST.data(), 9), z.r(3), z.r(9),  // items 34-42
+       items(d.MRPDYN.data(), 10), items(d.MRPSTA.data(), 10), items(d.RDWGT.data(), 10),          // items 43-45
+       items(t.RPOSN.data(), 6), items(t.RVEL.data(), 6), items(t.RACC.data(), 6), items(t.POSH.data(), 36),
+       items(t.VELH.data(), 36), items(t.ACCH.data(), 36), items(t.ERR.data(), 18),                // items 46-52
+       t.STAGE, t.INTSCH, t.NWINCH, k.NCNPT, items(t.NFLMEM.data(), 3), t.NSTEPS, t.ITIME,
+       items(t.spareInts.data(), 4),                                                               // items 53-60
+       j.ISTAFL, j.NRPIN, j.NRPINS, j.NROLL, j.LSUWD5, items(t.NR.data(), 6), items(t.ASPEC.data(), 6),
+       items(t.ASPEC.data() + 6, 6), items(t.PRNSTR.data(), 70), items(t.PRNNOD.data(), 70),      // items 61-70
+       PRSEL.NPREV, items(PRSEL.NPRNOD.data(), 3), PRSEL.NTOTPN, z.i(9),                           // item 71
+       items(cr.ISTR.data(), 12), items(cr.INOD.data(), 12), items(cr.TENS.data(), 12), items(cr.CVAL.data(), 36),
+       cr.NCRN, items(cr.KIND.data(), 12), items(cr.ZLEN.data(), 12),                              // items 72-78
+       items(TSEGS.SEGNST.data(), 10), items(TSEGS.SEGDT.data(), 10),                              // items 79-80
+       ANADEF.NANAL, items(ANADEF.NADEFS.data(), 1000), items(ANADEF.VALINC.data(), 100),
+       items(ANADEF.RVEC.data(), 300),                                                             // items 81-84
+       w.sequences, items(w.flood, 300), items(FREFLD.COUNT.data(), 100),                        // items 85-87
+       items(cb.LFIRST.data(), 100), items(cb.NLCOMB.data(), 100), items(cb.LTYPE.data(), 500),
+       items(cb.LREC.data(), 3500), items(cb.LREAL.data(), 4500), cb.NHCOMB, cb.NLINES, cb.CBENER, // items 88-95
+       k.NCONST, items(k.connectionTypes.data(), 10), items(d.CONREC.data(), 80), z.r(90), d.HNGSTA, a.ROKVOL,
+       z.r(9), items(k.VELRP.data(), 6), z.r(1), z.r(1), items(k.ACCRP.data(), 6), items(k.CGSTRP.data(), 3),
+       items(k.POSNRP.data(), 6), items(a.RKMASSdata.data(), 72), items(k.ROKSMT.data(), 36), z.r(36),
+       items(a.RKSECTdata.data(), 140), items(k.RPREF.data(), 9), items(a.NRAXS.data(), 2), k.NUMROK, z.i(1),
+       k.NROKIN);                                                                                  // items 96-116
+}
+
+void gatherRecord7(Record7Work& w) {
+    bool any = false;
+    for (int q = 1; q <= 100; ++q) {
+        any = any || FREFLD.COUNT(q) != 0;
+        for (int s = 1; s <= 3; ++s) {
+            w.flood[3 * (q - 1) + s - 1] = FLDTAB.NCFMEM(q, s);
+            any = any || FLDTAB.NCFMEM(q, s) != 0;
+        }
+    }
+    w.sequences = any ? std::clamp(FLDTAB.NOFSEQ, 0, flood::kMaxSequences) : 0;
+}
+void scatterRecord7(const Record7Work& w) {
+    for (int q = 1; q <= 100; ++q)
+        for (int s = 1; s <= 3; ++s) FLDTAB.NCFMEM(q, s) = w.flood[3 * (q - 1) + s - 1];
+    FLDTAB.NOFSEQ = std::max(w.sequences, 1);
+}
+
+void checkRecord7(const Reader& in, const Record7Work& w) {
+    const int nn = MODCON.NNODE;
+    in.within(RKRDAT.NCONST, 0, kConnections);
+    in.within(RKRDAT.NUMROK, 0, kRockerArms);
+    in.allWithin(ROCKER.NRAXS.data(), kRockerArms, 0, kRockerStations);
+    in.allWithin(TSTEP.PRNSTR.data(), kPrintNodes, 0, 3);
+    in.allWithin(TSTEP.PRNNOD.data(), kPrintNodes, 0, nn);
+    in.allWithin(PRSEL.NPRNOD.data(), 3, 0, kPrintNodesPerStructure);
+    in.within(PRSEL.NTOTPN, 0, kPrintNodes);
+    in.within(CRNTAB.NCRN, 0, kCraneEntries);
+    in.within(ANADEF.NANAL, 0, kMaxAnalyses);
+    in.within(CABTAB.NLINES, 0, kMaxCableLines);
+    in.within(CABTAB.NHCOMB, 0, kMaxHookCombinations);
+    in.within(w.sequences, 0, flood::kMaxSequences);
+    in.allWithin(w.flood, 300, 0, flood::kMaxMembers);
+    in.allWithin(FREFLD.COUNT.data(), kFloodSequences, 0, kFloodListEntries);
+    in.allWithin(TSEGS.SEGNST.data(), kTimeSegments, 0, 2147483647);
+}
+
+// NFM: the sum of the first 2 N1 words of the sequence table of record 7.
+int floodedMembers(const Record7Work& w) {
+    long long sum = 0;
+    for (int i = 0; i < 2 * w.sequences; ++i) sum += w.flood[i];
+    return static_cast<int>(std::clamp<long long>(sum, 0, flood::kMaxMembers));
+}
+
+// Record 9, with the valve events interleaved (member, valve, state per event).
+struct Record9Work {
+    std::vector<int> valves;
+};
+
+template <class Io>
+void record9(Io&& io, int n1, int nfm, int nv, Record9Work& w) {
+    FloodTables& f = FLDTAB;
+    io(items(f.TOTCFB.data(), n1), items(FREFLD.ENTRY(1).data(), 80 * n1), items(f.RCFPAR.data(), 10 * nfm),
+       items(f.CFCOOR.data(), 18 * nfm), items(f.CFPROP.data(), 15 * nfm),
+       textsOf(f.FLDNAM(1).data(), nfm), items(f.CFZPOS.data(), 5 * nfm), items(f.RCFVAR.data(), 30 * nfm),
+       items(f.VLVTIM.data(), nv), items(f.ICFPAR.data(), 10 * nfm), items(f.VLVSTA.data(), 10 * nfm),
+       items(w.valves.data(), 3 * nv));
+}
+
+// Record 10: the set-up words of decks 7-12 that record 7 has no room for, and
+// the values the launch routines keep from one call to the next.
+struct KeptValues {
+    double rotation = 0.0, pitch = 0.0, rollingSign = 0.0, s0 = 0.0, f0 = 0.0;
+};
+
+template <class Io>
+void record10(Io&& io, KeptValues& kept) {
+    TrackDeckBlock& d = TRKDAT;
+    LaunchContactBlock& c = LCONTC;
+    io(d.NRPGIV, d.RKSTOP, d.NMRPT, items(d.MRPPOS.data(), 30), items(d.BTPNT.data(), 6), items(d.pinOrder.data(), 3),
+       items(d.pinInError.data(), 3), c.LINCON, items(c.REACTF.data(), 18), c.ISTEP, c.pitchInUse, c.RKATST,
+       c.RKATLO, c.RKACCP, items(ROCKER.RMASS.data(), 2), items(ROCKER.RKCG.data(), 6),
+       items(TSTEP.CRNPRL.data(), 12), TSTEP.NCRNPR, TSEGS.SEGIS0, TSEGS.SEGT0, PRSEL.NPREV,
+       items(PRSEL.PRNUSR.data(), 3 * kPrintNodesPerStructure), items(PRSEL.CLOADF.data(), 10),
+       items(PRSEL.LDTOL.data(), 3), items(PRTSWT.IOPR.data(), 150), items(CABTAB.NSBSPR.data(), 100),
+       items(CABTAB.CHTYPE.data(), 50), items(CABTAB.CHPAR.data(), 300), FLDTAB.IELFL1, kept.rotation, kept.pitch,
+       kept.rollingSign, kept.s0, kept.f0);
+}
+
+void checkRecord10(const Reader& in) {
+    in.within(TRKDAT.NMRPT, 0, kFrictionPoints);
+    in.within(TSTEP.NCRNPR, 0, kCraneEntries);
+    in.allWithin(TRKDAT.pinOrder.data(), 3, 0, 3);
+}
+
+void writeFullPart() {
+    auto io = writer();
+    Unfilled z;
+    Record7Work w;
+    gatherRecord7(w);
+    record7(io, z, w);
+    const int n1 = w.sequences;
+    const int nfm = floodedMembers(w);
+    const int nv = std::clamp(FLDTAB.NVLVEV, 0, flood::kMaxValveEvents);
+    io(nfm, items(FLDTAB.FLDCON.data(), 4), nfm, nv);
+    Record9Work v;
+    v.valves.resize(static_cast<std::size_t>(3 * nv));
+    for (int e = 1; e <= nv; ++e) {
+        v.valves[3 * (e - 1)] = FLDTAB.VLVMEM(e);
+        v.valves[3 * (e - 1) + 1] = FLDTAB.VLVNUM(e);
+        v.valves[3 * (e - 1) + 2] = FLDTAB.VLVNEW(e);
+    }
+    record9(io, n1, nfm, nv, v);
+    KeptValues kept;
+    record10(io, kept);
+}
+
+void readFullPart(Reader& in) {
+    auto io = reader(in);
+    Unfilled z;
+    Record7Work w;
+    record7(io, z, w);
+    checkRecord7(in, w);
+    scatterRecord7(w);
+    int nfm = 0, names = 0, nv = 0;
+    io(nfm, items(FLDTAB.FLDCON.data(), 4), names, nv);
+    in.within(nfm, 0, flood::kMaxMembers);
+    in.within(names, 0, flood::kMaxMembers);
+    in.within(nv, 0, flood::kMaxValveEvents);
+    FLDTAB.NVLVEV = nv;
+    Record9Work v;
+    v.valves.resize(static_cast<std::size_t>(3 * nv));
+    record9(io, w.sequences, nfm, nv, v);
+    for (int e = 1; e <= nv; ++e) {
+        FLDTAB.VLVMEM(e) = v.valves[3 * (e - 1)];
+        FLDTAB.VLVNUM(e) = v.valves[3 * (e - 1) + 1];
+        FLDTAB.VLVNEW(e) = v.valves[3 * (e - 1) + 2];
+    }
+    KeptValues kept;
+    record10(io, kept);
+    checkRecord10(in);
+}
+
 }  // namespace
 
 void WRRSTM() {
@@ -258,11 +473,13 @@ void RDRSTM() {
 void WRRST() {
     rf::rewind(unit());
     writeModelPart();
+    writeFullPart();
 }
 
 void RDRST() {
     Reader in(true);
     readModelPart(in, true);
+    readFullPart(in);
 }
 
 void readRestartHead(FixedText<32>& femfil, FixedText<8>& version, FixedText<8>& job, FixedText<11>& date,
