@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -247,6 +248,40 @@ TEST_F(RestartDecks, FullFileReadAndWrittenAgainIsUnchanged) {
     EXPECT_EQ(after.substr(0, 40), before.substr(0, 40));
     EXPECT_TRUE(after.substr(40 + 127) == before.substr(40 + 127));
     EXPECT_TRUE(deckrun::hasLine(path("r2.LOG"), "          WITH TITLE CARD              FULL FILE"));
+}
+
+// Damage anywhere in a full file: the continuation either reads it (a word no check
+// covers) or stops with exit code 3; it never crashes or runs on to a wrong end.
+TEST_F(RestartDecks, DamageAnywhereInTheFullFileNeverCrashes) {
+    const deckrun::Result first = run("full", jobCard("METRIC ") + "TITLE FULL FILE\nOPTIONS PRED END\n" + kModelCards + kLaunchCards);
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    const std::string good = res();
+    std::vector<std::size_t> offsets;
+    for (std::size_t at = 0; at + 4 <= good.size(); at += 6997) offsets.push_back(at);
+    // The counts before and after every record.
+    for (std::size_t at = 0; at + 4 <= good.size();) {
+        int n = 0;
+        std::memcpy(&n, good.data() + at, 4);
+        offsets.push_back(at);
+        offsets.push_back(at + 4 + static_cast<std::size_t>(n));
+        at += 8 + static_cast<std::size_t>(n);
+    }
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+        const std::size_t at = offsets[i];
+        {
+            // A huge count or index, or a negative one, by turns.
+            const int word = i % 2 == 0 ? 0x7f7f7f7f : -2;
+            SCOPED_TRACE(std::to_string(at) + " " + std::to_string(word));
+            std::string bad = good;
+            bad.replace(at, 4, std::string(reinterpret_cast<const char*>(&word), 4));
+            setRes(bad);
+            const deckrun::Result r = run("r2", restartDeck(2));
+            EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 2 || r.exitCode == 3) << r.exitCode << r.out;
+            const std::string log = deckrun::readBytes(path("r2.LOG"));
+            EXPECT_TRUE(log.find("OSKAVERNIM ENDED") != std::string::npos ||
+                        log.find("**** FATAL ERROR **** THE RESTART FILE GIVEN") != std::string::npos);
+        }
+    }
 }
 
 // The comma-form rebuild never writes over its own input, also when the input is

@@ -360,6 +360,12 @@ void checkRecord7(const Reader& in, const Record7Work& w) {
     in.allWithin(w.flood, 300, 0, flood::kMaxMembers);
     in.allWithin(FREFLD.COUNT.data(), kFloodSequences, 0, kFloodListEntries);
     in.allWithin(TSEGS.SEGNST.data(), kTimeSegments, 0, 2147483647);
+    in.allWithin(CABTAB.LFIRST.data(), kMaxHookCombinations, 0, kMaxCableLines);
+    in.allWithin(CABTAB.NLCOMB.data(), kMaxHookCombinations, 0, kMaxCableLines);
+    in.allWithin(CRNTAB.ISTR.data(), kCraneEntries, 0, 3);
+    in.allWithin(CRNTAB.INOD.data(), kCraneEntries, 0, nn);
+    for (int k = 1; k <= RKRDAT.NCONST; ++k)
+        for (int word : {2, 3, 6, 7}) in.within(TRKDAT.CONREC(word, k), 0, nn);
 }
 
 // NFM: the sum of the first 2 N1 words of the sequence table of record 7.
@@ -448,6 +454,9 @@ void readFullPart(Reader& in) {
     Record9Work v;
     v.valves.resize(static_cast<std::size_t>(3 * nv));
     record9(io, w.sequences, nfm, nv, v);
+    for (int q = 1; q <= w.sequences; ++q)
+        for (int i = 1; i <= kFloodListEntries; ++i) in.within(FREFLD.ENTRY(q)(1, i), 0, model::kElementCapacity);
+    for (int e = 1; e <= nv; ++e) in.within(v.valves[3 * (e - 1)], 0, flood::kMaxMembers);
     for (int e = 1; e <= nv; ++e) {
         FLDTAB.VLVMEM(e) = v.valves[3 * (e - 1)];
         FLDTAB.VLVNUM(e) = v.valves[3 * (e - 1) + 1];
