@@ -114,6 +114,23 @@ TEST_F(RestartDecks, ExampleDeckLeavesTheModelPart) {
     EXPECT_EQ(lineOf(model, "TITLE"), "TITLE=[EXAMPLE JACKET LEG" + std::string(62, ' ') + "]");
 }
 
+// The same file read by Fortran unformatted sequential reads (gfortran's record
+// framing is the one the file uses).
+TEST_F(RestartDecks, ExampleModelPartReadByFortran) {
+    if (std::system("command -v gfortran >/dev/null 2>&1") != 0) GTEST_SKIP() << "gfortran is not installed";
+    ASSERT_EQ(run("ex", deckrun::exampleDeck()).exitCode, 0);
+    const std::string exe = path("restart_read").string();
+    const std::string build = "gfortran -O0 -o '" + exe + "' '" + std::string(OSK_SOURCE_DIR) +
+                              "/tests/decks/restart_read.f90' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(build.c_str()), 0);
+    const std::string cmd = "'" + exe + "' '" + path("oskavernim.res").string() + "' > '" + path("fortran.txt").string() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(deckrun::readBytes(path("fortran.txt")),
+              "VERSION=8.0\nNUNITS=2\nCOUNTS= 3 1 1 40000 20000 20000 2 60000\nNSTRUC=1\nNELS= 2 0 0 2\n"
+              "CGZ=-20.000\nELEM= 1 2 0 1 1 4 2 3 0 1 1 4\nXYZ= .0 .0 -40.0 .0 .0 -20.0 .0 .0 .0\nIRUNNO=0\n"
+              "LOGICALS= 0 0 0\n");
+}
+
 // A RESTART 1 run takes the model from the file: the launch decks find the track
 // nodes the file holds and the run ends OK.
 TEST_F(RestartDecks, RestartOneReadsTheModelPart) {
