@@ -265,6 +265,13 @@ TEST_F(RestartDecks, FullFileReadAndWrittenAgainIsUnchanged) {
     EXPECT_EQ(after.substr(0, 40), before.substr(0, 40));
     EXPECT_TRUE(after.substr(40 + 127) == before.substr(40 + 127));
     EXPECT_TRUE(deckrun::hasLine(path("r2.LOG"), "          WITH TITLE CARD              FULL FILE"));
+
+    // Without its record 10 the full file is incomplete.
+    const std::size_t record10 = std::stoul(sizes[9]) + 8;
+    setRes(before.substr(0, before.size() - record10));
+    const deckrun::Result cut = run("r2", restartDeck(2));
+    EXPECT_EQ(cut.exitCode, 3) << cut.out;
+    EXPECT_TRUE(deckrun::hasLine(path("r2.LOG"), " **** FATAL ERROR **** THE RESTART FILE GIVEN ENDS BEFORE RECORD 10."));
 }
 
 // Damage anywhere in a full file: the continuation either reads it (a word no check
