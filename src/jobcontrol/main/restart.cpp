@@ -261,16 +261,19 @@ void readModelPart(Reader& in, bool compare) {
 // Slots of record 7 that no field of this program fills: written as zeros, read
 // and dropped.
 struct Unfilled {
-    std::vector<double> reals = std::vector<double>(64);
-    std::vector<int> ints = std::vector<int>(16);
+    std::vector<double> reals = std::vector<double>(kMostReals);
+    std::vector<int> ints = std::vector<int>(kMostInts);
     std::span<double> r(int n) {
         std::fill(reals.begin(), reals.end(), 0.0);
-        return items(reals.data(), n);
+        return items(reals.data(), std::min(n, kMostReals));
     }
     std::span<int> i(int n) {
         std::fill(ints.begin(), ints.end(), 0);
-        return items(ints.data(), n);
+        return items(ints.data(), std::min(n, kMostInts));
     }
+    // The longest unfilled slots of record 7 (item 99; item 71's tail).
+    static constexpr int kMostReals = 90;
+    static constexpr int kMostInts = 9;
 };
 
 // The tables whose order on the file differs from that in memory.
