@@ -85,6 +85,12 @@ void RESETP(const FMatrix<double, 6, 3>& positions);
 // The prescribed position of increment IINC of analysis IANAL.
 void ROTTRA(int IANAL, int IINC);
 
+// ---------------------------------------------------------------- analysis
+// The flotation and upending analysis of a ZIDIV job: every analysis,
+// crane-hook combination, flood sequence and increment, a first pass that finds
+// and stores the records and a second that prints the reports from them.
+void MFLOAT();
+
 // ---------------------------------------------------------------- reports
 // Each starts a new page and prints nothing under option NODL.
 void PRITLM();

@@ -2,7 +2,14 @@
 
 namespace osk {
 
-// not yet implemented: flotation and upending analysis.
-void MFLOAT() {}
+// not yet implemented: the stiffness check.
+void LINSTC(int, int, int) {}
+// not yet implemented: the reports of the second pass.
+void PRINFP(int, int, int, int, int, int) {}
+void PRSTRP(int, int, int, int, int, int) {}
+void PROBRP(int, int, int, int, int, int) {}
+void PRNODC(int, int, int, int, int, int) {}
+void PRMBAL(int, int, int, int, int, int) {}
+void PRHKSB(int, int, int, int, int, int) {}
 
 }  // namespace osk

@@ -1,10 +1,17 @@
-// Routines of this subsystem that the main program calls and that are not yet
-// implemented: each placeholder does nothing.
+// Routines of this subsystem that the flotation driver calls and that are not
+// yet implemented: each placeholder does nothing.
 #pragma once
 
 namespace osk {
 
-// Flotation and upending analysis.
-void MFLOAT();
+// Stiffness check of structure NSI at increment IINC.
+void LINSTC(int IANAL, int NSI, int IINC);
+// The reports of the second pass.
+void PRINFP(int IANAL, int ICOM, int ISEQ, int IINC, int NUMREC, int NSI);
+void PRSTRP(int IANAL, int ICOM, int ISEQ, int IINC, int NUMREC, int NSI);
+void PROBRP(int IANAL, int ICOM, int ISEQ, int IINC, int NUMREC, int NSI);
+void PRNODC(int IANAL, int ICOM, int ISEQ, int IINC, int NUMREC, int NSI);
+void PRMBAL(int IANAL, int ICOM, int ISEQ, int IINC, int NUMREC, int NSI);
+void PRHKSB(int IANAL, int ICOM, int ISEQ, int IINC, int NUMREC, int NSI);
 
 }  // namespace osk

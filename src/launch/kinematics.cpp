@@ -8,6 +8,7 @@
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/prelim.h"
 #include "jobcontrol/runfiles.h"
+#include "launch/geom3.h"
 #include "launch/launchstate.h"
 #include "model/kernels/nodepos.h"
 #include "model/kernels/rotations.h"
@@ -20,58 +21,12 @@ namespace osk {
 
 namespace {
 
-using Vec3 = std::array<double, 3>;
-using Mat3 = FMatrix<double, 3, 3>;
+using namespace launch::geom;
 
-Mat3 rotmat(double roll, double pitch, double yaw) {
-    const double angles[3] = {roll, pitch, yaw};
-    Mat3 t;
-    ROTMAT(angles, t.span());
-    return t;
-}
-Mat3 mul(const Mat3& a, const Mat3& b) {
-    Mat3 c;
-    for (int i = 1; i <= 3; ++i)
-        for (int j = 1; j <= 3; ++j) {
-            double s = 0.0;
-            for (int k = 1; k <= 3; ++k) s += a(i, k) * b(k, j);
-            c(i, j) = s;
-        }
-    return c;
-}
-Mat3 transpose(const Mat3& a) {
-    Mat3 t;
-    for (int i = 1; i <= 3; ++i)
-        for (int j = 1; j <= 3; ++j) t(i, j) = a(j, i);
-    return t;
-}
-Vec3 times(const Mat3& a, const Vec3& x) {
-    Vec3 y{};
-    for (int i = 1; i <= 3; ++i)
-        for (int k = 1; k <= 3; ++k) y[static_cast<std::size_t>(i - 1)] += a(i, k) * x[static_cast<std::size_t>(k - 1)];
-    return y;
-}
-Vec3 cross(const Vec3& a, const Vec3& b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-Vec3 add(const Vec3& a, const Vec3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-Vec3 sub(const Vec3& a, const Vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-Vec3 scale(double s, const Vec3& a) { return {s * a[0], s * a[1], s * a[2]}; }
-
-template <class Col>
-Vec3 column(Col&& get) {
-    return {get(1), get(2), get(3)};
-}
-Vec3 motion(const FMatrix<double, 6, 3>& m, int first, int s) { return {m(first, s), m(first + 1, s), m(first + 2, s)}; }
-Vec3 pinPosition(int k) { return {TRKDAT.RPNTAB(1, k), TRKDAT.RPNTAB(2, k), TRKDAT.RPNTAB(3, k)}; }
-Vec3 row(const Mat3& m, int i) { return {m(i, 1), m(i, 2), m(i, 3)}; }
+Vector3 pinPosition(int k) { return {TRKDAT.RPNTAB(1, k), TRKDAT.RPNTAB(2, k), TRKDAT.RPNTAB(3, k)}; }
 
 // A point in the barge's model axes in global axes.
-Vec3 bargePoint(const Vec3& p) {
-    Vec3 g = p;
-    NODEPN(0, 2, g[0], g[1], g[2]);
-    return g;
-}
+Vector3 bargePoint(const Vector3& p) { return structurePoint(2, p); }
 
 int pinInUse() { return JOBCOM.NRPIN >= 1 && JOBCOM.NRPIN <= 3 ? JOBCOM.NRPIN : 1; }
 double pinHeight(int k) { return ROCKER.RPST(1, k); }
@@ -80,7 +35,7 @@ void setMatrix(Mat3& target, const Mat3& source) { target = source; }
 
 // Trace lines on the debug unit: a label over a 3-vector or a 3 x 3 matrix, or a
 // label with six values.
-void traceVector(std::string_view label, const Vec3& v) {
+void traceVector(std::string_view label, const Vector3& v) {
     rf::writeLine(IOUNIT.LDEBUG, label);
     rf::write(IOUNIT.LDEBUG, "(3F12.6)", {v[0], v[1], v[2]});
 }
@@ -124,18 +79,18 @@ void CPVJRP() {
     if (c.LINCON == 0) c.pitchInUse = t.RPOSN(5);
     if (line) c.pitchInUse = c.ROKROT;
     const double theta = c.pitchInUse;
-    const Vec3 W = {u * std::cos(theta) + w * std::sin(theta), v, -u * std::sin(theta) + w * std::cos(theta)};
+    const Vector3 W = {u * std::cos(theta) + w * std::sin(theta), v, -u * std::sin(theta) + w * std::cos(theta)};
     // 5. Relative to the barge track reference point.
-    Vec3 xbj = add(times(d.DEBT, sub(pinPosition(k), pinPosition(1))), W);
+    Vector3 xbj = add(times(d.DEBT, sub(pinPosition(k), pinPosition(1))), W);
     xbj[2] -= pinHeight(1);
     // 6-8. Track axes, track points and the jacket.
     c.RABT = mul(d.DEBT, TB);
     c.RAJT = mul(RBJ, c.RABT);
     const Mat3 RAJ = mul(transpose(d.DEJT), c.RAJT);
-    const Vec3 bargeCg = motion(s.POSN, 1, 2);
-    const Vec3 xabt = add(times(transpose(TB), column([&](int i) { return d.POBT(i); })), bargeCg);
-    const Vec3 xajt = add(times(transpose(c.RABT), xbj), xabt);
-    const Vec3 jacketCg = sub(xajt, times(transpose(RAJ), column([&](int i) { return d.POJT(i); })));
+    const Vector3 bargeCg = motion(s.POSN, 1, 2);
+    const Vector3 xabt = add(times(transpose(TB), column([&](int i) { return d.POBT(i); })), bargeCg);
+    const Vector3 xajt = add(times(transpose(c.RABT), xbj), xabt);
+    const Vector3 jacketCg = sub(xajt, times(transpose(RAJ), column([&](int i) { return d.POJT(i); })));
     for (int i = 1; i <= 3; ++i) {
         c.XABT(i) = xabt[static_cast<std::size_t>(i - 1)];
         c.XAJT(i) = xajt[static_cast<std::size_t>(i - 1)];
@@ -153,9 +108,9 @@ void CPVJRP() {
         defl = transpose(t.DEFLT);
     } else {
         defl = transpose(c.RAJT);
-        const Vec3 across = row(c.RABT, 2);
-        const Vec3 along = {defl(1, 1), defl(2, 1), defl(3, 1)};
-        const Vec3 normal = cross(along, across);
+        const Vector3 across = row(c.RABT, 2);
+        const Vector3 along = {defl(1, 1), defl(2, 1), defl(3, 1)};
+        const Vector3 normal = cross(along, across);
         for (int i = 1; i <= 3; ++i) {
             defl(i, 2) = across[static_cast<std::size_t>(i - 1)];
             defl(i, 3) = normal[static_cast<std::size_t>(i - 1)];
@@ -163,19 +118,19 @@ void CPVJRP() {
         setMatrix(t.DEFLT, transpose(defl));
     }
     // 10. The pin, moved to the supporting track edge while rolling.
-    Vec3 rpin = bargePoint(pinPosition(k));
+    Vector3 rpin = bargePoint(pinPosition(k));
     if (JOBCOM.NROLL != 0) rpin = add(rpin, scale(edge, row(t.DEFLT, 2)));
     for (int i = 1; i <= 3; ++i) t.RPIN(i) = rpin[static_cast<std::size_t>(i - 1)];
     // 11. Velocities.
-    const Vec3 omegaB = motion(s.VEL, 4, 2), velB = motion(s.VEL, 1, 2);
-    const Vec3 x5 = times(t.DEFLT, add(velB, cross(omegaB, sub(rpin, bargeCg))));
-    const Vec3 x6 = times(t.DEFLT, omegaB);
-    const Vec3 relV = {t.RVEL(1), t.RVEL(2), t.RVEL(3)}, relW = {t.RVEL(4), t.RVEL(5), t.RVEL(6)};
-    Vec3 x7{}, x1{};
+    const Vector3 omegaB = motion(s.VEL, 4, 2), velB = motion(s.VEL, 1, 2);
+    const Vector3 x5 = times(t.DEFLT, add(velB, cross(omegaB, sub(rpin, bargeCg))));
+    const Vector3 x6 = times(t.DEFLT, omegaB);
+    const Vector3 relV = {t.RVEL(1), t.RVEL(2), t.RVEL(3)}, relW = {t.RVEL(4), t.RVEL(5), t.RVEL(6)};
+    Vector3 x7{}, x1{};
     if (line) {
-        Vec3 x13 = {t.RPOSN(1), t.RPOSN(2), t.RPOSN(3)};
+        Vector3 x13 = {t.RPOSN(1), t.RPOSN(2), t.RPOSN(3)};
         x13[2] += pinHeight(k);
-        Vec3 x14 = x6;
+        Vector3 x14 = x6;
         x14[1] += c.ROKVEL;
         x7 = add(add(x5, cross(x14, x13)), relV);
         x1 = sub(jacketCg, xajt);
@@ -184,9 +139,9 @@ void CPVJRP() {
         x7[1] += t.RVEL(4) * pinHeight(k);
         x1 = sub(jacketCg, rpin);
     }
-    const Vec3 x8 = add(x6, relW);
-    const Vec3 x10 = times(defl, x8);
-    const Vec3 x12 = add(times(defl, x7), cross(x10, x1));
+    const Vector3 x8 = add(x6, relW);
+    const Vector3 x10 = times(defl, x8);
+    const Vector3 x12 = add(times(defl, x7), cross(x10, x1));
     for (int i = 1; i <= 3; ++i) {
         s.VEL(i, 1) = x12[static_cast<std::size_t>(i - 1)];
         s.VEL(3 + i, 1) = x10[static_cast<std::size_t>(i - 1)];
@@ -194,6 +149,11 @@ void CPVJRP() {
     const int level = traceLevel("CPVJRP");
     if (level < 1) return;
     traceHeading("CPVJRP");
+    if (level == 1 && t.STAGE == 0 && c.trackTrace > 0) {
+        rf::write(IOUNIT.LDEBUG, "(A,I6)", {" TIMESTEP = ", c.ISTEP});
+        traceMatrix("DEFL - ROTAT PN OF BARG CG            -FRA", t.DEFLT);
+        traceVector("XAB  - TRANS PN OF BARG CG            -FRA", bargeCg);
+    }
     if (level >= 2) {
         traceVector("XBJ  - TRANS PN OF JACK TR  WRT B/TR  -RPA", xbj);
         traceMatrix("RABT - ROTAT PN OF BARG TR              -FRA", c.RABT);
@@ -241,28 +201,28 @@ void CPVROK() {
         }
     }
     if (JOBCOM.IOPT(opt::CGAS) == 1 || traceSetting("CPVROK").integers(2) > 0) {
-        const Vec3 p = bargePoint(pinPosition(pivot));
+        const Vector3 p = bargePoint(pinPosition(pivot));
         for (int i = 1; i <= 3; ++i) t.RPIN(i) = p[static_cast<std::size_t>(i - 1)];
         const Mat3 TB = rotmat(s.POSN(4, 2), s.POSN(5, 2), s.POSN(6, 2));
         setMatrix(t.DEFLT, mul(mul(d.DEBT, rotmat(0.0, c.ROKROT, 0.0)), TB));
     }
     r.RPREF = t.DEFLT;
-    const Vec3 x1 = sub(column([&](int i) { return r.CGSTRP(i); }), pinPosition(pivot));
-    const Vec3 x2 = times(transpose(t.DEFLT), x1);
+    const Vector3 x1 = sub(column([&](int i) { return r.CGSTRP(i); }), pinPosition(pivot));
+    const Vector3 x2 = times(transpose(t.DEFLT), x1);
     double angles[3];
     ROTANG(angles, t.DEFLT.span());
     for (int i = 1; i <= 3; ++i) {
         r.POSNRP(i) = t.RPIN(i) + x2[static_cast<std::size_t>(i - 1)];
         r.POSNRP(3 + i) = angles[i - 1];
     }
-    const Vec3 omegaB = motion(s.VEL, 4, 2), velB = motion(s.VEL, 1, 2);
-    const Vec3 x4 = cross({0.0, c.ROKVEL, 0.0}, x1);
-    const Vec3 x5 = sub(column([&](int i) { return r.POSNRP(i); }), motion(s.POSN, 1, 2));
-    const Vec3 x8 = times(t.DEFLT, add(velB, cross(omegaB, x5)));
-    Vec3 x11 = times(t.DEFLT, omegaB);
-    const Vec3 v = times(transpose(t.DEFLT), add(x8, x4));
+    const Vector3 omegaB = motion(s.VEL, 4, 2), velB = motion(s.VEL, 1, 2);
+    const Vector3 x4 = cross({0.0, c.ROKVEL, 0.0}, x1);
+    const Vector3 x5 = sub(column([&](int i) { return r.POSNRP(i); }), motion(s.POSN, 1, 2));
+    const Vector3 x8 = times(t.DEFLT, add(velB, cross(omegaB, x5)));
+    Vector3 x11 = times(t.DEFLT, omegaB);
+    const Vector3 v = times(transpose(t.DEFLT), add(x8, x4));
     x11[1] += c.ROKVEL;
-    const Vec3 w = times(transpose(t.DEFLT), x11);
+    const Vector3 w = times(transpose(t.DEFLT), x11);
     for (int i = 1; i <= 3; ++i) {
         r.VELRP(i) = v[static_cast<std::size_t>(i - 1)];
         r.VELRP(3 + i) = w[static_cast<std::size_t>(i - 1)];
@@ -303,22 +263,22 @@ void INISTA() {
     JOBCOM.NROLL = 0;
     // Pin positions in barge track axes, folded about each pin by its limit angle.
     const double h1 = a.RPST(1, 1), w1 = a.RPST(2, 1);
-    std::array<Vec3, 3> p{};
+    std::array<Vector3, 3> p{};
     for (int k = 2; k <= 3; ++k) p[static_cast<std::size_t>(k - 1)] = {(w1 - a.RPST(2, k)) / 2, 0.0, h1 - a.RPST(1, k)};
     for (int i = 1; i <= 2; ++i) {
         const double th = a.RPST(3, i);
-        const Vec3 pi = p[static_cast<std::size_t>(i - 1)];
+        const Vector3 pi = p[static_cast<std::size_t>(i - 1)];
         for (int j = i + 1; j <= 3; ++j) {
-            Vec3& pj = p[static_cast<std::size_t>(j - 1)];
+            Vector3& pj = p[static_cast<std::size_t>(j - 1)];
             const double dx = pj[0] - pi[0], dz = pj[2] - pi[2];
             pj[0] = pi[0] + dx * std::cos(th) + dz * std::sin(th);
             pj[2] = pi[2] + dz * std::cos(th) - dx * std::sin(th);
         }
     }
     for (int k = 1; k <= 3; ++k) {
-        Vec3 q = p[static_cast<std::size_t>(k - 1)];
+        Vector3 q = p[static_cast<std::size_t>(k - 1)];
         q[2] -= h1;
-        const Vec3 model = times(transpose(d.DEBT), q);
+        const Vector3 model = times(transpose(d.DEBT), q);
         for (int i = 1; i <= 3; ++i)
             d.RPNTAB(i, k) = model[static_cast<std::size_t>(i - 1)] + t.POBT0(i) + s.CGST(i, 2);
     }
@@ -326,10 +286,10 @@ void INISTA() {
     const Mat3 bodyToGlobal = transpose(rotmat(s.POSN(4, 2), s.POSN(5, 2), s.POSN(6, 2)));
     for (int i = 1; i <= 3; ++i)
         for (int col = 1; col <= 3; ++col) t.TR(i, 2, col) = bodyToGlobal(i, col);
-    const Vec3 r = times(bodyToGlobal, sub(column([&](int i) { return s.CGST(i, 2); }), pinPosition(1)));
-    const Vec3 omega = motion(s.VEL, 4, 2), alpha = motion(s.ACC, 4, 2);
-    const Vec3 dv = cross(omega, r);
-    const Vec3 da = add(cross(omega, dv), cross(alpha, r));
+    const Vector3 r = times(bodyToGlobal, sub(column([&](int i) { return s.CGST(i, 2); }), pinPosition(1)));
+    const Vector3 omega = motion(s.VEL, 4, 2), alpha = motion(s.ACC, 4, 2);
+    const Vector3 dv = cross(omega, r);
+    const Vector3 da = add(cross(omega, dv), cross(alpha, r));
     for (int i = 1; i <= 3; ++i) {
         const auto q = static_cast<std::size_t>(i - 1);
         s.POSN(i, 2) += r[q];

@@ -79,8 +79,21 @@ struct LaunchContactBlock {
     std::int32_t RKATST = 0;
     std::int32_t RKATLO = 0;
     double RKACCP = 0.0;
+    // Set by the launch driver while the results file is on: the placement's trace
+    // at level 1 then shows the pin axes and the barge centre of every predictor.
+    std::int32_t trackTrace = 0;
 };
 OSK_BLOCK(LaunchContactBlock, LCONTC);
+
+// Connection frames and the barges' composite centre: CONAX(i) holds the axes of
+// connection i in global components as its columns (written at the start of every
+// step and by the equation assembly of every evaluation); BARCCG column s (2, 3)
+// the composite centre of gravity of the two barges in structure s's model axes.
+struct ConnectionFrames {
+    FArray<FMatrix<double, 3, 3>, kConnections> CONAX;
+    FMatrix<double, 3, 3> BARCCG;
+};
+OSK_BLOCK(ConnectionFrames, CONFRM);
 
 // The rocker arms: the description of deck 9 and the mass model.  The arm count
 // NUMROK, the system mass ROKSMT and centre CGSTRP and the rocker's motion sit in

@@ -32,6 +32,13 @@ struct LaunchResultsEntries {
     // The barge node block and the rocker parts of the first output step.
     void (*firstStepParts)() = nullptr;
 
+    // The printed results.
+    // The printed-results line counter := lines (55 starts a new page at the next print).
+    void (*setPrintedLines)(int lines) = nullptr;
+    // Printed results and time-history values of structure s with its highest and
+    // lowest point at global step itime.
+    void (*printedResults)(int s, double zmax, double zmin, int itime) = nullptr;
+
     // The load file.
     // Load records of the load-generation evaluation: a tube (its immersion code),
     // and the other element types that write one.
@@ -41,6 +48,13 @@ struct LaunchResultsEntries {
     // load file (form flag).
     void (*reactionsReport)() = nullptr;
     void (*loadFileEnd)(int form) = nullptr;
+
+    // End of the launch: plot-series file, time histories of the printed nodes, the
+    // ballast forces and the crane-hook loads.
+    void (*plotSeries)() = nullptr;
+    void (*nodeHistories)() = nullptr;
+    void (*ballastHistories)() = nullptr;
+    void (*craneHistories)() = nullptr;
 };
 
 inline LaunchResultsEntries& launchResultsEntries() {

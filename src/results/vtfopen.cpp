@@ -13,6 +13,7 @@
 #include "platform/recfile.h"
 #include "results/ldfile.h"
 #include "results/loadgen.h"
+#include "results/thist.h"
 #include "results/vtfblk.h"
 #include "results/vtflaunch.h"
 #include "results/vtfwriter.h"
@@ -164,6 +165,7 @@ void installResultsEntries() {
     e.elementLoads = &elementLoadGeneration;
     e.reactionsReport = &PRREAC;
     e.loadFileEnd = &WRIEND;
+    installHistoryEntries(e);  // the per-step printed results and time histories
     installLaunchResultsEntries(e);
 }
 

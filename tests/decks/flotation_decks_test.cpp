@@ -35,7 +35,9 @@ TEST(FlotationDecks, InputReportsOfAFlotationRun) {
     deckrun::TempDir dir;
     deckrun::writeFile(dir.path() / "flt.inp", deck(""));
     const deckrun::Result result = deckrun::run(dir.path(), {"/INPUT=flt"});
-    EXPECT_EQ(result.exitCode, 0) << result.out;
+    // The steel tube sinks: its equilibrium iteration fails (analysis message 3),
+    // so the run ends with errors after the input reports.
+    EXPECT_EQ(result.exitCode, 2) << result.out;
     const auto listing = dir.path() / "flt.LOG";
     // Deck echo.
     EXPECT_TRUE(deckrun::hasLine(listing, "     DECK 10"));
@@ -64,13 +66,16 @@ TEST(FlotationDecks, InputReportsOfAFlotationRun) {
     EXPECT_TRUE(deckrun::hasText(listing, "U N I F O R M  C U R R E N T"));
     EXPECT_TRUE(deckrun::hasText(listing, "UNIT REYNOLDS NUMBER.............. 6.369E+05"));
     EXPECT_TRUE(deckrun::hasLine(listing, "  NO. OF ERRORS =     0"));
+    EXPECT_TRUE(deckrun::hasText(listing, "ITERATION FAILED TO CONVERGE IN   50 ITERATIONS."));
 }
 
 TEST(FlotationDecks, NodlSilencesTheInputReports) {
     deckrun::TempDir dir;
     deckrun::writeFile(dir.path() / "flt.inp", deck("OPTIONS NODL END\n"));
     const deckrun::Result result = deckrun::run(dir.path(), {"/INPUT=flt"});
-    EXPECT_EQ(result.exitCode, 0) << result.out;
+    // The steel tube sinks: its equilibrium iteration fails (analysis message 3),
+    // so the run ends with errors after the input reports.
+    EXPECT_EQ(result.exitCode, 2) << result.out;
     const auto listing = dir.path() / "flt.LOG";
     EXPECT_TRUE(deckrun::hasLine(listing, "     DECK 10"));
     for (const char* text : {"I T E R A T I O N", "I N I T I A L   P O S I T I O N S", "D E F I N I T I O N",
@@ -106,7 +111,9 @@ TEST(FlotationDecks, FluidBallastReportOfTwoFloodSequences) {
     deckrun::TempDir dir;
     deckrun::writeFile(dir.path() / "flt.inp", d);
     const deckrun::Result result = deckrun::run(dir.path(), {"/INPUT=flt"});
-    EXPECT_EQ(result.exitCode, 0) << result.out;
+    // The steel tube sinks: its equilibrium iteration fails (analysis message 3),
+    // so the run ends with errors after the input reports.
+    EXPECT_EQ(result.exitCode, 2) << result.out;
     const auto listing = dir.path() / "flt.LOG";
     const std::string dashes(128, '-');
     const std::vector<std::string> expected = {

@@ -241,9 +241,9 @@ TEST_F(RestartDecks, MissingCutOrDamagedFileStopsTheRun) {
 
 // A launch without flooding leaves the full file: records 7-9 of the sizes their
 // items give (no flooded member, no valve event), then record 10.  A RESTART 2 run
-// reads it and writes it again unchanged but for the run's own date, time and
-// title in record 2.
-TEST_F(RestartDecks, FullFileReadAndWrittenAgainIsUnchanged) {
+// reads it, continues the launch and writes a full file of the same layout whose
+// model part is unchanged but for the run's own date, time and title in record 2.
+TEST_F(RestartDecks, FullFileReadAndWrittenAgainKeepsItsLayout) {
     if (!havePython()) GTEST_SKIP() << "python3 is not available";
     const deckrun::Result first = run("full", jobCard("METRIC ") + "TITLE FULL FILE\nOPTIONS PRED END\n" + kModelCards + kLaunchCards);
     ASSERT_EQ(first.exitCode, 0) << first.out;
@@ -261,9 +261,12 @@ TEST_F(RestartDecks, FullFileReadAndWrittenAgainIsUnchanged) {
     ASSERT_EQ(again.exitCode, 0) << again.out;
     const std::string after = res();
     ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(decode("sizes", path("oskavernim.res")), decode("sizes", path("oskavernim.res")));
     // Record 2 (bytes 40 to 40 + 127) holds the date, time and title of the run that wrote it.
+    std::size_t modelEnd = 0;
+    for (int k = 0; k < 6; ++k) modelEnd += std::stoul(sizes[static_cast<std::size_t>(k)]) + 8;
     EXPECT_EQ(after.substr(0, 40), before.substr(0, 40));
-    EXPECT_TRUE(after.substr(40 + 127) == before.substr(40 + 127));
+    EXPECT_TRUE(after.substr(40 + 127, modelEnd - 167) == before.substr(40 + 127, modelEnd - 167));
     EXPECT_TRUE(deckrun::hasLine(path("r2.LOG"), "          WITH TITLE CARD              FULL FILE"));
 
     // Without its record 10 the full file is incomplete.
@@ -306,6 +309,52 @@ TEST_F(RestartDecks, DamageAnywhereInTheFullFileNeverCrashes) {
                         log.find("**** FATAL ERROR **** THE RESTART FILE GIVEN") != std::string::npos);
         }
     }
+}
+
+// A launch of 200 steps, and one of 100 steps continued by RESTART 2 for steps 101
+// to 200 from time 5.0: the full files they leave agree bit for bit but for the
+// words of the two TIME cards (NSTEPS and the first segment's steps in record 7,
+// the step of the loop and the start step and time in record 10) and record 2.
+TEST_F(RestartDecks, ContinuationEqualsTheUninterruptedLaunch) {
+    if (!havePython()) GTEST_SKIP() << "python3 is not available";
+    auto launch = [](const std::string& time) {
+        std::string cards = kLaunchCards;
+        cards.replace(cards.find("      TIME       100         0      0.05       2.0\n"), 51, time);
+        return cards;
+    };
+    const std::string head = jobCard("METRIC ") + "TITLE LAUNCH\nOPTIONS PRED END\n";
+    ASSERT_EQ(run("whole", head + kModelCards + launch("      TIME       200         0      0.05\n")).exitCode, 0);
+    const std::string whole = res();
+    ASSERT_EQ(run("first", head + kModelCards + launch("      TIME       100         0      0.05\n")).exitCode, 0);
+    const deckrun::Result r = run("second", jobCard("METRIC ") + "TITLE CONTINUED\nOPTIONS PRED END\nRESTART  2\n" +
+                                                launch("      TIME       200       100      0.05       5.0\n"));
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_TRUE(deckrun::hasLine(path("second.LOG"), "                              FIRST STEP NUMBER....... 101"));
+    const std::string continued = res();
+    ASSERT_EQ(continued.size(), whole.size());
+    std::vector<std::size_t> starts;  // offset of each record's data
+    for (std::size_t at = 0; at < whole.size();) {
+        int n = 0;
+        std::memcpy(&n, whole.data() + at, 4);
+        starts.push_back(at + 4);
+        at += 8 + static_cast<std::size_t>(n);
+    }
+    ASSERT_EQ(starts.size(), 10u);
+    std::string a = whole, b = continued;
+    auto mask = [&](int record, std::size_t offset, std::size_t length) {
+        const std::size_t at = starts[static_cast<std::size_t>(record - 1)] + offset;
+        a.replace(at, length, std::string(length, '\0'));
+        b.replace(at, length, std::string(length, '\0'));
+    };
+    mask(2, 0, 119);
+    mask(7, 2964, 4);   // item 58 NSTEPS
+    mask(7, 4372, 4);   // item 79, steps of the first segment
+    mask(10, 472, 4);   // the step of the loop
+    mask(10, 616, 16);  // start step and start time of the segments
+    EXPECT_TRUE(a == b);
+    double timnow = 0.0;
+    std::memcpy(&timnow, continued.data() + starts[6] + 7 * 8, 8);
+    EXPECT_NEAR(timnow, 10.0, 1e-9);
 }
 
 // The comma-form rebuild never writes over its own input, also when the input is

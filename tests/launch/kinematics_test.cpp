@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/prelim.h"
@@ -244,15 +245,7 @@ TEST_F(KinematicsTest, RockerFollowsTheJacketPitch) {
 }
 
 TEST_F(KinematicsTest, TracesOfThePlacements) {
-    JOBCOM.IOPT(opt::TRCE) = 1;
-    TRCLST.NTRACE = 2;
-    TRCLST.TRCNAM(1) = "CPVJRP";
-    TRCLST.ITRPAR(1, 1) = 3;
-    TRCLST.TRCNAM(2) = "CPVROK";
-    TRCLST.ITRPAR(1, 2) = 2;
-    IOUNIT.LDEBUG = 44;
-    const std::string path = dir_ + "/debug.txt";
-    ASSERT_EQ(rf::open(IOUNIT.LDEBUG, {.name = path, .status = rf::OpenStatus::Unknown}), rf::kOk);
+    const std::string path = launchtest::traceToFile(dir_, {{"CPVJRP", 3}, {"CPVROK", 2}});
     bargeAtRest();
     STRDAT.POSN(1, 1) = 5.0;
     RKRDAT.NROKIN = 1;
@@ -264,6 +257,27 @@ TEST_F(KinematicsTest, TracesOfThePlacements) {
                               " RPOSN     5.000000", " ROKPVA", " *CPVROK  *", "ROCKER AXIS POSITION DEFINITION",
                               "POSITION AND RELATIVE MOTION OF ROCKER", "ROCKER CG POSN/VEL"})
         EXPECT_NE(text.find(label), std::string::npos) << label;
+}
+
+// With the results file on, the placement's level-1 trace shows the pin axes and
+// the barge centre in every predictor, and only then.
+TEST_F(KinematicsTest, TrackTraceOfTheResultsFile) {
+    const std::string path = launchtest::traceToFile(dir_, {{"CPVJRP", 1}});
+    bargeAtRest();
+    LCONTC.ISTEP = 7;
+    CPVJRP();  // no track trace asked
+    LCONTC.trackTrace = 1;
+    TSTEP.STAGE = 1;
+    CPVJRP();  // corrector: none
+    TSTEP.STAGE = 0;
+    CPVJRP();
+    rf::close(IOUNIT.LDEBUG);
+    const std::vector<std::string> lines = launchtest::fileLines(path);
+    ASSERT_EQ(lines.size(), 3u * 2u + 7u);  // three headings, then the trace of the predictor
+    EXPECT_EQ(lines[6], " TIMESTEP =      7");
+    EXPECT_EQ(lines[7], "DEFL - ROTAT PN OF BARG CG            -FRA");
+    EXPECT_EQ(lines[11], "XAB  - TRANS PN OF BARG CG            -FRA");
+    EXPECT_EQ(lines[12].substr(0, 12), "   40.000000");
 }
 
 }  // namespace

@@ -5,10 +5,16 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <initializer_list>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "../model/decks_fixture.h"
+#include "jobcontrol/jobcom.h"
+#include "jobcontrol/prelim.h"
+#include "jobcontrol/runfiles.h"
 #include "model/strdat.h"
 #include "model/tables.h"
 
@@ -66,6 +72,29 @@ inline std::vector<std::string> deck7(const std::vector<std::string>& tracks, co
     for (const auto& s : {section(71, "TRAC", tracks), section(72, "RAPR", pins), section(73, "HNGE", hinge)})
         out.insert(out.end(), s.begin(), s.end());
     return out;
+}
+
+// Switches on the trace of each named routine at its level and puts the debug
+// unit on the file "debug.txt" in dir; returns the file's path.
+inline std::string traceToFile(const std::string& dir, std::initializer_list<std::pair<const char*, int>> entries) {
+    JOBCOM.IOPT(opt::TRCE) = 1;
+    for (const auto& [name, level] : entries) {
+        const int k = ++TRCLST.NTRACE;
+        TRCLST.TRCNAM(k) = name;
+        TRCLST.ITRPAR(1, k) = level;
+    }
+    IOUNIT.LDEBUG = 44;
+    const std::string path = dir + "/debug.txt";
+    EXPECT_EQ(rf::open(IOUNIT.LDEBUG, {.name = path, .status = rf::OpenStatus::Unknown}), rf::kOk);
+    return path;
+}
+
+// The lines of a file.
+inline std::vector<std::string> fileLines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
 }
 
 }  // namespace osk::launchtest

@@ -79,13 +79,7 @@ TEST_F(RockerTest, ArmsWithoutVolumeTakeTheSetValues) {
 }
 
 TEST_F(RockerTest, TraceOfTheMassModel) {
-    JOBCOM.IOPT(opt::TRCE) = 1;
-    TRCLST.NTRACE = 1;
-    TRCLST.TRCNAM(1) = "CALCRP";
-    TRCLST.ITRPAR(1, 1) = 4;
-    IOUNIT.LDEBUG = 44;
-    const std::string path = dir_ + "/debug.txt";
-    ASSERT_EQ(rf::open(IOUNIT.LDEBUG, {.name = path, .status = rf::OpenStatus::Unknown}), rf::kOk);
+    const std::string path = launchtest::traceToFile(dir_, {{"CALCRP", 4}});
     RKRDAT.NUMROK = 1;
     ROCKER.RMASS(1) = 5000.0;
     station(1, -2.0, 0.0, 0.0, 0.8, 0.0);

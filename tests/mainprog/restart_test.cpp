@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "feminput/femblocks.h"
+#include "model/ecctab.h"
 #include "flooding/fldtables.h"
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/main/restart.h"
@@ -86,7 +86,7 @@ void fillBlocks() {
         ELMTAB.ELEM(5, e) = 1;
         ELMTAB.ELEM(6, e) = model::kTUBE;
         ELMTAB.ELEMNO(e) = 100 + e;
-        FEMWRD.FEMELM(e) = 7 * e;
+        FEMELM.slot(e) = 7 * e;
     }
     MATTAB.MATNO(1) = 1;
     MATTAB.MATP1(1) = 7850.0;
@@ -94,7 +94,7 @@ void fillBlocks() {
     GEOTAB.P(7, 1) = 0.25;
     STRDAT.NSTRUC = 1;
     STRDAT.NELS(1) = 2;
-    FEMWRD.FEMFIL = "JACKET-T12.FEM";
+    JOBCOM.FEMFIL = "JACKET-T12.FEM";
     JOBCOM.IRUNNO = 12;
     JOBCOM.IECCRS = -1;
 
@@ -161,10 +161,10 @@ TEST_F(RestartFile, FullFileRestoresEveryBlockAndIsWrittenAgainUnchanged) {
     job();
     RDRST();
     EXPECT_EQ(IOUNIT.NERROR, 0);
-    EXPECT_EQ(FEMWRD.FEMFIL.trimmed(), "JACKET-T12.FEM");
+    EXPECT_EQ(JOBCOM.FEMFIL.trimmed(), "JACKET-T12.FEM");
     EXPECT_EQ(NODTAB.X(2), 3.0);
     EXPECT_EQ(ELMTAB.ELEMNO(2), 102);
-    EXPECT_EQ(FEMWRD.FEMELM(2), 14);
+    EXPECT_EQ(FEMELM.slot(2), 14);
     EXPECT_EQ(GEOTAB.P(7, 1), 0.25);
     EXPECT_EQ(JOBCOM.IRUNNO, 12);
     EXPECT_EQ(JOBCOM.IECCRS, -1);

@@ -5,8 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "feminput/femblocks.h"
-#include "feminput/pending.h"
+#include "feminput/feminput.h"
 #include "flooding/pending.h"
 #include "flotation/flotation.h"
 #include "flotation/pending.h"
@@ -25,6 +24,7 @@
 #include "jobcontrol/runfiles.h"
 #include "jobcontrol/cardfields.h"
 #include "jobcontrol/catalogues.h"
+#include "launch/driver.h"
 #include "launch/pending.h"
 #include "loads/cables.h"
 #include "loads/seaenv.h"
@@ -488,16 +488,15 @@ Next jobCardAndCards(bool rebuilt) {
         RCJOB(IOUNIT.LCARD);
     }
 
-    FixedText<32>& femfil = FEMWRD.FEMFIL;
     if (JOBCOM.NEWFRM >= 2) {
         RCPRE();
-        OPTSUM(MODCON.RHOW, MODCON.GRAVTY, femfil);
+        OPTSUM(MODCON.RHOW, MODCON.GRAVTY, JOBCOM.FEMFIL);
         if (JOBCOM.IECHO != 0) INPECH();
         REFORM();
         CRDSTA();
         if (errors() || fatal()) return Next::End;
     } else {
-        OPTSUM(MODCON.RHOW, MODCON.GRAVTY, femfil);
+        OPTSUM(MODCON.RHOW, MODCON.GRAVTY, JOBCOM.FEMFIL);
         if (JOBCOM.IECHO != 0) INPECH();
     }
     return Next::Go;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "feminput/femblocks.h"
+#include "model/ecctab.h"
 #include "jobcontrol/catalogues.h"
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/runfiles.h"
@@ -171,7 +171,7 @@ void record4(Io&& io, Record4& r) {
        items(MATTAB.MATP1.data(), nm), items(GEOTAB.GEOTYP.data(), ng), items(NODTAB.NODNO.data(), nn),
        items(MATTAB.MATNO.data(), nm), items(GEOTAB.GEONO.data(), ng), items(ELMREF.data(), ne),
        items(TRKDAT.TRKNUM.data(), 8), items(TRKDAT.TRKIDX.data(), 8), items(ELMTAB.ELEMNO.data(), ne),
-       items(FEMWRD.FEMELM.data(), ne));
+       items(FEMELM.slot.data(), ne));
 }
 
 // Flooding rows that word 3 of a flooded member may name.
@@ -203,7 +203,7 @@ auto reader(Reader& in) {
 
 void writeModelPart() {
     auto io = writer();
-    io(FEMWRD.FEMFIL);
+    io(JOBCOM.FEMFIL);
     io(JOBCOM.VERSWD, JOBCOM.JOBNAM, JOBCOM.RUNDAT, JOBCOM.RUNTIM, JOBCOM.TITLE, JOBCOM.NUNITS);
     record3(io);
     Record4 r;
@@ -227,7 +227,7 @@ void compareConstants(double rhow, double gravty) {
 void readModelPart(Reader& in, bool compare) {
     rf::rewind(unit());
     Head head;
-    readHead(in, FEMWRD.FEMFIL, head);
+    readHead(in, JOBCOM.FEMFIL, head);
     const auto message = [&head](int n) {
         MSGRST(1, n, 0, 0, 0, 0, head.version.view(), JOBCOM.VERSWD.view(), head.job.view(), head.date.view(),
                head.time.view(), head.title.view());

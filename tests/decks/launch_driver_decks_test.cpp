@@ -1,0 +1,124 @@
+// End-to-end runs of the launch driver: a jacket alone (option STR1) dropped from
+// above the water, with the driver's per-step line on the print file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "deckrun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One tube of 20 m, 50 m above the water, three steps of 0.05 s from time 0.
+std::string dropDeck(const std::string& trace, const std::string& options = "") {
+    return "JOB DEZEVE METRIC               8.1\n"
+           "TITLE DRIVER\n"
+           "OPTIONS STR1 TRCE" + options + " END\n" +
+           trace +
+           "      NODE         1       0.0       0.0       0.0\n"
+           "      NODE         2      20.0       0.0       0.0\n"
+           "      STRE TUBE    1    1    2    0    1    1\n"
+           "      MATE         1    7850.0       0.0\n"
+           "      GEOM TUBE    1    2.0000    0.0500       0.0      0.00      0.00\n"
+           "      POS1      10.0       0.0      50.0       0.0       0.0       0.0\n"
+           "      TIME         3         0      0.05       0.0\n";
+}
+
+// The floating cylinder: a closed tube D 10, wall 0.02, 40 m long, on a point mass
+// of 1,400,000 kg; no drag or added mass; its centre of gravity at z.
+std::string cylinderDeck(const std::string& options, const std::string& z, const std::string& time) {
+    return "JOB DEZEVE METRIC               8.1\n"
+           "TITLE FLOATING CYLINDER\n"
+           "OPTIONS STR1 VTFF FORM" + options + " END\n"
+           "      NODE         1       0.0       0.0       0.0\n"
+           "      NODE         2       0.0       0.0      40.0\n"
+           "      STRE TUBE    1    1    2    0    1    1\n"
+           "      NSE1 PMAS    2    1              2    2\n"
+           "      MATE         1    7850.0       0.0\n"
+           "      MATE         2 1400000.0       0.0\n"
+           "      GEOM TUBE    1      10.0      0.02       0.0\n"
+           "      GEOM PMAS    2 1.0E7           0.0       0.0    1.0E7        0.0     1.0E7\n"
+           "      DRG1       0.0\n"
+           "      AMS1       0.0\n"
+           "      POS1       0.0       0.0" + z + "       0.0       0.0       0.0\n"
+           "      TIME" + time + "         0       0.1       0.0\n";
+}
+
+// The jacket's vertical translation of each output step in the text results file
+// (with STR1 one transformation result per step: its id is the step).
+std::map<int, double> heaves(const fs::path& results) {
+    const std::vector<std::string> lines = deckrun::readLines(results);
+    std::map<int, double> z;
+    for (std::size_t i = 0; i + 5 < lines.size(); ++i)
+        if (lines[i].rfind("*TRANSFORMATIONRESULT", 0) == 0) {
+            const int id = std::atoi(lines[i].c_str() + 21);
+            const std::string& t = lines[i + 5];  // the translation row
+            z[id] = std::atof(t.c_str() + 24);
+        }
+    return z;
+}
+
+class LaunchDriverDecks : public ::testing::Test {
+protected:
+    deckrun::Result run(const std::string& deck) {
+        deckrun::writeFile(dir_.path() / "d.inp", deck);
+        return deckrun::run(dir_.path(), {"/INPUT=d"});
+    }
+    fs::path log() const { return dir_.path() / "d.LOG"; }
+    deckrun::TempDir dir_;
+};
+
+TEST_F(LaunchDriverDecks, StepLineOnThePrintFile) {
+    // The sixth integer of the driver's TRACE card is the unit of the step line.
+    const deckrun::Result r = run(dropDeck("TRACE MDYNAM  0    0    0    0    0    6\n"));
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    for (const char* line : {" ISTEP    1 TIME=   0.00 SECS", " ISTEP    2 TIME=   0.05 SECS",
+                             " ISTEP    3 TIME=   0.10 SECS", " *** OSKAVERNIM ENDED - OK ***"})
+        EXPECT_TRUE(deckrun::hasLine(log(), line)) << line;
+    EXPECT_FALSE(deckrun::hasLine(log(), " ISTEP    4 TIME=   0.15 SECS"));
+}
+
+TEST_F(LaunchDriverDecks, NoStepLineWithoutTheTrace) {
+    const deckrun::Result r = run(dropDeck(""));
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_FALSE(deckrun::hasLine(log(), " ISTEP    1 TIME=   0.00 SECS"));
+    EXPECT_TRUE(deckrun::hasLine(log(), " *** OSKAVERNIM ENDED - OK ***"));
+}
+
+TEST_F(LaunchDriverDecks, ResultsFileHoldsEveryStep) {
+    const deckrun::Result r = run(dropDeck("", " VTFF FORM"));
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    const fs::path results = dir_.path() / "d.vtf";
+    for (const char* line : {"%STEP    1", "%STEP    2", "%STEP    3"})
+        EXPECT_TRUE(deckrun::hasLine(results, line)) << line;
+    EXPECT_FALSE(deckrun::hasLine(results, "%STEP    4"));
+}
+
+TEST_F(LaunchDriverDecks, FloatingCylinderHeaves) {
+    const deckrun::Result r = run(cylinderDeck("", "     -18.5", "       200"));
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_TRUE(deckrun::hasLine(
+        log(), "   T O T A L               2     1596897.395               3222142.491      15665564.118      31609219.192"));
+    EXPECT_TRUE(deckrun::hasLine(log(), "   .. CENTRE OF GRAVITY ......          0.000          0.000          2.466"));
+    const std::map<int, double> z = heaves(dir_.path() / "d.vtf");
+    ASSERT_EQ(z.size(), 200u);
+    EXPECT_NEAR(z.at(200), -17.438939, 2e-5);
+}
+
+TEST_F(LaunchDriverDecks, EquilibriumRunSettlesAtTheDraft) {
+    const deckrun::Result r = run(cylinderDeck(" EQON", "   -19.534", "        40"));
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    const std::map<int, double> z = heaves(dir_.path() / "d.vtf");
+    ASSERT_EQ(z.size(), 40u);
+    // Draft 19.824044 below the bottom, 2.465999 under the centre.
+    for (const auto& [step, heave] : z) {
+        if (step < 24) continue;
+        EXPECT_NEAR(2.465999 - heave, 19.824044, 1e-5) << step;
+    }
+}
+
+}  // namespace
