@@ -16,6 +16,7 @@
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/main/restart.h"
 #include "jobcontrol/runfiles.h"
+#include "launch/integration.h"
 #include "launch/launchstate.h"
 #include "loads/cables.h"
 #include "model/launchblocks.h"
@@ -121,6 +122,9 @@ void fillBlocks() {
     RKRDAT.NROKIN = 2;
     RKRDAT.ROKSMT(6, 6) = 44.0;
     LCONTC.ROKROT = 0.01;
+    LCONTC.pitchInUse = -0.02;
+    INTWRK.rollSign = -1.0;
+    INTWRK.RKLOSP = 1;
     PRTSWT.IOPR(27, 1) = 1;
     CABTAB.NLINES = 1;
     CABTAB.LREAL(9, 1) = 2.5;
@@ -180,6 +184,9 @@ TEST_F(RestartFile, FullFileRestoresEveryBlockAndIsWrittenAgainUnchanged) {
     EXPECT_EQ(ROCKER.RKSECT(7, 3, 1), 0.125);
     EXPECT_EQ(RKRDAT.ROKSMT(6, 6), 44.0);
     EXPECT_EQ(LCONTC.ROKROT, 0.01);
+    EXPECT_EQ(LCONTC.pitchInUse, -0.02);
+    EXPECT_EQ(INTWRK.rollSign, -1.0);
+    EXPECT_EQ(INTWRK.RKLOSP, 1);
     EXPECT_EQ(PRTSWT.IOPR(27, 1), 1);
     EXPECT_EQ(CABTAB.LREAL(9, 1), 2.5);
     EXPECT_EQ(ANADEF.NADEFS(10, 1), 4);

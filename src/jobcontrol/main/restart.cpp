@@ -12,6 +12,7 @@
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/runfiles.h"
 #include "flooding/fldtables.h"
+#include "launch/integration.h"
 #include "launch/launchstate.h"
 #include "loads/cables.h"
 #include "model/launchblocks.h"
@@ -395,8 +396,11 @@ void record9(Io&& io, int n1, int nfm, int nv, Record9Work& w) {
 
 // Record 10: the set-up words of decks 7-12 that record 7 has no room for, and
 // the values the launch routines keep from one call to the next.
+// CPVJRP's kept pitch is LCONTC.pitchInUse and UPDORI's rolling side INTWRK.rollSign;
+// the kept rotation of CTNDOF, S0 of FRKSHN and F0 of HMOMON have no routine yet and
+// travel as zeros.
 struct KeptValues {
-    double rotation = 0.0, pitch = 0.0, rollingSign = 0.0, s0 = 0.0, f0 = 0.0;
+    double rotation = 0.0, s0 = 0.0, f0 = 0.0;
 };
 
 template <class Io>
@@ -409,8 +413,8 @@ void record10(Io&& io, KeptValues& kept) {
        items(TSTEP.CRNPRL.data(), 12), TSTEP.NCRNPR, TSEGS.SEGIS0, TSEGS.SEGT0, PRSEL.NPREV,
        items(PRSEL.PRNUSR.data(), 3 * kPrintNodesPerStructure), items(PRSEL.CLOADF.data(), 10),
        items(PRSEL.LDTOL.data(), 3), items(PRTSWT.IOPR.data(), 150), items(CABTAB.NSBSPR.data(), 100),
-       items(CABTAB.CHTYPE.data(), 50), items(CABTAB.CHPAR.data(), 300), FLDTAB.IELFL1, kept.rotation, kept.pitch,
-       kept.rollingSign, kept.s0, kept.f0);
+       items(CABTAB.CHTYPE.data(), 50), items(CABTAB.CHPAR.data(), 300), FLDTAB.IELFL1, kept.rotation,
+       INTWRK.rollSign, INTWRK.RKLOSP, kept.s0, kept.f0);
 }
 
 void checkRecord10(const Reader& in) {
