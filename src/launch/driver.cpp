@@ -8,6 +8,7 @@
 #include "jobcontrol/levlst.h"
 #include "jobcontrol/prelim.h"
 #include "jobcontrol/runfiles.h"
+#include "launch/contact.h"
 #include "launch/equations.h"
 #include "launch/integration.h"
 #include "launch/kinematics.h"

@@ -82,6 +82,9 @@ struct LaunchContactBlock {
     // Set by the launch driver while the results file is on: the placement's trace
     // at level 1 then shows the pin axes and the barge centre of every predictor.
     std::int32_t trackTrace = 0;
+    FArray<double, 6> RREACT;     // reaction of the rocker arm at the pin, rocker-pin axes
+    double pinChoiceRotation = 0.0;  // the relative rotation of the last operational-pin choice
+    double frictionYawArm = 0.0;     // S0: friction points' cross-track arm times weight times coefficient
 };
 OSK_BLOCK(LaunchContactBlock, LCONTC);
 

@@ -32,19 +32,6 @@ void CONCON();
 void CHIMNE(int mode);
 // Track positions and lead-barge logic of the step (0 before the step loop).
 void HMOMON(int step);
-// Rocker operation and separation.
-void CTNDOF();
-// Friction and winch forces; clears the rocker coupling words of the equation system.
-void FRKSHN();
-// Rocker boundary conditions on the system mass matrix and force vector.
-void APPBC();
-// Reactions and local accelerations from the solution.
-void CRREAC();
-void CREACT();
-void CLOCSY();
-void CPYACC();
-// Track reactions in rocker-pin axes (mode 1 or 2), printed only.
-void CHLINC(int mode);
 
 // ---------------------------------------------------------------- member flooding
 
