@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ struct Launch {
     double dynamic = 0.05, statical = 0.08;
     bool noPitching = false;  // RELF with a moment of 1.0E20
     int steps = 100;
+    double trackLength = 30.0;  // jacket tracks
+    double massBehind = 15.0;   // the point masses behind the tracks' front end
 };
 
 // The barge: a closed vertical tube D 30 without steel weight floating on a point
@@ -58,8 +61,9 @@ std::string deck(const Launch& l) {
                     "TITLE JACKET ON THE BARGE\n"
                     "OPTIONS TRCE END\n"
                     "TRACE CTNDOF  3\n";
-    d += node(1, 15.0, -3.0, 2.0) + node(2, 15.0, 3.0, 2.0);
-    d += node(11, length, -3.0, 0.0) + node(12, 0.0, -3.0, 0.0) + node(13, length, 3.0, 0.0) + node(14, 0.0, 3.0, 0.0);
+    const double jl = l.trackLength, m = jl - l.massBehind;
+    d += node(1, m, -3.0, 2.0) + node(2, m, 3.0, 2.0);
+    d += node(11, jl, -3.0, 0.0) + node(12, 0.0, -3.0, 0.0) + node(13, jl, 3.0, 0.0) + node(14, 0.0, 3.0, 0.0);
     d += node(21, 0.0, 0.0, 0.0) + node(22, 0.0, 0.0, 40.0);
     d += node(31, 15.0, -3.0, 40.0) + node(32, -15.0, -3.0, 40.0 + drop) + node(33, 15.0, 3.0, 40.0) +
          node(34, -15.0, 3.0, 40.0 + drop);
@@ -91,12 +95,20 @@ std::string deck(const Launch& l) {
 // evaluation (predictor of step 1, corrector of step 1, predictor of step 2 ...).
 struct Relative {
     std::vector<double> x, v;
+    std::vector<std::array<double, 6>> jacketVelocity;
 };
 Relative relativeMotion(const fs::path& debug) {
     Relative r;
     for (const std::string& line : deckrun::readLines(debug)) {
         if (line.rfind(" RPOSN ", 0) == 0) r.x.push_back(std::atof(line.c_str() + 7));
         if (line.rfind(" RVEL  ", 0) == 0) r.v.push_back(std::atof(line.c_str() + 7));
+        // The jacket's velocity is the first of the structures' velocity lines.
+        if (line.rfind(" VEL   ", 0) == 0 && r.jacketVelocity.size() < r.x.size() + 1) {
+            std::array<double, 6> v{};
+            for (std::size_t i = 0; i < 6 && 7 + 12 * i < line.size(); ++i)
+                v[i] = std::atof(line.substr(7 + 12 * i, 12).c_str());
+            r.jacketVelocity.push_back(v);
+        }
     }
     return r;
 }
@@ -191,6 +203,36 @@ TEST_F(LaunchContactDecks, WinchPullsUpToItsSpeedAndHolds) {
         } else {
             EXPECT_EQ(v, 0.5) << k;
         }
+    }
+}
+
+TEST_F(LaunchContactDecks, SlidingOffTheRockerPinAndFlyingOn) {
+    // The sloping tracks with a 10 m jacket track whose front end starts at the pin:
+    // its far end passes the pin in step 76 (after 7.4 s of sliding at 0.366475).
+    Launch l;
+    l.slope = 0.0875;
+    l.noPitching = true;
+    l.steps = 80;
+    l.trackLength = 10.0;
+    l.massBehind = 5.0;
+    const deckrun::Result r = run(l);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_TRUE(deckrun::hasLine(
+        log(), " **** JACKET HAS SEPARATED FROM THE BARGE BY SLIDING OFF ROCKER PIN  0 AT     7.50 SECS ****"));
+    EXPECT_TRUE(deckrun::hasLine(log(), "      76             7.60          SEPARATION: JACKET SLIDES/LIFTS OFF ROCKER"));
+    EXPECT_EQ(eventLines(), 2);
+    const Relative rel = relativeMotion(debug());
+    ASSERT_EQ(rel.jacketVelocity.size(), 160u);
+    // The state after step 75, still on the barge: about 2.7119 m/s along the track.
+    const std::array<double, 6> before = rel.jacketVelocity[150];
+    EXPECT_NEAR(rel.v[150], 2.7119, 1e-3);
+    EXPECT_NEAR(std::hypot(before[0], before[2]), rel.v[150], 1e-3);
+    // Free flight from there on: the horizontal velocity stays, the vertical one
+    // drops by g h per step (to the six decimals of the trace).
+    for (std::size_t j = 1; j <= 4; ++j) {
+        const std::array<double, 6>& after = rel.jacketVelocity[150 + 2 * j];
+        EXPECT_NEAR(after[0], before[0], 2e-6) << j;
+        EXPECT_NEAR(after[2], before[2] - kG * 0.1 * static_cast<double>(j), 2e-6) << j;
     }
 }
 
