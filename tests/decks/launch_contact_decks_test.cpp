@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 
 constexpr double kG = 9.8100004196166992;  // sp(9.81)
 constexpr double kRho = 1025.6400146484375;
-constexpr double kBargeMass = 1.5e7;
 
 std::string node(int n, double x, double y, double z) {
     char buf[64];
@@ -34,6 +33,12 @@ std::string real10(double v) {
     return buf;
 }
 
+std::string sci10(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%10.3E", v);
+    return buf;
+}
+
 struct Launch {
     double slope = 0.0;    // drop of the barge tracks per unit length (tangent)
     double jacketMass = 1000.0;
@@ -43,6 +48,9 @@ struct Launch {
     int steps = 100;
     double trackLength = 30.0;  // jacket tracks
     double massBehind = 15.0;   // the point masses behind the tracks' front end
+    double massAbove = 2.0;     // and above the tracks
+    double jacketInertia = 100.0;  // of each point mass about each axis
+    double bargeMass = 1.5e7, bargeDiameter = 30.0;
 };
 
 // The barge: a closed vertical tube D 30 without steel weight floating on a point
@@ -55,28 +63,30 @@ std::string deck(const Launch& l) {
     const double s = drop / std::hypot(length, drop), c = length / std::hypot(length, drop);
     const double h1 = 2.0;
     const double pinX = 15.0 - h1 * s, pinZ = 40.0 - h1 * c;
-    const double area = M_PI * 225.0;
-    const double draft = (kBargeMass + l.jacketMass) / (kRho * area);
+    const double area = 0.25 * M_PI * l.bargeDiameter * l.bargeDiameter;
+    const double draft = (l.bargeMass + l.jacketMass) / (kRho * area);
     std::string d = "JOB DEZEVE METRIC               8.1\n"
                     "TITLE JACKET ON THE BARGE\n"
                     "OPTIONS TRCE END\n"
                     "TRACE CTNDOF  3\n";
     const double jl = l.trackLength, m = jl - l.massBehind;
-    d += node(1, m, -3.0, 2.0) + node(2, m, 3.0, 2.0);
+    d += node(1, m, -3.0, l.massAbove) + node(2, m, 3.0, l.massAbove);
     d += node(11, jl, -3.0, 0.0) + node(12, 0.0, -3.0, 0.0) + node(13, jl, 3.0, 0.0) + node(14, 0.0, 3.0, 0.0);
     d += node(21, 0.0, 0.0, 0.0) + node(22, 0.0, 0.0, 40.0);
     d += node(31, 15.0, -3.0, 40.0) + node(32, -15.0, -3.0, 40.0 + drop) + node(33, 15.0, 3.0, 40.0) +
          node(34, -15.0, 3.0, 40.0 + drop);
+    const std::string inertia = sci10(l.jacketInertia);
+    const std::string bargeInertia = sci10(l.bargeMass * 1.0E13 / 1.5e7);
     d += "      NSE1 PMAS    1    1              1    1\n"
          "      NSE1 PMAS    2    2              1    1\n"
          "      NSE2 TUBE    3   21   22         2    2\n"
          "      NSE2 PMAS    4   21              3    3\n"
          "      MATE         1" + real10(0.5 * l.jacketMass) + "       0.0\n"
          "      MATE         2       0.0       0.0\n"
-         "      MATE         3 1.5E7           0.0\n"
-         "      GEOM PMAS    1     100.0       0.0       0.0     100.0       0.0     100.0\n"
-         "      GEOM TUBE    2      30.0      0.02       0.0\n"
-         "      GEOM PMAS    3    1.0E13       0.0       0.0    1.0E13       0.0    1.0E13\n"
+         "      MATE         3" + sci10(l.bargeMass) + "       0.0\n"
+         "      GEOM PMAS    1" + inertia + "       0.0       0.0" + inertia + "       0.0" + inertia + "\n"
+         "      GEOM TUBE    2" + real10(l.bargeDiameter) + "      0.02       0.0\n"
+         "      GEOM PMAS    3" + bargeInertia + "       0.0       0.0" + bargeInertia + "       0.0" + bargeInertia + "\n"
          "      BLT1   31   32\n      BLT2   33   34\n      JLT1   11   12\n      JLT2   13   14\n"
          "      WNCH" + real10(l.winchForce) + real10(l.winchSpeed) + "\n"
          "      FRIC" + real10(l.dynamic) + real10(l.statical) + "\n"
@@ -191,8 +201,8 @@ TEST_F(LaunchContactDecks, WinchPullsUpToItsSpeedAndHolds) {
     EXPECT_EQ(eventLines(), 2);
     const Relative rel = relativeMotion(debug());
     ASSERT_EQ(rel.v.size(), 40u);
-    const double a = (1200.0 - 0.05 * 1000.0 * kG) / 1000.0 * (1.0 + 1000.0 / kBargeMass);
-    EXPECT_NEAR(a, 0.709500 * (1.0 + 1000.0 / kBargeMass), 1e-6);
+    const double a = (1200.0 - 0.05 * 1000.0 * kG) / 1000.0 * (1.0 + 1000.0 / l.bargeMass);
+    EXPECT_NEAR(a, 0.709500 * (1.0 + 1000.0 / l.bargeMass), 1e-6);
     for (int k = 1; k <= 20; ++k) {
         // State after the corrector of step k - 1: the predictor block of step k.
         const double v = rel.v[static_cast<std::size_t>(2 * (k - 1))];
@@ -234,6 +244,54 @@ TEST_F(LaunchContactDecks, SlidingOffTheRockerPinAndFlyingOn) {
         EXPECT_NEAR(after[0], before[0], 2e-6) << j;
         EXPECT_NEAR(after[2], before[2] - kG * 0.1 * static_cast<double>(j), 2e-6) << j;
     }
+}
+
+// The pitch of a body on a fixed pin, Ip theta'' = m g (r cos theta + h sin theta),
+// by the classical Runge-Kutta scheme with small steps.
+double pitchAfter(double seconds, double Ip, double m, double r, double h) {
+    const int n = 20000;
+    const double dt = seconds / n;
+    double th = 0.0, w = 0.0;
+    auto acc = [&](double t) { return m * kG * (r * std::cos(t) + h * std::sin(t)) / Ip; };
+    for (int i = 0; i < n; ++i) {
+        const double k1t = w, k1w = acc(th);
+        const double k2t = w + 0.5 * dt * k1w, k2w = acc(th + 0.5 * dt * k1t);
+        const double k3t = w + 0.5 * dt * k2w, k3w = acc(th + 0.5 * dt * k2t);
+        const double k4t = w + dt * k3w, k4w = acc(th + dt * k3t);
+        th += dt / 6.0 * (k1t + 2.0 * k2t + 2.0 * k3t + k4t);
+        w += dt / 6.0 * (k1w + 2.0 * k2w + 2.0 * k3w + k4w);
+    }
+    return th;
+}
+
+TEST_F(LaunchContactDecks, PitchingAboutTheRockerPin) {
+    // Level tracks; 2.0E4 kg with its centre 1.0 beyond pin 1 along the track and
+    // 3.0 above the pin axis (the track 2.0 above it), Iyy 3.8E6 about the centre.
+    // Step 1's reaction moment at the pin (-m g 1.0) passes the restraint moment: the
+    // pitch is released in step 2 (event 4) and pin 1 takes over in step 3 (event 6).
+    Launch l;
+    l.jacketMass = 2.0e4;
+    l.trackLength = 30.0;
+    l.massBehind = -1.0;
+    l.massAbove = 1.0;
+    l.jacketInertia = 1.9e6;
+    l.dynamic = 0.05;
+    l.statical = 0.3;
+    l.bargeMass = 2.0e8;
+    l.bargeDiameter = 100.0;
+    l.steps = 22;
+    const deckrun::Result r = run(l);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_TRUE(deckrun::hasLine(log(), "       2             0.20          JACKET PITCHES RELATIVE TO BARGE"));
+    EXPECT_TRUE(deckrun::hasLine(log(), "       3             0.30          ROCKER PIN 1    CAME INTO OPERATION"));
+    const double expected = pitchAfter(2.0, 3.8e6 + 2.0e4 * (1.0 + 9.0), 2.0e4, 1.0, 3.0);
+    EXPECT_NEAR(expected, 0.102972, 1e-6);
+    // The relative pitch after step 21: the predictor block of step 22.
+    std::vector<double> pitch;
+    for (const std::string& line : deckrun::readLines(debug()))
+        if (line.rfind(" RPOSN ", 0) == 0) pitch.push_back(std::atof(line.substr(55, 12).c_str()));
+    ASSERT_EQ(pitch.size(), 44u);
+    EXPECT_NEAR(pitch[42], expected, 0.01 * expected);
 }
 
 }  // namespace
