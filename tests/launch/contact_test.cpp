@@ -15,6 +15,7 @@
 #include "model/kernels/solvers.h"
 #include "model/launchblocks.h"
 #include "model/strdat.h"
+#include "jobcontrol/levlst.h"
 #include "platform/common.h"
 
 namespace osk {
@@ -76,6 +77,221 @@ TEST(ContactConstraints, FullContactFreeSurgeAndPitch) {
     // Surge and pitch of the jacket free: a = F / m.
     EXPECT_NEAR(F(1), fj[0] / b.mj, 1e-12);
     EXPECT_NEAR(F(5), fj[4] / b.Ij, 1e-12);
+}
+
+TEST(ContactConstraints, LineContactCarriesTheHeaveReactionAtTheTrackPoint) {
+    // Line contact with the track point x behind the pin: the jacket's pitch balance
+    // at the pin carries the vertical reaction's moment -x R3; full contact keeps
+    // the reaction over the pin.
+    for (const double x : {-4.0, 0.0, 2.5}) {
+        SCOPED_TRACE(x);
+        TwoBodies b;
+        const double fj[6] = {0.0, 0.0, -b.mj * 9.81, 0.0, 3000.0, 0.0};
+        const double fb[6] = {0.0, 0.0, 5.0e3, 0.0, 0.0, 0.0};
+        b.build(fj, fb);
+        LCONTC.LINCON = 1;
+        for (int i = 1; i <= 3; ++i) LCONTC.XAJT(i) = 0.0;
+        LCONTC.XAJT(1) = x;
+        b.solve();
+        const auto& R = LCONTC.REACTF;
+        EXPECT_NEAR(R(5), -x * R(3), 1e-6 * std::fabs(R(3)));
+        // The constraint: heave of the track point equal on both bodies.
+        EXPECT_NEAR(F(3) - x * F(5), F(9) - x * F(11), 1e-12);
+    }
+}
+
+TEST(ContactConstraints, SurgeHoldAndRotationLocks) {
+    // Each lock ties the jacket's freedom to the barge's: one body of the summed
+    // mass under the summed force in that freedom; free ones stay apart.
+    for (int d : {1, 4, 5, 6}) {
+        SCOPED_TRACE(d);
+        TwoBodies b;
+        const double fj[6] = {400.0, 0.0, 0.0, 900.0, -700.0, 300.0};
+        const double fb[6] = {-2.0e4, 0.0, 0.0, 1.0e6, 2.0e6, -3.0e6};
+        b.build(fj, fb);
+        TSTEP.NR(d) = 1;
+        APPBC();
+        int n = 0;
+        APPCON(n);
+        int fatal = 0;
+        SOLVEG(EQNSYS.EQNMAT.span(), EQNSYS.EQNRHS.span(), n, 6, fatal);
+        ASSERT_EQ(fatal, 0);
+        for (int j = 1; j <= 12; ++j) F(j) = EQNSYS.EQNRHS(j);
+        const double mj = d <= 3 ? b.mj : b.Ij, mb = d <= 3 ? b.mb : b.Ib;
+        const double fjd = fj[d - 1], fbd = fb[d - 1];
+        EXPECT_NEAR(F(d), F(6 + d), 1e-12 * std::fabs(F(d)) + 1e-15);
+        EXPECT_NEAR(F(d), (fjd + fbd) / (mj + mb), 1e-9 * std::fabs(F(d)) + 1e-15);
+        // (The roll stays tied to the sway at track height, so it is not alone.)
+        for (int free : {1, 5, 6}) {
+            if (free != d) {
+                EXPECT_NEAR(F(free), fj[free - 1] / (free <= 3 ? b.mj : b.Ij), 1e-12) << free;
+            }
+        }
+    }
+}
+
+TEST(ContactConstraints, WinchAndFrictionAreInternal) {
+    // Sliding below the winch speed with roll and pitch locked: the winch pulls, the
+    // friction mu N brakes the jacket; both react on the barge, so the surge
+    // momentum does not change.
+    TwoBodies b;
+    const double g = 9.81;
+    const double fj[6] = {0.0, 0.0, -b.mj * g, 0.0, 0.0, 0.0};
+    const double fb[6] = {0.0, 0.0, b.mj * g, 0.0, 0.0, 0.0};
+    b.build(fj, fb);
+    TRKDAT.WNCHF = 1200.0, TRKDAT.WNCHV = 0.5;
+    TRKDAT.FRCDYN = 0.05, TRKDAT.FRCSTA = 0.08;
+    TSTEP.RVEL(1) = 0.2;
+    TSTEP.NWINCH = 1;
+    TSTEP.NR(4) = TSTEP.NR(5) = 1;
+    LCONTC.REACTF(3) = b.mj * g;
+    b.solve();
+    EXPECT_EQ(TSTEP.NWINCH, 1);
+    EXPECT_EQ(LEVLST.NEVENT, 0);
+    EXPECT_NEAR(F(1), (1200.0 - 0.05 * b.mj * g) / b.mj, 1e-12);
+    EXPECT_NEAR(b.mj * F(1) + b.mb * F(7), 0.0, 1e-9 * b.mj * std::fabs(F(1)));
+    // The surge reaction on the barge is the winch's pull.
+    EXPECT_EQ(LCONTC.REACTF(7), -1200.0);
+}
+
+TEST(ContactReactions, TrackLoadsShareTheVerticalReaction) {
+    // Whatever the roll moment, tracks 1 and 2 carry the vertical reaction between
+    // them; rolling about one track puts it all there.
+    struct Case {
+        int roll;
+        double mx;
+    };
+    for (const Case c : {Case{0, 0.0}, Case{0, 5.0e4}, Case{0, -8.0e4}, Case{1, 5.0e4}, Case{3, 5.0e4}}) {
+        SCOPED_TRACE(c.roll);
+        TwoBodies b;
+        const double fj[6] = {0.0, 100.0, -b.mj * 9.81, c.mx, 0.0, 0.0};
+        const double fb[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+        b.build(fj, fb);
+        TRKDAT.TRKWID = 6.0;
+        JOBCOM.NROLL = c.roll;
+        TSTEP.NR(4) = 1;
+        TSTEP.NWINCH = -1;  // surge reaction kept
+        APPBC();
+        int n = 0;
+        APPCON(n);
+        int fatal = 0;
+        SOLVEG(EQNSYS.EQNMAT.span(), EQNSYS.EQNRHS.span(), n, 6, fatal);
+        for (int j = 1; j <= 12; ++j) F(j) = EQNSYS.EQNRHS(j);
+        const double vertical = b.mb * F(9) - fb[2];
+        CREACT();
+        const auto& R = LCONTC.REACTF;
+        EXPECT_NEAR(R(8) + R(9), vertical, 1e-9 * std::fabs(vertical));
+        if (c.roll == 1) {
+            EXPECT_EQ(R(9), 0.0);
+        } else if (c.roll == 3) {
+            EXPECT_EQ(R(8), 0.0);
+        } else if (c.mx != 0.0) {
+            EXPECT_NE(R(8), R(9));
+        }
+        EXPECT_EQ(R(10), 0.0);
+        EXPECT_EQ(R(12), 0.0);
+        EXPECT_NEAR(R(11), R(7) * b.h, 1e-9);
+    }
+}
+
+// The contact logic of one predictor on a jacket at rest on the tracks.
+struct ContactState {
+    ContactState() {
+        resetRunState();
+        IOUNIT.LPRINT = 6;
+        STRDAT.NSTRUC = 2;
+        RKRDAT.NCNPT = 1;
+        for (int k = 1; k <= 3; ++k) {
+            ROCKER.RPST(1, k) = 2.0;
+            ROCKER.RPST(2, k) = 3.0;
+            ROCKER.RPST(3, k) = 0.2;
+        }
+        for (int i = 1; i <= 3; ++i) TSTEP.DEFLT(i, i) = 1.0;
+        TRKDAT.TRKLJ = 30.0;
+        TRKDAT.TRKWID = 6.0;
+        LCONTC.XAJT(1) = -5.0;
+        LCONTC.REACTF(3) = 1.0e29;
+        LCONTC.REACTF(5) = 1.0e29;
+    }
+};
+
+TEST(ContactStates, VelocityAlongTheTrackBelowMinusOneCentimetreHalts) {
+    struct Case {
+        double v;
+        int s4;
+        int fatal;
+    };
+    for (const Case c : {Case{-0.01, 0, 1}, Case{-0.0099, 0, 0}, Case{-0.5, 1, 0}}) {
+        SCOPED_TRACE(c.v);
+        ContactState state;
+        IOUNIT.NFATAL = 0;
+        if (c.s4 > 0) {
+            JOBCOM.IOPT(opt::TRCE) = 1;
+            TRCLST.NTRACE = 1;
+            TRCLST.TRCNAM(1) = "CTNDOF";
+            TRCLST.ITRPAR(4, 1) = 1;
+        }
+        TSTEP.RVEL(1) = c.v;
+        CTNDOF();
+        EXPECT_EQ(IOUNIT.NFATAL, c.fatal);
+        EXPECT_EQ(LEVLST.NEVENT, c.v <= -0.01 ? 1 : 0);
+    }
+}
+
+TEST(ContactStates, OperationalPinFromTheRelativePitch) {
+    struct Case {
+        double pitch;
+        int before, pin;
+    };
+    // Limit angles 0.2 each: sums 0.2, 0.4, 0.6.
+    for (const Case c : {Case{0.1, 0, 1}, Case{0.3, 0, 2}, Case{0.5, 0, 3}, Case{0.7, 2, 2}, Case{0.000009, 0, 0}}) {
+        SCOPED_TRACE(c.pitch);
+        ContactState state;
+        JOBCOM.NRPIN = c.before;
+        TSTEP.RPOSN(5) = c.pitch;
+        CTNDOF();
+        EXPECT_EQ(JOBCOM.NRPIN, c.pin);
+        EXPECT_EQ(JOBCOM.NRPINS, c.before);
+    }
+}
+
+TEST(ContactStates, LocksAndSeparation) {
+    {
+        ContactState state;
+        CTNDOF();
+        EXPECT_EQ(TSTEP.NR(2), 1);
+        EXPECT_EQ(TSTEP.NR(3), 1);
+        EXPECT_EQ(TSTEP.NR(4), 1);
+        EXPECT_EQ(TSTEP.NR(6), 1);
+    }
+    {
+        ContactState state;
+        JOBCOM.IOPT(opt::YAWR) = 1;
+        CTNDOF();
+        EXPECT_EQ(TSTEP.NR(6), 0);
+    }
+    {
+        // The track point beyond the pin by the track length: separation by sliding,
+        // after which nothing changes any more.
+        ContactState state;
+        LCONTC.XAJT(1) = 30.0;
+        CTNDOF();
+        EXPECT_EQ(RKRDAT.NCNPT, 0);
+        EXPECT_EQ(JOBCOM.IOPT(opt::CGAS), 1);
+        EXPECT_EQ(LEVLST.NEVENT, 1);
+        TSTEP.RVEL(1) = -1.0;
+        CTNDOF();
+        EXPECT_EQ(LEVLST.NEVENT, 1);
+        EXPECT_EQ(IOUNIT.NFATAL, 0);
+    }
+    {
+        // Both track-edge moments beyond the restraint moment: lifting off.
+        ContactState state;
+        LCONTC.REACTF(3) = -2.0e5;
+        LCONTC.REACTF(5) = 0.0;
+        CTNDOF();
+        EXPECT_EQ(RKRDAT.NCNPT, 0);
+    }
 }
 
 }  // namespace
