@@ -294,5 +294,50 @@ TEST(ContactStates, LocksAndSeparation) {
     }
 }
 
+TEST(ContactReactions, LocalAccelerationsAtTheCentres) {
+    // The pin accelerations in pin axes become centre accelerations in global axes:
+    // a + alpha x r + w x (w x r), r from the pin to the centre.
+    TwoBodies b;
+    const double zero[6] = {};
+    b.build(zero, zero);
+    // Pin axes: a quarter turn about the vertical.
+    TSTEP.DEFLT.fill(0.0);
+    TSTEP.DEFLT(1, 2) = 1.0, TSTEP.DEFLT(2, 1) = -1.0, TSTEP.DEFLT(3, 3) = 1.0;
+    TSTEP.RPIN(1) = 10.0;
+    STRDAT.POSN(1, 1) = 4.0, STRDAT.POSN(3, 1) = 3.0;  // jacket centre: r = (-6, 0, 3)
+    STRDAT.VEL(5, 1) = 0.5;                            // jacket pitching
+    const double pin[12] = {1.0, 2.0, 3.0, 0.1, 0.2, 0.3, 0, 0, 0, 0, 0, 0};
+    for (int j = 1; j <= 12; ++j) F(j) = pin[j - 1];
+    CLOCSY();
+    // In global axes a = (-2, 1, 3), alpha = (-0.2, 0.1, 0.3), w = (0, 0.5, 0).
+    const double r[3] = {-6.0, 0.0, 3.0}, al[3] = {-0.2, 0.1, 0.3}, w[3] = {0.0, 0.5, 0.0};
+    const double a[3] = {-2.0, 1.0, 3.0};
+    auto cross = [](const double* x, const double* y, double* z) {
+        z[0] = x[1] * y[2] - x[2] * y[1], z[1] = x[2] * y[0] - x[0] * y[2], z[2] = x[0] * y[1] - x[1] * y[0];
+    };
+    double ar[3], wr[3], wwr[3];
+    cross(al, r, ar);
+    cross(w, r, wr);
+    cross(w, wr, wwr);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(F(1 + i), a[i] + ar[i] + wwr[i], 1e-12) << i;
+        EXPECT_NEAR(F(4 + i), al[i], 1e-12) << i;
+    }
+    // The relative acceleration at the pin: jacket minus barge, the sway taking the
+    // roll at track height.
+    EXPECT_DOUBLE_EQ(TSTEP.RACC(1), 1.0);
+    EXPECT_DOUBLE_EQ(TSTEP.RACC(2), 2.0 - 0.1 * b.h);
+    // Without rockers there is no rocker reaction.
+    CRREAC();
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(LCONTC.RREACT(i), 0.0);
+    // Separated: nothing is moved and only the connection forces are reactions.
+    RKRDAT.NCNPT = 0;
+    for (int j = 1; j <= 12; ++j) F(j) = pin[j - 1];
+    CLOCSY();
+    CREACT();
+    for (int j = 1; j <= 12; ++j) EXPECT_EQ(F(j), pin[j - 1]);
+    for (int i = 1; i <= 18; ++i) EXPECT_EQ(LCONTC.REACTF(i), 0.0);
+}
+
 }  // namespace
 }  // namespace osk
