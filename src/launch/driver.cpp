@@ -8,6 +8,7 @@
 #include "jobcontrol/levlst.h"
 #include "jobcontrol/prelim.h"
 #include "jobcontrol/runfiles.h"
+#include "launch/connections.h"
 #include "launch/contact.h"
 #include "launch/equations.h"
 #include "launch/integration.h"
@@ -345,7 +346,7 @@ void MDYNAM() {
         f.NSTAGV = 0;
         if (d.traceUnit > 0)
             rf::write(d.traceUnit, "(A,I5,A,F7.2,A)", {" ISTEP", c.ISTEP, " TIME=", t.TIMNOW, " SECS"});
-        launch::CONCON();
+        CONCON();
         NODREC();
         Evaluation e = Evaluation::Done;
         do {

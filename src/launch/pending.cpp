@@ -5,10 +5,6 @@ namespace osk {
 // not yet implemented: launch records.
 void NODREC() {}
 void TIMHIS(int, int) {}
-// not yet implemented: connection axes, barge composite centre and hinge nodes.
-void CABCCG() {}
-void launch::CONCON() {}
-void CHIMNE(int) {}
 // not yet implemented: track positions and lead-barge impact.
 void HMOMON(int) {}
 

@@ -20,16 +20,6 @@ namespace osk {
 void NODREC();
 // Backing-file launch header (step 0) or one step record.
 void TIMHIS(int step, int unused);
-// Composite centre of gravity of the two barges (BARCCG).
-void CABCCG();
-// Connection axes and the pull-back of each connected structure.  (The plotting
-// library holds a placeholder of the same name; this one stands apart until the
-// routine is built here and that placeholder goes.)
-namespace launch {
-void CONCON();
-}
-// Debug print of the hinge nodes' motion (mode 1 after the reactions, 2 after the integration).
-void CHIMNE(int mode);
 // Track positions and lead-barge logic of the step (0 before the step loop).
 void HMOMON(int step);
 
