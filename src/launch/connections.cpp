@@ -7,6 +7,7 @@
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/prelim.h"
 #include "jobcontrol/runfiles.h"
+#include "launch/events.h"
 #include "launch/geom3.h"
 #include "launch/launchstate.h"
 #include "model/kernels/nodepos.h"
@@ -205,6 +206,150 @@ void CHIMNE(int mode) {
                        add(add(motion(STRDAT.ACC, 1, s), cross(motion(STRDAT.ACC, 4, s), r)), cross(w, cross(w, r))),
                        "(A,3F12.6)");
     }
+}
+
+void HMOMON(int step) {
+    auto& c = LCONTC;
+    auto& t = TSTEP;
+    auto& r = RKRDAT;
+    auto& d = TRKDAT;
+    const TraceSetting trace = traceSetting("HMOMON");
+    if (trace.level >= 1) {
+        rf::writeLine(IOUNIT.LDEBUG, "");
+        rf::write(IOUNIT.LDEBUG, "(A,A,A,A,A,6I4)",
+                  {" *", FixedText<8>("HMOMON"), "*", " ITSTEP NSTRUC NCONST NBACK IOPT(37)", " NTYPEC", step,
+                   STRDAT.NSTRUC, r.NCONST, t.STAGE, JOBCOM.IOPT(opt::EQON), r.connectionTypes(1)});
+    }
+    c.REA.fill(0.0);
+    if (STRDAT.NSTRUC < 3 || r.NCONST == 0 || t.STAGE + JOBCOM.IOPT(opt::LDOP) != 0) return;
+    const int fatalAtEntry = IOUNIT.NFATAL;
+    const int hs = JOBCOM.IOPT(opt::EQON) == 1 ? 3 : d.HNGSTA;
+    const bool onBarge = r.NCNPT > 0;
+    // The relative pitch of the two barges at the hinge.
+    const Mat3 w2 = rotmat(STRDAT.POSN(4, 2), STRDAT.POSN(5, 2), STRDAT.POSN(6, 2));
+    const Mat3 w3 = rotmat(STRDAT.POSN(4, 3), STRDAT.POSN(5, 3), STRDAT.POSN(6, 3));
+    const Mat3 w1 = mul(w2, transpose(w3));
+    double relative[3];
+    ROTANG(relative, w1.span());
+    double yconv = 0.0;
+    for (int j = 1; j <= 3; ++j) yconv += t.DEFLT(2, j) * t.TR(j, 3, 2);
+    const double prang = relative[1] * yconv;
+    if (trace.level >= 4) {
+        rf::writeLine(IOUNIT.LDEBUG, "");
+        rf::writeLine(IOUNIT.LDEBUG, " CALCULATION OF RELATIVE BARGE POSITION");
+        rf::writeLine(IOUNIT.LDEBUG, " " + std::string(39, '-'));
+        rf::write(IOUNIT.LDEBUG, "(A,3F12.6)", {" X1 ANG", relative[0], relative[1], relative[2]});
+        rf::write(IOUNIT.LDEBUG, "(A,F12.6)", {" YCONV ", yconv});
+        rf::write(IOUNIT.LDEBUG, "(A,F12.6)", {" PRANG ", prang});
+        rf::write(IOUNIT.LDEBUG, "(A,F12.6)", {" HNGANG", d.HNGANG});
+        rf::write(IOUNIT.LDEBUG, "(A,I12)", {" NCNPT ", r.NCNPT});
+        rf::write(IOUNIT.LDEBUG, "(A,I12)", {" NRPIN ", JOBCOM.NRPIN});
+    }
+    const auto watch = [&]() {
+        constexpr double kLevel = sp(1.0E-4);
+        if (prang > d.HNGANG) {
+            LBWARN(1);
+            return;
+        }
+        int type = r.connectionTypes(1);
+        if (type != 3 && !onBarge) return;
+        if (type != 2) {
+            if (prang <= -kLevel) {
+                if (hs == 3) {
+                    if (step == 1) LBWARN(2);
+                    return;
+                }
+                r.connectionTypes(1) = 2;
+                if (!onBarge) return;
+            } else if (prang > kLevel) {
+                if (hs == 3) {
+                    if (step == 1) LBWARN(3);
+                    return;
+                }
+                r.connectionTypes(1) = 2;
+                return;
+            } else if (!onBarge) {
+                if (hs == 0) {
+                    LBWARN(4);
+                    r.connectionTypes(1) = 2;
+                } else if (hs == 3 && step == 1) {
+                    LBWARN(5);
+                }
+                return;
+            } else if (JOBCOM.NRPIN != 0) {
+                if (hs == 3) {
+                    if (step == 1) LBWARN(7);
+                } else {
+                    LBWARN(6);
+                    r.connectionTypes(1) = 2;
+                }
+                return;
+            }
+        }
+        // The jacket and barge track points relative to the hinge node, pin axes.
+        const int nodeA = d.CONREC(2, 1), sA = d.CONREC(1, 1);
+        if (!validNode(nodeA) || !validStructure(sA)) return;
+        const Vector3 p = globalNode(nodeA, sA);
+        const Mat3 D = t.DEFLT;
+        const Vector3 A = times(D, sub({c.XAJT(1), c.XAJT(2), c.XAJT(3)}, p));
+        const Vector3 B = times(D, sub({c.XABT(1), c.XABT(2), c.XABT(3)}, p));
+        const double cj = d.TRKLJ - A[0], cb = d.TRKLB - B[0];
+        const double arm = std::min(cb, 0.5 * cj);
+        const auto& R = c.REACTF;
+        double ratio = R(3) != 0.0 ? -R(1) / R(3) : 0.0;
+        if (std::fabs(ratio) > d.FRCSTA) ratio = std::copysign(d.FRCSTA, ratio);
+        const double mu = t.RVEL(1) < sp(0.01) ? ratio : d.FRCDYN;
+        const double lever = arm - mu * A[2];
+        const Vector3 h = times(mul(D, transpose(CONFRM.CONAX(1))), {R(16), R(17), R(18)});
+        const double limit = sp(0.05) * MODCON.GRAVTY;
+        if (lever > limit) c.hingeNormalForce = -h[1] / lever;
+        const double f0 = c.hingeNormalForce;
+        c.REA(3) = f0;
+        c.REA(1) = -mu * f0;
+        c.REA(5) = c.REA(1) * ROCKER.RPST(1, 1) + f0 * (B[0] + arm);
+        if (trace.level >= 2) {
+            rf::write(IOUNIT.LDEBUG, "(A,F12.4)", {" TA ARM", arm});
+            rf::write(IOUNIT.LDEBUG, "(A,1P,E12.4)", {" REA(1)", c.REA(1)});
+            rf::write(IOUNIT.LDEBUG, "(A,1P,E12.4)", {" REA(3)", c.REA(3)});
+        }
+        type = r.connectionTypes(1);
+        if (type == 3) {
+            if (!(cb > arm)) LBWARN(11);
+            if (lever > limit) {
+                if (f0 < 0.0) {
+                    if (hs == 3) {
+                        if (d.HNGSTA == 0) LBWARN(14);
+                    } else {
+                        LBWARN(13);
+                        r.connectionTypes(1) = 2;
+                        c.REA.fill(0.0);
+                    }
+                }
+            } else {
+                LBWARN(12);
+                c.REA.fill(0.0);
+            }
+            return;
+        }
+        c.REA.fill(0.0);
+        if (cj < 0.0 || prang > -kLevel) return;
+        const double x = std::min(cj, cb);
+        const double gap = A[2] + x * std::cos(prang - 0.5 * MODCON.PI) - B[2] * std::cos(prang);
+        if (trace.level >= 3) {
+            rf::writeLine(IOUNIT.LDEBUG, "");
+            rf::writeLine(IOUNIT.LDEBUG, " IMPACT OF LEAD BARGE ON JACKET");
+            rf::writeLine(IOUNIT.LDEBUG, " " + std::string(30, '-'));
+            rf::write(IOUNIT.LDEBUG, "(A,F12.4)", {" XCON  ", x});
+            rf::write(IOUNIT.LDEBUG, "(A,2F12.4)", {" C S   ", cj, cb});
+            rf::write(IOUNIT.LDEBUG, "(A,F12.4)", {" ZGAP  ", gap});
+        }
+        if (gap > 0.0) return;
+        if (JOBCOM.NRPIN == 0) LBWARN(8);
+        else LBWARN(x == cb ? 9 : 10);
+    };
+    watch();
+    // The trace switch lets a run go on past this routine's own aborts.
+    if (trace.integers(2) > 0) IOUNIT.NFATAL = fatalAtEntry;
 }
 
 }  // namespace osk

@@ -15,5 +15,9 @@ void CONCON();
 // The hinge nodes of the first connection on the debug file (mode 1 after the
 // reactions, 2 after the integration).
 void CHIMNE(int mode);
+// The lead-barge watch of a hinged launch (step 0 before the step loop): hinge-angle
+// limit, release of a locked hinge, the lead barge's reaction REA on the jacket
+// and the recontact checks, with the lead-barge messages.
+void HMOMON(int step);
 
 }  // namespace osk

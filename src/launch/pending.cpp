@@ -5,8 +5,6 @@ namespace osk {
 // not yet implemented: launch records.
 void NODREC() {}
 void TIMHIS(int, int) {}
-// not yet implemented: track positions and lead-barge impact.
-void HMOMON(int) {}
 
 // not yet implemented: member flooding.
 void CFTUBE(int, int, int& ICODE, int) { ICODE = 0; }

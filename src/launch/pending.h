@@ -20,8 +20,6 @@ namespace osk {
 void NODREC();
 // Backing-file launch header (step 0) or one step record.
 void TIMHIS(int step, int unused);
-// Track positions and lead-barge logic of the step (0 before the step loop).
-void HMOMON(int step);
 
 // ---------------------------------------------------------------- member flooding
 

@@ -4,10 +4,14 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/prelim.h"
 #include "jobcontrol/runfiles.h"
+#include "jobcontrol/catalogues.h"
 #include "launch/connections.h"
 #include "launch/launchstate.h"
 #include "launch_fixture.h"
@@ -135,6 +139,133 @@ TEST_F(Hinge, CompositeCentreOfTheTwoBarges) {
         for (int s = 1; s <= 3; ++s)
             for (int i = 1; i <= 3; ++i) EXPECT_EQ(CONFRM.BARCCG(i, s), 0.0);
     }
+}
+
+// The lead-barge watch: barges level and at rest, lead barge 2 pitched by `pitch`
+// against barge 3, the jacket on the barge, the print file on a file.
+class LeadBargeWatch : public Hinge {
+protected:
+    void SetUp() override {
+        Hinge::SetUp();
+        place(2, {0.0, 0.0, 2.0}, {0.0, 0.0, 0.0, 0.0, 0.0, 0.0}, {});
+        place(3, {-100.0, 0.0, 1.0}, {-50.0, 0.0, -0.5, 0.0, 0.0, 0.0}, {});
+        for (int i = 1; i <= 3; ++i) TSTEP.DEFLT(i, i) = 1.0;
+        CONFRM.CONAX(1) = TSTEP.DEFLT;
+        RKRDAT.NCNPT = 1;
+        TRKDAT.HNGANG = 0.1;
+        TRKDAT.HNGSTA = 3;
+        TRKDAT.FRCDYN = 0.05, TRKDAT.FRCSTA = 0.1;
+        TRKDAT.TRKLJ = 30.0, TRKDAT.TRKLB = 50.0;
+        ROCKER.RPST(1, 1) = 2.0;
+        MODCON.GRAVTY = sp(9.81);
+        MODCON.PI = sp(3.141592);
+        IOUNIT.LPRINT = 45;
+        path_ = ::testing::TempDir() + "/watch.txt";
+        std::remove(path_.c_str());
+        ASSERT_EQ(rf::open(IOUNIT.LPRINT, {.name = path_, .status = rf::OpenStatus::Unknown}), rf::kOk);
+    }
+    void pitch(double p) { STRDAT.POSN(5, 2) = p; }
+    std::vector<std::string> printed() {
+        rf::close(IOUNIT.LPRINT);
+        return launchtest::fileLines(path_);
+    }
+    std::string path_;
+};
+
+TEST_F(LeadBargeWatch, HoggingOnALockedHingeIsReportedAtStepOne) {
+    pitch(0.001);
+    HMOMON(1);
+    HMOMON(2);
+    const std::vector<std::string> lines = printed();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "1");
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[2], " **** WARNING **** POSITIVE ANGLE (BARGE HOGGING) ON LOCKED HINGE");
+    EXPECT_EQ(NWARN, 1);
+    EXPECT_EQ(RKRDAT.connectionTypes(1), 3);
+}
+
+TEST_F(LeadBargeWatch, ReleasesAndLimits) {
+    struct Case {
+        int hngsta;
+        double pitch;
+        int nrpin, step;
+        int type, fatal, lines;
+    };
+    const Case cases[] = {
+        {0, 0.001, 0, 1, 2, 0, 0},    // no LOCK or FREE card: released silently
+        {3, 5.0e-5, 1, 2, 3, 0, 0},   // a rocker in operation, after step 1: nothing
+        {3, 0.2, 0, 2, 3, 1, 3},      // beyond the AXIS card's angle: message 1
+        {3, -0.001, 0, 1, 3, 0, 3},   // sagging on a locked hinge at step 1: message 2
+        {0, 5.0e-5, 2, 2, 2, 0, 3},   // rocker in operation, hinge not locked: message 6
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pitch);
+        SetUp();
+        TRKDAT.HNGSTA = c.hngsta;
+        JOBCOM.NRPIN = c.nrpin;
+        pitch(c.pitch);
+        HMOMON(c.step);
+        EXPECT_EQ(RKRDAT.connectionTypes(1), c.type);
+        EXPECT_EQ(IOUNIT.NFATAL, c.fatal);
+        EXPECT_EQ(printed().size(), static_cast<std::size_t>(c.lines));
+    }
+}
+
+TEST_F(LeadBargeWatch, ReactionOfTheLeadBargeAndItsTurningTensile) {
+    // Track points relative to the hinge node at the origin of barge 2's hinge node:
+    // jacket (-10, 0, 2), barge (-20, 0, 1); arm min(50 + 20, 0.5 (30 + 10)) = 20;
+    // lever 20 - 0.05 x 2 = 19.9.
+    const V3 p = node(1, 2);
+    for (int i = 1; i <= 3; ++i) {
+        LCONTC.XAJT(i) = p[static_cast<std::size_t>(i - 1)] + (i == 1 ? -10.0 : i == 3 ? 2.0 : 0.0);
+        LCONTC.XABT(i) = p[static_cast<std::size_t>(i - 1)] + (i == 1 ? -20.0 : i == 3 ? 1.0 : 0.0);
+    }
+    TSTEP.RVEL(1) = 1.0;
+    TRKDAT.HNGSTA = 0;
+    RKRDAT.connectionTypes(1) = 3;
+    LCONTC.REACTF(17) = -1990.0;  // compressive
+    HMOMON(2);
+    EXPECT_NEAR(LCONTC.REA(3), 100.0, 1e-9);
+    EXPECT_NEAR(LCONTC.REA(1), -5.0, 1e-9);
+    EXPECT_NEAR(LCONTC.REA(5), -5.0 * 2.0 + 100.0 * (-20.0 + 20.0), 1e-9);
+    EXPECT_EQ(RKRDAT.connectionTypes(1), 3);
+    LCONTC.REACTF(17) = 1990.0;  // tensile: message 13 once and the hinge released
+    HMOMON(3);
+    HMOMON(4);
+    EXPECT_EQ(RKRDAT.connectionTypes(1), 2);
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(LCONTC.REA(i), 0.0);
+    int thirteen = 0;
+    for (const std::string& line : printed())
+        if (line.find("BECOMING TENSILE") != std::string::npos) ++thirteen;
+    EXPECT_EQ(thirteen, 1);
+}
+
+TEST_F(LeadBargeWatch, OnlyInPredictorsOrTheLoadGenerationEvaluation) {
+    struct Case {
+        int stage, ldop;
+        bool acts;
+    };
+    for (const Case c : {Case{1, 0, false}, Case{0, 1, false}, Case{1, -1, true}, Case{0, 0, true}}) {
+        SCOPED_TRACE(c.stage * 10 + c.ldop);
+        SetUp();
+        TSTEP.STAGE = c.stage;
+        JOBCOM.IOPT(opt::LDOP) = c.ldop;
+        pitch(0.2);
+        HMOMON(2);
+        EXPECT_EQ(IOUNIT.NFATAL, c.acts ? 1 : 0);
+    }
+}
+
+TEST_F(LeadBargeWatch, TraceSwitchForgivesOnlyItsOwnAborts) {
+    JOBCOM.IOPT(opt::TRCE) = 1;
+    TRCLST.NTRACE = 1;
+    TRCLST.TRCNAM(1) = "HMOMON";
+    TRCLST.ITRPAR(2, 1) = 1;
+    IOUNIT.NFATAL = 2;  // earlier failures of the run
+    pitch(0.2);
+    HMOMON(2);
+    EXPECT_EQ(IOUNIT.NFATAL, 2);
 }
 
 }  // namespace
