@@ -13,6 +13,10 @@
 #include "jobcontrol/runfiles.h"
 #include "jobcontrol/catalogues.h"
 #include "launch/connections.h"
+#include "launch/contact.h"
+#include "launch/equations.h"
+#include "loads/strforces.h"
+#include "model/kernels/solvers.h"
 #include "launch/launchstate.h"
 #include "launch_fixture.h"
 #include "model/kernels/nodepos.h"
@@ -266,6 +270,36 @@ TEST_F(LeadBargeWatch, TraceSwitchForgivesOnlyItsOwnAborts) {
     pitch(0.2);
     HMOMON(2);
     EXPECT_EQ(IOUNIT.NFATAL, 2);
+}
+
+TEST_F(Hinge, FreeHingeCarriesNoMomentAboutItsAxis) {
+    // Jacket separated, three free bodies; the barges pushed to pitch apart about
+    // the hinge line (model Y): the connection's moment about its first axis solves
+    // to 0, the other two moments do not.
+    RKRDAT.connectionTypes(1) = 2;
+    place(2, {0.0, 0.0, 2.0}, {10.0, 0.0, 1.0, 0.0, 0.0, 0.0}, {});
+    place(3, {-100.0, 0.0, 1.0}, {-90.0, 0.0, 0.5, 0.0, 0.0, 0.0}, {});
+    for (int i = 1; i <= 3; ++i) TSTEP.TR(i, 1, i) = 1.0;
+    const double mass[3] = {1.0e3, 3.0e6, 1.0e6}, inertia[3] = {1.0e5, 1.0e9, 5.0e8};
+    for (int s = 1; s <= 3; ++s)
+        for (int i = 1; i <= 6; ++i) {
+            const int k = 6 * (s - 1) + i;
+            EQNTRM.STFMAT(k, k) = i <= 3 ? mass[s - 1] : inertia[s - 1];
+        }
+    STRDAT.ACCN(5, 2) = 2.0e6;
+    STRDAT.ACCN(5, 3) = -1.0e6;
+    STRDAT.ACCN(4, 2) = 3.0e5;
+    STRDAT.ACCN(6, 3) = -4.0e5;
+    int n = 0;
+    APPCON(n);
+    ASSERT_EQ(n, 24);
+    int fatal = 0;
+    SOLVEG(EQNSYS.EQNMAT.span(), EQNSYS.EQNRHS.span(), n, 6, fatal);
+    ASSERT_EQ(fatal, 0);
+    CREACT();
+    EXPECT_EQ(LCONTC.REACTF(16), 0.0);
+    EXPECT_NE(LCONTC.REACTF(17), 0.0);
+    EXPECT_NE(LCONTC.REACTF(18), 0.0);
 }
 
 }  // namespace
