@@ -610,11 +610,12 @@ struct DriverState {
     int lastNX = 1, lastNY = 1;
 };
 
-// Results-file element list: tubes entered until a pass has left more than one.
+// Results-file element list: tubes entered until a pass has left one or more (a
+// model of a single tube would otherwise enter it again on every pass).
 void recordTube(const ElementVisit& visit, void* context) {
     auto& d = *static_cast<DriverState*>(context);
     if (visit.NX != d.lastNX || visit.NY != d.lastNY) {
-        if (VTFBLK.tubes.size() > 1) VTFBLK.tubesClosed = true;
+        if (!VTFBLK.tubes.empty()) VTFBLK.tubesClosed = true;
         d.lastNX = visit.NX;
         d.lastNY = visit.NY;
     }
@@ -636,7 +637,7 @@ void evaluateStructure(DriverState& d, int NSI) {
     const bool vtf = option(opt::VTFF);
     d.lastNX = d.lastNY = 1;
     flotationElementLoop(NSI, d.ISEQ, d.ZMAX, d.ZMIN, vtf ? recordTube : nullptr, &d);
-    if (vtf && VTFBLK.tubes.size() > 1) VTFBLK.tubesClosed = true;
+    if (vtf && !VTFBLK.tubes.empty()) VTFBLK.tubesClosed = true;
 
     // Flooded compartments of the structure in this flood sequence.
     const int members = floodGroupSize(d.ISEQ, NSI);

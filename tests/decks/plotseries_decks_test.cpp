@@ -177,6 +177,11 @@ TEST_F(PlotSeriesDecks, FlotationRunResultsFileInBothForms) {
                                         "%STEP    2", "%STEPNAME \"ANL=01,CRN=01,FLD=01,REC=001,ITR=002\"", " 0002",
                                         "%STEP    3", "%STEPNAME \"ANL=01,CRN=01,FLD=01,REC=001,ITR=003\"", " 0003"}));
     EXPECT_EQ(*(at + 10), "*NODES 4");
+    // The one tube is listed once, however many passes the iterations made.
+    const auto jacket = std::find(lines.begin(), lines.end(), "%NAME \"JACKET\"");
+    ASSERT_GE(lines.end() - jacket, 6);
+    EXPECT_EQ(*(jacket + 5), "       1       1       2");
+    EXPECT_TRUE(jacket + 6 == lines.end() || (jacket + 6)->rfind("       1 ", 0) != 0) << *(jacket + 6);
     EXPECT_TRUE(deckrun::hasLine(txt, "%NAME \"SEA BOTTOM\""));
     EXPECT_TRUE(deckrun::hasLine(txt, "%NAME \"Jacket Upending with Oskavernim\""));
     // No plot-series file in a flotation run.
