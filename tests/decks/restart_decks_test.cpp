@@ -174,6 +174,15 @@ TEST_F(RestartDecks, EarlyReadOfTheRebuildPrintsNoMessages) {
     for (const char* text : {"UNITS OF MEASUREMENT USED TO CREATE", "DENSITY OF WATER NOT CONSISTENT",
                              "ACCELERATION DUE TO GRAVITY NOT CONSISTENT", "RESTART FILE GIVEN"})
         EXPECT_FALSE(deckrun::hasText(path("OSKAVERNIM.MLG"), text)) << text;
+    // The read of the run itself gives each message once.
+    const std::string log = deckrun::readBytes(path("c1.LOG"));
+    for (const char* text : {"UNITS OF MEASUREMENT USED TO CREATE", "DENSITY OF WATER NOT CONSISTENT",
+                             "ACCELERATION DUE TO GRAVITY NOT CONSISTENT"}) {
+        const std::size_t first = log.find(text);
+        EXPECT_NE(first, std::string::npos) << text;
+        EXPECT_EQ(log.find(text, first + 1), std::string::npos) << text;
+    }
+    EXPECT_TRUE(deckrun::hasLine(path("restart1.inp"), "RESTART,1"));
 }
 
 // Before the listing exists the stop of a damaged file stands in the message log.
@@ -369,7 +378,7 @@ TEST_F(RestartDecks, RebuildKeepsAnInputNamedLikeTheRestartInput) {
         if (input == "job.inp") fs::create_symlink("restart1.inp", path("job.inp"));
         deckrun::run(dir_.path(), {"/INPUT=" + input});
         EXPECT_EQ(deckrun::readBytes(path("restart1.inp")), deck);
-        EXPECT_TRUE(deckrun::exists(path("_restart1.inp")));
+        EXPECT_TRUE(deckrun::hasLine(path("_restart1.inp"), "RESTART,1"));
     }
 }
 

@@ -125,6 +125,9 @@ void fillBlocks() {
     LCONTC.pitchInUse = -0.02;
     INTWRK.rollSign = -1.0;
     INTWRK.RKLOSP = 1;
+    LCONTC.pinChoiceRotation = 0.03;
+    LCONTC.frictionYawArm = 12.5;
+    LCONTC.hingeNormalForce = -7.0;
     PRTSWT.IOPR(27, 1) = 1;
     CABTAB.NLINES = 1;
     CABTAB.LREAL(9, 1) = 2.5;
@@ -187,6 +190,9 @@ TEST_F(RestartFile, FullFileRestoresEveryBlockAndIsWrittenAgainUnchanged) {
     EXPECT_EQ(LCONTC.pitchInUse, -0.02);
     EXPECT_EQ(INTWRK.rollSign, -1.0);
     EXPECT_EQ(INTWRK.RKLOSP, 1);
+    EXPECT_EQ(LCONTC.pinChoiceRotation, 0.03);
+    EXPECT_EQ(LCONTC.frictionYawArm, 12.5);
+    EXPECT_EQ(LCONTC.hingeNormalForce, -7.0);
     EXPECT_EQ(PRTSWT.IOPR(27, 1), 1);
     EXPECT_EQ(CABTAB.LREAL(9, 1), 2.5);
     EXPECT_EQ(ANADEF.NADEFS(10, 1), 4);

@@ -395,16 +395,11 @@ void record9(Io&& io, int n1, int nfm, int nv, Record9Work& w) {
 }
 
 // Record 10: the set-up words of decks 7-12 that record 7 has no room for, and
-// the values the launch routines keep from one call to the next.
-// CPVJRP's kept pitch is LCONTC.pitchInUse and UPDORI's rolling side INTWRK.rollSign;
-// the kept rotation of CTNDOF, S0 of FRKSHN and F0 of HMOMON have no routine yet and
-// travel as zeros.
-struct KeptValues {
-    double rotation = 0.0, s0 = 0.0, f0 = 0.0;
-};
-
+// the values the launch routines keep from one call to the next (the pin choice's
+// rotation, the kept pitch, the rolling side, the lower-stop flag, the friction arm
+// S0 and the hinge force F0).
 template <class Io>
-void record10(Io&& io, KeptValues& kept) {
+void record10(Io&& io) {
     TrackDeckBlock& d = TRKDAT;
     LaunchContactBlock& c = LCONTC;
     io(d.NRPGIV, d.RKSTOP, d.NMRPT, items(d.MRPPOS.data(), 30), items(d.BTPNT.data(), 6), items(d.pinOrder.data(), 3),
@@ -413,8 +408,8 @@ void record10(Io&& io, KeptValues& kept) {
        items(TSTEP.CRNPRL.data(), 12), TSTEP.NCRNPR, TSEGS.SEGIS0, TSEGS.SEGT0, PRSEL.NPREV,
        items(PRSEL.PRNUSR.data(), 3 * kPrintNodesPerStructure), items(PRSEL.CLOADF.data(), 10),
        items(PRSEL.LDTOL.data(), 3), items(PRTSWT.IOPR.data(), 150), items(CABTAB.NSBSPR.data(), 100),
-       items(CABTAB.CHTYPE.data(), 50), items(CABTAB.CHPAR.data(), 300), FLDTAB.IELFL1, kept.rotation,
-       INTWRK.rollSign, INTWRK.RKLOSP, kept.s0, kept.f0);
+       items(CABTAB.CHTYPE.data(), 50), items(CABTAB.CHPAR.data(), 300), FLDTAB.IELFL1, c.pinChoiceRotation,
+       INTWRK.rollSign, INTWRK.RKLOSP, c.frictionYawArm, c.hingeNormalForce);
 }
 
 void checkRecord10(const Reader& in) {
@@ -441,8 +436,7 @@ void writeFullPart() {
         v.valves[3 * (e - 1) + 2] = FLDTAB.VLVNEW(e);
     }
     record9(io, n1, nfm, nv, v);
-    KeptValues kept;
-    record10(io, kept);
+    record10(io);
 }
 
 void readFullPart(Reader& in) {
@@ -469,8 +463,7 @@ void readFullPart(Reader& in) {
         FLDTAB.VLVNUM(e) = v.valves[3 * (e - 1) + 1];
         FLDTAB.VLVNEW(e) = v.valves[3 * (e - 1) + 2];
     }
-    KeptValues kept;
-    record10(io, kept);
+    record10(io);
     checkRecord10(in);
 }
 
