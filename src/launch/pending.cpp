@@ -2,9 +2,6 @@
 
 namespace osk {
 
-// not yet implemented: launch records.
-void NODREC() {}
-void TIMHIS(int, int) {}
 // not yet implemented: connection axes, barge composite centre and hinge nodes.
 void CABCCG() {}
 void launch::CONCON() {}
@@ -33,6 +30,5 @@ void CFIINV() {}
 void CFINTE() {}
 void VTUBWR(int, int) {}
 void VTUBPR() {}
-void writeBallastRecord(int) {}
 
 }  // namespace osk

@@ -8,6 +8,7 @@
 #include "launch/deck9.h"
 #include "launch/decks.h"
 #include "launch/kinematics.h"
+#include "launch/records.h"
 #include "platform/common.h"
 #include "platform/farray.h"
 
@@ -16,10 +17,6 @@ namespace osk {
 // ---------------------------------------------------------------- launch records,
 // connections, track logic, rocker operation, friction, contact and reactions
 
-// Printed-node records of the step on the time-history scratch.
-void NODREC();
-// Backing-file launch header (step 0) or one step record.
-void TIMHIS(int step, int unused);
 // Composite centre of gravity of the two barges (BARCCG).
 void CABCCG();
 // Connection axes and the pull-back of each connected structure.  (The plotting
@@ -57,7 +54,5 @@ void CFIINV();
 void CFINTE();
 void VTUBWR(int ISTR, int IREC);
 void VTUBPR();
-// The ballast record of structure s on the time-history scratch.
-void writeBallastRecord(int s);
 
 }  // namespace osk
