@@ -11,6 +11,7 @@
 #include "flooding/fldtables.h"
 #include "jobcontrol/backingfile.h"
 #include "jobcontrol/catalogues.h"
+#include "launch/driver.h"
 #include "launch/records.h"
 #include "launch_fixture.h"
 #include "model/launchblocks.h"
@@ -253,6 +254,37 @@ TEST_F(LaunchHeaderTest, MergeWithoutAnEarlierHeaderWarnsAndWritesTheCurrentOne)
     EXPECT_EQ(IOUNIT.NFATAL, 0);
     const std::string out = backingFile();
     EXPECT_EQ(out.substr(0, out.find('\n')), "TITLE |    |CURRENT RUN|");
+}
+
+// Through the driver: a dry body alone, three steps, one print node.
+TEST_F(LaunchHeaderTest, DriverWritesTheHeaderAndOneNodeRecordPerStep) {
+    STRDAT.NSTRUC = 1;
+    STRDAT.SMASS(1) = 1000.0;
+    STRDAT.STRINR(1, 1) = STRDAT.STRINR(4, 1) = STRDAT.STRINR(6, 1) = 1.0e4;
+    STRDAT.VEL.fill(0.0);
+    STRDAT.ACC.fill(0.0);
+    JOBCOM.NUNITS = 2;
+    JOBCOM.IOPT(opt::STR1) = 1;
+    JOBCOM.IOPT(opt::CGAS) = 1;
+    TSTEP.INTSCH = 1;
+    TSTEP.ITIME = 1;
+    TSTEP.TIMNOW = 0.0;
+    TSTEP.NSTEPS = 3;
+    TSEGS.SEGNST(1) = 3;
+    TSEGS.SEGDT(1) = 0.25;
+    TSTEP.DT.fill(0.25);
+    TSTEP.PRNNOD(1) = 1;
+    TSTEP.PRNSTR(1) = 1;
+    MDYNAM();
+    ASSERT_EQ(IOUNIT.NFATAL, 0);
+    EXPECT_EQ(backingFile(),
+              "TITLE |    |CURRENT RUN|\n"
+              "HEAD 0 3 1 0.25 / 3 0 0 0 0 0 0 0 0 0 / 0.25 0 0 0 0 0 0 0 0 0 / 1\nEND 2\n");
+    // One record per step, at the time the step starts.
+    const std::string out = scratch(1, 0);
+    EXPECT_EQ(out.substr(out.size() - 6), "END 3\n") << out;
+    for (const char* head : {"N 1 1 1 0 15 ", "N 2 1 1 0.25 ", "N 3 1 1 0.5 "})
+        EXPECT_NE(out.find(head), std::string::npos) << head << "\n" << out;
 }
 
 }  // namespace
