@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "flooding/fldtables.h"
+#include "flooding/tubewater.h"
 #include "jobcontrol/catalogues.h"
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/prelim.h"
@@ -21,77 +22,12 @@ namespace osk {
 
 namespace {
 
-using Record = std::array<double, 14>;
+using Record = flood::TubeWork;
+using Tube = flood::MemberTube;
+using flood::horizontalDirection;
 
-// The tube of a flooded element in global axes: its ends after the eccentricities
-// (structure 1 under ECCENT) and the end cuts, its length and inner diameter.
-struct Tube {
-    double x1[3] = {}, x2[3] = {};
-    double length = 0.0;
-    double din = 0.0;
-    double density = 0.0;  // flood density
-    int member = 0;
-};
-
-bool tubeOf(int istr, int iel, Tube& tube) {
-    if (iel < 1 || iel > model::kMaxElements) return false;
-    tube.member = ELMTAB.ELEM(3, iel);
-    if (tube.member < 1 || tube.member > flood::kMaxMembers) return false;
-    const int n1 = ELMTAB.ELEM(1, iel), n2 = ELMTAB.ELEM(2, iel);
-    const int g = ELMTAB.ELEM(5, iel), m = ELMTAB.ELEM(4, iel);
-    const bool haveGeometry = g >= 1 && g <= MODCON.NGEOM;
-    auto value = [&](int i) { return haveGeometry ? GEOTAB.P(i, g) : 0.0; };
-    tube.density = m >= 1 && m <= MODCON.NMAT ? MATTAB.MATP1(m) : 0.0;
-    NODEPN(n1, istr, tube.x1[0], tube.x1[1], tube.x1[2]);
-    NODEPN(n2, istr, tube.x2[0], tube.x2[1], tube.x2[2]);
-    auto distance = [&] { return std::hypot(tube.x2[0] - tube.x1[0], tube.x2[1] - tube.x1[1], tube.x2[2] - tube.x1[2]); };
-    double length = distance();
-    const double axisLength = length;
-    double a1 = value(4), a2 = value(5);
-    const bool eccentric = (JOBCOM.IECCNT & 1) != 0;
-    const bool femConverted = (JOBCOM.LFEMOD & 1) != 0;
-    if (eccentric && istr == 1) {
-        int flag = 0;
-        double e[6] = {};
-        ELAXES(n1, n2, 1, 2, iel, flag, e[0], e[1], e[2], e[3], e[4], e[5]);
-        const double ecc1 = ECCWRK(1), ecc2 = ECCWRK(2);
-        if (length - ecc1 + ecc2 > 0.0) {
-            if (!femConverted) {
-                double ecc = 0.0;
-                NODEEC(n1, 1, istr, iel, tube.x1[0], tube.x1[1], tube.x1[2], ecc);
-                NODEEC(n2, 2, istr, iel, tube.x2[0], tube.x2[1], tube.x2[2], ecc);
-                length = distance();
-            } else {
-                length = length - ecc1 + ecc2;
-                a1 = ecc1;
-                a2 = -ecc2;
-            }
-        }
-    }
-    if (!eccentric || femConverted) {
-        if (length - a1 - a2 <= 0.0) a1 = a2 = 0.0;
-        if (axisLength > 0.0) {
-            double unit[3];
-            for (int i = 0; i < 3; ++i) unit[i] = (tube.x2[i] - tube.x1[i]) / axisLength;
-            for (int i = 0; i < 3; ++i) {
-                tube.x1[i] += a1 * unit[i];
-                tube.x2[i] -= a2 * unit[i];
-            }
-        }
-        length -= a1 + a2;
-    }
-    tube.length = length;
-    tube.din = std::max(0.0, value(1) - 2.0 * value(2));
-    return true;
-}
-
-// The unit vector of the member's horizontal projection, (1, 0) for a vertical one.
-void horizontalDirection(const Tube& tube, double& ex, double& ey) {
-    const double dx = tube.x2[0] - tube.x1[0], dy = tube.x2[1] - tube.x1[1];
-    const double h = std::hypot(dx, dy);
-    ex = h > 0.0 ? dx / h : 1.0;
-    ey = h > 0.0 ? dy / h : 0.0;
-}
+using flood::memberTube;
+using flood::tubeWork;
 
 // The water body of one element as it enters the structure pass's sums.
 struct WaterBody {
@@ -128,22 +64,6 @@ void addToSums(int istr, const WaterBody& w) {
     FRCSUM.HSTF(3) += f;
     FRCSUM.HSTF(4) += f * dy;
     FRCSUM.HSTF(5) += -f * dx;
-}
-
-// The tube record of the immersion routines: the ends (z as given), the inner
-// diameter as the section, not flooded (the water fills the whole section), the
-// length.
-Record workRecord(const Tube& tube, double z1, double z2) {
-    Record r{};
-    r[0] = tube.x1[0];
-    r[1] = tube.x1[1];
-    r[2] = z1;
-    r[3] = tube.x2[0];
-    r[4] = tube.x2[1];
-    r[5] = z2;
-    r[6] = tube.din;
-    r[11] = tube.length;
-    return r;
 }
 
 // Level 2 of the traces: the element's record words and the structure's sums.
@@ -197,7 +117,7 @@ void CONFLD(int ISTR, int IEL) {
     }
     SECPRP.AREA = SECPRP.XXI = SECPRP.YYI = 0.0;
     Tube tube;
-    if (!tubeOf(ISTR, IEL, tube)) return;
+    if (!memberTube(ISTR, IEL, tube)) return;
     if (level >= 4) traceEnds(lu, IEL, tube);
     double pfl = FLTPFL(tube.member);
     if (pfl < sp(0.01)) return;
@@ -214,125 +134,18 @@ void CONFLD(int ISTR, int IEL) {
 
     WaterBody w;
     int ncs = 0;
-    const bool end2Lower = tube.x2[2] <= tube.x1[2];
-    const double* lower = end2Lower ? tube.x2 : tube.x1;
-    const double* upper = end2Lower ? tube.x1 : tube.x2;
     if (pfl >= sp(99.9)) {
         for (int i = 0; i < 3; ++i) (&w.x)[i] = 0.5 * (tube.x1[i] + tube.x2[i]);
         SECPRP.XB = w.x;
         SECPRP.YB = w.y;
         SECPRP.ZB = w.z;
     } else {
-        const double zmid = 0.5 * (tube.x1[2] + tube.x2[2]);
-        const double zL = lower[2] - zmid, zU = upper[2] - zmid;
-        const double r = din / 2.0;
-        double c = (zU - zL) / L;
-        if (std::fabs(c - 1.0) < sp(1.0E-6)) c = 1.0;
-        const double s = std::sqrt(std::max(0.0, 1.0 - c * c));
-        const double Z1 = zL - r * s, Z2 = zL + r * s, Z3 = zU - r * s, Z4 = zU + r * s;
-        const int ilow = end2Lower ? 3 : 0, ihigh = end2Lower ? 0 : 3;
-        const double z1rel = tube.x1[2] - zmid, z2rel = tube.x2[2] - zmid;
-        auto raised = [&](double q) {
-            Record rec = workRecord(tube, z1rel + q, z2rel + q);
-            rec[12] = V;
-            return rec;
-        };
-        double Va = 0.0, q = 0.0, qmin = 0.0, qmax = 0.0;
-        if (Z1 == Z3) {
-            ncs = 1;
-            qmin = -Z2;
-            qmax = -Z1;
-        } else if (Z1 == Z2) {
-            ncs = 4;
-        } else {
-            if (Z2 > Z3) {
-                const Record rec = raised(-Z3);
-                TBIMM3(rec, ilow, ihigh);
-                Va = SECPRP.VOL;
-            } else {
-                Va = pi / 8.0 * din * din * din * s / c;
-            }
-            if (VF <= Va) {
-                ncs = 3;
-                qmax = -Z1;
-                qmin = Z2 > Z3 ? -Z3 : -Z2;
-                q = std::min(qmax, -Z1 - (qmax - qmin) * std::cbrt(VF / Va));
-            } else if (VF > V - Va) {
-                ncs = 6;
-                qmin = -Z4;
-                qmax = Z2 > Z3 ? -Z2 : -Z3;
-                const double f = 1.0 - (VF - (V - Va)) / Va;
-                q = qmax - (qmax - qmin) * (1.0 - std::cbrt(std::max(0.0, f)));
-            } else if (Z2 <= Z3) {
-                ncs = 5;
-            } else {
-                ncs = 2;
-                qmin = -Z2;
-                qmax = -Z3;
-            }
-        }
-        if (ncs == 1 || ncs == 2) q = -(Z3 + (VF - Va) / (V - 2.0 * Va) * (Z2 - Z3));
-        if (level >= 3) {
-            rf::write(lu, "(A,1P,4E14.6)", {" Z1-Z4", Z1, Z2, Z3, Z4});
-            rf::write(lu, "(A,I3,1P,3E14.6)", {" NCS VA V VF", ncs, Va, V, VF});
-        }
-        double area = 0.0, i1 = 0.0, i2 = 0.0;
-        if (ncs == 4) {
-            area = pi / 4.0 * din * din;
-            w.x = lower[0];
-            w.y = lower[1];
-            w.z = lower[2] + 0.5 * VF / area;
-            i1 = i2 = din * din * area / 16.0;
-            SECPRP.XW = w.x;
-            SECPRP.YW = w.y;
-        } else if (ncs == 5) {
-            const double dx = upper[0] - lower[0], dy = upper[1] - lower[1];
-            const double theta = std::atan2(-dy, dx);
-            const double ct = std::cos(theta), st = std::sin(theta);
-            area = pi / 4.0 * din * din / c;
-            const double h = (VF - Va) / area;
-            const double t1 = 0.5 / c * (sp(0.625) * din * s * Va + (VF - Va) * (din * s + h)) / VF;
-            const double t2 = sp(0.125) * din * Va / VF;
-            const double u = c * t2 + s * t1;
-            w.x = lower[0] + u * ct;
-            w.y = lower[1] - u * st;
-            w.z = lower[2] - s * t2 + c * t1;
-            const double wf = s * (r * s + h) / c;
-            SECPRP.XW = lower[0] + wf * ct;
-            SECPRP.YW = lower[1] - wf * st;
-            i1 = din * din * area / 16.0;
-            i2 = i1 / (c * c);
-        } else {
-            for (int pass = 1; pass <= 11; ++pass) {
-                const Record rec = raised(q);
-                switch (ncs) {
-                    case 1: TBIMM1(rec, ilow, ihigh, Z1 + q); break;
-                    case 2: TBIMM2(rec, ilow, ihigh); break;
-                    case 3: TBIMM3(rec, ilow, ihigh); break;
-                    default: TBIMM6(rec, ilow, ihigh, 1.0); break;
-                }
-                const double error = VF - SECPRP.VOL;
-                if (level >= 3) rf::write(lu, "(A,I3,1P,3E14.6)", {" PASS Q VOL AREA", pass, q, SECPRP.VOL, SECPRP.AREA});
-                if (std::fabs(error) / V < sp(0.01)) break;
-                if (SECPRP.AREA == 0.0) {
-                    q = error > 0.0 ? qmin : qmax;
-                } else {
-                    q = std::max(qmin, std::min(qmax, q - error / SECPRP.AREA));
-                }
-            }
-            w.x = SECPRP.XB;
-            w.y = SECPRP.YB;
-            w.z = SECPRP.ZB + zmid - q;
-            area = SECPRP.AREA;
-            i1 = SECPRP.XXI;
-            i2 = SECPRP.YYI;
-        }
-        SECPRP.XB = w.x;
-        SECPRP.YB = w.y;
-        SECPRP.ZB = w.z;
-        SECPRP.AREA = area;
-        SECPRP.XXI = i1;
-        SECPRP.YYI = i2;
+        const flood::TubeWater body = flood::tubeWater(tube, VF, V, sp(0.01), level, lu);
+        ncs = body.ncs;
+        w.x = body.x;
+        w.y = body.y;
+        w.z = body.z;
+        const double area = body.area, i1 = body.i1, i2 = body.i2;
         double ex = 1.0, ey = 0.0;
         horizontalDirection(tube, ex, ey);
         w.area = area;
@@ -376,7 +189,7 @@ void ENTRAP(int ISTR, int IEL, double& PRATM, double& PCTFL) {
     }
     SECPRP.AREA = SECPRP.XXI = SECPRP.YYI = 0.0;
     Tube tube;
-    if (!tubeOf(ISTR, IEL, tube)) return;
+    if (!memberTube(ISTR, IEL, tube)) return;
     if (level >= 4) traceEnds(lu, IEL, tube);
     const double frat = FLTPFL(tube.member) / 100.0;
     const double zatmos = -sp(1.0347) * MODCON.GRAVTY;
@@ -385,7 +198,7 @@ void ENTRAP(int ISTR, int IEL, double& PRATM, double& PCTFL) {
     const double V = pi / 4.0 * din * din * L;
     const int label = elementLabel(tube.member, IEL);
     const double z1 = tube.x1[2], z2 = tube.x2[2];
-    Record rec = workRecord(tube, z1, z2);
+    Record rec = tubeWork(tube, z1, z2);
     // The whole tube for the upper-face case, as a mass of sea water.
     rec[12] = MODCON.RHOW * V;
     double c = L > 0.0 ? std::clamp((z2 - z1) / L, -1.0, 1.0) : 0.0;

@@ -5,7 +5,4 @@ namespace osk {
 // not yet implemented: draws the selected images.
 void IMGDRV() {}
 
-// not yet implemented: connection axes between the structures (launch analysis).
-void CONCON() {}
-
 }  // namespace osk

@@ -2,6 +2,7 @@
 // implemented: each placeholder does nothing.
 #pragma once
 
+#include "launch/connections.h"
 #include "launch/kinematics.h"
 #include "platform/common.h"
 #include "platform/farray.h"
@@ -24,7 +25,5 @@ struct PlotLaunchWords {
     FArray<double, 3> rockerPinPoint;  // rocker-pin point of the launch set-up, lead-barge model axes
 };
 OSK_BLOCK(PlotLaunchWords, PLTLNK);
-// Connection axes between the structures.
-void CONCON();
 
 }  // namespace osk

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,8 @@
 #include "model/launchblocks.h"
 #include "model/strdat.h"
 #include "model/tables.h"
+#include "jobcontrol/prelim.h"
+#include "platform/recfile.h"
 
 namespace osk::floodtest {
 
@@ -119,6 +123,21 @@ protected:
         ++STRDAT.NELS(s);
         STRDAT.NELTOT = MODCON.MAXE;
         return e;
+    }
+
+    // Traces the routine at the level on a debug file; its text after the run.
+    void trace(const char* routine, int level) {
+        IOUNIT.LDEBUG = 43;
+        ASSERT_EQ(rf::open(IOUNIT.LDEBUG, {.name = dir_ + "/debug.txt", .status = rf::OpenStatus::Unknown}), rf::kOk);
+        JOBCOM.IOPT(opt::TRCE) = 1;
+        TRCLST.NTRACE = 1;
+        TRCLST.TRCNAM(1) = routine;
+        TRCLST.ITRPAR(1, 1) = level;
+    }
+    std::string traced() {
+        rf::close(IOUNIT.LDEBUG);
+        std::ifstream in(dir_ + "/debug.txt");
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
     void deck(const std::vector<std::string>& cards) { this->cards(deckSection(13, "CTRL", cards)); }

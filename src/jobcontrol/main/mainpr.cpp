@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "feminput/pending.h"
+#include "feminput/feminput.h"
 #include "flooding/pending.h"
 #include "flotation/flotation.h"
 #include "flotation/pending.h"
@@ -18,7 +18,7 @@
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/jobreports.h"
 #include "jobcontrol/pagehead.h"
-#include "jobcontrol/pending.h"
+#include "jobcontrol/main/restart.h"
 #include "jobcontrol/prelim.h"
 #include "jobcontrol/reform.h"
 #include "jobcontrol/runfiles.h"
@@ -488,17 +488,15 @@ Next jobCardAndCards(bool rebuilt) {
         RCJOB(IOUNIT.LCARD);
     }
 
-    // The FEM model file name comes with the FEM import; blank until it exists.
-    FixedText<32> femfil;
     if (JOBCOM.NEWFRM >= 2) {
         RCPRE();
-        OPTSUM(MODCON.RHOW, MODCON.GRAVTY, femfil);
+        OPTSUM(MODCON.RHOW, MODCON.GRAVTY, JOBCOM.FEMFIL);
         if (JOBCOM.IECHO != 0) INPECH();
         REFORM();
         CRDSTA();
         if (errors() || fatal()) return Next::End;
     } else {
-        OPTSUM(MODCON.RHOW, MODCON.GRAVTY, femfil);
+        OPTSUM(MODCON.RHOW, MODCON.GRAVTY, JOBCOM.FEMFIL);
         if (JOBCOM.IECHO != 0) INPECH();
     }
     return Next::Go;
@@ -583,6 +581,7 @@ void MAINPR() {
     JOBCOM.VERSWD = "8.0";
     JOBCOM.IECCNT = 0;
     setUnitDefaultsHook(&unitDefaults);
+    setRestartHeadReader(&readRestartHead);
     installResultsEntries();
     int startUnit = kStartUnit, logUnit = kLogUnit;
     PRUNIT(1, startUnit, logUnit);

@@ -1,0 +1,490 @@
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "flooding/floodstep.h"
+#include "jobcontrol/catalogues.h"
+#include "jobcontrol/jobcom.h"
+#include "jobcontrol/prelim.h"
+#include "jobcontrol/runfiles.h"
+#include "model/kernels/nodepos.h"
+#include "model/launchblocks.h"
+#include "model/strdat.h"
+#include "model/tables.h"
+#include "platform/recfile.h"
+
+namespace osk {
+
+namespace flood {
+
+QuasiSteady quasiSteadyPressure(double avg, double clg, double avw, double clw, double densg, double densf,
+                                double pext12, double ps, double patm) {
+    QuasiSteady q;
+    if (!(avg > 0.0) || !(clw > 0.0) || !(densf > 0.0) || !(patm > 0.0)) return q;
+    const double vcarat = (avw / avg) * (avw / avg) * clg / clw;
+    q.K = 2.0 * densg / densf * vcarat;
+    if (!(q.K > 0.0)) return q;
+    const double K = q.K;
+    const double a = K * pext12 / patm, b = K * ps / patm;
+    double x = b < sp(0.1) ? (1.0 - a + b) * a : (a + b) / 2.0;
+    if (b > 10.0) x = (a / b) * (a / b) + b - 1.0;
+    const double lo = std::min(a, b), hi = std::max(a, b), limit = std::fabs(b - a) / 4.0;
+    for (int it = 1; it <= 20; ++it) {
+        q.steps = it;
+        const double f = (x - (b - 1.0)) * x * x - a * a;
+        const double fp = 3.0 * x * x - 2.0 * (b - 1.0) * x;
+        double step = fp == 0.0 ? limit * (f < 0.0 ? -1.0 : 1.0) : f / fp;
+        step = std::clamp(step, -limit, limit);
+        x = std::clamp(x - step, lo, hi);
+        if (x == 0.0 || std::fabs(step / x) < 1.0E-10) break;
+    }
+    q.pressure = x * patm / K;
+    if (!(q.pressure > 0.0) || !(clg > 0.0) || !(avw > 0.0)) return q;
+    const double mean = (pext12 + q.pressure) / 2.0;
+    const double dens = densg * mean / patm;
+    q.gvelp = (pext12 - q.pressure < 0.0 ? -1.0 : 1.0) * std::sqrt(std::fabs(pext12 - q.pressure) / (0.5 * clg * dens));
+    q.gflowp = q.gvelp * avg * mean / patm;
+    q.wflowp = -q.gflowp * patm / q.pressure;
+    q.wvelp = q.wflowp / avw;
+    return q;
+}
+
+double pumpingRatePressure(double c, double pnflow, double& perror) {
+    perror = 0.0;
+    if (pnflow == 0.0) return std::cbrt(c);  // the exact root
+    double p = 1.5 * pnflow + c / (8.0 * pnflow * pnflow);
+    for (int it = 1; it <= 5; ++it) {
+        const double f = p * p * p - pnflow * p * p - c;
+        const double fp = 3.0 * p * p - 2.0 * pnflow * p;
+        if (fp == 0.0) break;
+        const double step = f / fp;
+        p -= step;
+        perror = p != 0.0 ? std::fabs(step / p) : 0.0;
+    }
+    return p;
+}
+
+double pumpingPressure(double kp, double pnflow, double dpfree, double gpres, double patm) {
+    double p = gpres - dpfree;
+    for (int it = 1; it <= 10; ++it) {
+        const double f = kp * p * p * (p - pnflow) / patm + (p + dpfree) * (p + dpfree) - gpres * gpres;
+        const double fp = kp * (3.0 * p * p - 2.0 * pnflow * p) / patm + 2.0 * (p + dpfree);
+        if (fp == 0.0) break;
+        p -= f / fp;
+    }
+    return p;
+}
+
+}  // namespace flood
+
+namespace {
+
+double sign1(double x) { return x < 0.0 ? -1.0 : 1.0; }
+
+// One valve of the member in hand.
+struct Valve {
+    bool exists = false;
+    double wall[3] = {}, pipe[3] = {};  // global
+    double area = 0.0, loss = 0.0;
+    int status = 0, fluid = 0;
+    double p1 = 0.0, p2 = 0.0, dpempt = 0.0, dp = 0.0, velocity = 0.0, rate = 0.0;
+};
+
+// The member in hand, with the values the equilibria and the solutions share.
+struct Member {
+    int s = 0, j = 0;
+    double tvol = 0.0, alen = 0.0, densf = 0.0, densg = 0.0;
+    double wvol = 0.0, avol = 0.0, airf = 0.0, pint = 0.0, pnflow = 0.0, smallv = 0.0, level = 0.0;
+    double gpres = 0.0, pumpRate = 0.0;
+    bool pumping = false;
+    Valve v[2];
+    double G = 0.0, W = 0.0;
+    double qpintp = 0.0, epintp = 0.0, epint = 0.0;
+    double gvelp = 0.0, gflowp = 0.0, wvelp = 0.0, wflowp = 0.0;
+    int level_ = 0;  // trace level
+    bool full = false;  // set full by the regime check
+};
+
+// A pressure from a gas volume: the isothermal pressure, or 0.999999 PNFLOW when
+// the gas volume is at most SMALLV (a member full of water).
+double gasPressure(const Member& m, double gasAtm, double volume) {
+    if (volume <= m.smallv) return sp(0.999999) * m.pnflow;
+    return std::max(0.0, FLDCON(3) * gasAtm / volume);
+}
+
+void place(int s, int k, int point, double (&x)[3]) {
+    x[0] = cfcoor(1, point, k);
+    x[1] = cfcoor(2, point, k);
+    x[2] = cfcoor(3, point, k);
+    NODEPN(0, s, x[0], x[1], x[2]);
+}
+
+// The quasi-steady pressure without pumping: the gas through the higher valve
+// balances the water through the lower one.
+void quasiSteady(Member& m) {
+    m.qpintp = 0.0;
+    if (!m.v[0].exists || !m.v[1].exists) return;
+    const double patm = FLDCON(3), g = MODCON.GRAVTY, rhow = MODCON.RHOW;
+    const int gi = m.v[1].pipe[2] > m.v[0].pipe[2] ? 1 : 0;
+    const Valve& gv = m.v[gi];
+    const Valve& wv = m.v[1 - gi];
+    const double pext12 = patm + rhow * g * std::max(0.0, -gv.pipe[2]);
+    const double ps = std::max(0.0, wv.wall[2] > m.level ? patm - rhow * g * wv.wall[2] : m.pnflow);
+    const flood::QuasiSteady q =
+        flood::quasiSteadyPressure(gv.area, gv.loss, wv.area, wv.loss, m.densg, m.densf, pext12, ps, patm);
+    if (m.level_ >= 4)
+        rf::write(IOUNIT.LDEBUG, "(A,1P,4E14.6,I3)", {" K PEXT12 PS QPINTP STEPS", q.K, pext12, ps, q.pressure, q.steps});
+    m.qpintp = q.pressure;
+    m.gvelp = q.gvelp;
+    m.gflowp = q.gflowp;
+    m.wvelp = q.wvelp;
+    m.wflowp = q.wflowp;
+}
+
+// The pumping equilibrium (pumping asked for, the vent valve open).
+void pumpingEquilibrium(Member& m) {
+    const double patm = FLDCON(3), g = MODCON.GRAVTY;
+    const Valve& fv = m.v[0];
+    const Valve& vv = m.v[1];
+    const double dpfree = std::max(0.0, m.level - vv.wall[2]) * g * m.densf;
+    m.epintp = 0.0;
+    bool delivers = false;
+    if (m.pumpRate > 0.0) {
+        delivers = true;
+        const double Q = m.pumpRate;
+        m.gflowp = Q;
+        const double u = fv.area > 0.0 ? Q * patm / fv.area : 0.0;
+        const double c = 0.5 * m.densf * fv.loss * u * u;
+        double perror = 0.0;
+        const double p = flood::pumpingRatePressure(c, m.pnflow, perror);
+        m.epintp = p;
+        m.wflowp = p != 0.0 ? -Q * patm / p : 0.0;
+        m.wvelp = fv.area > 0.0 ? m.wflowp / fv.area : 0.0;
+        const double p1v = m.pint + m.densf * g * std::max(0.0, m.level - vv.wall[2]);
+        const double q2 = vv.area > 0.0 ? Q / vv.area : 0.0;
+        const double p2v = std::sqrt(p1v * p1v + patm * m.densg * vv.loss * q2 * q2);
+        m.gvelp = p2v + p != 0.0 ? 2.0 * patm * q2 / (p2v + p) : 0.0;
+        if (m.level_ >= 4) rf::write(IOUNIT.LDEBUG, "(A,1P,3E14.6)", {" PUMP RATE C EPINTP PERROR", c, p, perror});
+    } else if (patm - g * m.densf * vv.wall[2] < m.gpres) {
+        delivers = true;
+        const double kp = fv.loss > 0.0 && vv.area > 0.0
+                              ? 2.0 * m.densg / m.densf * vv.loss / fv.loss * (fv.area / vv.area) * (fv.area / vv.area)
+                              : 0.0;
+        const double p = flood::pumpingPressure(kp, m.pnflow, dpfree, m.gpres, patm);
+        m.epintp = std::max(0.0, p);
+        const double excess = m.epintp - m.pnflow;
+        m.wvelp = excess > 0.0 && fv.loss > 0.0 ? -std::sqrt(excess / (0.5 * m.densf * fv.loss)) : 0.0;
+        m.wflowp = m.wvelp * fv.area;
+        m.gflowp = -m.wflowp * m.epintp / patm;
+        m.gvelp = vv.area > 0.0 ? 2.0 * patm * (m.gflowp / vv.area) / (m.gpres + m.epintp) : 0.0;
+    }
+    if (delivers) {
+        m.epint = m.gpres - dpfree;
+        if (m.avol <= m.smallv) m.pint = m.epintp;
+    } else {
+        m.gvelp = m.gflowp = m.wvelp = m.wflowp = 0.0;
+    }
+}
+
+// Scales the velocity and rate of every valve that passes `fluid` (0: both).
+void scaleValves(Member& m, int fluid, double factor) {
+    for (Valve& v : m.v)
+        if (v.fluid != 0 && (fluid == 0 || v.fluid == fluid)) {
+            v.velocity *= factor;
+            v.rate *= factor;
+        }
+}
+
+void finish(Member& m) { VLVSTA(8, m.j) = 1; }
+
+// The regime of the member over the whole step and its solution.
+void regime(Member& m) {
+    const double patm = FLDCON(3), g = MODCON.GRAVTY, rhow = MODCON.RHOW;
+    const double dt = TSTEP.DT(4);
+    const int lu = IOUNIT.LDEBUG;
+    const double G = m.G, W = m.W;
+    auto say = [&](const char* text) {
+        if (m.level_ >= 3) rf::writeLine(lu, text);
+    };
+    if (m.avol > m.smallv && G == 0.0) {
+        say(" 2.WATER ONLY - STEADY STATE SOLUTION");
+        if (W == 0.0) return;
+        const double xarea = m.tvol / m.alen;
+        const double dvcur = W * dt;
+        const double wmxvol = m.avol * (m.pnflow - m.pint) / (m.pnflow + rhow * g * m.avol / xarea);
+        if (std::fabs(wmxvol) > std::fabs(dvcur)) return;
+        const double curvol = m.airf * m.tvol;
+        const double start = m.wvol;
+        auto gasSpace = [&] { return m.pnflow > 0.0 ? std::min(m.tvol, patm * curvol / m.pnflow) : m.tvol; };
+        m.avol = gasSpace();
+        m.wvol = m.tvol - m.avol;
+        finish(m);
+        const int element = floodMemberElement(m.j);
+        for (int pass = 1; pass <= 3; ++pass) {
+            RCFVAR(1, m.j) = m.wvol;
+            int code = 0;
+            CFVTUB(1, m.s, element, code);
+            m.level = CFZPOS(1, m.j);
+            m.pnflow = patm + rhow * g * (-m.level);
+            m.avol = gasSpace();
+            m.wvol = m.tvol - m.avol;
+        }
+        m.pint = gasPressure(m, curvol, m.avol);
+        const double w1 = dt > 0.0 ? (m.wvol - start) / dt : 0.0;
+        scaleValves(m, 2, std::fabs(w1 / W));
+        m.W = w1;
+    } else if (m.avol > m.smallv && W == 0.0) {
+        say(" 3.AIR ONLY -STEADY STATE SOLUTION");
+        const double curvol = m.airf * m.tvol;
+        const double equvol = m.epint * m.avol / patm;
+        if (std::fabs(equvol - curvol) > std::fabs(G * dt)) return;
+        m.pint = m.epint;
+        const double old = m.airf;
+        m.airf = equvol / m.tvol;
+        const double sgflow = dt > 0.0 ? m.tvol * (m.airf - old) / dt : 0.0;
+        finish(m);
+        scaleValves(m, 1, std::fabs(sgflow / G));
+        m.G = sgflow;
+    } else if (m.avol <= m.smallv && W >= 0.0) {
+        say(" SMALL VOLUME BOPPED");
+        m.wvol = m.tvol;
+        m.avol = 0.0;
+        m.airf = 0.0;
+        for (Valve& v : m.v) {
+            v.fluid = 0;
+            v.velocity = v.rate = 0.0;
+        }
+        m.G = m.W = 0.0;
+        m.full = true;
+        finish(m);
+    } else {
+        const bool four = G * W >= 0.0;
+        say(four ? " 4.GAS/WATER ONLY - SWITCH FLOW SOLUTION" : " 5.GAS/WATER - QUASI S/STATE SOLUTION");
+        const double dvwat = W * dt, dvgas = G * dt;
+        const double airf1 = std::max(0.0, m.airf + dvgas / m.tvol);
+        const double avol1 = std::max(0.0, m.avol - dvwat);
+        const double spint = m.pint;
+        if (four) {
+            const double pmin = std::min(m.epint, m.pnflow), pmax = std::max(m.epint, m.pnflow);
+            const double plim = W < 0.0 ? pmax : pmin;
+            const double pinew = avol1 > 0.0 ? patm * m.tvol * airf1 / avol1 : plim;
+            if ((W < 0.0 && pinew > pmax) || (W > 0.0 && pinew < pmin)) return;
+            const double den = dvgas * patm + dvwat * plim;
+            if (den == 0.0) return;
+            const double fac = m.avol * (plim - m.pint) / den;
+            scaleValves(m, 0, fac);
+            m.wvol += fac * dvwat;
+            m.avol = m.tvol - m.wvol;
+            m.airf = plim * m.avol / (patm * m.tvol);
+            if (W > 0.0) m.airf *= sp(1.000001);
+            if (W < 0.0) m.airf *= sp(0.999999);
+            m.pint = gasPressure(m, m.tvol * m.airf, m.avol);
+            m.G = G * fac;
+            m.W = W * fac;
+            finish(m);
+        } else {
+            const double plim = m.epintp > 0.0 ? m.epintp : m.qpintp;
+            const double pinew = avol1 > 0.0 ? patm * m.tvol * airf1 / avol1 : plim;
+            const double dpdir = pinew - spint, dpequ = plim - spint;
+            const bool logicf = (dpdir > 0.0 && dpequ > 0.0) || (dpdir < 0.0 && dpequ < 0.0);
+            if (m.level_ >= 4)
+                rf::write(lu, "(A,1P,4E14.6)", {" PLIM PINEW DPDIR DPEQU", plim, pinew, dpdir, dpequ});
+            if (std::fabs(dpequ) > std::fabs(dpdir) && logicf) return;
+            for (Valve& v : m.v) {
+                if (v.fluid == 1) {
+                    v.velocity = m.gvelp;
+                    v.rate = m.gflowp;
+                } else if (v.fluid == 2) {
+                    v.velocity = m.wvelp;
+                    v.rate = m.wflowp;
+                }
+            }
+            m.G = m.gflowp;
+            m.W = m.wflowp;
+            m.wvol = std::clamp(m.wvol + m.wflowp * dt, 0.0, m.tvol);
+            m.avol = m.tvol - m.wvol;
+            m.pint = plim;
+            m.airf = plim * m.avol / (patm * m.tvol);
+            finish(m);
+        }
+    }
+}
+
+void member(int s, int j, int stage) {
+    const double patm = FLDCON(3), g = MODCON.GRAVTY, pi = MODCON.PI;
+    const bool stageCall = FLDSUB.ISUB == 0;
+    RCFVAR(17, j) = RCFVAR(18, j) = 0.0;
+    if (stageCall) VLVSTA(8, j) = 0;
+    else if (VLVSTA(8, j) == 1) return;
+    Member m;
+    m.s = s;
+    m.j = j;
+    m.level_ = stage;
+    m.tvol = CFPROP(1, j);
+    if (!(m.tvol > 0.0)) return;  // nothing to fill
+    m.alen = CFPROP(6, j);
+    m.densf = CFPROP(8, j);
+    m.densg = CFPROP(9, j);
+    m.wvol = RCFVAR(1, j);
+    m.airf = RCFVAR(3, j);
+    m.avol = m.tvol - m.wvol;
+    m.smallv = sp(1.0E-4) * m.tvol;
+    m.level = CFZPOS(1, j);
+    m.pnflow = std::max(0.0, patm + m.densf * (-m.level) * g);
+    RCFVAR(21, j) = m.wvol;
+    RCFVAR(22, j) = m.densf * m.wvol;
+    int warning = VLVSTA(5, j);
+    m.pint = m.avol > m.smallv ? std::max(0.0, m.airf * m.tvol * patm / m.avol) : sp(0.999999) * m.pnflow;
+    m.gpres = RCFPAR(7, j);
+    m.pumpRate = RCFPAR(8, j);
+    m.pumping = m.gpres != 0.0 || m.pumpRate != 0.0;
+    m.epint = patm;
+    for (int i = 0; i < 2; ++i) {
+        Valve& v = m.v[static_cast<std::size_t>(i)];
+        v.exists = i == 0 || ICFPAR(4, j) != 0;
+        const double d = CFPROP(10 + 2 * i, j);
+        v.area = pi / 4.0 * d * d;
+        v.loss = CFPROP(11 + 2 * i, j);
+        v.status = VLVSTA(1 + 2 * i, j);
+        v.fluid = VLVSTA(2 + 2 * i, j);
+        place(s, j, 3 + 2 * i, v.wall);
+        place(s, j, 4 + 2 * i, v.pipe);
+        CFZPOS(2 + 2 * i, j) = v.wall[2];
+        CFZPOS(3 + 2 * i, j) = v.pipe[2];
+    }
+    const bool ventOpen = m.v[1].status != 0;
+    if (m.pumping && ventOpen) pumpingEquilibrium(m);
+    if (!m.pumping || !ventOpen || m.epintp == 0.0) quasiSteady(m);
+
+    for (int i = 0; i < 2; ++i) {
+        Valve& v = m.v[static_cast<std::size_t>(i)];
+        const bool vent = i == 1;
+        v.p1 = m.pint + m.densf * g * std::max(0.0, m.level - v.wall[2]);
+        v.p2 = patm + m.densf * g * std::max(0.0, -v.pipe[2]);
+        const bool insideWater = v.wall[2] < m.level;
+        bool outsideWater = v.pipe[2] < 0.0;
+        bool open = v.status != 0;
+        if (vent && m.pumping) {
+            outsideWater = false;
+            if (open && m.v[0].status == 0) {
+                open = false;
+                if (warning % 10 == 0) {
+                    MSGANL(0, 20, wordToInt(FLDNAM(j).view().substr(0, 4)), wordToInt(FLDNAM(j).view().substr(4, 1)));
+                    warning += 1;
+                }
+            } else if (open && m.pumpRate > 0.0) {
+                const double gasvel = v.area > 0.0 ? m.pumpRate / v.area : 0.0;
+                const double dpvel = patm * m.densg * v.loss * gasvel * gasvel;
+                v.p2 = std::sqrt(v.p1 * v.p1 + dpvel);
+            } else if (open) {
+                v.p2 = m.gpres;
+                if (v.p1 >= m.gpres) open = false;
+            }
+        }
+        v.dpempt = v.p2 - v.p1;
+        const double column = m.densf * g * (v.pipe[2] - v.wall[2]);
+        const double dpfull = v.dpempt + column;
+        if (!open) {
+            if (vent && m.pumping && v.status != 0) v.status = 0;
+            v.fluid = 0;
+            v.dp = v.velocity = v.rate = 0.0;
+        } else {
+            if (stageCall) {
+                const double dpd = v.fluid != 0 ? sp(0.9) * column : 0.0;
+                const int nflemp = (v.dpempt < 0.0 && !insideWater) || (v.dpempt > 0.0 && !outsideWater) ? 1 : 0;
+                const int nflful = (dpfull < 0.0 && insideWater) || (dpfull > 0.0 && outsideWater) ? 2 : 0;
+                const bool emptyLarger = std::fabs(v.dpempt) >= std::fabs(dpfull);
+                const double larger = emptyLarger ? std::fabs(v.dpempt) : std::fabs(dpfull);
+                const int nfldom = larger >= dpd ? (emptyLarger ? 1 : 2) : v.fluid;
+                v.fluid = nflemp && nflful ? nfldom : nflemp ? 1 : nflful ? 2 : 0;
+            }
+            v.dp = v.fluid == 1 ? v.dpempt : v.fluid == 2 ? dpfull : 0.0;
+            if (v.dp < 0.0) v.status = 1;
+            if (v.dp > 0.0) v.status = 2;
+            const double density = v.fluid == 1 ? m.densg * ((v.p1 + v.p2) / 2.0) / patm : v.fluid == 2 ? m.densf : 1.0;
+            const double den = v.loss * density;
+            v.velocity = den > 0.0 ? sign1(v.dp) * std::sqrt(2.0 * std::fabs(v.dp) / den) : 0.0;
+            if (v.fluid == 1 && v.velocity < 0.0 && m.airf == 0.0) v.velocity = 0.0;
+            const int digit = vent ? 100 : 10;
+            if (v.fluid == 1 && std::fabs(v.velocity) > 0.5 * FLDCON(4) && warning / digit % 10 == 0) {
+                MSGANL(0, 18, wordToInt(FLDNAM(j).view().substr(0, 4)), wordToInt(FLDNAM(j).view().substr(4, 1)),
+                       vent ? 2 : 1);
+                warning += digit;
+            }
+            v.rate = v.area * v.velocity;
+            if (v.fluid == 1) v.rate *= ((v.p1 + v.p2) / 2.0) / patm;
+            if (v.rate == 0.0) v.rate = 1.0E-30;
+            if (v.fluid == 1 && !(vent && m.pumping)) m.epint = std::max(m.epint, v.p2);
+        }
+        if (v.fluid == 1) m.G += v.rate;
+        if (v.fluid == 2) m.W += v.rate;
+    }
+    if (m.G * m.W < 0.0 && !m.pumping) m.epintp = m.qpintp;
+    VLVSTA(5, j) = warning;
+    if (stageCall) regime(m);
+
+    // Store the member's state.
+    RCFVAR(1, j) = m.wvol;
+    RCFVAR(2, j) = m.densf * m.wvol;
+    RCFVAR(3, j) = m.airf;
+    RCFVAR(6, j) = RCFVAR(24, j) = m.pint;
+    RCFVAR(25, j) = m.epintp;
+    RCFVAR(26, j) = m.epint;
+    RCFVAR(17, j) = m.G;
+    RCFVAR(18, j) = m.W;
+    for (int i = 0; i < 2; ++i) {
+        const Valve& v = m.v[static_cast<std::size_t>(i)];
+        RCFVAR(7 + i, j) = v.dpempt;
+        RCFVAR(9 + i, j) = v.p2;
+        RCFVAR(11 + i, j) = v.dp;
+        RCFVAR(13 + i, j) = v.velocity;
+        RCFVAR(15 + i, j) = v.rate;
+        VLVSTA(1 + 2 * i, j) = v.status;
+        VLVSTA(2 + 2 * i, j) = v.fluid;
+    }
+    if (m.full) {
+        RCFVAR(21, j) = m.tvol;
+        RCFVAR(22, j) = m.densf * m.tvol;
+    }
+    if (stage >= 3) {
+        rf::write(IOUNIT.LDEBUG, "(A,I4,1P,6E14.6)", {" MEMBER WVOL AIRF PINT G W QPINTP", j, m.wvol, m.airf, m.pint, m.G,
+                                                      m.W, m.qpintp});
+        rf::write(IOUNIT.LDEBUG, "(A,1P,2E14.6,2I3)", {" EPINTP EPINT FINISHED", m.epintp, m.epint, VLVSTA(8, j), 0});
+    }
+}
+
+}  // namespace
+
+void CFBOPV() {
+    if (FLDSUB.ISUB == 0 && TSTEP.STAGE == 1) return;
+    const TraceSetting trace = traceSetting("CFBOPV");
+    const int level = trace.level;
+    if (level >= 1) {
+        traceHeading("CFBOPV");
+        rf::write(IOUNIT.LDEBUG, "(A,4I6)", {" NSTRUC ITIME STAGE ISUB", STRDAT.NSTRUC, TSTEP.ITIME, TSTEP.STAGE, FLDSUB.ISUB});
+    }
+    const int structures = std::clamp(static_cast<int>(STRDAT.NSTRUC), 0, 3);
+    const double dt = TSTEP.DT(4);
+    const int events = std::clamp(static_cast<int>(FLDTAB.NVLVEV), 0, flood::kMaxValveEvents);
+    for (int s = 1; s <= structures; ++s) {
+        const int count = floodedMemberCount(s);
+        if (count == 0) continue;
+        // Valve events reached by the step in hand, in card order.
+        for (int n = 1; n <= events; ++n) {
+            const int k = FLDTAB.VLVMEM(n);
+            if (k < 1 || k > flood::kMaxMembers || ICFPAR(9, k) != s || ICFPAR(10, k) != 1 || ICFPAR(1, k) != 2)
+                continue;
+            const int valve = FLDTAB.VLVNUM(n);
+            if (valve == 1 && ICFPAR(4, k) == 0) continue;  // no vent valve
+            const double ahead = FLDTAB.VLVTIM(n) - TSTEP.TIMNOW;
+            const bool reached = dt > 0.0 ? std::trunc(ahead / dt + 0.5) <= 0.0 : ahead <= 0.0;
+            if (reached) VLVSTA(valve == 1 ? 3 : 1, k) = FLDTAB.VLVNEW(n);
+        }
+        for (int m = 1; m <= count; ++m) {
+            const int j = floodGroupMember(1, s, m);
+            if (j != 0 && ICFPAR(1, j) == 2) member(s, j, level);
+        }
+    }
+}
+
+}  // namespace osk

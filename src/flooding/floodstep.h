@@ -1,0 +1,108 @@
+// Flooding during a launch: the water of the control-flooded and valve-flooded
+// members in each stage of a time step (CFTUBE, CFVTUB with the tube routines
+// CFZBND and HYTUBE), the valve flows with their equilibria and whole-step
+// solutions (CFBOPV), the integration of the valve-flooded members in flooding
+// sub-steps (CFIINV), the end-of-step update of the control-flooded members
+// (CFINTE), and the valve-flooding history (VTUBWR, VTUBPR).
+//
+// The flooded members of structure s are the members of flood sequence 1 and
+// structure s in card order (floodedMemberCount, floodedMemberElement); each
+// routine finds a member's row in the flooding tables through the node-3 word of
+// its element.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "flooding/fldtables.h"
+#include "platform/common.h"
+#include "platform/farray.h"
+
+namespace osk {
+
+// Run state of the launch flooding routines (not kept by the restart file): the
+// members CFTUBE has entered into the results-file element lists, and the gas and
+// water limit flags of CFIINV, one pair per member, kept from pass to pass.
+struct FloodRunState {
+    std::int32_t enteredTubes = 0;
+    FArray<std::int32_t, flood::kMaxMembers> gasLimit;
+    FArray<std::int32_t, flood::kMaxMembers> waterLimit;
+};
+OSK_BLOCK(FloodRunState, FLDRUN);
+
+// Number of flooded members of structure s (1-3) in the launch (0 otherwise).
+int floodedMemberCount(int s);
+// The element that stands for the m-th flooded member of structure s (0 when none).
+int floodedMemberElement(int s, int m);
+// Clears the ten ballast totals of the structure pass.
+void clearBallastTotals();
+
+// Sub-step set-up at the start of a launch time step of length DT: NSUB := the
+// integer part of DT / DTFLD + 0.99999 (1 when that is 0, or not a number),
+// DTSUB := DT / NSUB, TIMSUB := TIMNOW, NSTAGV := 0.
+void startFloodSubSteps(double DT, double DTFLD);
+
+// Water body of the control-flooded member of element IELEM of structure ISTR:
+// ICODE := its case (7 empty, 8 full, 1-6 the tube-immersion cases); the
+// element-hydrostatics record WPLSUM words 1-10 and the centre in SECPRP.  Adds
+// nothing to the sums.  With options FLOD and VTFF, in the predictor stage, the
+// member is entered into the results-file tube list while fewer than NMEMB
+// members have been entered in the run.  Members of another type: nothing.
+void CFTUBE(int ISTR, int IELEM, int& ICODE, int NMEMB);
+
+// Internal free surface of the member of element IELEM of structure ISTR (its
+// compartment of one or more tubes): RCFVAR 4 and 5 of each tube, CFZPOS 1, the
+// centre in SECPRP; MODE 0 adds the water's weight to WPLSUM 1-4, BALTOT 1-4 and
+// HSTF, and its mass as a point mass to ADDM.  ICODE is only traced.
+void CFVTUB(int MODE, int ISTR, int IELEM, int& ICODE);
+
+// The four z-bounds (lower end + h, lower end - h, upper end + h, upper end - h)
+// of each of the N tube blocks of NWORDS words (h the vertical half-extent of
+// the section): ZB(4 (k - 1) + i).
+void CFZBND(std::span<const double> BLOCKS, int NWORDS, int N, std::span<double> ZB);
+
+// Volume DISVOL of the tube BLOCK (14 words: ends 1-3, 4-6, diameter 7, length
+// 12) below z = 0, and its centre CENB; traced on LUNIT when ITRACE >= 4.
+void HYTUBE(int LUNIT, int ITRACE, std::span<const double, 14> BLOCK, double& DISVOL, std::span<double, 3> CENB);
+
+// Valve flows of the valve-flooded members: valve events, pressures, fluids,
+// velocities and rates of both valves, the equilibrium pressures and, in the
+// stage call (ISUB 0, predictor only), the regime and its whole-step solution.
+void CFBOPV();
+
+// The valve-flooding history: in the predictor stage, for a structure with
+// flooded members, a header record (TIMNOW, IREC, ISTR) and one record per
+// valve-flooded member on the scratch unit NSD12.
+void VTUBWR(int ISTR, int IREC);
+// The report of the history after the last step: every structure's valve-flooded
+// members, at the print interval NPREV, 17 members a page.
+void VTUBPR();
+
+namespace flood {
+// The quasi-steady internal pressure at which the gas through the gas valve
+// (area avg, loss clg) balances the water through the water valve (avw, clw):
+// the root of x^3 - (b - 1) x^2 - a^2 = 0 with x = K p / patm, a = K pext12 /
+// patm, b = K ps / patm, K = 2 densg / densf (avw / avg)^2 clg / clw, in at most
+// 20 limited Newton steps; with the gas and water velocities and rates there
+// (gas as volume at patm, positive into the member).  All 0 when K is not above 0.
+struct QuasiSteady {
+    double K = 0.0, pressure = 0.0;
+    double gvelp = 0.0, gflowp = 0.0, wvelp = 0.0, wflowp = 0.0;
+    int steps = 0;
+};
+QuasiSteady quasiSteadyPressure(double avg, double clg, double avw, double clw, double densg, double densf,
+                                double pext12, double ps, double patm);
+// The pumping-rate equilibrium: the root of p^3 - pnflow p^2 - c = 0 by five
+// Newton steps (c^(1/3) exactly when pnflow is 0); perror the last relative step.
+double pumpingRatePressure(double c, double pnflow, double& perror);
+// The pumping-pressure equilibrium: ten Newton steps on
+// kp p^2 (p - pnflow) / patm + (p + dpfree)^2 - gpres^2 = 0 from gpres - dpfree.
+double pumpingPressure(double kp, double pnflow, double dpfree, double gpres, double patm);
+}  // namespace flood
+
+// One integration pass of the valve-flooded members over the sub-step DTSUB.
+void CFIINV();
+// End-of-step update of the control-flooded members from their schedules.
+void CFINTE();
+
+}  // namespace osk

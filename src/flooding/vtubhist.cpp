@@ -1,0 +1,131 @@
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "flooding/floodstep.h"
+#include "jobcontrol/pagehead.h"
+#include "jobcontrol/prelim.h"
+#include "jobcontrol/runfiles.h"
+#include "model/launchblocks.h"
+#include "platform/recfile.h"
+
+namespace osk {
+
+namespace {
+
+constexpr std::array<std::string_view, 3> kStatusText = {"CLOSED", "OPEN  ", "OPEN  "};
+constexpr std::array<std::string_view, 3> kFluidText = {" NONE ", " GAS  ", "WATER "};
+
+std::string_view statusText(int v) { return kStatusText[static_cast<std::size_t>(std::clamp(v, 0, 2))]; }
+std::string_view fluidText(int v) { return kFluidText[static_cast<std::size_t>(std::clamp(v, 0, 2))]; }
+
+// Valve-flooded members of structure s.
+int valveMembers(int s) {
+    int n = 0;
+    for (int m = 1; m <= floodedMemberCount(s); ++m)
+        if (ICFPAR(1, floodGroupMember(1, s, m)) == 2) ++n;
+    return n;
+}
+
+// One member record as read back.
+struct MemberRecord {
+    int member = 0;
+    FixedText<5> name;
+    double percent = 0.0, mass = 0.0, depth = 0.0, pressure = 0.0;
+    double rate[2] = {}, velocity[2] = {}, differential[2] = {}, external[2] = {};
+    FixedText<6> status[2], fluid[2];
+};
+
+void reportHeading(int lu) {
+    PAGHDR();
+    rf::writeLine(lu, "");
+    rf::writeLine(lu, std::string(20, ' ') +
+                          " * * * * T I M E   H I S T O R Y   O F   V A L V E   F L O O"
+                          "D E D   M E M B E R S * * * *");
+    std::string rule(28, ' ');
+    for (int i = 0; i < 37; ++i) rule += " -";
+    rf::writeLine(lu, rule);
+    rf::writeLine(lu, "");
+    const std::string dashes = " " + std::string(130, '-');
+    rf::writeLine(lu, dashes);
+    rf::writeLine(lu, "   TIME  RECORD STRUC  MEMBER MEMBER %FLOODED  MASS    DISTA"
+                      "NCE   ABSOLUTE   F L O O D   V A L V E  (1) / V E N T   V A "
+                      "L V E (2)");
+    rf::writeLine(lu, "  (SECS) NUMBER NUMBER NUMBER NAME            FLOODED  FROM "
+                      "FREE    GAS       FLOOD   FLOOD  DIFFERENTIAL  EXTERNAL  STA"
+                      "TUS  FLUID");
+    rf::writeLine(lu, "                                                       SURFA"
+                      "CE    PRESSURE    RATE   VELOCITY  PRESSURE    PRESSURE     "
+                      "    FLOWING");
+    rf::writeLine(lu, dashes);
+}
+
+}  // namespace
+
+void VTUBWR(int ISTR, int IREC) {
+    if (TSTEP.STAGE != 0 || floodedMemberCount(ISTR) == 0) return;
+    const int lu = IOUNIT.NSD12;
+    rf::writeRecord(lu, {TSTEP.TIMNOW, IREC, ISTR});
+    for (int m = 1; m <= floodedMemberCount(ISTR); ++m) {
+        const int j = floodGroupMember(1, ISTR, m);
+        if (ICFPAR(1, j) != 2) continue;
+        const double tvol = CFPROP(1, j);
+        rf::writeRecord(lu, {j, FLDNAM(j), tvol != 0.0 ? 100.0 * RCFVAR(21, j) / tvol : 0.0, RCFVAR(22, j),
+                             -CFZPOS(1, j), RCFVAR(24, j), RCFVAR(15, j), RCFVAR(13, j), RCFVAR(7, j), RCFVAR(9, j),
+                             statusText(VLVSTA(1, j)), fluidText(VLVSTA(2, j)), RCFVAR(16, j), RCFVAR(14, j),
+                             RCFVAR(8, j), RCFVAR(10, j), statusText(VLVSTA(3, j)), fluidText(VLVSTA(4, j))});
+    }
+}
+
+void VTUBPR() {
+    if (valveMembers(1) + valveMembers(2) + valveMembers(3) == 0) return;
+    const int lu = IOUNIT.LPRINT, in = IOUNIT.NSD12;
+    if (traceLevel("VTUBPR") >= 1) traceHeading("VTUBPR");
+    rf::rewind(in);
+    const int interval = std::max(1, static_cast<int>(PRSEL.NPREV));
+    int lines = 99;
+    int steps = 0, lastRecord = 0;
+    for (;;) {
+        double time = 0.0;
+        int record = 0, structure = 0;
+        if (rf::readRecord(in, {time, record, structure}) != rf::kOk) break;
+        if (steps == 0 || record != lastRecord) {
+            if (++steps > TSTEP.NSTEPS) break;
+            lastRecord = record;
+        }
+        if (structure < 1 || structure > 3) break;
+        const int members = valveMembers(structure);
+        bool ok = true;
+        for (int i = 1; i <= members; ++i) {
+            MemberRecord r;
+            if (rf::readRecord(in, {r.member, r.name, r.percent, r.mass, r.depth, r.pressure, r.rate[0], r.velocity[0],
+                                    r.differential[0], r.external[0], r.status[0], r.fluid[0], r.rate[1],
+                                    r.velocity[1], r.differential[1], r.external[1], r.status[1], r.fluid[1]}) != rf::kOk) {
+                ok = false;
+                break;
+            }
+            if (lines >= 50) {
+                reportHeading(lu);
+                lines = 0;
+            }
+            if ((record - 1) % interval != 0) continue;
+            lines += 3;
+            rf::writeLine(lu, "");
+            if (lines == 3 || i == 1) {
+                rf::write(lu, "(1X,F7.2,I7,I5,I8,2X,A5,F9.2,1P,E10.3,0P,F8.2,1P,E13.4,0P,F8.2,F9.2,1P,2E12.4,2(1X,A6))",
+                          {time, record, structure, r.member, r.name, r.percent, r.mass, r.depth, r.pressure, r.rate[0],
+                           r.velocity[0], r.differential[0], r.external[0], r.status[0], r.fluid[0]});
+            } else {
+                rf::write(lu, "(20X,I8,2X,A5,F9.2,1P,E10.3,0P,F8.2,1P,E13.4,0P,F8.2,F9.2,1P,2E12.4,2(1X,A6))",
+                          {r.member, r.name, r.percent, r.mass, r.depth, r.pressure, r.rate[0], r.velocity[0],
+                           r.differential[0], r.external[0], r.status[0], r.fluid[0]});
+            }
+            rf::write(lu, "(75X,F8.2,F9.2,1P,2E12.4,2(1X,A6))",
+                      {r.rate[1], r.velocity[1], r.differential[1], r.external[1], r.status[1], r.fluid[1]});
+        }
+        if (!ok) break;
+    }
+}
+
+}  // namespace osk

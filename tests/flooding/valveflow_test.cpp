@@ -1,0 +1,465 @@
+// Valve flows of valve-flooded members: the quasi-steady and pumping equilibria
+// against the flows they balance, the valve events, the regimes and their
+// whole-step solutions (the water-only one against Boyle's law as the entrapped
+// air of the flotation analysis finds it), the warnings, and the valve-flooding
+// history with its report, decoded by an independent reader.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "flooding/compartments.h"
+#include "jobcontrol/catalogues.h"
+#include "launch_flood_fixture.h"
+
+namespace osk::floodtest {
+namespace {
+
+using namespace launchflood;
+
+const double kPi32 = static_cast<double>(3.141592f);
+
+class ValveFlow : public FloodStep {
+protected:
+    void SetUp() override {
+        FloodStep::SetUp();
+        TSTEP.DT(4) = 1.0;
+    }
+    // Member k's valves: flood valve wall and pipe end, diameter, loss; the vent
+    // valve likewise (none when vd is 0); gas density.
+    void valves(int k, const std::array<double, 3>& fw, const std::array<double, 3>& fp, double fd, double fl,
+                const std::array<double, 3>& vw, const std::array<double, 3>& vp, double vd, double vl,
+                double densg = 1.2224455) {
+        for (int i = 1; i <= 3; ++i) {
+            cfcoor(i, 3, k) = fw[static_cast<std::size_t>(i - 1)];
+            cfcoor(i, 4, k) = fp[static_cast<std::size_t>(i - 1)];
+            cfcoor(i, 5, k) = vw[static_cast<std::size_t>(i - 1)];
+            cfcoor(i, 6, k) = vp[static_cast<std::size_t>(i - 1)];
+        }
+        CFPROP(9, k) = densg;
+        CFPROP(10, k) = fd;
+        CFPROP(11, k) = fl;
+        CFPROP(12, k) = vd;
+        CFPROP(13, k) = vl;
+        ICFPAR(4, k) = vd > 0.0 ? 1 : 0;
+        FLDNAM(k) = "VM00" + std::to_string(k - 1);
+    }
+    // A horizontal member at z = -10 (D 1, L 10) with both valves: the flood valve
+    // at the bottom with its pipe end level with it, the vent valve at the top with
+    // its pipe end 1 above the water; both open.
+    int standard() {
+        member(2, {0, 0, -10}, {10, 0, -10}, 1.0);
+        const int k = members_;
+        valves(k, {5, 0, -10.5}, {5, 0, -10.5}, 0.2, 1.0, {5, 0, -9.5}, {5, 0, 1}, 0.1, 1.5);
+        VLVSTA(1, k) = VLVSTA(3, k) = 1;
+        return k;
+    }
+    void subStep() {
+        FLDSUB.ISUB = 1;
+        TSTEP.STAGE = 0;
+        CFBOPV();
+    }
+    void stage() {
+        FLDSUB.ISUB = 0;
+        TSTEP.STAGE = 0;
+        CFBOPV();
+    }
+};
+
+// Flood valve D 0.2, loss 1.0 (water); vent valve D 0.1, loss 1.5 (gas); the
+// internal surface 5 m down.  The quasi-steady pressure makes the water through
+// the flood valve equal the gas through the vent valve at the inner pressure.
+TEST_F(ValveFlow, QuasiSteadyPressure) {
+    const double avw = kPi32 / 4.0 * 0.04, avg = kPi32 / 4.0 * 0.01;
+    const double ps = kPatm + kRho * kG * 5.0;
+    const flood::QuasiSteady q = flood::quasiSteadyPressure(avg, 1.5, avw, 1.0, 1.2224455, kRho, kPatm, ps, kPatm);
+    EXPECT_NEAR(q.K, 0.05724623, 1e-8);
+    EXPECT_NEAR(q.pressure, 102753.22, 0.01);
+    EXPECT_NEAR(q.pressure / kPatm, 1.0140914, 1e-7);
+    EXPECT_LE(q.steps, 20);
+    // The oracle: water in through the flood valve, V = sqrt(2 (Ps - p) / (CL rho));
+    // gas out through the vent valve at the mean pressure, as volume at p.
+    const double p = q.pressure, mean = (kPatm + p) / 2.0;
+    const double water = avw * std::sqrt(2.0 * (ps - p) / (1.0 * kRho));
+    const double vg = std::sqrt(2.0 * (p - kPatm) / (1.5 * 1.2224455 * mean / kPatm));
+    const double gas = avg * vg * mean / p;
+    EXPECT_NEAR(water, 0.3067102, 1e-7);
+    EXPECT_NEAR(gas / water, 1.0, 1e-9);
+    EXPECT_NEAR(q.wflowp, water, 1e-9);
+    EXPECT_NEAR(-q.gflowp * kPatm / p, water, 1e-9);
+    EXPECT_NEAR(q.wvelp, q.wflowp / avw, 1e-12);
+    // Equal pressures: a = b, no step and x = a at once.
+    const flood::QuasiSteady e = flood::quasiSteadyPressure(avg, 1.5, avw, 1.0, 1.2224455, kRho, kPatm, kPatm, kPatm);
+    EXPECT_EQ(e.steps, 1);
+    EXPECT_NEAR(e.pressure, kPatm, 1e-6);
+    // Far apart: never more than 20 steps, the root between the two.
+    for (const double depth : {0.01, 50.0, 3000.0}) {
+        const double s = kPatm + kRho * kG * depth;
+        const flood::QuasiSteady f = flood::quasiSteadyPressure(avg, 1.5, avw, 1.0, 1.2224455, kRho, kPatm, s, kPatm);
+        EXPECT_LE(f.steps, 20);
+        EXPECT_GE(f.pressure, kPatm * (1.0 - 1e-12));
+        EXPECT_LE(f.pressure, s * (1.0 + 1e-12));
+    }
+    // No gas valve area: nothing.
+    EXPECT_EQ(flood::quasiSteadyPressure(0.0, 1.5, avw, 1.0, 1.2, kRho, kPatm, ps, kPatm).pressure, 0.0);
+}
+
+// The same member in a sub-step: gas out through the vent, water in through the
+// flood valve, so the equilibrium pressure is the quasi-steady one; without a vent
+// valve there is none.
+TEST_F(ValveFlow, EquilibriumPressureOfTheMember) {
+    const int k = standard();
+    RCFVAR(1, k) = 0.5 * CFPROP(1, k);
+    RCFVAR(3, k) = 0.5 * 1.2;  // PINT = 1.2 PATM
+    CFZPOS(1, k) = -5.0;
+    VLVSTA(2, k) = 2;
+    VLVSTA(4, k) = 1;
+    subStep();
+    EXPECT_NEAR(RCFVAR(6, k), 1.2 * kPatm, 1e-6);
+    EXPECT_LT(RCFVAR(17, k), 0.0);
+    EXPECT_GT(RCFVAR(18, k), 0.0);
+    EXPECT_NEAR(RCFVAR(25, k), 102753.22, 0.01);
+    EXPECT_EQ(RCFVAR(26, k), kPatm);  // the gas passes at atmospheric pressure
+    EXPECT_NEAR(CFZPOS(2, k), -10.5, 1e-12);
+    EXPECT_NEAR(CFZPOS(5, k), 1.0, 1e-12);
+    // The flood valve's flow: the full pipe's drop.
+    const double dp = kPatm + kRho * kG * 10.5 - (1.2 * kPatm + kRho * kG * 5.5);
+    EXPECT_NEAR(RCFVAR(11, k), dp, 1e-6);
+    EXPECT_NEAR(RCFVAR(13, k), std::sqrt(2.0 * dp / kRho), 1e-9);
+    EXPECT_EQ(VLVSTA(1, k), 2);
+    EXPECT_EQ(VLVSTA(3, k), 1);
+    again();
+    const int m = standard();
+    ICFPAR(4, m) = 0;
+    RCFVAR(1, m) = 0.5 * CFPROP(1, m);
+    RCFVAR(3, m) = 0.6;
+    CFZPOS(1, m) = -5.0;
+    VLVSTA(2, m) = 2;
+    subStep();
+    EXPECT_EQ(RCFVAR(25, m), 0.0);
+}
+
+TEST_F(ValveFlow, PumpingEquilibria) {
+    // Rate 0.05 through a flood valve of D 0.2, loss 1.0, no water column: the exact root.
+    const double av1 = kPi32 / 4.0 * 0.04;
+    const double u = 0.05 * kPatm / av1, c = 0.5 * kRho * 1.0 * u * u;
+    double perror = 1.0;
+    EXPECT_NEAR(flood::pumpingRatePressure(c, 0.0, perror), 23709.57, 0.01);
+    EXPECT_EQ(perror, 0.0);
+    // With a water column five Newton steps, no more, come close to the root.
+    const double pn = kPatm + kRho * kG * 5.0;
+    const double p = flood::pumpingRatePressure(c, pn, perror);
+    EXPECT_NEAR((p * p * p - pn * p * p - c) / (p * p * p), 0.0, 1e-8);
+    EXPECT_GT(perror, 0.0);
+    EXPECT_LT(perror, 1e-4);
+    // Pumping pressure: the root of its equation.
+    const double kp = 0.3, dpfree = 2000.0, gpres = 2.5 * kPatm;
+    const double q = flood::pumpingPressure(kp, pn, dpfree, gpres, kPatm);
+    EXPECT_NEAR(kp * q * q * (q - pn) / kPatm + (q + dpfree) * (q + dpfree) - gpres * gpres, 0.0, 1e-6 * gpres * gpres);
+
+    // A pumping pressure at or below the outside pressure at the vent valve: none.
+    const int k = standard();
+    RCFPAR(7, k) = kPatm + kRho * kG * 9.5;  // exactly the pressure at the vent's wall node
+    RCFVAR(1, k) = 0.5 * CFPROP(1, k);
+    RCFVAR(3, k) = 0.5;
+    CFZPOS(1, k) = -10.0;
+    VLVSTA(2, k) = 2;
+    VLVSTA(4, k) = 1;
+    subStep();
+    EXPECT_EQ(RCFVAR(25, k), 0.0);
+    EXPECT_EQ(RCFVAR(26, k), kPatm);
+    // Above it the pump delivers: a pumping equilibrium and EPINT := GPRES - DPFREE.
+    RCFPAR(7, k) = 2.0 * kPatm;
+    subStep();
+    EXPECT_GT(RCFVAR(25, k), 0.0);
+    EXPECT_NEAR(RCFVAR(26, k), 2.0 * kPatm, 1e-6);  // no water above the vent valve
+    // A pump that delivers below the no-flow pressure drives no water out: the
+    // whole step stays finite.
+    RCFPAR(7, k) = kPatm + kRho * kG * 9.6;
+    for (const bool inStage : {false, true}) {
+        if (inStage) stage();
+        else subStep();
+        EXPECT_GT(RCFVAR(25, k), 0.0);
+        EXPECT_LT(RCFVAR(25, k), kPatm + kRho * kG * 10.0);
+        for (int i = 1; i <= 26; ++i) EXPECT_TRUE(std::isfinite(RCFVAR(i, k))) << i;
+    }
+}
+
+TEST_F(ValveFlow, ValveEvents) {
+    const int k = standard();
+    VLVSTA(1, k) = 0;
+    RCFVAR(1, k) = 0.5 * CFPROP(1, k);
+    RCFVAR(3, k) = 0.5;
+    CFZPOS(1, k) = -10.0;
+    VLVSTA(2, k) = 2;
+    FLDTAB.NVLVEV = 2;
+    FLDTAB.VLVTIM(1) = 10.0, FLDTAB.VLVMEM(1) = k, FLDTAB.VLVNUM(1) = 0, FLDTAB.VLVNEW(1) = 1;
+    FLDTAB.VLVTIM(2) = 20.0, FLDTAB.VLVMEM(2) = k, FLDTAB.VLVNUM(2) = 0, FLDTAB.VLVNEW(2) = 0;
+    struct Case {
+        double t;
+        bool open;
+    } cases[] = {{5.0, false}, {9.4, false}, {9.6, true}, {10.0, true}, {15.0, true}, {19.4, true}, {20.0, false}, {25.0, false}};
+    for (const Case& c : cases) {
+        TSTEP.TIMNOW = c.t;
+        subStep();
+        EXPECT_EQ(VLVSTA(1, k) != 0, c.open) << c.t;
+    }
+}
+
+// Vertical member, inner diameter 1 ft, 10 ft long, closed top at z = 0, full of
+// gas; the flood valve at the bottom (D 0.4, loss 1.0, pipe end level with it)
+// opens at 0 s; one step of 1 s.  The water rises until the gas holds it: the
+// same state as the entrapped air of the flotation analysis.
+TEST_F(ValveFlow, WaterOnlySolution) {
+    JOBCOM.NUNITS = 1;
+    MODCON.RHOW = static_cast<double>(1.988f);
+    MODCON.GRAVTY = static_cast<double>(32.2f);
+    const double patm = static_cast<double>(2116.224f);
+    FLDCON(3) = patm;
+    FLDCON(4) = 1100.0;
+    MATTAB.MATP1(water_) = MODCON.RHOW;
+    const int e = member(2, {0, 0, -10}, {0, 0, 0}, 1.0);
+    const int k = members_;
+    CFPROP(8, k) = MODCON.RHOW;
+    valves(k, {0, 0, -10}, {0, 0, -10}, 0.4, 1.0, {0, 0, 0}, {0, 0, 0}, 0.0, 0.0, 0.00237);
+    RCFVAR(1, k) = 0.0;
+    RCFVAR(3, k) = 1.0;
+    FLDTAB.NVLVEV = 1;
+    FLDTAB.VLVTIM(1) = 0.0, FLDTAB.VLVMEM(1) = k, FLDTAB.VLVNUM(1) = 0, FLDTAB.VLVNEW(1) = 1;
+    TSTEP.TIMNOW = 0.0;
+    int code = 0;
+    CFVTUB(1, 1, e, code);
+    stage();
+    const double tvol = CFPROP(1, k);
+    EXPECT_EQ(VLVSTA(8, k), 1);
+    EXPECT_NEAR(100.0 * RCFVAR(1, k) / tvol, 19.54107, 1e-5);
+    EXPECT_NEAR(RCFVAR(1, k), 1.534751, 1e-6);
+    EXPECT_NEAR(RCFVAR(6, k) / patm, 1.242870, 1e-6);
+    EXPECT_NEAR(RCFVAR(18, k), 1.534751, 1e-6);
+    EXPECT_NEAR(RCFVAR(15, k), 1.534751, 1e-6);  // the valve's rate scaled to it
+    EXPECT_EQ(VLVSTA(2, k), 2);
+    // Boyle: the gas holds the whole volume at PATM, its part at PINT.
+    EXPECT_NEAR(RCFVAR(6, k) * (tvol - RCFVAR(1, k)), patm * tvol, 1e-6 * patm * tvol);
+    // The entrapped air of the same tube in the flotation analysis.
+    JOBCOM.IPROG = 2;
+    ELMTAB.ELEM(6, e) = model::kETUB;
+    FLTPFL(k) = 100.0;
+    double pratm = 0.0, pctfl = 0.0;
+    ENTRAP(1, e, pratm, pctfl);
+    EXPECT_NEAR(pctfl, 19.4663, 1e-4);
+    EXPECT_LT(std::fabs(pctfl - 100.0 * RCFVAR(1, k) / tvol), 1.0);
+}
+
+// The air-only and quasi-steady solutions over a long step reach their
+// equilibrium and finish the member; over a short one they leave it to the
+// sub-steps.
+TEST_F(ValveFlow, WholeStepSolutions) {
+    for (const double dt : {10.0, 0.001}) {
+        SCOPED_TRACE(dt);
+        const bool reached = dt > 1.0;
+        // Air only: the flood valve closed, gas drawn in through the vent valve
+        // until the member holds its air space at atmospheric pressure.
+        again();
+        TSTEP.DT(4) = dt;
+        int k = standard();
+        VLVSTA(1, k) = 0;
+        const double tvol = CFPROP(1, k);
+        RCFVAR(1, k) = 0.5 * tvol;
+        RCFVAR(3, k) = 0.49;
+        int code = 0;
+        CFVTUB(1, 1, floodedMemberElement(1, 1), code);
+        stage();
+        EXPECT_EQ(VLVSTA(4, k), 1);
+        EXPECT_EQ(RCFVAR(18, k), 0.0);
+        EXPECT_EQ(VLVSTA(8, k), reached ? 1 : 0);
+        if (reached) {
+            EXPECT_EQ(RCFVAR(6, k), kPatm);
+            EXPECT_NEAR(RCFVAR(3, k), 0.5, 1e-12);
+            EXPECT_NEAR(RCFVAR(17, k), tvol * 0.01 / dt, 1e-12);
+            EXPECT_NEAR(RCFVAR(16, k), RCFVAR(17, k), 1e-12);
+        } else {
+            EXPECT_EQ(RCFVAR(3, k), 0.49);
+            EXPECT_NEAR(RCFVAR(6, k), 0.98 * kPatm, 1e-6);
+        }
+
+        // Gas out through the vent valve, water in through the flood valve: the
+        // quasi-steady pressure with its flows for the whole step.
+        again();
+        TSTEP.DT(4) = dt;
+        k = standard();
+        RCFVAR(1, k) = 0.5 * tvol;
+        RCFVAR(3, k) = 0.6;  // PINT = 1.2 PATM
+        CFVTUB(1, 1, floodedMemberElement(1, 1), code);
+        stage();
+        EXPECT_EQ(VLVSTA(2, k), 2);
+        EXPECT_EQ(VLVSTA(4, k), 1);
+        EXPECT_LT(RCFVAR(17, k) * RCFVAR(18, k), 0.0);
+        const double qpintp = RCFVAR(25, k);
+        EXPECT_GT(qpintp, kPatm);
+        EXPECT_EQ(VLVSTA(8, k), reached ? 1 : 0);
+        if (reached) {
+            EXPECT_EQ(RCFVAR(6, k), qpintp);
+            // Boyle at the new state, and the stored rates those of the equilibrium.
+            EXPECT_NEAR(RCFVAR(6, k) * (tvol - RCFVAR(1, k)), kPatm * RCFVAR(3, k) * tvol, 1e-6 * kPatm * tvol);
+            EXPECT_NEAR(RCFVAR(1, k), std::min(tvol, 0.5 * tvol + RCFVAR(18, k) * dt), 1e-9);
+            EXPECT_EQ(RCFVAR(15, k), RCFVAR(18, k));
+            EXPECT_EQ(RCFVAR(16, k), RCFVAR(17, k));
+            EXPECT_NEAR(-RCFVAR(17, k) * kPatm / qpintp, RCFVAR(18, k), 1e-9);
+        } else {
+            EXPECT_NEAR(RCFVAR(6, k), 1.2 * kPatm, 1e-6);
+        }
+        // A finished member is left alone by the sub-steps (its rates of the pass are 0).
+        const double wvol = RCFVAR(1, k), pint = RCFVAR(6, k);
+        subStep();
+        if (reached) {
+            EXPECT_EQ(RCFVAR(1, k), wvol);
+            EXPECT_EQ(RCFVAR(6, k), pint);
+            EXPECT_EQ(RCFVAR(18, k), 0.0);
+        }
+    }
+}
+
+TEST_F(ValveFlow, Regimes) {
+    // Nearly full with water flowing in: full and finished.
+    int k = standard();
+    const double tvol = CFPROP(1, k);
+    RCFVAR(1, k) = tvol;
+    RCFVAR(3, k) = 0.0;
+    CFZPOS(1, k) = -9.5;
+    stage();
+    EXPECT_EQ(VLVSTA(8, k), 1);
+    EXPECT_EQ(RCFVAR(1, k), tvol);
+    EXPECT_EQ(RCFVAR(3, k), 0.0);
+    for (int i = 13; i <= 18; ++i) EXPECT_EQ(RCFVAR(i, k), 0.0) << i;
+    EXPECT_EQ(RCFVAR(21, k), tvol);
+    EXPECT_EQ(VLVSTA(2, k), 0);
+
+    // Gas and water both in, overshooting atmospheric pressure within the step:
+    // the rates scaled so that the step ends 1.0E-6 beyond it.
+    again();
+    TSTEP.DT(4) = 10.0;
+    k = standard();
+    RCFVAR(1, k) = 0.3 * CFPROP(1, k);
+    RCFVAR(3, k) = 0.35;  // PINT = 0.5 PATM
+    int code = 0;
+    CFVTUB(1, 1, floodedMemberElement(1, 1), code);
+    stage();
+    EXPECT_EQ(VLVSTA(8, k), 1);
+    EXPECT_EQ(VLVSTA(2, k), 2);
+    EXPECT_EQ(VLVSTA(4, k), 1);
+    EXPECT_NEAR(RCFVAR(6, k) / kPatm, static_cast<double>(1.000001f), 1e-12);
+    EXPECT_GT(RCFVAR(17, k), 0.0);
+    EXPECT_GT(RCFVAR(18, k), 0.0);
+
+    // DP = 0: velocity 0, rate 1.0E-30, the status kept.
+    again();
+    k = standard();
+    CFPROP(1, k) = 8.0;
+    RCFVAR(1, k) = 4.0;
+    RCFVAR(3, k) = 0.5;  // PINT = PATM
+    CFZPOS(1, k) = 0.0;
+    VLVSTA(2, k) = 2;
+    VLVSTA(4, k) = 0;
+    VLVSTA(3, k) = 0;
+    subStep();
+    EXPECT_EQ(RCFVAR(11, k), 0.0);
+    EXPECT_EQ(RCFVAR(13, k), 0.0);
+    EXPECT_EQ(RCFVAR(15, k), 1.0E-30);
+    EXPECT_EQ(VLVSTA(1, k), 1);
+
+    // Gas leaving a member with no air left: velocity 0.
+    again();
+    k = standard();
+    RCFVAR(1, k) = CFPROP(1, k);
+    RCFVAR(3, k) = 0.0;
+    CFZPOS(1, k) = -9.5;
+    VLVSTA(2, k) = 0;
+    VLVSTA(4, k) = 1;
+    subStep();
+    EXPECT_GT(RCFVAR(6, k), kPatm);
+    EXPECT_LT(RCFVAR(12, k), 0.0);  // the drop drives gas out
+    EXPECT_EQ(RCFVAR(14, k), 0.0);
+}
+
+TEST_F(ValveFlow, WarningsOncePerMemberAndValve) {
+    // Pumping asked for with the flood valve closed: one warning, nothing passes the vent.
+    int k = standard();
+    VLVSTA(1, k) = 0;
+    RCFPAR(7, k) = 3.0 * kPatm;
+    RCFVAR(1, k) = 0.5 * CFPROP(1, k);
+    RCFVAR(3, k) = 0.5;
+    CFZPOS(1, k) = -10.0;
+    const int before = NWARN;
+    for (int i = 0; i < 3; ++i) stage();
+    EXPECT_EQ(NWARN, before + 1);
+    EXPECT_EQ(VLVSTA(5, k) % 10, 1);
+    EXPECT_EQ(RCFVAR(16, k), 0.0);
+    EXPECT_EQ(count(" **** ANALYSIS WARNING **** CANNOT START PUMPING ON VALVE MEMBER VM000 - FLOOD VALVE CLOSED"), 1);
+    // Gas leaving faster than half the speed of sound through the vent valve.
+    again();
+    k = standard();
+    FLDCON(4) = 335.12;
+    VLVSTA(1, k) = 0;
+    RCFVAR(1, k) = 0.5 * CFPROP(1, k);
+    RCFVAR(3, k) = 20.0;  // 40 atmospheres
+    CFZPOS(1, k) = -10.0;
+    const int warned = NWARN;
+    for (int i = 0; i < 3; ++i) stage();
+    EXPECT_EQ(NWARN, warned + 1);
+    EXPECT_EQ(VLVSTA(5, k) / 100 % 10, 1);
+    EXPECT_GT(-RCFVAR(14, k), 0.5 * 335.12);
+    EXPECT_EQ(count(" **** ANALYSIS WARNING **** VENT VALVE GAS VELOCITY ON MEMBER VM000 EXCEEDS MACH .5 WHEN LOSS"
+                    " COEFFICIENTS ARE NOT CONSTANT"),
+              1);
+}
+
+}  // namespace
+}  // namespace osk::floodtest
+
+namespace osk::floodtest {
+namespace {
+
+// Every routine's trace at its deepest level writes its labelled values.
+TEST_F(ValveFlow, TracesWriteTheirValues) {
+    struct Case {
+        const char* routine;
+        std::vector<const char*> labels;
+    } cases[] = {
+        {"CFVTUB", {" *CFVTUB  *", " MODE ISTR IELEM ICODE J", " XDEP YVOL", " ITER LEVEL VOL RVOL ERN", " TUBE", " Z-BOUNDS",
+                    " LEVEL VOL RVOL", " CENB"}},
+        {"CFTUBE", {" *CFTUBE  *", " ICODE PFL VT VW", " CENTRE", " B2 XYZ", " XITS", " MASS IXX IYY IZZ", " HSTF+W"}},
+        {"CFBOPV", {" *CFBOPV  *", " NSTRUC ITIME STAGE ISUB", " MEMBER WVOL AIRF PINT G W QPINTP", " K PEXT12 PS QPINTP STEPS"}},
+        {"CFIINV", {" *CFIINV  *", " PASS ISUB TIMSUB", " MEMBER TVOL WVOL AIRF PINT PNFLOW", " FLOWMN FLOWMX W",
+                    " MEMBER WVOL WMAS AIRF G W"}},
+        {"CFINTE", {" *CFINTE  *", " NSTRUC ITIME STAGE TIMNOW"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.routine);
+        again();
+        const int k = standard();
+        member(0, {0, 3, -10}, {10, 3, -9}, 1.0);
+        RCFVAR(1, k) = 0.5 * CFPROP(1, k);
+        RCFVAR(3, k) = 0.6;
+        RCFVAR(1, k + 1) = 0.3 * CFPROP(1, k + 1);
+        trace(c.routine, 4);
+        int code = 0;
+        CFVTUB(0, 1, floodedMemberElement(1, 1), code);
+        CFTUBE(1, floodedMemberElement(1, 2), code, 2);
+        stage();
+        FLDSUB.DTSUB = 0.1;
+        FLDSUB.ISUB = 1;
+        VLVSTA(8, k) = 0;
+        CFIINV();
+        TSTEP.STAGE = 0;
+        CFINTE();
+        const std::string log = traced();
+        for (const char* label : c.labels) EXPECT_NE(log.find(label), std::string::npos) << label << "\n" << log;
+    }
+}
+
+}  // namespace
+}  // namespace osk::floodtest

@@ -1,0 +1,211 @@
+// The valve-flooding history: the records as an independent reader decodes them,
+// and the report with its print interval, paging, golden lines (gfortran's output
+// of the same edit descriptors) and several structures.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "launch_flood_fixture.h"
+#include "platform/recfile.h"
+
+namespace osk::floodtest {
+namespace {
+
+using namespace launchflood;
+
+const char* const kTitle = " * * * * T I M E   H I S T O R Y   O F   V A L V E   F L O O"
+                           "D E D   M E M B E R S * * * *";
+
+class ValveHistory : public FloodStep {
+protected:
+    void SetUp() override {
+        FloodStep::SetUp();
+        file_ = dir_ + "/valrec.bin";
+        reopen();
+    }
+    // The history file afresh on its scratch unit (also after a fresh run state).
+    void reopen() {
+        rf::close(44);
+        IOUNIT.NSD12 = 44;
+        ASSERT_EQ(rf::open(44, {.name = file_, .status = rf::OpenStatus::Unknown, .form = rf::Form::Unformatted}), rf::kOk);
+        rf::endfile(44);
+    }
+    // A valve member k of structure s named `name`, with the values of the report.
+    int valveMember(int s, const std::string& name) {
+        member(2, {0, 0, -10}, {10, 0, -10}, 1.0, s);
+        const int k = members_;
+        FLDNAM(k) = name;
+        return k;
+    }
+    // The state of the golden line.
+    void goldenState(int k) {
+        CFPROP(1, k) = 8.0;
+        RCFVAR(21, k) = 3.3;
+        RCFVAR(22, k) = 3219.5;
+        CFZPOS(1, k) = -6.75;
+        RCFVAR(24, k) = 112345.6;
+        RCFVAR(15, k) = 0.123;
+        RCFVAR(13, k) = -2.5;
+        RCFVAR(7, k) = 1500.25;
+        RCFVAR(9, k) = 101325.0;
+        RCFVAR(16, k) = -0.045;
+        RCFVAR(14, k) = -12.25;
+        RCFVAR(8, k) = -250.5;
+        RCFVAR(10, k) = 101325.0;
+        VLVSTA(1, k) = 2;
+        VLVSTA(2, k) = 2;
+        VLVSTA(3, k) = 1;
+        VLVSTA(4, k) = 1;
+    }
+    void quietState(int k) {
+        RCFVAR(21, k) = 0.0;
+        RCFVAR(22, k) = 0.0;
+        CFZPOS(1, k) = -10.0;
+        RCFVAR(24, k) = 101325.0;
+        RCFVAR(9, k) = 101325.0;
+    }
+    // Writes the records of steps 1..n for structures 1-3 in the predictor stage.
+    void steps(int n, int first = 1) {
+        TSTEP.STAGE = 0;
+        for (int i = 1; i <= n; ++i) {
+            TSTEP.TIMNOW = 1.5 + (i - 1) * 0.5;
+            for (int s = 1; s <= 3; ++s) VTUBWR(s, first + i - 1);
+        }
+        TSTEP.NSTEPS = n;
+    }
+    std::vector<std::string> report() {
+        VTUBPR();
+        return listing();
+    }
+    static int countLines(const std::vector<std::string>& lines, const std::string& text) {
+        int n = 0;
+        for (const auto& l : lines) n += l.find(text) != std::string::npos;
+        return n;
+    }
+    std::string file_;
+};
+
+// Two structures: the jacket with a control-flooded and a valve-flooded member,
+// the lead barge with a valve-flooded member; the corrector stage writes nothing.
+TEST_F(ValveHistory, RecordsDecodedByAnIndependentReader) {
+    if (std::system("python3 -c '' >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not available";
+    member(0, {0, 0, -10}, {10, 0, -10}, 1.0, 1);
+    const int a = valveMember(1, "VM001");
+    const int b = valveMember(2, "BARGE");
+    goldenState(a);
+    quietState(b);
+    VLVSTA(1, b) = 0;
+    steps(1, 7);
+    TSTEP.STAGE = 1;
+    VTUBWR(1, 7);
+    rf::close(IOUNIT.NSD12);
+    const std::string script = dir_ + "/decode.py";
+    std::ofstream(script) << R"(import struct, sys
+d = open(sys.argv[1], 'rb').read()
+i = 0
+while i < len(d):
+    n = struct.unpack_from('<i', d, i)[0]
+    rec = d[i + 4:i + 4 + n]
+    assert struct.unpack_from('<i', d, i + 4 + n)[0] == n
+    i += 8 + n
+    if n == 16:
+        print('H %.3f %d %d' % struct.unpack('<dii', rec))
+    elif n == 129:
+        v = struct.unpack('<i5s8d6s6s4d6s6s', rec)
+        print('M %d %s %s [%s|%s] %s [%s|%s]' % (v[0], v[1].decode(), ' '.join('%.6g' % x for x in v[2:10]),
+              v[10].decode(), v[11].decode(), ' '.join('%.6g' % x for x in v[12:16]), v[16].decode(), v[17].decode()))
+    else:
+        print('? %d' % n)
+)";
+    const std::string out = dir_ + "/decoded.txt";
+    ASSERT_EQ(std::system(("python3 " + script + " " + file_ + " > " + out).c_str()), 0);
+    std::ifstream in(out);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    const std::vector<std::string> expected = {
+        "H 1.500 7 1",
+        "M 2 VM001 41.25 3219.5 6.75 112346 0.123 -2.5 1500.25 101325 [OPEN  |WATER ] -0.045 -12.25 -250.5 101325 "
+        "[OPEN  | GAS  ]",
+        "H 1.500 7 2",
+        "M 3 BARGE 0 0 10 101325 0 0 0 101325 [CLOSED| NONE ] 0 0 0 0 [CLOSED| NONE ]",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+// Golden lines: the first member of a step in full, the next short.
+TEST_F(ValveHistory, FullAndShortLines) {
+    member(0, {0, 0, -10}, {10, 0, -10}, 1.0, 1);
+    member(0, {0, 0, -10}, {10, 0, -10}, 1.0, 1);
+    goldenState(valveMember(1, "VM002"));
+    quietState(valveMember(1, "VM003"));
+    steps(1, 7);
+    const std::vector<std::string> lines = report();
+    const std::vector<std::string> golden = {
+        "    1.50      7    1       3  VM002    41.25 3.220E+03    6.75   1.1235E+05    0.12    -2.50  1.5002E+03  1.0132E+05 OPEN   WATER ",
+        "                                                                              -0.04   -12.25 -2.5050E+02  1.0132E+05 OPEN    GAS  ",
+        "",
+        "                           4  VM003     0.00 0.000E+00   10.00   1.0132E+05    0.00     0.00  0.0000E+00  1.0132E+05 CLOSED  NONE ",
+        std::string(75, ' ') + "    0.00     0.00  0.0000E+00  0.0000E+00 CLOSED  NONE ",
+    };
+    ASSERT_GE(lines.size(), golden.size());
+    const std::vector<std::string> tail(lines.end() - static_cast<long>(golden.size()), lines.end());
+    EXPECT_EQ(tail, golden);
+    EXPECT_EQ(countLines(lines, kTitle), 1);
+    EXPECT_EQ(countLines(lines, "   TIME  RECORD STRUC  MEMBER MEMBER %FLOODED"), 1);
+    EXPECT_EQ(countLines(lines, std::string(28, ' ') + " - - -"), 1);
+}
+
+TEST_F(ValveHistory, PrintIntervalPagesAndStructures) {
+    // NPREV 5: records 1, 6 and 11 of twelve steps, each the first of its step.
+    quietState(valveMember(1, "VM000"));
+    PRSEL.NPREV = 5;
+    steps(12);
+    std::vector<std::string> lines = report();
+    EXPECT_EQ(countLines(lines, "VM000"), 3);
+    for (const char* record : {"      1    1       1  VM000", "      6    1       1  VM000", "     11    1       1  VM000"})
+        EXPECT_EQ(countLines(lines, record), 1) << record;
+
+    // Twenty members in one step: seventeen on the first page, three on the next.
+    again();
+    reopen();
+    for (int i = 0; i < 20; ++i) quietState(valveMember(1, "M" + std::to_string(1000 + i)));
+    steps(1);
+    const std::size_t before = listing().size();
+    lines = report();
+    lines.erase(lines.begin(), lines.begin() + static_cast<long>(before));
+    EXPECT_EQ(countLines(lines, kTitle), 2);
+    int onFirstPage = 0, pages = 0;
+    for (const auto& l : lines) {
+        if (l.find(kTitle) != std::string::npos) ++pages;
+        if (pages == 1 && l.find("  M1") != std::string::npos) ++onFirstPage;
+    }
+    EXPECT_EQ(onFirstPage, 17);
+    EXPECT_EQ(countLines(lines, "  M10"), 20);
+
+    // Valve members on two structures: both reported, each step's first in full.
+    again();
+    reopen();
+    member(0, {0, 0, -10}, {10, 0, -10}, 1.0, 1);
+    quietState(valveMember(1, "JACKT"));
+    quietState(valveMember(2, "BARGE"));
+    steps(2);
+    const std::size_t start = listing().size();
+    lines = report();
+    lines.erase(lines.begin(), lines.begin() + static_cast<long>(start));
+    EXPECT_EQ(countLines(lines, "      1    1       2  JACKT"), 1);
+    EXPECT_EQ(countLines(lines, "      1    2       3  BARGE"), 1);
+    EXPECT_EQ(countLines(lines, "      2    2       3  BARGE"), 1);
+
+    // Only control-flooded members: headers are written, nothing is reported.
+    again();
+    reopen();
+    member(0, {0, 0, -10}, {10, 0, -10}, 1.0, 1);
+    steps(3);
+    const std::size_t quiet = listing().size();
+    EXPECT_EQ(report().size(), quiet);
+}
+
+}  // namespace
+}  // namespace osk::floodtest
