@@ -54,4 +54,40 @@ int readFlotationRecord(int unit, FlotationRecord& r) {
     return status;
 }
 
+// ---------------------------------------------------------------- launch records
+
+int writeLaunchHeader(int unit, const LaunchHeader& h) {
+    return rf::writeRecord(unit, {h.startTime, static_cast<int>(h.steps), static_cast<int>(h.firstStep), h.dt,
+                                  std::span<const std::int32_t>(h.segmentSteps), std::span<const double>(h.segmentDt),
+                                  static_cast<int>(h.structures)});
+}
+
+int readLaunchHeader(int unit, LaunchHeader& h) {
+    int steps = 0, first = 0, structures = 0;
+    const int status = rf::readRecord(unit, {h.startTime, steps, first, h.dt, std::span<std::int32_t>(h.segmentSteps),
+                                             std::span<double>(h.segmentDt), structures});
+    h.steps = steps;
+    h.firstStep = first;
+    h.structures = structures;
+    return status;
+}
+
+bool launchHeaderInRange(const LaunchHeader& h) {
+    if (h.structures < 1 || h.structures > 3 || h.steps < 0) return false;
+    for (std::int32_t n : h.segmentSteps)
+        if (n < 0) return false;
+    return true;
+}
+
+int writeStepRecord(int unit, std::int32_t step, std::span<const double, kStepValues> values) {
+    return rf::writeRecord(unit, {static_cast<int>(step), std::span<const double>(values)});
+}
+
+int readStepRecord(int unit, std::int32_t& step, std::span<double, kStepValues> values) {
+    int number = 0;
+    const int status = rf::readRecord(unit, {number, std::span<double>(values)});
+    step = number;
+    return status;
+}
+
 }  // namespace osk::backing

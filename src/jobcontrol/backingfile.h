@@ -5,7 +5,9 @@
 // -1 end of file, positive an input/output error).
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 
 #include "platform/farray.h"
 #include "platform/fixedtext.h"
@@ -46,5 +48,37 @@ int readFlotationRecord(int unit, FlotationRecord& record);
 inline constexpr int kTitleHeaderBytes = 84;
 inline constexpr int kFlotationCountBytes = 32;
 inline constexpr int kFlotationRecordBytes = 360;
+
+// ---------------------------------------------------------------- launch records
+//
+// A launch run's file starts with the title header (record 1) and the launch
+// header below (record 2); step records, one per structure and step, may follow.
+
+inline constexpr int kLaunchSegments = 10;
+inline constexpr int kStepValues = 300;
+
+// Header record 2 of a launch run (148 bytes).
+struct LaunchHeader {
+    double startTime = 0.0;   // TIMNOW at the start of the analysis
+    std::int32_t steps = 0;   // NSTEPS
+    std::int32_t firstStep = 0;  // ITIME of the first step
+    double dt = 0.0;          // time step DT(4)
+    std::array<std::int32_t, kLaunchSegments> segmentSteps{};
+    std::array<double, kLaunchSegments> segmentDt{};
+    std::int32_t structures = 0;  // NSTRUC
+};
+int writeLaunchHeader(int unit, const LaunchHeader& header);
+int readLaunchHeader(int unit, LaunchHeader& header);
+// True when a header read from a file can stand for a launch run: 1 to 3
+// structures, no negative step count.
+bool launchHeaderInRange(const LaunchHeader& header);
+
+// One step record (2404 bytes): the step number and the 300 values of the
+// structure's time-history record.
+int writeStepRecord(int unit, std::int32_t step, std::span<const double, kStepValues> values);
+int readStepRecord(int unit, std::int32_t& step, std::span<double, kStepValues> values);
+
+inline constexpr int kLaunchHeaderBytes = 148;
+inline constexpr int kStepRecordBytes = 4 + 8 * kStepValues;
 
 }  // namespace osk::backing

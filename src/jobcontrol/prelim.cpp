@@ -1,12 +1,14 @@
 #include "jobcontrol/prelim.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "frame/files.h"
 #include "frame/textconv.h"
+#include "jobcontrol/backingfile.h"
 #include "jobcontrol/catalogues.h"
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/pagehead.h"
@@ -300,25 +302,19 @@ namespace {
 
 constexpr int kStreamUnitBase = 70;
 constexpr int kMaxStreamSteps = 1000000;
-constexpr int kStepReals = 82;
-constexpr int kSegments = 10;
+constexpr int kSegments = backing::kLaunchSegments;
 
-// Header of a stream's backing file.
+// Header of a stream's backing file, with the steps kept of it.
 struct StreamHeader {
-    int lead = 0;
-    FixedText<80> title;
-    double startTime = 0.0;
-    int steps = 0, firstStep = 0, extra = 0;
-    std::array<int, kSegments> counts{};
-    std::array<double, kSegments> stepSizes{};
-    int structures = 0;
+    backing::TitleHeader title;
+    backing::LaunchHeader launch;
     int low = 0, high = 0;  // kept steps
 };
 
 // Merged time segments: a step size that differs from the last segment's by a
 // relative 1.0E-5 or more opens a new one.  False when more than 10 are needed.
 struct MergedSegments {
-    std::array<int, kSegments> counts{};
+    std::array<std::int32_t, kSegments> counts{};
     std::array<double, kSegments> stepSizes{};
     int used = 0;
     bool add(double dt, int steps) {
@@ -351,23 +347,22 @@ bool readStreamHeader(int k, StreamHeader& h) {
         return false;
     }
     rf::rewind(unit);
-    bool ok = rf::readRecord(unit, {h.lead, h.title}) == rf::kOk &&
-              rf::readRecord(unit, {h.startTime, h.steps, h.firstStep, h.extra, std::span<int>(h.counts),
-                                    std::span<double>(h.stepSizes), h.structures}) == rf::kOk;
-    ok = ok && h.steps >= 0 && h.steps <= kMaxStreamSteps && h.structures >= 1 && h.structures <= 3 &&
-         std::abs(h.firstStep) <= kMaxStreamSteps;
-    for (int c : h.counts) ok = ok && c >= 0 && c <= kMaxStreamSteps;
+    bool ok = backing::readTitleHeader(unit, h.title) == rf::kOk &&
+              backing::readLaunchHeader(unit, h.launch) == rf::kOk && backing::launchHeaderInRange(h.launch);
+    const backing::LaunchHeader& l = h.launch;
+    ok = ok && l.steps <= kMaxStreamSteps && std::abs(l.firstStep) <= kMaxStreamSteps;
+    for (int c : l.segmentSteps) ok = ok && c <= kMaxStreamSteps;
     if (!ok) streamFailure(" HAS A DAMAGED HEADER", k);
     return ok;
 }
 
 // Step size of the i-th step (from 0) of a stream, by its segments.
-double stepSizeOf(const StreamHeader& h, int i) {
-    for (int j = 0; j < kSegments; ++j) {
-        if (i < h.counts[static_cast<std::size_t>(j)]) return h.stepSizes[static_cast<std::size_t>(j)];
-        i -= h.counts[static_cast<std::size_t>(j)];
+double stepSizeOf(const backing::LaunchHeader& h, int i) {
+    for (std::size_t j = 0; j < kSegments; ++j) {
+        if (i < h.segmentSteps[j]) return h.segmentDt[j];
+        i -= h.segmentSteps[j];
     }
-    return h.stepSizes[kSegments - 1];
+    return h.segmentDt[kSegments - 1];
 }
 
 void closeStreams(int n) {
@@ -398,7 +393,7 @@ void CKSTRM(int n, std::span<const int> ranges) {
         StreamHeader& h = streams[static_cast<std::size_t>(k - 1)];
         if (!readStreamHeader(k, h)) return closeStreams(k);
         for (std::size_t j = 0; j < kSegments; ++j)
-            if (!merged.add(h.stepSizes[j], h.counts[j])) {
+            if (!merged.add(h.launch.segmentDt[j], h.launch.segmentSteps[j])) {
                 MSGANL(1, 16);
                 return closeStreams(k);
             }
@@ -406,12 +401,12 @@ void CKSTRM(int n, std::span<const int> ranges) {
     for (int k = 1; k <= n; ++k) {
         StreamHeader& h = streams[static_cast<std::size_t>(k - 1)];
         const int given = ranges[static_cast<std::size_t>(2 * k - 2)];
-        h.low = given != 0 ? given : h.firstStep;
+        h.low = given != 0 ? given : h.launch.firstStep;
         const int last = ranges[static_cast<std::size_t>(2 * k - 1)];
-        h.high = last != 0 ? last : h.firstStep + h.steps - 1;
+        h.high = last != 0 ? last : h.launch.firstStep + h.launch.steps - 1;
         if (k > 1 && given == 0) {
-            const StreamHeader& before = streams[static_cast<std::size_t>(k - 2)];
-            if (h.firstStep != before.firstStep + before.steps) {
+            const backing::LaunchHeader& before = streams[static_cast<std::size_t>(k - 2)].launch;
+            if (h.launch.firstStep != before.firstStep + before.steps) {
                 rf::write(lp, "(A,I3,' AND',I3,A)", {" *** ERROR *** FILES ON STREAMS ", k - 1, k, " ARE NOT CONSECUTIVE-ABORT"});
                 ++IOUNIT.NFATAL;
                 return closeStreams(n);
@@ -423,12 +418,12 @@ void CKSTRM(int n, std::span<const int> ranges) {
     MergedSegments kept;
     int keptSteps = 0, structures = 2;
     for (const StreamHeader& h : streams) {
-        structures = std::min(structures, h.structures);
-        for (int i = 0; i < h.steps; ++i) {
-            const int step = h.firstStep + i;
+        structures = std::min(structures, h.launch.structures);
+        for (int i = 0; i < h.launch.steps; ++i) {
+            const int step = h.launch.firstStep + i;
             if (step < h.low || step > h.high) continue;
             ++keptSteps;
-            if (!kept.add(stepSizeOf(h, i), 1)) {
+            if (!kept.add(stepSizeOf(h.launch, i), 1)) {
                 MSGANL(1, 16);
                 return closeStreams(n);
             }
@@ -436,31 +431,35 @@ void CKSTRM(int n, std::span<const int> ranges) {
     }
 
     const StreamHeader& lead = streams.front();
-    const int backing = IOUNIT.NSD4;
-    rf::rewind(backing);
-    rf::writeRecord(backing, {lead.lead, lead.title});
-    rf::writeRecord(backing, {lead.startTime, keptSteps, lead.firstStep, lead.extra,
-                              std::span<const int>(kept.counts), std::span<const double>(kept.stepSizes), structures});
-    std::array<double, kStepReals> values{};
-    int next = lead.firstStep;
+    const int backingUnit = IOUNIT.NSD4;
+    rf::rewind(backingUnit);
+    backing::LaunchHeader joined = lead.launch;
+    joined.steps = keptSteps;
+    joined.segmentSteps = kept.counts;
+    joined.segmentDt = kept.stepSizes;
+    joined.structures = structures;
+    backing::writeTitleHeader(backingUnit, lead.title);
+    backing::writeLaunchHeader(backingUnit, joined);
+    std::array<double, backing::kStepValues> values{};
+    int next = lead.launch.firstStep;
     for (int k = 1; k <= n; ++k) {
         const StreamHeader& h = streams[static_cast<std::size_t>(k - 1)];
         const int unit = mfileStreamUnit(k);
-        for (int i = 0; i < h.steps; ++i) {
-            const int step = h.firstStep + i;
+        for (int i = 0; i < h.launch.steps; ++i) {
+            const int step = h.launch.firstStep + i;
             const bool keep = step >= h.low && step <= h.high;
-            for (int s = 1; s <= h.structures; ++s) {
-                int number = 0;
-                if (rf::readRecord(unit, {number, std::span<double>(values)}) != rf::kOk) {
+            for (int s = 1; s <= h.launch.structures; ++s) {
+                std::int32_t number = 0;
+                if (backing::readStepRecord(unit, number, values) != rf::kOk) {
                     streamFailure(" ENDS BEFORE ITS LAST STEP", k);
                     return closeStreams(n);
                 }
-                if (keep && s <= structures) rf::writeRecord(backing, {next, std::span<const double>(values)});
+                if (keep && s <= structures) backing::writeStepRecord(backingUnit, next, values);
             }
             if (keep) ++next;
         }
     }
-    rf::rewind(backing);
+    rf::rewind(backingUnit);
     closeStreams(n);
 }
 

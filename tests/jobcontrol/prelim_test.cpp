@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "jobcontrol/backingfile.h"
 #include "jobcontrol/catalogues.h"
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/prelim.h"
@@ -310,22 +311,23 @@ TEST_F(OldLayoutTest, InputEndingEarlyStopsQuietly) {
 // ---------------------------------------------------------------- MFILES
 
 // A stream's backing file: header records, then per step and structure a step
-// number and 82 reals (the first real holds the step number for checking).
+// number and 300 values (the first holds the step number for checking).
 void writeStream(int k, int firstStep, int steps, int structures, const std::vector<std::pair<int, double>>& segments) {
     const int unit = 90;
     ASSERT_EQ(rf::open(unit, {.name = mfileStreamName(k), .status = rf::OpenStatus::Unknown, .form = rf::Form::Unformatted}), 0);
-    std::array<int, 10> counts{};
+    std::array<std::int32_t, 10> counts{};
     std::array<double, 10> sizes{};
     for (std::size_t j = 0; j < segments.size(); ++j) std::tie(counts[j], sizes[j]) = segments[j];
-    rf::writeRecord(unit, {k, FixedText<80>("STREAM " + std::to_string(k))});
-    rf::writeRecord(unit, {10.0 * k, steps, firstStep, 0, std::span<const int>(counts), std::span<const double>(sizes),
-                           structures});
-    std::array<double, 82> values{};
+    backing::writeTitleHeader(unit, {FixedText<4>("S" + std::to_string(k)), FixedText<80>("STREAM " + std::to_string(k))});
+    backing::writeLaunchHeader(unit, {.startTime = 10.0 * k, .steps = steps, .firstStep = firstStep, .dt = 0.5 * k,
+                                      .segmentSteps = counts, .segmentDt = sizes, .structures = structures});
+    std::array<double, backing::kStepValues> values{};
     for (int i = 0; i < steps; ++i)
         for (int s = 1; s <= structures; ++s) {
             values[0] = firstStep + i;
             values[1] = s;
-            rf::writeRecord(unit, {firstStep + i, std::span<const double>(values)});
+            values[299] = -s;
+            backing::writeStepRecord(unit, firstStep + i, values);
         }
     rf::close(unit);
 }
@@ -358,32 +360,31 @@ TEST_F(MfilesTest, ConsecutiveStreamsAreJoinedWithTheirKeptSteps) {
     ASSERT_EQ(IOUNIT.NFATAL, 0);
 
     const int unit = IOUNIT.NSD4;
-    int lead = 0, steps = 0, first = 0, extra = 0, structures = 0;
-    FixedText<80> title;
-    double t0 = 0;
-    std::array<int, 10> counts{};
-    std::array<double, 10> sizes{};
-    ASSERT_EQ(rf::readRecord(unit, {lead, title}), 0);
-    ASSERT_EQ(rf::readRecord(unit, {t0, steps, first, extra, std::span<int>(counts), std::span<double>(sizes), structures}), 0);
-    EXPECT_EQ(lead, 1);
-    EXPECT_EQ(title.str(), "STREAM 1");
-    EXPECT_EQ(t0, 10.0);
-    EXPECT_EQ(steps, 5);  // steps 2, 3, 4 of stream 1 and 5, 6 of stream 2
-    EXPECT_EQ(first, 1);
-    EXPECT_EQ(structures, 2);
-    EXPECT_EQ(counts[0], 5);
-    EXPECT_EQ(sizes[0], 0.1);
-    EXPECT_EQ(counts[1], 0);
+    backing::TitleHeader title;
+    backing::LaunchHeader h;
+    ASSERT_EQ(backing::readTitleHeader(unit, title), 0);
+    ASSERT_EQ(backing::readLaunchHeader(unit, h), 0);
+    EXPECT_EQ(title.word.str(), "S1");
+    EXPECT_EQ(title.title.str(), "STREAM 1");
+    EXPECT_EQ(h.startTime, 10.0);
+    EXPECT_EQ(h.dt, 0.5);  // the lead stream's time step, read whole
+    EXPECT_EQ(h.steps, 5);  // steps 2, 3, 4 of stream 1 and 5, 6 of stream 2
+    EXPECT_EQ(h.firstStep, 1);
+    EXPECT_EQ(h.structures, 2);
+    EXPECT_EQ(h.segmentSteps[0], 5);
+    EXPECT_EQ(h.segmentDt[0], 0.1);
+    EXPECT_EQ(h.segmentSteps[1], 0);
     // Records renumbered from stream 1's first step; structure 3 of stream 2 dropped.
     const double expectedSteps[] = {2, 3, 4, 5, 6};
-    std::array<double, 82> values{};
+    std::array<double, backing::kStepValues> values{};
     for (int i = 0; i < 5; ++i)
         for (int s = 1; s <= 2; ++s) {
-            int number = 0;
-            ASSERT_EQ(rf::readRecord(unit, {number, std::span<double>(values)}), 0);
+            std::int32_t number = 0;
+            ASSERT_EQ(backing::readStepRecord(unit, number, values), 0);
             EXPECT_EQ(number, 1 + i);
             EXPECT_EQ(values[0], expectedSteps[i]);
             EXPECT_EQ(values[1], s);
+            EXPECT_EQ(values[299], -s);
         }
     int number = 0;
     EXPECT_EQ(rf::readRecord(unit, {number}), rf::kEndOfFile);
