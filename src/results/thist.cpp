@@ -10,6 +10,7 @@
 #include "jobcontrol/pagehead.h"
 #include "jobcontrol/runfiles.h"
 #include "launch/launchstate.h"
+#include "launch/records.h"
 #include "launch/resultsentries.h"
 #include "model/launchblocks.h"
 #include "model/strdat.h"
@@ -123,21 +124,9 @@ bool skip(int n) {
     return true;
 }
 
-struct NodeRecord {
-    int node = 0, structure = 0;
-    double time = 0.0;
-    double values[9] = {};
-};
-bool readNode(NodeRecord& r) {
-    return rf::readRecord(IOUNIT.NSD3, {r.node, r.structure, r.time, std::span<double>(r.values, 9)}) == rf::kOk;
-}
-struct BallastRecord {
-    double totals[4] = {};
-    double time = 0.0;
-};
-bool readBallast(BallastRecord& r) {
-    return rf::readRecord(IOUNIT.NSD3, {std::span<double>(r.totals, 4), r.time}) == rf::kOk;
-}
+// The records of the time-history scratch, in the layout the launch records write.
+bool readNode(NodeRecord& r) { return readNodeRecord(IOUNIT.NSD3, r) == rf::kOk; }
+bool readBallast(BallastRecord& r) { return readBallastRecord(IOUNIT.NSD3, r) == rf::kOk; }
 
 void headingsAB() {
     line(" ");
@@ -201,7 +190,7 @@ void THNDPR() {
         for (int n = 1; n <= nodes; ++n) {
             if (!readNode(rec)) return;
             if (!printed) continue;
-            const double* v = rec.values;
+            const double* v = rec.values.data();
             if (n == 1)
                 rf::write(IOUNIT.LPRINT, firstFmt,
                           {rec.time, userNode(rec.node), rec.structure, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]});
@@ -236,7 +225,7 @@ void THBAPR() {
         if (flooded(1)) {
             if (!readBallast(jacket)) return;
             line(" STRUCTURE ONE");
-            ballastLine(jacket.totals, jacket.time);
+            ballastLine(jacket.totals.data(), jacket.time);
             count += 2;
             if (count >= 48) {
                 line("1");
@@ -252,14 +241,14 @@ void THBAPR() {
             // barge at this step (each record's moments are about its own
             // structure's centre).
             double both[4];
-            for (int i = 0; i < 4; ++i) both[i] = jacket.totals[i] + barge.totals[i];
+            for (int i = 0; i < 4; ++i) both[i] = jacket.totals.data()[i] + barge.totals.data()[i];
             const auto step = static_cast<std::size_t>(r - 1);
             const double m1 = STRDAT.SMASS(1), m2 = STRDAT.SMASS(2);
             if (step < state.centreKnown.size() && state.centreKnown[step] != 0 && m1 + m2 != 0.0) {
                 const double* c = &state.centres[6 * step];
                 double cc[3];
                 for (int k = 0; k < 3; ++k) cc[k] = (m1 * c[k] + m2 * c[3 + k]) / (m1 + m2);
-                const double* t[2] = {jacket.totals, barge.totals};
+                const double* t[2] = {jacket.totals.data(), barge.totals.data()};
                 for (int s = 0; s < 2; ++s) {
                     const double w = t[s][0];
                     both[1] += w * (c[3 * s + 1] - cc[1]);
