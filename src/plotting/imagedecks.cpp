@@ -21,6 +21,7 @@
 #include "platform/recfile.h"
 #include "plotting/device.h"
 #include "plotting/drawing.h"
+#include "plotting/imagedriver.h"
 #include "plotting/pending.h"
 #include "plotting/plotcards.h"
 #include "plotting/plotdecks.h"
@@ -136,17 +137,6 @@ void readTitle() {
                                   k <= count ? pieces(static_cast<std::size_t>(k)).slice(1, 4) : "    ");
     } else {
         PLTCOM.TITLE.setSlice(1, 60, text.slice(11, 70));
-    }
-}
-
-// The structure matrices (body axes in global components) from the position angles.
-void rebuildMatrix(int s) {
-    FMatrix<double, 3, 3> t;
-    ROTMAT(std::span<const double>(&STRDAT.POSN(4, static_cast<std::size_t>(s)), 3), std::span<double>(t.data(), 9));
-    for (std::size_t i = 1; i <= 3; ++i) {
-        TSTEP.XREF(i, static_cast<std::size_t>(s)) = t(1, i);
-        TSTEP.YREF(i, static_cast<std::size_t>(s)) = t(2, i);
-        TSTEP.ZREF(i, static_cast<std::size_t>(s)) = t(3, i);
     }
 }
 

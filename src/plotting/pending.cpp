@@ -2,9 +2,6 @@
 
 namespace osk {
 
-// not yet implemented: draws the selected images.
-void IMGDRV() {}
-
 // not yet implemented: connection axes between the structures (launch analysis).
 void CONCON() {}
 

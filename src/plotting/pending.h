@@ -8,9 +8,6 @@
 
 namespace osk {
 
-// Draws the selected images.
-void IMGDRV();
-
 // Launch words and routines that the plot requests read and set.  Not yet
 // implemented: they stand here as plain words until the plot requests read the
 // launch analysis's own, and CONCON does nothing.
