@@ -227,7 +227,9 @@ void PLFRAM() {
     place(line2, 9, std::string_view(number.data(), 3));
     place(line2, 14, "FROM");
     place(line2, 19, JOBCOM.IOPT(opt::FLTE) != 0 ? "ZIDIV " : "DEZEVE");
-    place(line2, 28, intToWord(PLTCOM.ITITWD).view());
+    std::string lead(intToWord(PLTCOM.ITITWD).view());
+    std::replace(lead.begin(), lead.end(), '\0', ' ');
+    place(line2, 28, lead);
     place(line2, 32, PLTCOM.TITLE.view());
     PENMOV(PLTCOM.XBLC + ch, zb + 0.5 * ch);
     PLWRDS(line2, n);
