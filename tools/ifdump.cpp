@@ -2,16 +2,26 @@
 // does and lists what the database holds.
 //
 //   ifdump FILE [-o OUT]
+//   ifdump --cards FILE [ENDCUT] [--ecc]
 //
 // First line "MRES73 <status>" (the load), then per data group in directory order
 // "NAME NREC IREF...", then for each record of a walk over the group
 // "NAME STATUS NW" and its fields (%.9g; at most the first eight, then the last).
 // With -o OUT the database is then copied into OUT as a formatted interface file.
+// With --cards the FEM import loads FILE and writes its model cards to cards.inp (the
+// section cards from the endcut file ENDCUT, or from the eccentricities with --ecc);
+// the listing and the messages go to standard output.
 #include <cstdio>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "datagroups/datagroups.h"
+#include "feminput/feminput.h"
+#include "frame/progstart.h"
+#include "jobcontrol/catalogues.h"
+#include "jobcontrol/jobcom.h"
+#include "jobcontrol/runfiles.h"
 #include "frame/message.h"
 #include "platform/recfile.h"
 
@@ -30,10 +40,68 @@ int openFile(int unit, const std::string& name, rf::OpenStatus status) {
     return rf::open(unit, spec);
 }
 
+// Splits a file text at its last full stop into name and extension.
+std::pair<std::string, std::string> nameAndExtension(const std::string& text) {
+    const std::size_t dot = text.rfind('.');
+    const std::size_t slash = text.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {text, ""};
+    return {text.substr(0, dot), text.substr(dot)};
+}
+
+int cards(int argc, char** argv) {
+    using namespace osk;
+    std::string in, endcut;
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--ecc")
+            JOBCOM.IECCNT = -1;
+        else if (in.empty())
+            in = a;
+        else if (endcut.empty())
+            endcut = a;
+        else
+            in.clear(), i = argc;
+    }
+    if (in.empty()) {
+        std::fprintf(stderr, "usage: ifdump --cards FILE [ENDCUT] [--ecc]\n");
+        return 2;
+    }
+    // The listing and the message log are standard output.
+    int start = 62, log = 6;
+    PRUNIT(1, start, log);
+    constexpr int cardUnit = 30;
+    if (openFile(cardUnit, "cards.inp", rf::OpenStatus::Unknown) != 0) {
+        std::fprintf(stderr, "ifdump: cannot open cards.inp\n");
+        return 2;
+    }
+    try {
+        const auto [name, ext] = nameAndExtension(in);
+        int status = 0;
+        RDTFEM(92, name, ext, status);
+        if (status == 0) {
+            WRTNODE(cardUnit);
+            WRTELEM(cardUnit);
+            WRTMAT(cardUnit);
+            WRTPMAS(cardUnit);
+            const auto [cutName, cutExt] = nameAndExtension(endcut);
+            WRTSECT(cardUnit, 93, cutName, cutExt);
+        }
+        rf::endfile(cardUnit);
+        std::printf("WARNINGS %d ERRORS %d FATAL %d\n", NWARN, IOUNIT.NERROR, IOUNIT.NFATAL);
+    } catch (const ProgramStop& stop) {
+        rf::close_all();
+        return stop.exitCode;
+    }
+    std::fflush(stdout);
+    rf::close_all();
+    return IOUNIT.NERROR + IOUNIT.NFATAL == 0 ? 0 : 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace osk;
+    if (argc >= 2 && std::string(argv[1]) == "--cards") return cards(argc, argv);
     std::string in, out;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frame/textconv.h"
 #include "platform/common.h"
@@ -235,5 +236,76 @@ int roundField(float v);
 FixedText<8> groupName(std::string_view name);
 // Field that holds reference k (1..3) of a group of NREF references and class IREC.
 int referenceField(int NREF, int IREC, int k);
+
+}  // namespace osk
+
+// ---------------------------------------------------------------- model queries of the toolkit
+
+namespace osk {
+
+// Integer stack of the hierarchy walk: 200 integers.
+inline constexpr int kStackSize = 200;
+struct ToolkitStack {
+    std::array<int, kStackSize + 1> value{};  // 1..200
+    int pointer = 0;                          // 0 = empty
+};
+OSK_BLOCK(ToolkitStack, TKSTCK);
+
+void IPRSET();
+// A full stack or a corrupt pointer stops the run.
+void IPUSH(int IVAL);
+// An empty stack or a corrupt pointer stops the run.
+void IPOP(int& IVAL);
+bool IPEMPT();
+
+// One row of the record-kind dictionary.
+struct RecordKind {
+    FixedText<8> name;
+    FixedText<4> category;
+    FixedText<50> description;
+    int F1 = 0, F2 = 0, F3 = 0;
+    int N1 = 0, N2 = 0, N3 = 0;
+    std::array<FixedText<4>, 3> kind12{};
+    std::array<int, 3> ipos12{}, icod12{};
+    std::array<FixedText<4>, 5> kind3{};
+    std::array<int, 5> ipos3{}, icod3{};
+};
+inline constexpr int kKindSlots = 180;
+// The 180 slots of the dictionary (slot k at index k - 1).
+const std::array<RecordKind, kKindSlots>& RKDICT();
+
+struct KindDictionaryState {
+    int last = 0;  // slot read last; 0 = none
+};
+OSK_BLOCK(KindDictionaryState, RKDSTA);
+
+// IMODE 0: the row of NAME; 1: the first row; 2: the row after the one read last.
+// NAME and ROW are filled as the dictionary says; IERR 0, 1 (IEND), -1, -3, -4.
+void GETRKD(int IMODE, FixedText<8>& NAME, RecordKind& ROW, int& IERR);
+
+// The first record of group NAME, in its sequential order, whose words
+// round(BUF(IPOS(i))) equal IVAL(i) for i = 1..NVAL.
+void FNDREC(std::string_view NAME, int& NW, std::span<const int> IPOS, std::span<const int> IVAL, int NVAL,
+            std::span<float> BUF, int MAXW, int& IERR);
+
+// The superelements reached from hierarchy reference IHA that are marked as listed.
+void GESLST(int IHA, std::vector<int>& ISELST, int& NSEL, int& IERR);
+
+// The values of an element's reference option (MATNO ... TRANSNO).
+void ZEFGF1(std::string_view OPTION, int IELNO, int MXVAL, int& NVAL, std::span<int> IVAL, int& IERR);
+struct ElementReferenceState {
+    std::vector<float> record;  // last GELREF1 record (empty: none read)
+    int NW = 0;
+    int element = 0;
+    int nodes = -1;  // node count of the element, -1 not known yet
+};
+OSK_BLOCK(ElementReferenceState, ZEFSTA);
+
+// The section record of a geometry number: OPTION "SECTION" searches every section
+// kind, any other OPTION is the one group searched.  NW 0 and a blank name when none.
+void ZEFSEC(std::string_view OPTION, int IGEONO, FixedText<8>& RECNAM, int& NW, std::span<float> BUF, int MAXW);
+
+// The data of the property records of kind NAME reached from concept IREF.
+void GETCAT(int IREF, std::string_view NAME, std::span<float> RARR, int NRARR, int& NDATA, int& IERR);
 
 }  // namespace osk

@@ -50,6 +50,7 @@ struct JobBlock {
     int IGSIZE = 0;       // GRAPHICS character size (0 = device default)
     int IGPARM = 0;       // GRAPHICS device parameter
     int IRUNNO = 0;       // run number, names the load file
+    FixedText<32> FEMFIL; // FEM model name of the conversion (the file name without its extension)
     int NBDEC7 = 0;       // card records of decks 1-6 on the reformatted card file
     int NLCASE = 0;       // number of load cases of a launch run (0 = one)
     int ILCASE = 0;       // current load case

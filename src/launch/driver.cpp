@@ -16,6 +16,7 @@
 #include "launch/resultsentries.h"
 #include "launch/rocker.h"
 #include "flooding/fldtables.h"
+#include "flooding/floodstep.h"
 #include "loads/cables.h"
 #include "loads/elements.h"
 #include "loads/elemloop.h"
@@ -42,7 +43,7 @@ bool option(int k) { return JOBCOM.IOPT(k) == 1; }
 bool fatal() { return IOUNIT.NFATAL > 0; }
 int& ldopWord() { return JOBCOM.IOPT(opt::LDOP); }
 // Flooded members of structure s: those of flood sequence 1.
-int floodedMembers(int s) { return s >= 1 && s <= 3 ? std::max<int>(NCFMEM(1, s), 0) : 0; }
+int floodedMembers(int s) { return s >= 1 && s <= 3 ? floodedMemberCount(s) : 0; }
 int structures() { return std::clamp(static_cast<int>(STRDAT.NSTRUC), 0, 3); }
 const LaunchResultsEntries& results() { return launchResultsEntries(); }
 // The results file collects the elements, the barge points and the rocker parts
@@ -150,8 +151,9 @@ void structureLoads(int s) {
         t.NFLMEM(s) = n;
         for (int m = 1; m <= n; ++m) {
             int code = 0;
-            CFTUBE(s, STRDAT.NELTOT + m, code, t.NFLMEM(1));
-            CFVTUB(0, s, STRDAT.NELTOT + m, code);
+            const int element = floodedMemberElement(s, m);
+            CFTUBE(s, element, code, t.NFLMEM(1));
+            CFVTUB(0, s, element, code);
         }
         CFBOPV();
         if (t.STAGE == 0 && ldopWord() != -1) writeBallastRecord(s);
@@ -243,7 +245,7 @@ void floodingSubSteps() {
                 const int members = floodedMembers(s);
                 for (int m = 1; m <= members; ++m) {
                     int code = 0;
-                    CFVTUB(1, s, STRDAT.NELTOT + m, code);
+                    CFVTUB(1, s, floodedMemberElement(s, m), code);
                 }
             }
             CFBOPV();
@@ -321,7 +323,7 @@ void RWLSCR() { rf::rewind(IOUNIT.NSD13); }
 
 void ZERFRC() {
     clearWaterplaneSums();
-    BALTOT.fill(0.0);
+    clearBallastTotals();
 }
 
 void MDYNAM() {
@@ -336,12 +338,7 @@ void MDYNAM() {
             t.DT(4) = TSEGS.SEGDT(d.segment);
             d.stepInSegment = 1;
         }
-        auto& f = FLDSUB;
-        const double subSteps = d.DTFLD > 0.0 ? t.DT(4) / d.DTFLD + sp(0.99999) : 0.0;
-        f.NSUB = subSteps >= 1.0 ? static_cast<int>(std::min(subSteps, 1.0E9)) : 1;
-        f.DTSUB = t.DT(4) / f.NSUB;
-        f.TIMSUB = t.TIMNOW;
-        f.NSTAGV = 0;
+        startFloodSubSteps(t.DT(4), d.DTFLD);
         if (d.traceUnit > 0)
             rf::write(d.traceUnit, "(A,I5,A,F7.2,A)", {" ISTEP", c.ISTEP, " TIME=", t.TIMNOW, " SECS"});
         launch::CONCON();

@@ -25,14 +25,7 @@ void CPYACC() {}
 // not yet implemented: track reactions in rocker-pin axes.
 void CHLINC(int) {}
 
-// not yet implemented: member flooding.
-void CFTUBE(int, int, int& ICODE, int) { ICODE = 0; }
-void CFVTUB(int, int, int, int& ICODE) { ICODE = 0; }
-void CFBOPV() {}
-void CFIINV() {}
-void CFINTE() {}
-void VTUBWR(int, int) {}
-void VTUBPR() {}
+// not yet implemented: the ballast record of the time-history scratch.
 void writeBallastRecord(int) {}
 
 }  // namespace osk

@@ -48,15 +48,6 @@ void CHLINC(int mode);
 
 // ---------------------------------------------------------------- member flooding
 
-// Control-flooded and valve-flooded member loads, valve flows, sub-step and
-// end-of-step integration, valve-flooding records and report.
-void CFTUBE(int ISTR, int IELEM, int& ICODE, int NMEMB);
-void CFVTUB(int MODE, int ISTR, int IELEM, int& ICODE);
-void CFBOPV();
-void CFIINV();
-void CFINTE();
-void VTUBWR(int ISTR, int IREC);
-void VTUBPR();
 // The ballast record of structure s on the time-history scratch.
 void writeBallastRecord(int s);
 

@@ -32,6 +32,25 @@ OSK_BLOCK(EcctabBlock, ECCTAB);
 // A component of magnitude below 1.0E-9 is stored as 0.
 inline float ecctabComponent(float v) { return std::fabs(static_cast<double>(v)) < sp(1.0E-9) ? 0.0f : v; }
 
+// Counters of the FEM import.  Word 1 (the number of imported GELMNT1 records) is
+// STRDAT.importedElements.
+struct FemCountBlock {
+    std::int32_t nodes = 0;           // word 2: number of GNODE records
+    std::int32_t material = 0;        // word 3: last material number written
+    std::int32_t geometry = 0;        // word 4: last geometry number written
+    std::int32_t highestElement = 0;  // word 5: highest external element number seen, never reset
+    std::int32_t nodeNames = 0;       // word 6: number of node names
+    std::int32_t elementNames = 0;    // word 7: number of element names
+};
+OSK_BLOCK(FemCountBlock, FEMCNT);
+
+// Slot k: internal FEM element number of the k-th element card written.
+inline constexpr int kFemelmSlots = 60000;
+struct FemElementBlock {
+    FArray<std::int32_t, kFemelmSlots> slot{};
+};
+OSK_BLOCK(FemElementBlock, FEMELM);
+
 // Appends an entry; false when the table is full (nothing stored).
 inline bool ecctabAppend(std::int32_t userElement, const float (&end1)[3], const float (&end2)[3]) {
     EcctabBlock& t = ECCTAB;

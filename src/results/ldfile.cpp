@@ -159,7 +159,8 @@ void OPNLDF(std::string_view prefix, std::string_view name, std::string_view ext
     if (const int failed = identStatus != 0 ? identStatus : dateStatus; failed != 0)
         writeFailure(" *** ERROR WRITING TO LOADS FILE", failed);
 
-    std::string_view femName = FEMREF.FEMNAM.trimmed();
+    // The jacket came from an FEM model when the conversion named one.
+    std::string_view femName = JOBCOM.FEMFIL.trimmed();
     femName.remove_prefix(std::min(femName.find_first_not_of(' '), femName.size()));
     const std::string model(femName);
     if (model.empty()) return;
@@ -185,7 +186,8 @@ void WRLOAD(int mode, int elementNumber, int s, int element, int nodeA, int node
     const Mat3 M = toModelAxes(s, A, true);
     const Vec6 vA = turn(M, loadA), vB = turn(M, loadB);
     if (mode == 1) {
-        const int fem = element >= 1 && element <= model::kElementCapacity ? FEMREF.IFEMEL(element) : 0;
+        // The FEM import keeps each element's FEM number by its place in card order.
+        const int fem = element >= 1 && element <= kFemelmSlots ? FEMELM.slot(element) : 0;
         if (fem == 0 || !loadFileReady()) return;
         std::array<float, 16> r{loadCase(), 1.0f, 0.0f, static_cast<float>(elementNumber), static_cast<float>(fem)};
         const Vec6& first = swap == 0 ? vA : vB;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "loads/elmwrk.h"
+#include "model/ecctab.h"
 #include "model/tables.h"
 #include "platform/common.h"
 #include "platform/farray.h"
@@ -16,15 +17,6 @@
 
 namespace osk {
 
-// The jacket's FEM model as the load file needs it: the model file's name without
-// its extension (blank when the jacket did not come from an FEM file), and per
-// element the number the FEM import kept from its GELMNT1 record (0 for elements
-// that did not come from the file).  The FEM import and the restart read fill them.
-struct FemModelReference {
-    FixedText<32> FEMNAM;
-    FArray<int, model::kElementCapacity> IFEMEL{};
-};
-OSK_BLOCK(FemModelReference, FEMREF);
 
 // State of the load file in this run.
 struct LoadFileState {

@@ -66,6 +66,15 @@ std::vector<std::string> framedRecords(const std::string& path) {
     return out;
 }
 
+// Runs a test in another working directory and goes back at its end.
+struct WorkingDirectory {
+    explicit WorkingDirectory(const std::string& dir) : previous(std::filesystem::current_path()) {
+        std::filesystem::current_path(dir);
+    }
+    ~WorkingDirectory() { std::filesystem::current_path(previous); }
+    std::filesystem::path previous;
+};
+
 class LoadFileTest : public modeltest::ModelFixture {
 protected:
     void SetUp() override {
@@ -231,7 +240,7 @@ protected:
 };
 
 TEST_F(LoadRecordTest, LineLoadRecordFollowsTheElementNodeOrder) {
-    FEMREF.IFEMEL(7) = 31;
+    FEMELM.slot(7) = 31;
     const Vec6 qA = vec({1, 2, 3}), qB = vec({4, 5, 6});
     WRLOAD(1, 1, 1, 7, 10, 11, 0, 2.0, 6.0, 10.0, qA, qB, identity());
     WRLOAD(1, 1, 1, 7, 11, 10, 1, 2.0, 6.0, 10.0, qA, qB, identity());
@@ -289,7 +298,7 @@ TEST_F(LoadFileTest, WithoutLoadFileOneWarningAndNoRecords) {
     }();
     Mat3 I;
     for (int i = 1; i <= 3; ++i) I(i, i) = 1.0;
-    FEMREF.IFEMEL(1) = 1;
+    FEMELM.slot(1) = 1;
     WRLOAD(1, 0, 1, 1, 1, 2, 0, 0, 1, 1, f, f, I);
     TAMORN(1, 1, 1, 1, 0, 0, f, f, f, I);
     WRIEND(0);
@@ -315,7 +324,9 @@ TEST_F(LoadFileTest, OpeningWritesHeaderCopiesTheModelAndEndsWithOneIend) {
                                       << "IEND      0.00000000E+00  0.00000000E+00  0.00000000E+00  0.00000000E+00\n"
                                       << "GELMNT1   1.00000000E+00  1.00000000E+00  1.50000000E+01  0.00000000E+00\n"
                                       << "IEND      0.00000000E+00  0.00000000E+00  0.00000000E+00  0.00000000E+00\n";
-    FEMREF.FEMNAM = path("jacket");
+    // The model is named as the conversion names it, relative to the working directory.
+    const WorkingDirectory here(dir_);
+    JOBCOM.FEMFIL = "jacket";
     for (bool formatted : {true, false}) {
         SCOPED_TRACE(formatted ? "card images" : "binary");
         LDFSTA = {};
@@ -351,8 +362,9 @@ TEST_F(LoadFileTest, BinaryLoadFileReadsBackThroughTheIndependentDecoder) {
     IOUNIT.LLDTPL = 46;
     std::ofstream(path("model.fem")) << "GNODE     1.00000000E+00  1.00000000E+00  1.00000000E+00  1.00000000E+00\n"
                                      << "IEND      0.00000000E+00  0.00000000E+00  0.00000000E+00  0.00000000E+00\n";
-    FEMREF.FEMNAM = path("model");
-    FEMREF.IFEMEL(2) = 12;
+    const WorkingDirectory here(dir_);
+    JOBCOM.FEMFIL = "model";
+    FEMELM.slot(2) = 12;
     JOBCOM.ILCASE = 1;
     OPNLDF(path("LAUNC_LDOP"), "T0", ".FEM", "NEW", "UNFORMATTED");
     Mat3 I;

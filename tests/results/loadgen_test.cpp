@@ -215,7 +215,7 @@ TEST_F(LoadGeneration, DryTubeWritesItsWeightAsAUniformLineLoad) {
     // Horizontal dry tube, second node first in height order does not matter.
     tube({0, 0, 5}, {10, 0, 5}, 1.0, 0.05);
     MATTAB.MATP1(1) = 7850.0;
-    FEMREF.IFEMEL(1) = 77;
+    FEMELM.slot(1) = 77;
     immerse();
     LDTUEC(1, 1, 7);
     const double m = MODCON.PI * 7850.0 * 0.05 * 0.95 * 10.0, W = m * MODCON.GRAVTY, q = -W / 10.0;
@@ -244,7 +244,7 @@ TEST_F(LoadGeneration, EccentricRoutineHandsOverZeroAndKeepsTheEndLoads) {
     // hands over element number 0 and keeps the end loads as items 8 and 9.
     tube({10, 0, 5}, {0, 0, 5}, 1.0, 0.05);
     MATTAB.MATP1(1) = 7850.0;
-    FEMREF.IFEMEL(1) = 77;
+    FEMELM.slot(1) = 77;
     immerse();
     LDTUBE(1, 1, 7);
     const auto r = loadRecords();
@@ -265,7 +265,7 @@ TEST_F(LoadGeneration, EndCutsAsLongAsTheElementAreNeglectedWithAWarning) {
     ASSERT_EQ(rf::open(IOUNIT.LLOG, {.name = dir_ + "/log.txt", .status = rf::OpenStatus::Unknown}), rf::kOk);
     tube({0, 0, 5}, {10, 0, 5}, 1.0, 0.05, 0.0, 4.0, 6.0);
     MATTAB.MATP1(1) = 7850.0;
-    FEMREF.IFEMEL(1) = 9;
+    FEMELM.slot(1) = 9;
     immerse();
     LDTUEC(1, 1, 7);
     LDTUEC(1, 1, 7);
@@ -388,7 +388,7 @@ TEST_F(LoadGeneration, SubmergedTubeRecordsFollowTheOutputOptions) {
         STRDAT.NELST = row.structural;
         tube({0, 0, -10}, {10, 0, -10}, D, 0.05);
         MATTAB.MATP1(1) = 7850.0;
-        FEMREF.IFEMEL(1) = 3;
+        FEMELM.slot(1) = 3;
         const int ncs = immerse();
         ASSERT_EQ(ncs, 8);
         CLTBDC(1, 1);
@@ -424,7 +424,7 @@ TEST_F(LoadGeneration, WeightIsZeroWhenTheDefaultTraceLevelIsExactlyOne) {
 TEST_F(LoadGeneration, VerticalTubeCrossingTheSurfaceWritesAPartLengthLoad) {
     tube({0, 0, 5}, {0, 0, -5}, 1.0, 0.05);  // second node lower: swap
     MATTAB.MATP1(1) = 7850.0;
-    FEMREF.IFEMEL(1) = 5;
+    FEMELM.slot(1) = 5;
     const int ncs = immerse();
     ASSERT_EQ(ncs, 4);
     CLTBDC(1, 1);

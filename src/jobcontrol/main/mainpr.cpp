@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "feminput/pending.h"
+#include "feminput/feminput.h"
 #include "flooding/pending.h"
 #include "flotation/flotation.h"
 #include "flotation/pending.h"
@@ -488,17 +488,15 @@ Next jobCardAndCards(bool rebuilt) {
         RCJOB(IOUNIT.LCARD);
     }
 
-    // The FEM model file name comes with the FEM import; blank until it exists.
-    FixedText<32> femfil;
     if (JOBCOM.NEWFRM >= 2) {
         RCPRE();
-        OPTSUM(MODCON.RHOW, MODCON.GRAVTY, femfil);
+        OPTSUM(MODCON.RHOW, MODCON.GRAVTY, JOBCOM.FEMFIL);
         if (JOBCOM.IECHO != 0) INPECH();
         REFORM();
         CRDSTA();
         if (errors() || fatal()) return Next::End;
     } else {
-        OPTSUM(MODCON.RHOW, MODCON.GRAVTY, femfil);
+        OPTSUM(MODCON.RHOW, MODCON.GRAVTY, JOBCOM.FEMFIL);
         if (JOBCOM.IECHO != 0) INPECH();
     }
     return Next::Go;

@@ -1,0 +1,38 @@
+// Helpers shared by the FEM import's routines: card fields, record fields, the
+// stop on a data-group failure and the units that nobody opens.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace osk::fem {
+
+// Room for one record read by the writers, and the element type of a beam.
+inline constexpr int kRecordWords = 1000;
+inline constexpr int kBeam = 15;
+
+// The text right-aligned in w columns; a longer text keeps all its characters.
+std::string rjust(std::string_view text, int w);
+// An integer right-aligned in w columns (wider when it needs more).
+std::string intField(int value, int w);
+// A real in the compact "Pretty" form, right-aligned in w columns.
+std::string realField(float value, int w);
+// Writes the card up to its last non-blank character.
+void writeCard(int unit, std::string_view card);
+
+// Field k (BUF(k + 1)) of a record of nw words, as a real; 0 beyond the record.
+float fieldValue(std::span<const float> buf, int nw, int k);
+// The same, rounded to an integer.
+int fieldInt(std::span<const float> buf, int nw, int k);
+
+// Stops the run through the system-error stop when the data-group status is negative.
+void stopOnFailure(int status, std::string_view routine);
+
+// The unit itself when it is open, else the run's message log (itself when there is none).
+int unitOrLog(int unit);
+
+// Writes one message of the module at severity 0 (an echo or a count line).
+void info(std::string_view text);
+
+}  // namespace osk::fem

@@ -1,0 +1,147 @@
+// Loading the FEM model file into the toolkit's database, and the helpers shared by
+// the card writers.
+#include <algorithm>
+#include <charconv>
+#include <vector>
+
+#include "datagroups/datagroups.h"
+#include "feminput/femcommon.h"
+#include "feminput/feminput.h"
+#include "frame/files.h"
+#include "frame/message.h"
+#include "frame/progstart.h"
+#include "frame/textconv.h"
+#include "jobcontrol/runfiles.h"
+#include "platform/recfile.h"
+
+namespace osk {
+
+namespace fem {
+
+std::string rjust(std::string_view text, int w) {
+    const int n = static_cast<int>(text.size());
+    return n >= w ? std::string(text) : std::string(static_cast<std::size_t>(w - n), ' ') + std::string(text);
+}
+
+std::string intField(int value, int w) {
+    char digits[16];
+    const auto r = std::to_chars(digits, digits + sizeof digits, value);
+    return rjust(std::string_view(digits, static_cast<std::size_t>(r.ptr - digits)), w);
+}
+
+std::string realField(float value, int w) {
+    std::string text(static_cast<std::size_t>(w), ' ');
+    int length = 0;
+    DBLTXE(value, "Right", "Pretty", 0, text, w, length);
+    if (text.find('*') == std::string::npos) return text;
+    // A value whose compact form needs more room takes the columns it needs.
+    std::string wide(24, ' ');
+    DBLTXE(value, "Right", "Pretty", 0, wide, 24, length);
+    std::string_view t = trimRight(wide);
+    t.remove_prefix(std::min(t.find_first_not_of(' '), t.size()));
+    return rjust(t, w);
+}
+
+void writeCard(int unit, std::string_view card) { rf::writeLine(unit, trimRight(card)); }
+
+float fieldValue(std::span<const float> buf, int nw, int k) {
+    if (k < 1 || k + 1 > nw || static_cast<std::size_t>(k) >= buf.size()) return 0.0f;
+    return buf[static_cast<std::size_t>(k)];
+}
+
+int fieldInt(std::span<const float> buf, int nw, int k) { return roundField(fieldValue(buf, nw, k)); }
+
+void stopOnFailure(int status, std::string_view routine) {
+    if (status < 0) SYSERR(routine);
+}
+
+int unitOrLog(int unit) {
+    if (rf::inquire(unit).opened) return unit;
+    const int log = messageLogUnit();
+    return log >= 1 ? log : unit;
+}
+
+void info(std::string_view text) {
+    MSGPUT(text);
+    MSGUSE(0);
+}
+
+}  // namespace fem
+
+namespace {
+
+constexpr int kMessageUnit = 69;
+
+// The extension with its letters in the other case (upper when it holds a lower-case letter).
+std::string otherCase(std::string_view extension) {
+    std::string e(trimRight(extension));
+    const bool hasLower = e.find_first_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos;
+    for (char& c : e) {
+        if (hasLower && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        else if (!hasLower && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return e;
+}
+
+void stopIfNegative(int status) {
+    if (status < 0) SYSERR("RDTFEM");
+}
+
+}  // namespace
+
+void RDTFEM(int unit, std::string_view name, std::string_view extension, int& status) {
+    status = 0;
+    const int messageUnit = fem::unitOrLog(kMessageUnit);
+    MESSAG(messageUnit, 5, 2);
+    MSGDSU(2);
+    fem::info("... PLEASE WAIT FOR FILE SYSTEM INITIALIZATION");
+    int ncda = 50, ierr = 0;
+    const std::vector<int> iucd{11, 12}, iumd{13, 14};
+    ZEFTOL(messageUnit, -1, ncda, iucd, 2, iumd, ierr);
+    if (ierr != 0) SYSERR("ZEFINI");
+    MSGPUT("    FILE SYSTEM INITIALIZATION COMPLETED.");
+    MSGPUT(" ");
+    MSGUSE(0);
+
+    // A file read before on this unit leaves no reading state behind.
+    int released = -unit, none = 0, e = 0;
+    DFIL73(released, "FORMATTED", none, "DEFAULT", 0, e);
+    int iostat = 0;
+    OPNOLD(unit, "", name, extension, "OLD", "FORMATTED", iostat);
+    if (iostat == rf::kFileNotFound) {
+        int second = 0;
+        OPNOLD(unit, "", name, otherCase(extension), "OLD", "FORMATTED", second);
+        if (second == 0) iostat = 0;
+    }
+    if (iostat != 0) {
+        rf::write(IOUNIT.LPRINT, "(1X,A,I8)", {" ***** COULD NOT OPEN JACKET INPUT FILE. ERROR CODE:", iostat});
+        ++IOUNIT.NFATAL;
+        status = iostat;
+        return;
+    }
+    int nin = unit, nout = 1;
+    DFIL73(nin, "FORMATTED", nout, "KELDOR", 0, e);
+    stopIfNegative(e);
+    int load = 0;
+    MRES73(2, load);
+    // Only a load that reached the end of the data gives the whole model.
+    if (load != dg::kEndOfData && load != dg::kEndOfSuper) SYSERR("RDTFEM");
+    PSEL73(1, e);
+    stopIfNegative(e);
+    nin = 1;
+    nout = 1;
+    DFIL73(nin, "KELDOR", nout, "KELDOR", 0, e);
+    stopIfNegative(e);
+    std::vector<int> list;
+    int nsel = 0;
+    GESLST(1, list, nsel, e);
+    stopIfNegative(e);
+    if (nsel > 0) SYSERR("RDTFEM");
+    int isup = 1;
+    CSEL73(isup, e);
+    stopIfNegative(e);
+    PSEL73(1, e);
+    stopIfNegative(e);
+}
+
+}  // namespace osk

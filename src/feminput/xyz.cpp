@@ -1,0 +1,415 @@
+// The XYZ cards of an imported jacket: names given to FEM nodes (by coordinates)
+// and FEM elements (by two named nodes), and analysis cards whose name fields are
+// replaced by the FEM numbers.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "feminput/femcommon.h"
+#include "feminput/feminput.h"
+#include "frame/textconv.h"
+#include "jobcontrol/cardfields.h"
+#include "jobcontrol/jobcom.h"
+#include "jobcontrol/runfiles.h"
+#include "model/ecctab.h"
+#include "platform/recfile.h"
+
+namespace osk {
+
+namespace {
+
+constexpr int kMaxFields = 18;
+constexpr std::string_view kCodes[14] = {"FEM", "ELE", "AXI", "BLT", "CWI", "FOR", "JLT",
+                                         "LIN", "NLI", "NSE", "STR", "HBN", "NOD", "CTR"};
+
+// Lookups over the name lists and the node and element tables, rebuilt when a
+// table changes.
+struct XyzIndex {
+    std::unordered_map<std::string, int> nodeName, elementName;  // name -> external number (first entry)
+    int nodeNames = -1, elementNames = -1;  // list lengths indexed
+    const void* nodeNameData = nullptr;
+    const void* elementNameData = nullptr;
+    const void* nodeData = nullptr;
+    int nodeCount = -1;
+    double cell = 0.0;
+    std::unordered_map<long long, std::vector<int>> grid;  // coordinate cell -> internal nodes, ascending
+    const void* elementData = nullptr;
+    int elementCount = -1;
+    std::unordered_map<long long, int> pair;                 // (low, high) first two nodes -> first element
+    std::unordered_map<int, std::vector<int>> firstNode;     // first node -> elements, ascending
+};
+OSK_BLOCK(XyzIndex, XYZIDX);
+
+std::string upper6(std::string_view card) {
+    std::string s(card.substr(0, std::min<std::size_t>(6, card.size())));
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+// Code 1..14 of the card, 0 for none.
+int cardCode(std::string_view card) {
+    if (card.substr(0, std::min<std::size_t>(4, card.size())) == "NODE") return 0;
+    const std::string six = upper6(card);
+    for (int k = 0; k < 14; ++k)
+        if (six == "XYZ" + std::string(kCodes[k]) || card.substr(0, std::min<std::size_t>(3, card.size())) == kCodes[k])
+            return k + 1;
+    return 0;
+}
+
+std::string name32(std::string_view field) {
+    std::string_view f = trimRight(field);
+    f.remove_prefix(std::min(f.find_first_not_of(' '), f.size()));
+    return std::string(f.substr(0, 32));
+}
+
+std::vector<std::string> split(std::string_view card) {
+    std::vector<std::string> out;
+    std::size_t p = 0;
+    for (int k = 0; k < kMaxFields; ++k) {
+        const std::size_t c = card.find(',', p);
+        std::string_view f = card.substr(p, c == std::string_view::npos ? std::string_view::npos : c - p);
+        f = trimRight(f);
+        f.remove_prefix(std::min(f.find_first_not_of(' '), f.size()));
+        out.emplace_back(f.substr(0, 132));
+        if (c == std::string_view::npos) break;
+        p = c + 1;
+    }
+    return out;
+}
+
+void message(int logUnit, int& header, std::string_view text, std::string_view inCard, const std::string* outCard) {
+    if (header & 1) {
+        rf::writeLine(logUnit, "");
+        rf::writeLine(logUnit, "**** INFO / WARNINGS from processing cards with XYZ prefix");
+        rf::writeLine(logUnit, std::string(58, '='));
+        header = 0;
+    }
+    rf::writeLine(logUnit, "**** " + std::string(text));
+    rf::writeLine(logUnit, "      InCard: " + std::string(trimRight(inCard)));
+    if (outCard) rf::writeLine(logUnit, "     OutCard:    " + *outCard);
+    rf::writeLine(logUnit, "");
+}
+
+void indexNames() {
+    XyzIndex& x = XYZIDX;
+    const FemNodeTable& n = FEMNTB;
+    const FemElementTable& e = FEMETB;
+    if (x.nodeNames != FEMCNT.nodeNames || x.nodeNameData != n.name.data()) {
+        x.nodeName.clear();
+        x.nodeNameData = n.name.data();
+        for (int k = 0; k < FEMCNT.nodeNames && k < n.size(); ++k)
+            x.nodeName.try_emplace(n.name[static_cast<std::size_t>(k)].str(), n.nameNode[static_cast<std::size_t>(k)]);
+        x.nodeNames = FEMCNT.nodeNames;
+    }
+    if (x.elementNames != FEMCNT.elementNames || x.elementNameData != e.name.data()) {
+        x.elementName.clear();
+        x.elementNameData = e.name.data();
+        for (int k = 0; k < FEMCNT.elementNames && k < e.size(); ++k)
+            x.elementName.try_emplace(e.name[static_cast<std::size_t>(k)].str(),
+                                      e.nameElement[static_cast<std::size_t>(k)]);
+        x.elementNames = FEMCNT.elementNames;
+    }
+}
+
+// A hash of a cell; two cells may share it (the coordinates are compared after).
+long long cellKey(long long i, long long j, long long k) {
+    using U = unsigned long long;
+    return static_cast<long long>((static_cast<U>(i) * 2000003ULL + static_cast<U>(j)) * 2000003ULL + static_cast<U>(k));
+}
+// The cell of a coordinate; far or unreadable values share the outermost cells.
+long long cellOf(double v, double cell) {
+    const double c = std::floor(v / cell);
+    if (!(c > -1.0e15)) return -1000000000000000LL;
+    return c < 1.0e15 ? static_cast<long long>(c) : 1000000000000000LL;
+}
+
+void indexNodes(double tolerance) {
+    XyzIndex& x = XYZIDX;
+    const FemNodeTable& n = FEMNTB;
+    if (x.nodeData == n.x.data() && x.nodeCount == n.size() && x.cell == tolerance) return;
+    x.grid.clear();
+    x.cell = tolerance;
+    for (int i = 0; i < n.size(); ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        x.grid[cellKey(cellOf(n.x[k], tolerance), cellOf(n.y[k], tolerance), cellOf(n.z[k], tolerance))].push_back(i);
+    }
+    x.nodeData = n.x.data();
+    x.nodeCount = n.size();
+}
+
+long long pairKey(int a, int b) {
+    const long long lo = std::min(a, b), hi = std::max(a, b);
+    return (lo << 32) ^ (hi & 0xffffffffLL);
+}
+
+void indexElements() {
+    XyzIndex& x = XYZIDX;
+    const FemElementTable& e = FEMETB;
+    if (x.elementData == e.nodes.data() && x.elementCount == e.size()) return;
+    x.pair.clear();
+    x.firstNode.clear();
+    for (int i = 0; i < e.size(); ++i) {
+        const auto& nd = e.nodes[static_cast<std::size_t>(i)];
+        x.pair.try_emplace(pairKey(nd[0], nd[1]), i);
+        x.firstNode[nd[0]].push_back(i);
+    }
+    x.elementData = e.nodes.data();
+    x.elementCount = e.size();
+}
+
+// The first element (internal index from 0) whose first and second nodes are each a or b; -1 when none.
+int elementByPair(int a, int b) {
+    indexElements();
+    const XyzIndex& x = XYZIDX;
+    int best = -1;
+    auto take = [&](long long key) {
+        const auto it = x.pair.find(key);
+        if (it != x.pair.end() && (best < 0 || it->second < best)) best = it->second;
+    };
+    take(pairKey(a, b));
+    if (a != b) {
+        take(pairKey(a, a));
+        take(pairKey(b, b));
+    }
+    return best;
+}
+
+bool isBlank(std::string_view s) { return trimRight(s).empty(); }
+
+}  // namespace
+
+void RDXFEM(int outUnit, int logUnit, int& header, std::string_view card) {
+    if (upper6(card) != "XYZFEM" && card.substr(0, std::min<std::size_t>(3, card.size())) != "FEM") return;
+    const std::vector<std::string> f = split(card);
+    const std::string name = f.size() > 1 ? name32(f[1]) : std::string();
+    indexNames();
+    FemNodeTable& n = FEMNTB;
+    XyzIndex& x = XYZIDX;
+    if (!name.empty() && x.nodeName.contains(name)) {
+        message(logUnit, header, "Node name " + name + " is defined previously.Card is skipped.", card, nullptr);
+    } else if (FEMCNT.nodeNames >= n.size()) {
+        message(logUnit, header, "Number of node names exceed the number of FEM file nodes. Card is skipped.", card,
+                nullptr);
+    } else if (name.empty()) {
+        message(logUnit, header, "No name is given for the coordinate set", card, nullptr);
+    } else {
+        float c[3] = {0, 0, 0};
+        bool readable = true;
+        for (int k = 0; k < 3; ++k) {
+            const std::string field = f.size() > static_cast<std::size_t>(k + 2) ? f[static_cast<std::size_t>(k + 2)] : "";
+            int st = 0;
+            if (!isBlank(field)) c[k] = TXTSGL(field, st);
+            if (st != 0 && readable) {
+                badNumberOnCard(card, k + 3);
+                readable = false;
+            }
+        }
+        if (readable) {
+            const double tol = JOBCOM.NUNITS == 1 ? sp(0.00328083) : sp(0.001);
+            indexNodes(tol);
+            int best = -1;
+            const long long ci = cellOf(c[0], tol), cj = cellOf(c[1], tol), ck = cellOf(c[2], tol);
+            for (long long i = ci - 1; i <= ci + 1; ++i)
+                for (long long j = cj - 1; j <= cj + 1; ++j)
+                    for (long long k = ck - 1; k <= ck + 1; ++k) {
+                        const auto it = XYZIDX.grid.find(cellKey(i, j, k));
+                        if (it == XYZIDX.grid.end()) continue;
+                        for (int node : it->second) {
+                            if (best >= 0 && node >= best) break;
+                            const std::size_t q = static_cast<std::size_t>(node);
+                            const float tf = static_cast<float>(tol);
+                            if (std::fabs(n.x[q] - c[0]) < tf && std::fabs(n.y[q] - c[1]) < tf &&
+                                std::fabs(n.z[q] - c[2]) < tf)
+                                best = node;
+                        }
+                    }
+            if (best >= 0) {
+                const std::size_t j = static_cast<std::size_t>(FEMCNT.nodeNames++);
+                n.name[j] = name;
+                n.nameNode[j] = n.external[static_cast<std::size_t>(best)];
+                XYZIDX.nodeName.try_emplace(name, n.nameNode[j]);
+                XYZIDX.nodeNames = FEMCNT.nodeNames;
+            } else {
+                message(logUnit, header, "Input coodinates do not match node coordinates on FEM file", card, nullptr);
+            }
+        }
+    }
+    if ((JOBCOM.IXFEMA & 1) == 0) fem::writeCard(outUnit, "**** " + std::string(trimRight(card)));
+}
+
+void RDXELE(int outUnit, int logUnit, int& header, std::string_view card) {
+    if (upper6(card) != "XYZELE" && card.substr(0, std::min<std::size_t>(3, card.size())) != "ELE") return;
+    const std::vector<std::string> f = split(card);
+    auto fieldName = [&](std::size_t k) { return f.size() > k ? name32(f[k]) : std::string(); };
+    const std::string name = fieldName(1), node1 = fieldName(2), node2 = fieldName(3);
+    indexNames();
+    FemElementTable& e = FEMETB;
+    const XyzIndex& x = XYZIDX;
+    if (!name.empty() && x.elementName.contains(name)) {
+        message(logUnit, header, "Element name " + name + " is defined previously.Card is skipped.", card, nullptr);
+    } else if (FEMCNT.elementNames >= e.size()) {
+        message(logUnit, header, "Number of element names exceed the number of FEM file elements. Card is skipped.",
+                card, nullptr);
+    } else if (name.empty()) {
+        message(logUnit, header, "No element name is given. Card is skipped.", card, nullptr);
+    } else if (node1.empty() || node2.empty()) {
+        message(logUnit, header,
+                "Node name is missing. Two node names are required to identify the element. Card is skipped.", card,
+                nullptr);
+    } else {
+        const auto a = x.nodeName.find(node1), b = x.nodeName.find(node2);
+        if (a == x.nodeName.end() || b == x.nodeName.end()) {
+            const std::string& missing = a == x.nodeName.end() ? node1 : node2;
+            message(logUnit, header,
+                    "Node number not found for node name " + missing + ". Wrong or not defined node name. Card is skipped.",
+                    card, nullptr);
+        } else if (const int el = elementByPair(a->second, b->second); el >= 0) {
+            const std::size_t j = static_cast<std::size_t>(FEMCNT.elementNames++);
+            e.name[j] = name;
+            e.nameElement[j] = e.external[static_cast<std::size_t>(el)];
+            XYZIDX.elementName.try_emplace(name, e.nameElement[j]);
+            XYZIDX.elementNames = FEMCNT.elementNames;
+        } else {
+            message(logUnit, header, "No element connected to the input node names.Card is skipped.", card, nullptr);
+        }
+    }
+    if ((JOBCOM.IXELEA & 1) == 0) fem::writeCard(outUnit, "**** " + std::string(trimRight(card)));
+}
+
+void RPLXYZ(int outUnit, int logUnit, int& header, std::string_view card) {
+    const int code = cardCode(card);
+    const bool prefixed = upper6(card).substr(0, 3) == "XYZ" && card.size() >= 3;
+    if (code == 0) {
+        fem::writeCard(outUnit, prefixed ? card.substr(3) : card);
+        return;
+    }
+    if (code <= 2) return;
+    const std::string_view body = prefixed ? card.substr(3) : card;
+    std::vector<std::string> f = split(body);
+    if (code == 13 && body.size() >= 4 && body[3] == 'E') {
+        fem::writeCard(outUnit, body);
+        return;
+    }
+    std::vector<int> nodeFields, elementFields;
+    bool elementNumber = false;
+    switch (code) {
+        case 3: nodeFields = {3, 4, 5, 6}; break;
+        case 4: case 7: nodeFields = {2, 3}; break;
+        case 5: case 8: case 9: nodeFields = {3, 5}; break;
+        case 6: nodeFields = {3}; break;
+        case 10: nodeFields = {4, 5, 6, 11, 12}; elementNumber = true; break;
+        case 11: nodeFields = {4, 5}; elementNumber = true; break;
+        case 12: for (int k = 2; k <= 13; ++k) nodeFields.push_back(k); break;
+        case 13: for (int k = 2; k <= 15; ++k) nodeFields.push_back(k); break;
+        default: {
+            static constexpr std::string_view subs[8] = {"TUBE", "VTUB", "ETUB", "SMEM", "OPND", "CLND", "OPEN", "CLOS"};
+            const std::string sub = f.size() > 1 ? f[1].substr(0, 4) : std::string();
+            const int s = static_cast<int>(std::find(subs, subs + 8, sub) - subs) + 1;
+            if (s > 8 || ((s == 7 || s == 8) && !prefixed)) {
+                fem::writeCard(outUnit, body);
+                return;
+            }
+            if (s == 2) nodeFields = {4, 5, 10, 11, 12, 13};
+            else if (s <= 6) nodeFields = {4, 5};
+            else for (int k = 4; k <= static_cast<int>(f.size()) && k <= 17; ++k) elementFields.push_back(k);
+        }
+    }
+    indexNames();
+    const XyzIndex& x = XYZIDX;
+    auto replace = [&](const std::vector<int>& fields, const std::unordered_map<std::string, int>& names, int& given,
+                       int& found) {
+        for (int k : fields) {
+            if (k > static_cast<int>(f.size())) continue;
+            std::string& field = f[static_cast<std::size_t>(k - 1)];
+            if (isBlank(field)) continue;
+            ++given;
+            const auto it = names.find(name32(field));
+            if (it == names.end()) continue;
+            char b[16];
+            std::snprintf(b, sizeof b, "%-8d", it->second);
+            field = trimRight(b);
+            if (it->second > 0) ++found;
+        }
+    };
+    int nodesGiven = 0, nodesFound = 0, elementsGiven = 0, elementsFound = 0;
+    replace(nodeFields, x.nodeName, nodesGiven, nodesFound);
+    replace(elementFields, x.elementName, elementsGiven, elementsFound);
+    bool unresolved = false;
+    if (elementNumber && f.size() >= 3 && !isBlank(f[2]) && nodesFound > 0) {
+        std::vector<int> values;
+        for (int k : code == 10 ? std::vector<int>{4, 5, 6} : std::vector<int>{4, 5}) {
+            if (k > static_cast<int>(f.size()) || isBlank(f[static_cast<std::size_t>(k - 1)])) continue;
+            int st = 0;
+            values.push_back(TXTINT(f[static_cast<std::size_t>(k - 1)], st));
+        }
+        auto value = [&](int k) {
+            int st = 0;
+            return k <= static_cast<int>(f.size()) ? TXTINT(f[static_cast<std::size_t>(k - 1)], st) : 0;
+        };
+        const FemElementTable& e = FEMETB;
+        int el = -1;
+        indexElements();
+        if (values.size() == 1) {
+            const auto it = XYZIDX.firstNode.find(value(4));
+            if (it != XYZIDX.firstNode.end()) el = it->second.front();
+        } else if (values.size() == 2) {
+            el = elementByPair(value(4), value(5));
+        } else if (values.size() == 3) {
+            const int v[3] = {value(4), value(5), value(6)};
+            auto member = [&](int n) { return n == v[0] || n == v[1] || n == v[2]; };
+            for (int first : v) {
+                const auto it = XYZIDX.firstNode.find(first);
+                if (it == XYZIDX.firstNode.end()) continue;
+                for (int cand : it->second) {
+                    if (el >= 0 && cand >= el) break;
+                    const auto& nd = e.nodes[static_cast<std::size_t>(cand)];
+                    if (member(nd[1]) && member(nd[2])) el = cand;
+                }
+            }
+        }
+        if (el >= 0) {
+            char b[16];
+            std::snprintf(b, sizeof b, "%-8d", e.external[static_cast<std::size_t>(el)]);
+            f[2] = trimRight(b);
+        } else {
+            unresolved = true;
+        }
+    }
+    std::string out;
+    for (std::size_t k = 0; k < f.size(); ++k) out += (k ? "," : "") + f[k];
+    out = std::string(trimRight(out));
+    fem::writeCard(outUnit, out);
+    if (!prefixed) return;
+    auto report = [&](int given, int found, const char* none, const char* some, const char* all) {
+        if (given == 0) message(logUnit, header, none, card, &out);
+        else if (found == 0) message(logUnit, header, all, card, &out);
+        else if (found < given) message(logUnit, header, some, card, &out);
+    };
+    if (!nodeFields.empty())
+        report(nodesGiven, nodesFound, "No node names found. Check input",
+               "One or more node names do not match names on the XYZFEM cards",
+               "The node names do not match names on the XYZFEM cards");
+    if (unresolved)
+        message(logUnit, header, "No FEM file elements are formed by the input node names. Can not update element number",
+                card, &out);
+    if (!elementFields.empty())
+        report(elementsGiven, elementsFound, "No element names found. Check input",
+               "One or more element names do not match names on the XYZELE cards",
+               "The element names do not match names on the XYZELE cards");
+}
+
+void XYZDSP(int outUnit, int logUnit, std::string_view card) {
+    int& header = XYZHDR.IXYZHD;
+    const int code = cardCode(card);
+    if (code == 1 && (JOBCOM.ININP & 1) != 0) return RDXFEM(outUnit, logUnit, header, card);
+    if (code == 2 && (JOBCOM.IMINP & 1) != 0) return RDXELE(outUnit, logUnit, header, card);
+    if (code != 0) return RPLXYZ(outUnit, logUnit, header, card);
+    const bool prefixed = upper6(card).substr(0, 3) == "XYZ";
+    fem::writeCard(outUnit, prefixed && card.size() >= 3 ? card.substr(3) : card);
+}
+
+}  // namespace osk

@@ -1,0 +1,253 @@
+// The conversion script, the XYZ name cards, appended card files, the restart copy
+// of the input and the lookup file.
+#include <gtest/gtest.h>
+
+#include "fem_fixture.h"
+
+namespace femtest {
+namespace {
+
+class ConversionTest : public FemTest {
+protected:
+    void SetUp() override {
+        FemTest::SetUp();
+        units();
+    }
+    void units() {
+        IOUNIT.LLOG = 63;
+        IOUNIT.LINSRC = 59;
+        JOBCOM.IFRFMT = 1;
+        JOBCOM.NUNITS = 2;
+    }
+    // Runs the script (its first card the JOB card) as the conversion does.
+    void script(const std::string& text) {
+        write("script.inp", text);
+        rf::OpenSpec spec;
+        const std::string p = path("script.inp");
+        spec.name = p;
+        spec.status = rf::OpenStatus::Old;
+        ASSERT_EQ(rf::open(60, spec), 0);
+        FEMCNV(60);
+        rf::flush(IOUNIT.LCARD);
+    }
+    // The jack loaded and its cards written to final.inp.
+    void jack() {
+        write("jack.FEM", fixtureText("jack.FEM"));
+        write("cuts.inp", fixtureText("cuts.inp"));
+        script("JOB,DEZEVE,METRIC,,CONV,8.1\nAINP final.inp\nJINP jack.FEM\nEINP cuts.inp\n");
+        ASSERT_EQ(IOUNIT.NFATAL, 0);
+    }
+    // The card through the dispatcher, as written to out.inp.
+    std::vector<std::string> through(const std::vector<std::string>& cards) {
+        open(31, "out.inp");
+        for (const std::string& c : cards) XYZDSP(31, 63, c);
+        rf::close(31);
+        return lines("out.inp");
+    }
+};
+
+TEST_F(ConversionTest, ScriptCardsNameTheFinalInputAndTheModel) {
+    struct Case {
+        std::string jobCard, ainp, finalFile, firstLine;
+    };
+    const Case cases[] = {
+        {"JOB,DEZEVE,8.1,METRIC,CONV,MY JOB", "final.data", "final.data", "JOB,DEZEVE,8.1,METRIC,,MY JOB"},
+        {"JOB,DEZEVE,METRIC,,CONV", "final", "final.", "JOB,DEZEVE,METRIC,,"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ainp);
+        script(c.jobCard + "\nAINP " + c.ainp + "\njinp jack.FEM\n");
+        EXPECT_EQ(lines(c.finalFile), std::vector<std::string>{c.firstLine});
+        EXPECT_EQ(IOUNIT.NFATAL, 0);
+    }
+    // The model name and the run number after the leftmost capital T.
+    const std::pair<const char*, int> names[] = {{"JACKT1.FEM", 1}, {"TEST_T1.FEM", 0}};
+    for (const auto& [text, number] : names) {
+        script("JOB,DEZEVE,METRIC,,CONV\nAINP final.inp\nJINP " + std::string(text) + "\n");
+        EXPECT_EQ(JOBCOM.FEMFIL.str(), std::string(text).substr(0, std::string(text).size() - 4));
+        EXPECT_EQ(JOBCOM.IRUNNO, number) << text;
+        EXPECT_EQ(JOBCOM.LFEMOD, 0);  // not loaded: no writer ran
+        EXPECT_FALSE(contains("final.inp", "****"));
+    }
+    EXPECT_EQ(IOUNIT.NFATAL, 2);
+}
+
+TEST_F(ConversionTest, CardsThatCannotTakeEffectAreCounted) {
+    write("barge.dat", "X\n");
+    script("JOB,DEZEVE,METRIC,,CONV\nJINP jack.FEM\nBINP nobarge.dat\nBINP barge.dat\nAINP final.inp\n"
+           "EINP cuts.inp\nNINP names.inp\nOINP .inp\n");
+    EXPECT_EQ(IOUNIT.NFATAL, 2);  // JINP before AINP, OINP without a file name
+    EXPECT_TRUE(contains("listing.txt", " ***** EINP CARD WITHOUT A LOADED FEM MODEL: NO SECTION CARDS"));
+    EXPECT_TRUE(contains("listing.txt", "JINP CARD BEFORE THE AINP CARD"));
+    EXPECT_TRUE(contains("listing.txt", " ***** NO DUMMY BARGE FILE SPECIFIED - THE ANALYSIS"));
+    EXPECT_TRUE(contains("listing.txt", " ***** COULD NOT OPEN INPUT FILE WITH  OTHER OPTIONS. ERROR CODE:      29"));
+    EXPECT_FALSE(rf::inquire(93).opened);
+    EXPECT_TRUE(contains("log.txt", "ERROR opening NINP command file names.inp: No XYZFEM card read from the file"));
+    EXPECT_EQ(JOBCOM.ININP, 0);
+}
+
+TEST_F(ConversionTest, NodeAndElementNamesReplaceTheNamesOfXyzCards) {
+    jack();
+    write("nodes.inp", "XYZFEM,BOT1,0.0,0.0,-40.0\nXYZFEM,TOP1,0.0,0.0,10.0005\nXYZFEM,TOP1,20,0,10\n"
+                       "XYZFEM,top1,20.0,0.0,10.0\nXYZFEM,BAD,1.x,0,0\nXYZFEM,FAR,5,5,5\nOTHER CARD\n");
+    write("elements.inp", "XYZELE,LEG,TOP1,BOT1\nXYZELE,NONE,TOP1,top1\n");
+    write("extra.inp", "XYZSTRE,TUBE,99,BOT1,top1,,1,1\nSTRE , TUBE, 5, 1, 2\nNODE,1,2,3\nXYZNODE,1,2\n"
+                       "XYZFOR,1,UNKNOWN\nXYZCTR,OPEN,X,LEG\nTITLE,NAMES\n");
+    script("JOB,DEZEVE,METRIC,,CONV\nAINP final.inp\nNINP nodes.inp\nMINP elements.inp\nOINP extra.inp\n");
+    EXPECT_EQ(FEMCNT.nodeNames, 3);
+    EXPECT_EQ(FEMNTB.nameNode[1], 103);  // within the tolerance of node 103
+    EXPECT_EQ(FEMNTB.nameNode[2], 104);  // letter case makes another name
+    EXPECT_EQ(FEMCNT.elementNames, 1);
+    EXPECT_EQ(FEMETB.nameElement[0], 201);
+    EXPECT_EQ(IOUNIT.NERROR, 1);  // the unreadable coordinate
+    const std::vector<std::string> out = lines("final.inp");
+    const std::vector<std::string> appended(out.begin() + 1, out.end());
+    EXPECT_EQ(appended, (std::vector<std::string>{"STRE,TUBE,203,101,104,,1,1", "STRE,TUBE,5,1,2", "NODE,1,2,3",
+                                                  "NODE,1,2", "FOR,1,UNKNOWN", "CTR,OPEN,X,201", "TITLE,NAMES"}));
+    EXPECT_TRUE(contains("log.txt", "**** Node name TOP1 is defined previously.Card is skipped."));
+    EXPECT_TRUE(contains("log.txt", "**** Input coodinates do not match node coordinates on FEM file"));
+    EXPECT_TRUE(contains("log.txt", "**** No element connected to the input node names.Card is skipped."));
+    EXPECT_TRUE(contains("log.txt", "**** The node names do not match names on the XYZFEM cards"));
+    EXPECT_TRUE(contains("log.txt", "     OutCard:    FOR,1,UNKNOWN"));
+    // The append in XYZ mode saved the tables.
+    EXPECT_EQ(JOBCOM.LKSAVE, -1);
+}
+
+TEST_F(ConversionTest, EccentricitiesAloneAppendInXyzModeAndSaveTheTables) {
+    JOBCOM.IECCNT = -1;
+    write("jack.FEM", fixtureText("jack.FEM"));
+    write("extra.inp", "STRE , TUBE, 5, 1, 2\n");
+    script("JOB,DEZEVE,METRIC,ECC,CONV\nAINP final.inp\nJINP jack.FEM\nEINP cuts.inp\nOINP extra.inp\n");
+    EXPECT_EQ(NWARN, 1);  // the endcut file is not used
+    EXPECT_TRUE(contains("listing.txt", "*** WARNING - The endcut input file given by the EINP Fem file conversion card is not used"));
+    EXPECT_TRUE(contains("final.inp", "****           Sect  Diameter Thickness    Flooded    Eccent1   Eccent2"));
+    EXPECT_FALSE(contains("final.inp", "END OF FEM-FILE TRANSLATION"));
+    EXPECT_EQ(lines("final.inp").back(), "STRE,TUBE,5,1,2");
+    EXPECT_EQ(JOBCOM.LKSAVE, -1);
+    EXPECT_TRUE(std::filesystem::exists(path("lookup.res")));
+    EXPECT_EQ(IOUNIT.NFATAL, 0);
+}
+
+TEST_F(ConversionTest, ANodeNameCardWithoutANodeCommandFileIsDropped) {
+    jack();
+    write("elements.inp", "");
+    write("extra.inp", "XYZFEM,A,0,0,-40\nTITLE,X\n");
+    script("JOB,DEZEVE,METRIC,,CONV\nAINP final.inp\nMINP elements.inp\nOINP extra.inp\n");
+    EXPECT_EQ(lines("final.inp"), (std::vector<std::string>{"JOB,DEZEVE,METRIC,,", "TITLE,X"}));
+    EXPECT_EQ(FEMCNT.nodeNames, 0);
+    EXPECT_FALSE(contains("log.txt", "XYZFEM"));
+}
+
+TEST_F(ConversionTest, NamesSavedInTheLookupFileTranslateTheSameCardsInALaterRun) {
+    jack();
+    write("nodes.inp", "XYZFEM,BOT1,0,0,-40\nXYZFEM,TOP2,20,0,10\n");
+    write("elements.inp", "XYZELE,DIAG,BOT1,TOP2\n");
+    const std::string cards = "XYZSTRE,TUBE,1,BOT1,TOP2,,1,1\nXYZCTR,CLOS,X,DIAG\n";
+    write("extra.inp", cards);
+    script("JOB,DEZEVE,METRIC,,CONV\nAINP final.inp\nNINP nodes.inp\nMINP elements.inp\nOINP extra.inp\n");
+    std::vector<std::string> first = lines("final.inp");
+    first.erase(first.begin());
+    ASSERT_EQ(first, (std::vector<std::string>{"STRE,TUBE,203,101,104,,1,1", "CTR,CLOS,X,203"}));
+
+    // A later run: nothing of this one but the files and the restart file's word.
+    rf::close_all();
+    std::string saved;
+    {
+        std::ifstream in(path("lookup.res"), std::ios::binary);
+        saved.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    TearDown();
+    StorageTest::SetUp();
+    std::ofstream(path("lookup.res"), std::ios::binary) << saved;
+    open(6, "listing.txt");
+    open(63, "log.txt");
+    units();
+    JOBCOM.LKSAVE = -1;
+    write("user.inp", "JOB,DEZEVE,METRIC,,CONV\nAINP final.inp\njinp jack.FEM\nNINP nodes.inp\n" + cards);
+    rf::OpenSpec spec;
+    const std::string user = path("user.inp");
+    spec.name = user;
+    spec.status = rf::OpenStatus::Old;
+    ASSERT_EQ(rf::open(59, spec), 0);
+    open(60, "restart1.inp");
+    CPYINP("restart1.inp", 60);
+    rf::close(60);
+    EXPECT_EQ(lines("restart1.inp"),
+              (std::vector<std::string>{"JOB,DEZEVE,METRIC,,CONV", "AINP final.inp", "**** jinp jack.FEM",
+                                        "**** NINP nodes.inp", "STRE,TUBE,203,101,104,,1,1", "CTR,CLOS,X,203"}));
+    EXPECT_EQ(IOUNIT.NFATAL, 0);
+}
+
+TEST_F(ConversionTest, ADamagedLookupFileIsAFatalError) {
+    jack();
+    write("nodes.inp", "XYZFEM,BOT1,0,0,-40\n");
+    write("extra.inp", "TITLE,X\n");
+    script("JOB,DEZEVE,METRIC,,CONV\nAINP final.inp\nNINP nodes.inp\nOINP extra.inp\n");
+    rf::close(58);
+    std::string bytes;
+    {
+        std::ifstream in(path("lookup.res"), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(bytes.size(), 100u);
+    std::ofstream(path("lookup.res"), std::ios::binary) << bytes.substr(0, bytes.size() - 40);
+    LOOKUPSAVE(63, -1);
+    EXPECT_EQ(IOUNIT.NFATAL, 1);
+    EXPECT_TRUE(contains("listing.txt", " ***** THE LOOKUP FILE lookup.res IS SHORTER THAN ITS TABLES"));
+
+    // Counts and lengths changed anywhere in the first two records: refused or read, never past a table.
+    for (std::size_t at = 0; at < 48; at += 3) {
+        std::string damaged = bytes;
+        damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
+        std::ofstream(path("lookup.res"), std::ios::binary) << damaged;
+        LOOKUPSAVE(63, -1);
+        rf::close(58);
+        EXPECT_LE(FEMCNT.nodeNames, FEMNTB.size()) << at;
+    }
+
+    std::filesystem::remove(path("lookup.res"));
+    LOOKUPSAVE(63, -1);
+    EXPECT_TRUE(contains("log.txt", "***** COULD NOT OPEN FILE lookup.res. ISTAT =    29"));
+}
+
+TEST_F(ConversionTest, ANodeNameTakesTheFirstNodeWithinTheTolerance) {
+    // Nodes 2 and 3 both lie within 0.001 of (5, 0, 0); node 3 is the nearer.  The file
+    // text ends in column 37: what follows is not read.
+    std::string model;
+    const double z[3] = {0.0, 0.0009, -0.0002};
+    for (int i = 1; i <= 3; ++i) model += rec("GNODE", {10.0 + i, double(i), 6, 0});
+    for (int i = 1; i <= 3; ++i) model += rec("GCOORD", {double(i), i == 1 ? 0.0 : 5.0, 0, z[i - 1]});
+    model += rec("GELMNT1", {1, 1, 15, 0, 1, 2}) + rec("GELREF1", {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) +
+             rec("IEND", {0, 0, 0, 0});
+    write("close.FEM", model);
+    write("nodes.inp", "XYZFEM,P,5.0,0.0,0.0\n");
+    script("JOB,DEZEVE,METRIC,,CONV\nAINP final.inp\nJINP close.FEM" + std::string(23, ' ') + "XYZ\nNINP nodes.inp\n");
+    EXPECT_EQ(JOBCOM.FEMFIL.str(), "close");
+    ASSERT_EQ(FEMCNT.nodeNames, 1);
+    EXPECT_EQ(FEMNTB.nameNode[0], 12);
+}
+
+TEST_F(ConversionTest, ScriptAndAppendedFilesAreReadAsCardInput) {
+    // A byte-order mark before the JOB card; an appended card longer than a record may be.
+    write("extra.inp", "TITLE,ONE\n" + std::string(1100000, 'X') + "\nTITLE,TWO\n");
+    script("\xEF\xBB\xBFJOB,DEZEVE,METRIC,,CONV\nAINP final.inp\nOINP extra.inp\n");
+    const std::vector<std::string> out = lines("final.inp");
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0], "JOB,DEZEVE,METRIC,,");
+    EXPECT_EQ(out[2].substr(0, 9), "TITLE,TWO");
+    EXPECT_EQ(IOUNIT.NERROR, 1);
+}
+
+TEST_F(ConversionTest, AnAppendedFileArrivesWhole) {
+    std::string big;
+    for (int k = 1; k <= 10001; ++k) big += "CARD " + std::to_string(k) + "\n";
+    write("big.inp", big);
+    script("JOB,DEZEVE,METRIC,,CONV\nAINP final.inp\nOINP big.inp\n");
+    const std::vector<std::string> out = lines("final.inp");
+    ASSERT_EQ(out.size(), 10002u);
+    EXPECT_EQ(out.back(), "CARD 10001" + std::string(122, ' '));  // plain mode keeps the card's 132 columns
+    EXPECT_EQ(IOUNIT.NFATAL, 0);
+}
+
+}  // namespace
+}  // namespace femtest
