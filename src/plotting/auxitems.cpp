@@ -21,7 +21,6 @@
 #include "platform/recfile.h"
 #include "plotting/drawing.h"
 #include "plotting/imagedriver.h"
-#include "plotting/pending.h"
 #include "plotting/pltcom.h"
 #include "plotting/shapes.h"
 #include "plotting/vec3.h"
@@ -263,7 +262,7 @@ void PLRKGM(int IS) {
     // Into the barge's model axes, then global.
     const Mat3 T = trackAxes(TRKDAT.DEBT);
     const Point3 cg{STRDAT.CGST(1, 2), STRDAT.CGST(2, 2), STRDAT.CGST(3, 2)};
-    const Point3 reference = sub({PLTLNK.rockerPinPoint(1), PLTLNK.rockerPinPoint(2), PLTLNK.rockerPinPoint(3)}, cg);
+    const Point3 reference = sub({TRKDAT.RPNTAB(1, 1), TRKDAT.RPNTAB(2, 1), TRKDAT.RPNTAB(3, 1)}, cg);
     const Mat3 barge = structureMatrix(2);
     std::array<Point3, 3> globalPin{};
     std::array<Mat3, 3> axes{};

@@ -148,6 +148,11 @@ void rebuildMatrix(int s) {
     }
 }
 
+double rockerPinPoint(int k) {
+    const int pin = JOBCOM.NRPIN >= 1 && JOBCOM.NRPIN <= 3 ? JOBCOM.NRPIN : 1;
+    return k >= 1 && k <= 3 ? TRKDAT.RPNTAB(static_cast<size_t>(k), static_cast<size_t>(pin)) : 0.0;
+}
+
 void SETVEW() {
     int& side = PLTCOM.NGRFLG(8);
     if (side == 1) side = 2;

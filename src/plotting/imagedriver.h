@@ -13,6 +13,9 @@ namespace osk {
 void IMGDRV();
 // The matrix of structure s (body axes in global components) from its position angles.
 void rebuildMatrix(int s);
+// Coordinate k of the operational rocker pin (pin 1 when none is chosen) in the
+// lead barge's model axes, as the launch set-up holds it.
+double rockerPinPoint(int k);
 // Sets the view of the next picture (toggling the side-by-side flag) and rebuilds
 // the structure matrices from the positions.
 void SETVEW();
