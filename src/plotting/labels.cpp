@@ -300,11 +300,12 @@ void CMXMIN() {
                 const int type = std::abs(ELMTAB.ELEM(6, static_cast<size_t>(n)));
                 if (NELPLT(static_cast<size_t>(n)) <= 1 || (type != 4 && type >= 1 && type <= 14)) continue;
                 TUBOUT(poly, s, n);
-                for (int v = 0; v < poly.nv; ++v) growBox(kMaxPlates + n, poly.v[static_cast<size_t>(v)][0], poly.v[static_cast<size_t>(v)][2], cell);
+                for (int v = 0; v + 1 < poly.nv; ++v) growBox(kMaxPlates + n, poly.v[static_cast<size_t>(v)][0], poly.v[static_cast<size_t>(v)][2], cell);
             }
         }
         first += count;
     }
+    buildMaskIndex(std::min(STRDAT.NELTOT, model::kMaxElements));
     if (!dbug) return;
     int running = 0;
     for (int e = 1; e <= entries; ++e) {

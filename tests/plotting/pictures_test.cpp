@@ -216,6 +216,16 @@ TEST_F(Pictures, MaskingBoxesOnTheGrid) {
               (std::vector<int>{400, 600, 255, 455}));
     EXPECT_EQ((std::vector<int>{MSKBOX(1, 2), MSKBOX(2, 2), MSKBOX(3, 2), MSKBOX(4, 2)}),
               (std::vector<int>{1000, 0, 1000, 0}));
+    // An outlined tube from X 20 to 30 at Z 20, diameter 2, across the view: its
+    // outline alone (ten cells a unit), not the view centre.
+    geometry(1, 2.0);
+    const int e = element(4, node(20.0, 0.0, 20.0), node(30.0, 0.0, 20.0), 0, 1);
+    NELPLT(static_cast<size_t>(e)) = 2;
+    PLTCOM.IMAGES(1, 1) = 1;
+    CMXMIN();
+    const auto box = static_cast<size_t>(kMaxPlates + e);
+    EXPECT_EQ((std::vector<int>{MSKBOX(1, box), MSKBOX(2, box), MSKBOX(3, box), MSKBOX(4, box)}),
+              (std::vector<int>{700, 800, 545, 565}));
 }
 
 }  // namespace
