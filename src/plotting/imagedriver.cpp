@@ -275,7 +275,8 @@ void IMGDRV() {
     for (int k = 1; k <= pictures; ++k, R += step) {
         if (PLTCOM.NRDREC != 0) {
             int record = R;
-            if (PLTCOM.IRSEQ(1) != 0) record = R >= 1 && R <= kMaxPlotRecords ? PLTCOM.IRSEQ(static_cast<size_t>(R)) : 0;
+            if (PLTCOM.IRSEQ(1) != 0) record = R >= 1 && R <= kMaxPlotRecords ? PLTCOM.IRSEQ(static_cast<size_t>(R)) : -1;
+            if (record == 0) record = -1;  // never a rewind within a request
             FNDBKR(record);
             FINDCC(record);
             if (IOUNIT.NFATAL > 0) return;
