@@ -228,6 +228,18 @@ void CHSING(int IANAL, int ITER) {
                 active[static_cast<std::size_t>(6 * (s - 1) + i - 1)] = FLTITE.NACTDF(i, s);
                 errors[static_cast<std::size_t>(6 * (s - 1) + i - 1)] = ITCTRL.AMAXER(i, s);
             }
+        // Freedoms without stiffness are removed here, before the trial solution,
+        // so that the elimination does not judge them a second time on the unit
+        // diagonal they are left with.
+        for (int j = 1; j <= order; ++j) {
+            const auto k = static_cast<std::size_t>(j - 1);
+            if (active[k] == 0 || std::fabs(a(j, j)) > it.SMALLK(j)) continue;
+            it.singular(j) = std::fabs(b(j)) > errors[k] * it.SMALLK(j) ? 2 : 1;
+            for (int c = 1; c <= order; ++c) a(j, c) = a(c, j) = 0.0;
+            a(j, j) = 1.0;
+            b(j) = 0.0;
+            active[k] = 0;
+        }
         if (order > 0)
             SOLVPV(a.span(), b.span(), w.span(), d.span(), std::span<int>(&pivots(1), 18), 18, order,
                    std::span<int>(&it.singular(1), 18), std::span<const int>(active.data(), 18),
@@ -470,6 +482,11 @@ bool RDINCP(int NUMREC, int NSI) {
 
 namespace {
 
+// One blank column and a rule of 130.
+constexpr std::string_view kRule =
+    " ----------------------------------------------------------------------------------------------------------------"
+    "------------------";
+
 void iterationHeadings(int lp) {
     PAGHDR();
     rf::writeLine(lp, "");
@@ -483,15 +500,14 @@ void iterationHeadings(int lp) {
     rf::write(lp, "(A,A)",
               {" RESIDUAL FORCES ARE GIVEN IN 1/100S OF A PER CENT OF ", "THE WEIGHT OF THE STRUCTURE. I.E. 10000 IS WEIGHT.    "});
     rf::writeLine(lp, "");
-    static const std::string rule = " " + std::string(130, '-');
-    rf::writeLine(lp, rule);
+    rf::writeLine(lp, kRule);
     rf::write(lp, "(A,A,A)",
               {" ANL CRN FLD REC ITR       POSITION OF CENTRE OF GRAVITY(FRA)",
                "           RESIDUAL FORCES/MOMENTS    STABILITY   CENTRE OF B", "UOYANCY  "});
     rf::write(lp, "(A,A,A)",
               {" NO. SEQ SEQ NO. NO.     X       Y       Z      RX     RY    ",
                " RZ       X    Y    Z   RX   RY   RZ   Z RX RY     X       Y ", "      Z  "});
-    rf::writeLine(lp, rule);
+    rf::writeLine(lp, kRule);
 }
 
 int residual(double r) {
@@ -579,7 +595,7 @@ void PRITER(int IANAL, int ICOM, int ISEQ, int ITER, int NUMREC, int NSI) {
     }
     if (ITCTRL.ICONV != 0) {
         rf::writeLine(lp, "");
-        rf::writeLine(lp, " " + std::string(130, '-'));
+        rf::writeLine(lp, kRule);
         NANMSG += 2;
     }
 }
@@ -594,11 +610,12 @@ struct DriverState {
     int lastNX = 1, lastNY = 1;
 };
 
-// Results-file element list: tubes entered until a pass has left more than one.
+// Results-file element list: tubes entered until a pass has left one or more (a
+// model of a single tube would otherwise enter it again on every pass).
 void recordTube(const ElementVisit& visit, void* context) {
     auto& d = *static_cast<DriverState*>(context);
     if (visit.NX != d.lastNX || visit.NY != d.lastNY) {
-        if (VTFBLK.tubes.size() > 1) VTFBLK.tubesClosed = true;
+        if (!VTFBLK.tubes.empty()) VTFBLK.tubesClosed = true;
         d.lastNX = visit.NX;
         d.lastNY = visit.NY;
     }
@@ -620,7 +637,7 @@ void evaluateStructure(DriverState& d, int NSI) {
     const bool vtf = option(opt::VTFF);
     d.lastNX = d.lastNY = 1;
     flotationElementLoop(NSI, d.ISEQ, d.ZMAX, d.ZMIN, vtf ? recordTube : nullptr, &d);
-    if (vtf && VTFBLK.tubes.size() > 1) VTFBLK.tubesClosed = true;
+    if (vtf && !VTFBLK.tubes.empty()) VTFBLK.tubesClosed = true;
 
     // Flooded compartments of the structure in this flood sequence.
     const int members = floodGroupSize(d.ISEQ, NSI);

@@ -23,6 +23,8 @@ struct FlotationIteration {
     double yawReference = 0.0;
     FArray<double, 3> CLRNCE;
     double ERMAX = 0.0;
+    std::int32_t obrLines = 0;  // line counter of the out-of-balance report's page
+    std::int32_t strLines = 0;  // line counter of the stability report's page
 };
 OSK_BLOCK(FlotationIteration, FLTITE);
 

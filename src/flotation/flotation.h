@@ -97,6 +97,18 @@ void PRITLM();
 void PRCOMB();
 void PRANDF();
 void PRHYDF();
+// The stability report line of structure NSI for record NUMREC (analyses of
+// type 2 only), with its page title and block.
+void PRSTRP(int IANAL, int ICOM, int ISEQ, int IINC, int NUMREC, int NSI);
+// The positions of the print nodes on structure NSI at the last increment of an
+// analysis.
+void PRNODC(int IANAL, int ICOM, int ISEQ, int IINC, int NUMREC, int NSI);
+// The ballast totals of structure NSI and the state of its flooded members in
+// flood sequence ISEQ, at the last increment of an analysis.
+void PRMBAL(int IANAL, int ICOM, int ISEQ, int IINC, int NUMREC, int NSI);
+// The out-of-balance report line of structure NSI for record NUMREC (analyses of
+// type 3 only), with its page title and block.
+void PROBRP(int IANAL, int ICOM, int ISEQ, int IINC, int NUMREC, int NSI);
 // The fluid-ballast elements of every structure and flood sequence: flooded
 // compartments, then the free-flooding tubes of the sequence.
 void PRFBAL();

@@ -6,10 +6,6 @@ namespace osk {
 void LINSTC(int, int, int) {}
 // not yet implemented: the reports of the second pass.
 void PRINFP(int, int, int, int, int, int) {}
-void PRSTRP(int, int, int, int, int, int) {}
-void PROBRP(int, int, int, int, int, int) {}
-void PRNODC(int, int, int, int, int, int) {}
-void PRMBAL(int, int, int, int, int, int) {}
 void PRHKSB(int, int, int, int, int, int) {}
 
 }  // namespace osk

@@ -8,10 +8,6 @@ namespace osk {
 void LINSTC(int IANAL, int NSI, int IINC);
 // The reports of the second pass.
 void PRINFP(int IANAL, int ICOM, int ISEQ, int IINC, int NUMREC, int NSI);
-void PRSTRP(int IANAL, int ICOM, int ISEQ, int IINC, int NUMREC, int NSI);
-void PROBRP(int IANAL, int ICOM, int ISEQ, int IINC, int NUMREC, int NSI);
-void PRNODC(int IANAL, int ICOM, int ISEQ, int IINC, int NUMREC, int NSI);
-void PRMBAL(int IANAL, int ICOM, int ISEQ, int IINC, int NUMREC, int NSI);
 void PRHKSB(int IANAL, int ICOM, int ISEQ, int IINC, int NUMREC, int NSI);
 
 }  // namespace osk

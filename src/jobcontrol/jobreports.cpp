@@ -128,15 +128,21 @@ FixedText<4> jobCardVersion() {
     return version;
 }
 
+RestartHeadReader gRestartHead = nullptr;
+
 void restartBlock(FixedText<32>& femfil) {
     const int lp = IOUNIT.LPRINT;
     if (JOBCOM.IRSTAG != 0) {
         FixedText<8> version, job, time;
         FixedText<11> date;
         FixedText<80> title;
-        rf::rewind(IOUNIT.LRESTA);
-        if (rf::readRecord(IOUNIT.LRESTA, {femfil}) == rf::kOk)
-            rf::readRecord(IOUNIT.LRESTA, {version, job, date, time, title});
+        if (gRestartHead != nullptr) {
+            gRestartHead(femfil, version, job, date, time, title);
+        } else {
+            rf::rewind(IOUNIT.LRESTA);
+            if (rf::readRecord(IOUNIT.LRESTA, {femfil}) == rf::kOk)
+                rf::readRecord(IOUNIT.LRESTA, {version, job, date, time, title});
+        }
         rf::write(lp, "(A,I5)", {"0RESTART CARD OPTION - ", JOBCOM.IRSTAG});
         rf::write(lp, "(10X,A,T40,A,5X,A)", {"RESTART FILE USED CREATED ", date, time});
         labelled("BY JOB", job);
@@ -183,6 +189,8 @@ bool deckEmpty(std::size_t deck) { return RFMCOM.NDCNT(deck) == 0; }
 }  // namespace
 
 // ---------------------------------------------------------------- OPTSUM
+
+void setRestartHeadReader(RestartHeadReader reader) { gRestartHead = reader; }
 
 void OPTSUM(double rhow, double gravty, FixedText<32>& femfil) {
     const int lp = IOUNIT.LPRINT;

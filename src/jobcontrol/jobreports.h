@@ -14,6 +14,12 @@ namespace osk {
 // the FEM model file name FEMFIL of the FEM import, read back from the restart
 // file where the summary needs it.
 void OPTSUM(double rhow, double gravty, FixedText<32>& femfil);
+// The read of restart records 1 and 2 for the options summary, with the checks of
+// the restart readers: FEMFIL, version word, job name, date, time, title.  The main
+// program installs it; without it the summary reads the two records unchecked.
+using RestartHeadReader = void (*)(FixedText<32>& femfil, FixedText<8>& version, FixedText<8>& job,
+                                   FixedText<11>& date, FixedText<8>& time, FixedText<80>& title);
+void setRestartHeadReader(RestartHeadReader reader);
 // Input data echo of the card unit, 50 cards a page.
 void INPECH();
 // Card statistics, lists of rejected cards and missing-deck checks.

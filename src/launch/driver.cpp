@@ -8,6 +8,8 @@
 #include "jobcontrol/levlst.h"
 #include "jobcontrol/prelim.h"
 #include "jobcontrol/runfiles.h"
+#include "launch/connections.h"
+#include "launch/contact.h"
 #include "launch/equations.h"
 #include "launch/integration.h"
 #include "launch/kinematics.h"
@@ -341,7 +343,7 @@ void MDYNAM() {
         startFloodSubSteps(t.DT(4), d.DTFLD);
         if (d.traceUnit > 0)
             rf::write(d.traceUnit, "(A,I5,A,F7.2,A)", {" ISTEP", c.ISTEP, " TIME=", t.TIMNOW, " SECS"});
-        launch::CONCON();
+        CONCON();
         NODREC();
         Evaluation e = Evaluation::Done;
         do {

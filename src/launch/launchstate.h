@@ -82,6 +82,11 @@ struct LaunchContactBlock {
     // Set by the launch driver while the results file is on: the placement's trace
     // at level 1 then shows the pin axes and the barge centre of every predictor.
     std::int32_t trackTrace = 0;
+    FArray<double, 6> RREACT;     // reaction of the rocker arm at the pin, rocker-pin axes
+    double pinChoiceRotation = 0.0;  // the relative rotation of the last operational-pin choice
+    double frictionYawArm = 0.0;     // S0: friction points' cross-track arm times weight times coefficient
+    FArray<double, 6> REA;           // lead barge on the jacket near the hinge, rocker-pin axes (reactions report)
+    double hingeNormalForce = 0.0;   // F0 of the lead-barge watch, kept from call to call
 };
 OSK_BLOCK(LaunchContactBlock, LCONTC);
 

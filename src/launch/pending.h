@@ -20,31 +20,6 @@ namespace osk {
 void NODREC();
 // Backing-file launch header (step 0) or one step record.
 void TIMHIS(int step, int unused);
-// Composite centre of gravity of the two barges (BARCCG).
-void CABCCG();
-// Connection axes and the pull-back of each connected structure.  (The plotting
-// library holds a placeholder of the same name; this one stands apart until the
-// routine is built here and that placeholder goes.)
-namespace launch {
-void CONCON();
-}
-// Debug print of the hinge nodes' motion (mode 1 after the reactions, 2 after the integration).
-void CHIMNE(int mode);
-// Track positions and lead-barge logic of the step (0 before the step loop).
-void HMOMON(int step);
-// Rocker operation and separation.
-void CTNDOF();
-// Friction and winch forces; clears the rocker coupling words of the equation system.
-void FRKSHN();
-// Rocker boundary conditions on the system mass matrix and force vector.
-void APPBC();
-// Reactions and local accelerations from the solution.
-void CRREAC();
-void CREACT();
-void CLOCSY();
-void CPYACC();
-// Track reactions in rocker-pin axes (mode 1 or 2), printed only.
-void CHLINC(int mode);
 
 // ---------------------------------------------------------------- member flooding
 

@@ -1,8 +1,3 @@
 #include "plotting/pending.h"
 
-namespace osk {
-
-// not yet implemented: connection axes between the structures (launch analysis).
-void CONCON() {}
-
-}  // namespace osk
+// The placeholders of this subsystem are words only (PLTLNK).

@@ -2,6 +2,7 @@
 // implemented: each placeholder does nothing.
 #pragma once
 
+#include "launch/connections.h"
 #include "launch/kinematics.h"
 #include "platform/common.h"
 
@@ -15,7 +16,5 @@ struct PlotLaunchWords {
     int rockerPinAxes = 0;     // positions are given in rocker-pin axes
 };
 OSK_BLOCK(PlotLaunchWords, PLTLNK);
-// Connection axes between the structures.
-void CONCON();
 
 }  // namespace osk

@@ -34,7 +34,4 @@ FemModelAccess& femModelAccess() {
     return access;
 }
 
-// not yet implemented: the flotation results of the results file.
-void VTFUPE() {}
-
 }  // namespace osk

@@ -13,6 +13,7 @@
 #include "platform/farray.h"
 
 #include "results/ldfile.h"  // OPNLDF, which the main program reaches through this header
+#include "results/vtfupe.h"  // FLTREC and VTFUPE, which the flotation driver reaches through this header
 
 namespace osk {
 
@@ -29,24 +30,5 @@ struct FemModelAccess {
 
 // The table in use (the placeholders until others are installed).
 FemModelAccess& femModelAccess();
-
-// ---------------------------------------------------------------- flotation results
-// The record list of the flotation run that the results-file writer reads: the
-// number of passes made for each record, the number of records of the first
-// pass, and per record the words that name its results steps (analysis,
-// crane-hook sequence, flood sequence).
-inline constexpr int kMaxFlotationRecords = 200;
-struct FlotationRecordList {
-    FArray<std::int32_t, kMaxFlotationRecords> ITREC;
-    std::int32_t NRECS = 0;
-    FMatrix<std::int32_t, 3, kMaxFlotationRecords> stepNames;
-    std::int32_t resultsStep = 0;  // results steps written so far
-};
-OSK_BLOCK(FlotationRecordList, FLTREC);
-
-// not yet implemented: the flotation results of the results file, written after
-// the first pass of the flotation driver from FLTREC and the backing-file records.
-// The placeholder writes nothing.
-void VTFUPE();
 
 }  // namespace osk

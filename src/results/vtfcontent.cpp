@@ -502,10 +502,13 @@ void jacketNodes() {
         rf::write(IOUNIT.LVTF, "(I8,3F10.5)", {ids[i], xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]});
 }
 
-void seaParts() {
+// The text form names the two surfaces as given; the binary form always
+// "SSURFACE" and "MUDLINE".
+void seaParts(const char* surfaceText = "SSURFACE", const char* bottomText = "MUDLINE") {
     const auto& b = VTFBLK;
     const double a = 3.0 * (b.xmax - b.xmin), c = 3.0 * (b.ymax - b.ymin), d = MODCON.WDEPTH;
-    const std::array<double, 4> xs = {a, -a, -a, a}, ys = {c, c, -c, -c};
+    // A plan of no extent gives +0 corners, not -0.
+    const std::array<double, 4> xs = {a, 0.0 - a, 0.0 - a, a}, ys = {c, c, 0.0 - c, 0.0 - c};
     const bool text = textForm();
     for (int surface = 0; surface <= 1; ++surface) {
         const int block = surface == 0 ? vtfblock::kSeaSurface : vtfblock::kMudline;
@@ -537,8 +540,8 @@ void seaParts() {
         return;
     }
     for (const auto& [block, name, row] :
-         {std::tuple{10, "SSURFACE", "  99991   99991   99992   99993   99994"},
-          std::tuple{11, "MUDLINE", "  99992   99995   99996   99997   99998"}}) {
+         {std::tuple{10, surfaceText, "  99991   99991   99992   99993   99994"},
+          std::tuple{11, bottomText, "  99992   99995   99996   99997   99998"}}) {
         rf::write(IOUNIT.LVTF, "(A,I2)", {"*ELEMENTS ", block});
         line(std::string("%NAME \"") + name + "\"");
         rf::write(IOUNIT.LVTF, "(A,I2)", {"%NODES #", block});
@@ -667,5 +670,9 @@ void VTFLCH() {
     if (!jacketOnly() && !VTFBLK.prisms.empty()) bargeFaces();
     if (!VTFBLK.tubes.empty()) jacketBeams();
 }
+
+void vtfJacketNodes() { jacketNodes(); }
+void vtfSeaParts(const char* surfaceText, const char* bottomText) { seaParts(surfaceText, bottomText); }
+void vtfJacketBeams() { jacketBeams(); }
 
 }  // namespace osk

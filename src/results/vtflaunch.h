@@ -34,6 +34,13 @@ void VTFEPS();
 // with option STR1).
 void VTFBRG();
 
+// Parts of the end-of-launch content that the flotation content shares: the
+// jacket's nodes (block 4), the sea surface and bottom (text names as given) and
+// the jacket's beams with their cross-sections.
+void vtfJacketNodes();
+void vtfSeaParts(const char* surfaceText, const char* bottomText);
+void vtfJacketBeams();
+
 // Installs the results writers into the launch library's table of entry points.
 void installResultsEntries();
 

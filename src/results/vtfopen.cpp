@@ -13,6 +13,7 @@
 #include "platform/recfile.h"
 #include "results/ldfile.h"
 #include "results/loadgen.h"
+#include "results/plotseries.h"
 #include "results/thist.h"
 #include "results/vtfblk.h"
 #include "results/vtflaunch.h"
@@ -165,6 +166,7 @@ void installResultsEntries() {
     e.elementLoads = &elementLoadGeneration;
     e.reactionsReport = &PRREAC;
     e.loadFileEnd = &WRIEND;
+    e.plotSeries = &WRTPLS;
     installHistoryEntries(e);  // the per-step printed results and time histories
     installLaunchResultsEntries(e);
 }

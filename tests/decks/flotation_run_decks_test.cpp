@@ -1,7 +1,8 @@
 // End-to-end flotation analyses of bodies whose equilibrium is known in closed
-// form: a sphere of diameter 10 (half immersed at equilibrium), and a vertical
-// tube of diameter 10.  The iteration lines come from the listing; the records
-// read back in the report pass come from the reader's trace on the debug file.
+// form: a sphere of diameter 10 (half immersed at equilibrium), a vertical
+// tube of diameter 10 and a closed box of plates.  The iteration lines come
+// from the listing; the records read back in the report pass come from the
+// reader's trace on the debug file.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -162,29 +163,65 @@ TEST(FlotationRunDecks, SphereOutOfBalanceAndStabilityRecords) {
         EXPECT_NEAR(r.hstf.at(3), -2.0 * weight * std::sin(angle), 2e-4 * weight) << k;
         EXPECT_NEAR(-r.pos.at(2), 2.0 * std::cos(angle), 5e-4) << k;
     }
+
+    // The stability report of the roll steps: its block, and per record the
+    // rotation from the first step, the depth, the roll and the moment.
+    const auto listing = dir.path() / "sph.LOG";
+    EXPECT_TRUE(deckrun::hasText(listing, "S T A B I L I T Y   R E P O R T S   A T   C O N S T A N T"));
+    EXPECT_TRUE(deckrun::hasText(listing, " GLOBAL AXIS                INCRMENT VALUE       =    5.00"));
+    EXPECT_TRUE(deckrun::hasText(listing, "                            FINAL X-ROTATION     =   20.00"));
+    std::vector<std::vector<double>> rows;
+    bool inTable = false;
+    std::size_t blankBeforeFirst = 0;
+    const auto all = deckrun::readLines(listing);
+    for (std::size_t n = 0; n < all.size(); ++n) {
+        const std::string& line = all[n];
+        if (line.find("NUMBER ABOUT X   DEPTH") != std::string::npos) inTable = true;
+        if (!inTable || line.size() < 100 || line.find("DATE:") != std::string::npos) continue;
+        std::istringstream in(line);
+        std::vector<double> v;
+        for (double x; in >> x;) v.push_back(x);
+        if (v.size() != 14) continue;
+        if (rows.empty() && all[n - 1].empty()) blankBeforeFirst = n;
+        rows.push_back(v);
+    }
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_NE(blankBeforeFirst, 0u) << "a blank line before step 1";
+    const double depths[] = {2.00, 1.99, 1.97, 1.93, 1.88};
+    const double moments3[] = {0.0, -4.592E+05, -9.148E+05, -1.364E+06, -1.802E+06};
+    for (std::size_t k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(rows[k][1], 5.0 * static_cast<double>(k));
+        EXPECT_EQ(rows[k][2], depths[k]);
+        EXPECT_EQ(rows[k][3], 5.0 * static_cast<double>(k));
+        EXPECT_EQ(rows[k][7], moments3[k]);
+        EXPECT_EQ(rows[k][13], static_cast<double>(6 + k));
+    }
 }
 
 // Vertical tube of diameter 10 from z -20 to 20, massless wall, point mass
 // 1611071.25 = pi/4 x 10^2 x 20 x 1025.64 at KG 8: floats at draft 20.  From
 // draft 18 the buoyancy is 0.9 of the weight (residual -1000 + 0.5, -999).
+std::string tubeDeck(const std::string& prelim) {
+    return "JOB ZIDIV  METRIC               8.1\n"
+           "TITLE TUBE\n" +
+           prelim +
+           "      NODE         1       0.0       0.0     -20.0\n"
+           "      NODE         2       0.0       0.0      20.0\n"
+           "      NODE         3       0.0       0.0     -12.0\n"
+           "      STRE TUBE    1    1    2    0    1    1\n"
+           "      MATE         1       0.0       0.0\n"
+           "      MATE         2 1611071.25      0.0\n"
+           "      GEOM TUBE    1      10.0      0.01       0.0\n"
+           "      GEOM PMAS    225777140.0       0.0       0.025777140.0       0.025777140.0\n"
+           "      NSE1 PMAS  102    3              2    2\n"
+           "      POS1       0.0       0.0     -10.0       0.0       0.0       0.0\n"
+           "      EQON\n";
+}
+
 TEST(FlotationRunDecks, VerticalTubeEquilibrium) {
-    const std::string deck =
-        "JOB ZIDIV  METRIC               8.1\n"
-        "TITLE TUBE\n"
-        "TRACE RDINCP  2\n"
-        "      NODE         1       0.0       0.0     -20.0\n"
-        "      NODE         2       0.0       0.0      20.0\n"
-        "      NODE         3       0.0       0.0     -12.0\n"
-        "      STRE TUBE    1    1    2    0    1    1\n"
-        "      MATE         1       0.0       0.0\n"
-        "      MATE         2 1611071.25      0.0\n"
-        "      GEOM TUBE    1      10.0      0.01       0.0\n"
-        "      GEOM PMAS    225777140.0       0.0       0.025777140.0       0.025777140.0\n"
-        "      NSE1 PMAS  102    3              2    2\n"
-        "      POS1       0.0       0.0     -10.0       0.0       0.0       0.0\n"
-        "      EQON\n";
     deckrun::TempDir dir;
-    deckrun::writeFile(dir.path() / "tub.inp", deck);
+    deckrun::writeFile(dir.path() / "tub.inp", tubeDeck("TRACE RDINCP  2\n"));
     const deckrun::Result result = deckrun::run(dir.path(), {"/INPUT=tub"});
     EXPECT_EQ(result.exitCode, 0) << result.out;
     const auto lines = iterationLines(dir.path() / "tub.LOG");
@@ -194,6 +231,125 @@ TEST(FlotationRunDecks, VerticalTubeEquilibrium) {
     const auto records = tracedRecords(dir.path() / "oskavernim.dbg");
     ASSERT_EQ(records.size(), 1u);
     EXPECT_NEAR(20.0 + (records[0].pos.at(2) - 8.0), 0.0, 5e-4) << "draft 20.000";
+}
+
+// Text results file: one transformation step of structure 1 per pass, also
+// under NPIT, which prints no iteration line.
+TEST(FlotationRunDecks, ResultsStepPerPass) {
+    deckrun::TempDir dir;
+    deckrun::writeFile(dir.path() / "tub.inp", tubeDeck("OPTIONS VTFF FORM NPIT END\n"));
+    const deckrun::Result result = deckrun::run(dir.path(), {"/INPUT=tub"});
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    EXPECT_TRUE(iterationLines(dir.path() / "tub.LOG").empty());
+    const auto lines = deckrun::readLines(dir.path() / "tub.vtf");
+    std::vector<std::size_t> steps;
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        if (lines[k].rfind("*TRANSFORMATIONRESULT ", 0) == 0) steps.push_back(k);
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(lines[steps[0]], "*TRANSFORMATIONRESULT     1");
+    EXPECT_EQ(lines[steps[0] + 1], "%ELEMENT_BLOCK_ID #4");
+    EXPECT_EQ(lines[steps[0] + 5], "    0.000000    0.000000  -10.000000");
+    EXPECT_EQ(lines[steps[2]], "*TRANSFORMATIONRESULT     3");
+    EXPECT_EQ(lines[steps[2] + 4], "    0.000000    0.000000    1.000000");
+}
+
+// Closed box of plates 100 x 30 x 10 (keel at model z 0) with a point mass of
+// 15384600 at KG 6 whose own inertia is 16 m about each axis (movement limit
+// 4 m).  It floats at draft 15384600 / (1025.64 x 3000) = 5.000, CG at Z = 1;
+// from draft 4 the buoyancy is 0.8 of the weight (residual -2000 + 0.5).  The
+// roll moments at 5, 10 and 15 degrees follow the wall-sided formula
+// M = -W sin(a) (GM + BM tan(a)^2 / 2), GM = 11.5, BM = 15.
+TEST(FlotationRunDecks, PlateBoxEquilibriumAndWallSidedStability) {
+    const std::string deck =
+        "JOB ZIDIV  METRIC               8.1\n"
+        "TITLE BOX\n"
+        "TRACE RDINCP  3\n"
+        "      NODE         1     -50.0     -15.0       0.0\n"
+        "      NODE         2     -50.0     -15.0      10.0\n"
+        "      NODE         3     -50.0      15.0       0.0\n"
+        "      NODE         4     -50.0      15.0      10.0\n"
+        "      NODE         5      50.0     -15.0       0.0\n"
+        "      NODE         6      50.0     -15.0      10.0\n"
+        "      NODE         7      50.0      15.0       0.0\n"
+        "      NODE         8      50.0      15.0      10.0\n"
+        "      NODE         9       0.0       0.0       6.0\n"
+        "      MATE         1 15384600.       0.0\n"
+        "      GEOM PMAS    1246153600.       0.0       0.0246153600.       0.0246153600.\n"
+        "      NSE1 QPPL  101    2    4    3    1\n"
+        "      NSE1 QPPL  102    5    7    8    6\n"
+        "      NSE1 QPPL  103    1    5    6    2\n"
+        "      NSE1 QPPL  104    4    8    7    3\n"
+        "      NSE1 QPPL  105    3    7    5    1\n"
+        "      NSE1 QPPL  106    2    6    8    4\n"
+        "      NSE1 PMAS  200    9              1    1\n"
+        "      POS1       0.0       0.0       2.0       0.0       0.0       0.0\n"
+        "      EQON\n"
+        "      STRX    1    1    1    1    1    3       5.0\n";
+    deckrun::TempDir dir;
+    deckrun::writeFile(dir.path() / "box.inp", deck);
+    const deckrun::Result result = deckrun::run(dir.path(), {"/INPUT=box"});
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    const auto lines = iterationLines(dir.path() / "box.LOG");
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0].heave, "-1999");
+    EXPECT_EQ(lines[2].itr, 3);
+    EXPECT_EQ(lines[2].z, "    1.00");
+    const auto records = tracedRecords(dir.path() / "oskavernim.dbg");
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_NEAR(6.0 - records[0].pos.at(2), 5.000, 5e-4) << "draft";
+    const double moments[] = {-1.5202E+08, -3.0750E+08, -4.7024E+08};
+    const double weight = 15384600.0 * 9.8100004196167;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const double a = 5.0 * static_cast<double>(k + 1) * M_PI / 180.0;
+        const double wallSided = -weight * std::sin(a) * (11.5 + 15.0 * std::tan(a) * std::tan(a) / 2.0);
+        EXPECT_NEAR(records[1 + k].hstf.at(3), moments[k], 1e-4 * std::fabs(moments[k])) << k;
+        EXPECT_NEAR(records[1 + k].hstf.at(3), wallSided, 2e-4 * std::fabs(wallSided)) << k;
+    }
+    // A roll moment beyond the weight prints as -9999, with its sign.
+    EXPECT_TRUE(deckrun::hasText(dir.path() / "box.LOG", "-9999"));
+}
+
+// The out-of-balance report of the sphere's heave steps: the block of the
+// analysis and one line per record (depth, excess buoyancy, per cent of the
+// weight, centre of buoyancy, record number); cells compared as numbers.
+TEST(FlotationRunDecks, SphereOutOfBalanceReport) {
+    deckrun::TempDir dir;
+    deckrun::writeFile(dir.path() / "sph.inp",
+                       sphereDeck("", "      POS1       0.0       0.0      -2.0       0.0       0.0       0.0\n"
+                                      "      OBTZ    1    1    1    1   -2    2       1.0\n"));
+    const deckrun::Result result = deckrun::run(dir.path(), {"/INPUT=sph"});
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    const auto listing = dir.path() / "sph.LOG";
+    EXPECT_TRUE(deckrun::hasText(listing, "O U T   O F   B A L A N C E   F O R C E S   R E P O R T"));
+    for (const char* text : {" TRANSLATION IN DEPTH       NUMBER OF INCREMENTS =       4",
+                             "                            INCREMENT VALUE      =   -1.00",
+                             "                            INITIAL DEPTH        =    2.00",
+                             "                            FINAL DEPTH          =   -2.00"})
+        EXPECT_TRUE(deckrun::hasText(listing, text)) << text;
+    std::vector<std::vector<double>> rows;
+    bool inTable = false;
+    for (const std::string& line : deckrun::readLines(listing)) {
+        if (line.find("NUMBER   DEPTH   VALUE") != std::string::npos) inTable = true;
+        if (!inTable || line.size() < 100 || line.find("DATE:") != std::string::npos) continue;
+        std::istringstream in(line);
+        std::vector<double> v;
+        for (double x; in >> x;) v.push_back(x);
+        if (v.size() == 11) rows.push_back(v);
+    }
+    ASSERT_EQ(rows.size(), 5u);
+    const double depth[] = {4.0, 3.0, 2.0, 1.0, 0.0};
+    const double excess[] = {1.496E+06, 7.797E+05, 0.0, -7.797E+05, -1.496E+06};
+    const double percent[] = {56.80, 29.60, 0.00, -29.60, -56.80};
+    const double zb[] = {-2.844, -2.333, -1.875, -1.455, -1.062};
+    for (std::size_t k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(rows[k][0], static_cast<double>(k + 1));
+        EXPECT_EQ(rows[k][1], depth[k]);
+        EXPECT_NEAR(rows[k][2], excess[k], 1.0);
+        EXPECT_EQ(rows[k][3], percent[k]);
+        EXPECT_EQ(rows[k][9], zb[k]);
+        EXPECT_EQ(rows[k][10], static_cast<double>(k + 1));
+    }
 }
 
 }  // namespace

@@ -60,8 +60,10 @@ std::string decoder() { return std::string(OSK_SOURCE_DIR) + "/tests/results/vtf
 TEST(VtfDecks, BothFormsOfOneLaunchHoldTheSameNumbers) {
     if (std::system("python3 -c '' >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not available";
     deckrun::TempDir binary, text;
-    deckrun::writeFile(binary.path() / "job.inp", deck("VTFF"));
-    deckrun::writeFile(text.path() / "job.inp", deck("VTFF FORM"));
+    // The barge of this deck is not in balance: the jacket lifts at once into line
+    // contact, which halts a run unless option TRCE lets it go on.
+    deckrun::writeFile(binary.path() / "job.inp", deck("VTFF TRCE"));
+    deckrun::writeFile(text.path() / "job.inp", deck("VTFF FORM TRCE"));
     const deckrun::Result rb = deckrun::run(binary.path(), {"/INPUT=job"});
     const deckrun::Result rt = deckrun::run(text.path(), {"/INPUT=job"});
     EXPECT_EQ(rb.exitCode, 0) << rb.out;

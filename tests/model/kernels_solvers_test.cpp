@@ -195,6 +195,15 @@ TEST_F(SolverTest, SolvpvVanishingAndInactiveFreedoms) {
     SOLVPV(a3, b3, w, d, p, 2, 2, s3, f3, r2, t3);
     EXPECT_EQ(s3, (std::vector<int>{9, 9}));
     EXPECT_EQ(b3, (std::vector<double>{2, 3}));
+
+    // A freedom without stiffness under a real load, with a tolerance of 1 or more:
+    // the pre-pass gives it status 2, and the elimination, meeting the unit pivot the
+    // pre-pass left, must not take it for a new vanishing freedom of negligible load.
+    std::vector<double> a4 = {5, 0, 0, 0}, b4 = {10, 3}, t4 = {1, 1};
+    std::vector<int> s4 = {0, 0};
+    SOLVPV(a4, b4, w, d, p, 2, 2, s4, f2, r2, t4);
+    EXPECT_EQ(s4, (std::vector<int>{0, 2}));
+    EXPECT_EQ(b4, (std::vector<double>{2, 0}));
     EXPECT_TRUE(lines().empty());
 }
 

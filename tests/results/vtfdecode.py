@@ -11,14 +11,21 @@ text form is read by its keywords.  Both are turned into one model:
                      "items": {id: (nodes..., section or None)}}
   sections[id] = (diameter, thickness)
   results[id] = (block, 12 values)
-  steps = [(step, [result ids], time)]
+  steps = [(step, [result ids], time)]     (time None where the text form gives none)
+  stepnames = [step name]                  (binary: after "Inc. Nr.: <step>, ")
   geometry = [element-block ids]
-  series = [(name, [(x, y), ...])]
+  series = [(name, [(x, y), ...])]         (every plot-series block in turn)
+  plots = [{"job": text, "numbers": [series numbers], "series": [(name, points)]}]
+
+A plot-series block (binary 1016, text *2DPLOTSERIES) must name as many series
+as its header counts, and the binary block ends with one end word after its last
+series.  The text form numbers its series with gaps; the binary form from 1.
 
 Usage:
   vtfdecode.py check FILE            decode a binary file, exit 1 on a framing fault
   vtfdecode.py dump FILE [text]      print the model
   vtfdecode.py compare BIN TEXT      exit 0 when both forms hold the same numbers
+                                     (results files or plot-series files)
 """
 import math
 import re
@@ -34,7 +41,7 @@ class Fault(Exception):
 
 def empty_model():
     return {"internal": None, "nodes": {}, "elements": {}, "sections": {}, "results": {},
-            "steps": [], "geometry": [], "series": []}
+            "steps": [], "stepnames": [], "geometry": [], "series": [], "plots": []}
 
 
 class Words:
@@ -125,9 +132,11 @@ def read_binary(data):
             expect(a == 92 and bid == 1, "view transformation header")
             for _ in range(s):
                 step, stext, time, k = w.int(), w.text(), w.real(), w.int()
-                expect(stext.startswith("Inc. Nr.: %d, " % step), "step text %r" % stext)
+                prefix = "Inc. Nr.: %d, " % step
+                expect(stext.startswith(prefix), "step text %r" % stext)
                 ids = [w.int() for _ in range(k)]
                 model["steps"].append((step, ids, time))
+                model["stepnames"].append(stext[len(prefix):])
             expect(b == w.pos - start - 84, "view transformation data size")
         elif btype == 1008:
             name, one = w.text(), w.int()
@@ -138,18 +147,24 @@ def read_binary(data):
             model["geometry"] = [w.int() for _ in range(n)]
             expect(b == 4 * n + 104, "viewer geometry data size")
         elif btype == 1016:
-            w.text(), w.text(), w.text()
+            job, xname, yname = w.text(), w.text(), w.text()
+            expect((xname, yname) == ("Time (s)", "Value"), "plot-series axis names %r" % ((xname, yname),))
             tops = [w.real() for _ in range(6)]
             expect(all(struct.pack("<f", t) == bytes.fromhex("e6b1617f") for t in tops), "plot-series header reals")
             q = w.int()
-            expect(a == 276, "plot-series header size")
+            expect(a == 276 and q > 0, "plot-series header size or count")
+            plot = {"job": job, "numbers": list(range(1, q + 1)), "series": []}
             for _ in range(q):
                 name = w.text()
                 ones = (w.real(), w.real(), w.real())
                 expect(ones == (1.0, 1.0, 1.0), "series words")
                 m = w.int()
-                model["series"].append((name, [(w.real(), w.real()) for _ in range(m)]))
-            expect(b == w.pos - start - 268, "plot-series data size")
+                points = [(w.real(), w.real()) for _ in range(m)]
+                # Every series of a block has the header's number of points.
+                expect(b == (m + 12) * q * 8, "plot-series data size %d for %d series of %d points" % (b, q, m))
+                plot["series"].append((name.rstrip(), points))
+                model["series"].append((name.rstrip(), points))
+            model["plots"].append(plot)
         else:
             raise Fault("unknown block type %d at byte %d" % (btype, start - 16))
         if btype not in (1027, 1016):
@@ -189,8 +204,10 @@ def read_text(lines):
             expect(body[0] == "%WITH_ID", "node options")
             block = model["nodes"].setdefault(int(arg), {})
             for row in body[1:]:
-                v = row.split()
-                block[int(v[0])] = tuple(float(x) for x in v[1:4])
+                # Fixed fields: the id, then three coordinates of 10 characters,
+                # which may touch (a depth of -1000.0000 fills its field).
+                expect(len(row) > 30, "node row %r" % row)
+                block[int(row[:-30])] = tuple(float(row[k:k + 10] if k + 10 < 0 else row[k:]) for k in (-30, -20, -10))
         elif key == "ELEMENTS":
             name = None
             nodeblock = None
@@ -219,7 +236,8 @@ def read_text(lines):
             model["sections"][int(arg)] = (d, t)
         elif key == "TRANSFORMATIONRESULT":
             bm = re.match(r"%ELEMENT_BLOCK_ID #(.*)$", body[0])
-            expect(bm and len(bm.group(1)) == 2, "element block id field")
+            # Two columns in a launch; the flotation run writes "#4".
+            expect(bm and (len(bm.group(1)) == 2 or bm.group(1) == "4"), "element block id field")
             values = []
             for row in body[1:5]:
                 values += numbers(row)
@@ -227,17 +245,42 @@ def read_text(lines):
         elif key == "GLVIEWTRANSFORMATION":
             j = 0
             while j < len(body):
+                expect(re.match(r"%STEP[ 0-9]{5}$", body[j]), "step line %r" % body[j])
                 step = int(body[j][len("%STEP"):])
-                expect(body[j + 1] == '%%STEPNAME "Increment Nr.:%05d"' % step, "step name")
+                nm = re.match(r'%STEPNAME "(.*)"$', body[j + 1])
+                expect(nm, "step name %r" % body[j + 1])
                 ids = [int(x) for x in body[j + 2].split(",")]
-                time = float(body[j + 3][len("%STEPTIME "):])
+                time = None
+                j += 3
+                if j < len(body) and body[j].startswith("%STEPTIME "):
+                    time = float(body[j][len("%STEPTIME "):])
+                    j += 1
                 model["steps"].append((step, ids, time))
-                j += 4
+                model["stepnames"].append(nm.group(1))
         elif key == "GLVIEWGEOMETRY":
             expect(body[1] == "%ELEMENTS", "geometry options")
             model["geometry"] = [int(x) for x in body[2].split(",")]
         elif key == "2DPLOTSERIES":
-            pass
+            jm = re.match(r'%NAME "(.*)"$', body[0]) if body else None
+            expect(jm and len(body) > 1 and body[1] == '%XAXIS_NAME "Time"', "plot-series heading")
+            plot = {"job": jm.group(1), "numbers": [], "series": []}
+            j = 2
+            while j < len(body):
+                expect(re.match(r"%SERIES [ 0-9]{5}$", body[j]), "series line %r" % body[j])
+                number = int(body[j][len("%SERIES "):])
+                expect(not plot["numbers"] or number > plot["numbers"][-1], "series numbers rise")
+                nm = re.match(r'%SERIES_NAME "(.{1,8})"$', body[j + 1]) if j + 1 < len(body) else None
+                expect(nm, "series name line after %r" % body[j])
+                j += 2
+                points = []
+                while j < len(body) and not body[j].startswith("%"):
+                    expect(len(body[j]) == 25, "point line %r" % body[j])
+                    points.append((float(body[j][:10]), float(body[j][10:])))
+                    j += 1
+                plot["numbers"].append(number)
+                plot["series"].append((nm.group(1).rstrip(), points))
+                model["series"].append((nm.group(1).rstrip(), points))
+            model["plots"].append(plot)
         else:
             raise Fault("unknown keyword %r" % key)
         i = end
@@ -268,6 +311,9 @@ def compare(binary, text):
     for block in set(binary["elements"]) & set(text["elements"]):
         b, t = binary["elements"][block], text["elements"][block]
         for k in ("name", "type", "nodeblock"):
+            # The flotation run's text form names the sea surface and bottom in words.
+            if k == "name" and (b[k], t[k]) in (("SSURFACE", "SEA SURFACE"), ("MUDLINE", "SEA BOTTOM")):
+                continue
             if b[k] != t[k]:
                 out.append("element block %d %s: %r != %r" % (block, k, b[k], t[k]))
         if set(b["items"]) != set(t["items"]):
@@ -288,8 +334,25 @@ def compare(binary, text):
         out.append("steps differ: %r != %r" % (binary["steps"], text["steps"]))
     else:
         for (s, _, tb), (_, _, tt) in zip(binary["steps"], text["steps"]):
-            if abs(tb - tt) > 5e-4 + 2e-7 * abs(tt):
+            if tb is not None and tt is not None and abs(tb - tt) > 5e-4 + 2e-7 * abs(tt):
                 out.append("time of step %d: %r != %r" % (s, tb, tt))
+    if [len(p["series"]) for p in binary["plots"]] != [len(p["series"]) for p in text["plots"]]:
+        out.append("plot-series blocks of %r and %r series" % ([len(p["series"]) for p in binary["plots"]],
+                                                              [len(p["series"]) for p in text["plots"]]))
+    for (nb, pb), (nt, pt) in zip(binary["series"], text["series"]):
+        if nb[:8].rstrip() != nt:
+            out.append("series name %r != %r" % (nb, nt))
+        elif len(pb) != len(pt):
+            out.append("series %s: %d != %d points" % (nb, len(pb), len(pt)))
+        # The text form keeps the time to 3 decimals and the value to 7 digits.
+        elif not all(abs(xb - xt) <= 5e-4 + 2e-7 * abs(xt) and abs(yb - yt) <= 1e-30 + 1e-6 * abs(yt)
+                     for (xb, yb), (xt, yt) in zip(pb, pt)):
+            out.append("series %s: %r != %r" % (nb, pb, pt))
+    # The flotation run's steps carry the same name in both forms (the binary
+    # form with a leading blank).
+    for nb, nt in zip(binary["stepnames"], text["stepnames"]):
+        if nb.startswith(" ANL=") and nb[1:] != nt:
+            out.append("step name %r != %r" % (nb, nt))
     if binary["geometry"] != text["geometry"]:
         out.append("viewer geometry %r != %r" % (binary["geometry"], text["geometry"]))
     # The text form's internal string names the program before the version.
@@ -311,14 +374,15 @@ def main(argv):
             model = read_text(load_text(argv[2])) if len(argv) > 3 else read_binary(open(argv[2], "rb").read())
             print(model)
         elif argv[1] == "compare":
-            diffs = compare(read_binary(open(argv[2], "rb").read()), read_text(load_text(argv[3])))
+            text = read_text(load_text(argv[3]))
+            diffs = compare(read_binary(open(argv[2], "rb").read()), text)
             for d in diffs:
                 print(d)
             if diffs:
                 return 1
             # Nothing compared is no comparison.
-            if not read_text(load_text(argv[3]))["nodes"]:
-                print("no node blocks")
+            if not text["nodes"] and not text["series"]:
+                print("no node blocks and no series")
                 return 1
         else:
             print(__doc__)

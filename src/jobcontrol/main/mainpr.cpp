@@ -18,7 +18,7 @@
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/jobreports.h"
 #include "jobcontrol/pagehead.h"
-#include "jobcontrol/pending.h"
+#include "jobcontrol/main/restart.h"
 #include "jobcontrol/prelim.h"
 #include "jobcontrol/reform.h"
 #include "jobcontrol/runfiles.h"
@@ -581,6 +581,7 @@ void MAINPR() {
     JOBCOM.VERSWD = "8.0";
     JOBCOM.IECCNT = 0;
     setUnitDefaultsHook(&unitDefaults);
+    setRestartHeadReader(&readRestartHead);
     installResultsEntries();
     int startUnit = kStartUnit, logUnit = kLogUnit;
     PRUNIT(1, startUnit, logUnit);

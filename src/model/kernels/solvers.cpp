@@ -188,10 +188,16 @@ void SOLVPV(KVec A, KVec B, KVec W, KVec D, std::span<int> P, int LDA, int N, st
     // Status of a vanishing freedom: 1 when its load is negligible, else 2.
     auto vanishing = [&](int i) { s(i) = (std::fabs(b(i)) <= r(i) * t(i)) ? 1 : 2; };
 
-    for (int i = 1; i <= N; ++i) p(i) = i;
+    // W marks the freedoms the pre-pass removed (it is only needed again for the
+    // final copy): their status stands, the elimination passes over their rows.
+    for (int i = 1; i <= N; ++i) {
+        p(i) = i;
+        w(i) = 0.0;
+    }
     for (int i = 1; i <= N; ++i) {
         if (f(i) == 0 || std::fabs(a(i, i)) > t(i)) continue;
         vanishing(i);
+        w(i) = 1.0;
         for (int j = 1; j <= N; ++j) {
             a(i, j) = 0.0;
             a(j, i) = 0.0;
@@ -202,7 +208,7 @@ void SOLVPV(KVec A, KVec B, KVec W, KVec D, std::span<int> P, int LDA, int N, st
     for (int i = 1; i <= N; ++i) d(i) = std::fabs(a(i, i));
 
     for (int k = 1; k <= N; ++k) {
-        if (f(k) == 0) continue;
+        if (f(k) == 0 || w(k) != 0.0) continue;
         const double piv = a(k, k);
         if (std::fabs(piv) <= sp(1.0E-6) * d(k) || std::fabs(piv) <= t(k)) {
             vanishing(k);

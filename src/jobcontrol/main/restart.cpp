@@ -1,0 +1,534 @@
+#include "jobcontrol/main/restart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "model/ecctab.h"
+#include "jobcontrol/catalogues.h"
+#include "jobcontrol/jobcom.h"
+#include "jobcontrol/runfiles.h"
+#include "flooding/fldtables.h"
+#include "launch/integration.h"
+#include "launch/launchstate.h"
+#include "loads/cables.h"
+#include "model/launchblocks.h"
+#include "model/strdat.h"
+#include "model/tables.h"
+#include "platform/recfile.h"
+
+namespace osk {
+namespace {
+
+int unit() { return IOUNIT.LRESTA; }
+
+template <class T>
+std::span<T> items(T* first, int n) {
+    return {first, static_cast<std::size_t>(n < 0 ? 0 : n)};
+}
+
+// An array of n texts of 5 characters, for either direction.
+struct Texts5 {
+    char* first;
+    int n;
+    operator rf::Out() const { return rf::Out::texts(first, static_cast<std::size_t>(std::max(n, 0)), 5); }  // NOLINT
+    operator rf::In() const { return rf::In::texts(first, static_cast<std::size_t>(std::max(n, 0)), 5); }    // NOLINT
+};
+Texts5 textsOf(char* first, int n) { return {first, n}; }
+
+// ---------------------------------------------------------------- failures
+
+// The unit for the restart messages: the listing once it is open, before that the
+// message log.
+int messageUnit() { return rf::inquire(IOUNIT.LPRINT).name.empty() ? IOUNIT.LLOG : IOUNIT.LPRINT; }
+
+enum class Fault { EndsBefore, Damaged };
+
+// After three empty lines the fault of record n; the run stops at once.
+[[noreturn]] void restartFault(Fault fault, int record, bool modelPartOnly = false) {
+    const int out = messageUnit();
+    for (int i = 0; i < 3; ++i) rf::writeLine(out, "");
+    const std::string text = fault == Fault::EndsBefore ? " **** FATAL ERROR **** THE RESTART FILE GIVEN ENDS BEFORE RECORD "
+                                                        : " **** FATAL ERROR **** THE RESTART FILE GIVEN IS DAMAGED IN RECORD ";
+    rf::writeLine(out, text + std::to_string(record) + ".");
+    if (modelPartOnly) rf::writeLine(out, "  THE FILE HOLDS THE MODEL PART ONLY.");
+    throw ProgramStop{3};
+}
+
+// Reads the records of the file in order, stopping the run at the first fault.
+class Reader {
+public:
+    explicit Reader(bool fullForm) : full_(fullForm) {}
+
+    void record(std::initializer_list<rf::In> list) {
+        ++record_;
+        const int status = rf::readRecord(unit(), list);
+        if (status == rf::kEndOfFile) restartFault(Fault::EndsBefore, record_, full_ && record_ == 7);
+        if (status != rf::kOk) restartFault(Fault::Damaged, record_);
+    }
+    // A check of the record just read.
+    void require(bool ok) const {
+        if (!ok) restartFault(Fault::Damaged, record_);
+    }
+    void within(int value, int low, int high) const { require(value >= low && value <= high); }
+    template <class T>
+    void allWithin(const T* first, int n, int low, int high) const {
+        for (int i = 0; i < n; ++i) within(first[i], low, high);
+    }
+
+private:
+    bool full_;
+    int record_ = 0;
+};
+
+// ---------------------------------------------------------------- records 1-2
+
+struct Head {
+    FixedText<8> version, job, time;
+    FixedText<11> date;
+    FixedText<80> title;
+    int units = 0;
+};
+
+void readHead(Reader& in, FixedText<32>& femfil, Head& head) {
+    in.record({femfil});
+    in.record({head.version, head.job, head.date, head.time, head.title, head.units});
+}
+
+// ---------------------------------------------------------------- records 3-6
+
+// Record 3: the model counts, the structure data and the environment.
+template <class Io>
+void record3(Io&& io) {
+    ModconBlock& m = MODCON;
+    StrdatBlock& s = STRDAT;
+    HydroFactors& h = s.HYDFAC;
+    CurrentProfile& c = s.CURTAB;
+    io(m.NNODE, m.NGEOM, m.NMAT, m.MALNN, m.MALGN, m.MALMN, m.MAXE, m.MALEN, items(s.POSN.data(), 18),
+       items(s.VEL.data(), 18), items(s.ACC.data(), 18), items(s.CGST.data(), 9), s.NSTRUC, items(s.NELS.data(), 3),
+       s.NELTOT, items(s.STRINR.data(), 18), items(s.SMASS.data(), 3), items(s.SDISP.data(), 3), m.RHOW, m.TOTMSS,
+       m.TOTDSP, m.PI, m.WDEPTH, m.GRAVTY, s.NELST, items(h.FACDRG.data(), 3), items(h.FACAMS.data(), 3),
+       items(h.FACSLM.data(), 3), items(h.UCURR.data(), 3), items(h.FACHYD.data(), 3), items(s.BRGNOD.data(), 36),
+       items(s.NBRGND.data(), 3), items(s.BRGWID.data(), 3), h.SCALF, h.VISC, c.NCPRF, items(c.CPRFZ.data(), 25),
+       items(c.CPRFV.data(), 25), items(c.CPRFD.data(), 25), c.ICURMD, c.CDRDEF, c.spare, items(s.ISYMX.data(), 10),
+       items(s.ISYMY.data(), 10), items(ELMTAB.NELTYP.data(), 42));
+}
+
+void checkRecord3(const Reader& in) {
+    const ModconBlock& m = MODCON;
+    const StrdatBlock& s = STRDAT;
+    in.require(m.MALNN == model::kMaxNodes && m.MALGN == model::kMaxGeometries && m.MALMN == model::kMaxMaterials &&
+               m.MALEN == model::kMaxElements);
+    in.within(m.NNODE, 0, m.MALNN);
+    in.within(m.NGEOM, 0, m.MALGN);
+    in.within(m.NMAT, 0, m.MALMN);
+    in.within(m.MAXE, 0, m.MALEN);
+    in.within(s.NSTRUC, 0, 3);  // 0: a run that read no model (the old layout)
+    in.allWithin(s.NELS.data(), 3, 0, m.MAXE);
+    in.within(s.NELTOT, 0, m.MAXE);
+    in.within(s.NELST, 0, m.MAXE);
+    in.allWithin(s.NBRGND.data(), 3, 0, 12);
+    in.allWithin(s.BRGNOD.data(), 36, 0, m.NNODE);
+    in.within(s.CURTAB.NCPRF, 0, 25);
+}
+
+// Record 4 in its parts: the element words, the nodes and geometries (one entry
+// after another), the material densities, the number tables, the track tables of
+// deck 7, the element numbers and the element table of the FEM conversion.
+struct Record4 {
+    std::vector<double> xyz, params;
+};
+
+void gatherRecord4(Record4& r) {
+    const int nn = MODCON.NNODE, ng = MODCON.NGEOM;
+    r.xyz.resize(static_cast<std::size_t>(3 * nn));
+    for (int i = 1; i <= nn; ++i) {
+        r.xyz[3 * (i - 1)] = NODTAB.X(i);
+        r.xyz[3 * (i - 1) + 1] = NODTAB.Y(i);
+        r.xyz[3 * (i - 1) + 2] = NODTAB.Z(i);
+    }
+    r.params.resize(static_cast<std::size_t>(7 * ng));
+    for (int g = 1; g <= ng; ++g)
+        for (int k = 1; k <= 7; ++k) r.params[static_cast<std::size_t>(7 * (g - 1) + k - 1)] = GEOTAB.P(k, g);
+}
+
+void scatterRecord4(const Record4& r) {
+    for (int i = 1; i <= MODCON.NNODE; ++i) {
+        NODTAB.X(i) = r.xyz[3 * (i - 1)];
+        NODTAB.Y(i) = r.xyz[3 * (i - 1) + 1];
+        NODTAB.Z(i) = r.xyz[3 * (i - 1) + 2];
+    }
+    for (int g = 1; g <= MODCON.NGEOM; ++g)
+        for (int k = 1; k <= 7; ++k) GEOTAB.P(k, g) = r.params[static_cast<std::size_t>(7 * (g - 1) + k - 1)];
+}
+
+template <class Io>
+void record4(Io&& io, Record4& r) {
+    const int ne = MODCON.MAXE, nn = MODCON.NNODE, nm = MODCON.NMAT, ng = MODCON.NGEOM;
+    io(items(ELMTAB.ELEM.data(), 6 * ne), items(r.xyz.data(), 3 * nn), items(r.params.data(), 7 * ng),
+       items(MATTAB.MATP1.data(), nm), items(GEOTAB.GEOTYP.data(), ng), items(NODTAB.NODNO.data(), nn),
+       items(MATTAB.MATNO.data(), nm), items(GEOTAB.GEONO.data(), ng), items(ELMREF.data(), ne),
+       items(TRKDAT.TRKNUM.data(), 8), items(TRKDAT.TRKIDX.data(), 8), items(ELMTAB.ELEMNO.data(), ne),
+       items(FEMELM.slot.data(), ne));
+}
+
+// Flooding rows that word 3 of a flooded member may name.
+constexpr int kFloodRows = 300;
+
+void checkRecord4(const Reader& in) {
+    const int nn = MODCON.NNODE, nm = MODCON.NMAT, ng = MODCON.NGEOM;
+    for (int e = 1; e <= MODCON.MAXE; ++e) {
+        const int type = std::abs(ELMTAB.ELEM(6, e));
+        in.within(type, 0, model::kEtypeWords);
+        const bool member = type == model::kETUB || type == model::kTUBE || type == model::kVTUB;
+        in.within(ELMTAB.ELEM(1, e), 0, nn);
+        in.within(ELMTAB.ELEM(2, e), 0, nn);
+        in.within(ELMTAB.ELEM(3, e), 0, member ? std::max(nn, kFloodRows) : nn);
+        in.within(ELMTAB.ELEM(4, e), 0, type == model::kQPPL ? nn : nm);
+        in.within(ELMTAB.ELEM(5, e), 0, ng);
+    }
+    in.allWithin(TRKDAT.TRKIDX.data(), 8, 0, nn);
+}
+
+// ---------------------------------------------------------------- the two directions
+
+auto writer() {
+    return [](auto&&... a) { rf::writeRecord(unit(), {rf::Out(a)...}); };
+}
+auto reader(Reader& in) {
+    return [&in](auto&&... a) { in.record({rf::In(a)...}); };
+}
+
+void writeModelPart() {
+    auto io = writer();
+    io(JOBCOM.FEMFIL);
+    io(JOBCOM.VERSWD, JOBCOM.JOBNAM, JOBCOM.RUNDAT, JOBCOM.RUNTIM, JOBCOM.TITLE, JOBCOM.NUNITS);
+    record3(io);
+    Record4 r;
+    gatherRecord4(r);
+    record4(io, r);
+    io(JOBCOM.IRUNNO);
+    io(rf::Logical{JOBCOM.IECCUT}, rf::Logical{JOBCOM.IECCRS}, rf::Logical{JOBCOM.LKSAVE});
+}
+
+// The density and gravity of the file against those the run had before the read.
+bool differs(double kept, double file) {
+    return kept == 0.0 ? file != 0.0 : std::fabs(kept - file) / kept > sp(0.05);
+}
+void compareConstants(double rhow, double gravty) {
+    if (differs(rhow, MODCON.RHOW)) MSGINP(32, 0, 1);
+    if (differs(gravty, MODCON.GRAVTY)) MSGINP(33, 0, 1);
+}
+
+// Records 1-6 with their checks.  compare: the units, density and gravity
+// comparisons (off for the early read of the restart-input rebuild).
+void readModelPart(Reader& in, bool compare) {
+    rf::rewind(unit());
+    Head head;
+    readHead(in, JOBCOM.FEMFIL, head);
+    const auto message = [&head](int n) {
+        MSGRST(1, n, 0, 0, 0, 0, head.version.view(), JOBCOM.VERSWD.view(), head.job.view(), head.date.view(),
+               head.time.view(), head.title.view());
+    };
+    if (head.version != JOBCOM.VERSWD) message(1);
+    // The early read of the rebuild leaves the units to the read that follows it.
+    if (compare && head.units != JOBCOM.NUNITS) message(2);
+
+    const double rhow = MODCON.RHOW, gravty = MODCON.GRAVTY;
+    auto io = reader(in);
+    record3(io);
+    checkRecord3(in);
+    Record4 r;
+    r.xyz.resize(static_cast<std::size_t>(3 * MODCON.NNODE));
+    r.params.resize(static_cast<std::size_t>(7 * MODCON.NGEOM));
+    record4(io, r);
+    checkRecord4(in);
+    scatterRecord4(r);
+    io(JOBCOM.IRUNNO);
+    rf::Logical eccut, eccrs, lksave;
+    io(eccut, eccrs, lksave);
+    JOBCOM.IECCUT = eccut.value;
+    JOBCOM.IECCRS = eccrs.value;
+    JOBCOM.LKSAVE = lksave.value;
+    model::invalidateLookups();
+    if (compare) compareConstants(rhow, gravty);
+}
+
+// ---------------------------------------------------------------- records 7-10
+
+// Slots of record 7 that no field of this program fills: written as zeros, read
+// and dropped.
+struct Unfilled {
+    std::vector<double> reals = std::vector<double>(kMostReals);
+    std::vector<int> ints = std::vector<int>(kMostInts);
+    std::span<double> r(int n) {
+        std::fill(reals.begin(), reals.end(), 0.0);
+        return items(reals.data(), std::min(n, kMostReals));
+    }
+    std::span<int> i(int n) {
+        std::fill(ints.begin(), ints.end(), 0);
+        return items(ints.data(), std::min(n, kMostInts));
+    }
+    // The longest unfilled slots of record 7 (item 99; item 71's tail).
+    static constexpr int kMostReals = 90;
+    static constexpr int kMostInts = 9;
+};
+
+// The tables whose order on the file differs from that in memory.
+struct Record7Work {
+    int sequences = 0;    // N1: the flood sequences, 0 when nothing is flooded
+    int flood[300] = {};  // sequence-major: the members of structures 1-3 in sequence q, q = 1..100
+};
+
+static_assert(sizeof(FMatrix<std::int32_t, 2, kFloodListEntries>) == 80 * sizeof(std::int32_t));
+static_assert(sizeof(FixedText<5>) == 5);
+
+template <class Io>
+void record7(Io&& io, Unfilled& z, Record7Work& w) {
+    TimeStepBlock& t = TSTEP;
+    TrackDeckBlock& d = TRKDAT;
+    LaunchContactBlock& c = LCONTC;
+    RockerArmBlock& a = ROCKER;
+    RockerBlock& k = RKRDAT;
+    CabtabBlock& cb = CABTAB;
+    CraneTable& cr = CRNTAB;
+    JobBlock& j = JOBCOM;
+    io(MODCON.FRNSQL, MODCON.VPRATL, MODCON.VALANG, items(t.DT.data(), 4), t.TIMNOW, t.TLIMIT, items(t.DELU.data(), 18),
+       t.DTMIN, t.DTMAX, items(t.STAV.data(), 6), items(t.STAA.data(), 6), items(t.spareReals.data(), 4), z.r(2),
+       z.r(6), z.r(1), z.r(1),                                                                     // items 12-15
+       items(t.XREF.data(), 9), items(t.YREF.data(), 9), items(t.ZREF.data(), 9), items(t.DEFLT.data(), 9),
+       items(t.RPIN.data(), 3), items(t.POBT0.data(), 3),                                          // items 16-21
+       items(d.RPNTAB.data(), 9), d.RKUPLM, d.WNCHF, d.WNCHV, d.FRCDYN, d.FRCSTA, d.RSTRF, d.RSTRM, d.TRKLB,
+       d.TRKLJ,                                                                                    // item 22
+       items(d.DEBT.data(), 9), items(d.DEJT.data(), 9), d.TRKWID, d.HNGANG, d.TRKHGT, d.PINHW1, d.TRKOVH,
+       t.BRGDPT, c.ROKROT, c.ROKVEL, c.ROKACC,                                                     // items 23-33
+       items(d.POBT.data(), 3), items(c.RABT.data(), 9), items(c.XABT.data(), 3), items(d.POJT.data(), 3),
+       items(c.RAJT.data(), 9), items(c.XAJT.data(), 3), items(a.RPST.data(), 9), z.r(3), z.r(9),  // items 34-42
+       items(d.MRPDYN.data(), 10), items(d.MRPSTA.data(), 10), items(d.RDWGT.data(), 10),          // items 43-45
+       items(t.RPOSN.data(), 6), items(t.RVEL.data(), 6), items(t.RACC.data(), 6), items(t.POSH.data(), 36),
+       items(t.VELH.data(), 36), items(t.ACCH.data(), 36), items(t.ERR.data(), 18),                // items 46-52
+       t.STAGE, t.INTSCH, t.NWINCH, k.NCNPT, items(t.NFLMEM.data(), 3), t.NSTEPS, t.ITIME,
+       items(t.spareInts.data(), 4),                                                               // items 53-60
+       j.ISTAFL, j.NRPIN, j.NRPINS, j.NROLL, j.LSUWD5, items(t.NR.data(), 6), items(t.ASPEC.data(), 6),
+       items(t.ASPEC.data() + 6, 6), items(t.PRNSTR.data(), 70), items(t.PRNNOD.data(), 70),      // items 61-70
+       PRSEL.NPREV, items(PRSEL.NPRNOD.data(), 3), PRSEL.NTOTPN, z.i(9),                           // item 71
+       items(cr.ISTR.data(), 12), items(cr.INOD.data(), 12), items(cr.TENS.data(), 12), items(cr.CVAL.data(), 36),
+       cr.NCRN, items(cr.KIND.data(), 12), items(cr.ZLEN.data(), 12),                              // items 72-78
+       items(TSEGS.SEGNST.data(), 10), items(TSEGS.SEGDT.data(), 10),                              // items 79-80
+       ANADEF.NANAL, items(ANADEF.NADEFS.data(), 1000), items(ANADEF.VALINC.data(), 100),
+       items(ANADEF.RVEC.data(), 300),                                                             // items 81-84
+       w.sequences, items(w.flood, 300), items(FREFLD.COUNT.data(), 100),                        // items 85-87
+       items(cb.LFIRST.data(), 100), items(cb.NLCOMB.data(), 100), items(cb.LTYPE.data(), 500),
+       items(cb.LREC.data(), 3500), items(cb.LREAL.data(), 4500), cb.NHCOMB, cb.NLINES, cb.CBENER, // items 88-95
+       k.NCONST, items(k.connectionTypes.data(), 10), items(d.CONREC.data(), 80), z.r(90), d.HNGSTA, a.ROKVOL,
+       z.r(9), items(k.VELRP.data(), 6), z.r(1), z.r(1), items(k.ACCRP.data(), 6), items(k.CGSTRP.data(), 3),
+       items(k.POSNRP.data(), 6), items(a.RKMASSdata.data(), 72), items(k.ROKSMT.data(), 36), z.r(36),
+       items(a.RKSECTdata.data(), 140), items(k.RPREF.data(), 9), items(a.NRAXS.data(), 2), k.NUMROK, z.i(1),
+       k.NROKIN);                                                                                  // items 96-116
+}
+
+void gatherRecord7(Record7Work& w) {
+    bool any = false;
+    for (int q = 1; q <= 100; ++q) {
+        any = any || FREFLD.COUNT(q) != 0;
+        for (int s = 1; s <= 3; ++s) {
+            w.flood[3 * (q - 1) + s - 1] = FLDTAB.NCFMEM(q, s);
+            any = any || FLDTAB.NCFMEM(q, s) != 0;
+        }
+    }
+    w.sequences = any ? std::clamp(FLDTAB.NOFSEQ, 0, flood::kMaxSequences) : 0;
+}
+void scatterRecord7(const Record7Work& w) {
+    for (int q = 1; q <= 100; ++q)
+        for (int s = 1; s <= 3; ++s) FLDTAB.NCFMEM(q, s) = w.flood[3 * (q - 1) + s - 1];
+    FLDTAB.NOFSEQ = std::max(w.sequences, 1);
+}
+
+void checkRecord7(const Reader& in, const Record7Work& w) {
+    const int nn = MODCON.NNODE;
+    in.within(RKRDAT.NCONST, 0, kConnections);
+    in.within(RKRDAT.NUMROK, 0, kRockerArms);
+    in.allWithin(ROCKER.NRAXS.data(), kRockerArms, 0, kRockerStations);
+    in.allWithin(TSTEP.PRNSTR.data(), kPrintNodes, 0, 3);
+    in.allWithin(TSTEP.PRNNOD.data(), kPrintNodes, 0, nn);
+    in.allWithin(PRSEL.NPRNOD.data(), 3, 0, kPrintNodesPerStructure);
+    in.within(PRSEL.NTOTPN, 0, kPrintNodes);
+    in.within(CRNTAB.NCRN, 0, kCraneEntries);
+    in.within(ANADEF.NANAL, 0, kMaxAnalyses);
+    in.within(CABTAB.NLINES, 0, kMaxCableLines);
+    in.within(CABTAB.NHCOMB, 0, kMaxHookCombinations);
+    in.within(w.sequences, 0, flood::kMaxSequences);
+    in.allWithin(w.flood, 300, 0, flood::kMaxMembers);
+    in.allWithin(FREFLD.COUNT.data(), kFloodSequences, 0, kFloodListEntries);
+    in.allWithin(TSEGS.SEGNST.data(), kTimeSegments, 0, 2147483647);
+    in.allWithin(CABTAB.LFIRST.data(), kMaxHookCombinations, 0, kMaxCableLines);
+    in.allWithin(CABTAB.NLCOMB.data(), kMaxHookCombinations, 0, kMaxCableLines);
+    in.allWithin(CRNTAB.ISTR.data(), kCraneEntries, 0, 3);
+    in.allWithin(CRNTAB.INOD.data(), kCraneEntries, 0, nn);
+    for (int k = 1; k <= RKRDAT.NCONST; ++k)
+        for (int word : {2, 3, 6, 7}) in.within(TRKDAT.CONREC(word, k), 0, nn);
+}
+
+// NFM: the sum of the first 2 N1 words of the sequence table of record 7.
+int floodedMembers(const Record7Work& w) {
+    long long sum = 0;
+    for (int i = 0; i < 2 * w.sequences; ++i) sum += w.flood[i];
+    return static_cast<int>(std::clamp<long long>(sum, 0, flood::kMaxMembers));
+}
+
+// Record 9, with the valve events interleaved (member, valve, state per event).
+struct Record9Work {
+    std::vector<int> valves;
+};
+
+template <class Io>
+void record9(Io&& io, int n1, int nfm, int nv, Record9Work& w) {
+    FloodTables& f = FLDTAB;
+    io(items(f.TOTCFB.data(), n1), items(FREFLD.ENTRY(1).data(), 80 * n1), items(f.RCFPAR.data(), 10 * nfm),
+       items(f.CFCOOR.data(), 18 * nfm), items(f.CFPROP.data(), 15 * nfm),
+       textsOf(f.FLDNAM(1).data(), nfm), items(f.CFZPOS.data(), 5 * nfm), items(f.RCFVAR.data(), 30 * nfm),
+       items(f.VLVTIM.data(), nv), items(f.ICFPAR.data(), 10 * nfm), items(f.VLVSTA.data(), 10 * nfm),
+       items(w.valves.data(), 3 * nv));
+}
+
+// Record 10: the set-up words of decks 7-12 that record 7 has no room for, and
+// the values the launch routines keep from one call to the next (the pin choice's
+// rotation, the kept pitch, the rolling side, the lower-stop flag, the friction arm
+// S0 and the hinge force F0).
+template <class Io>
+void record10(Io&& io) {
+    TrackDeckBlock& d = TRKDAT;
+    LaunchContactBlock& c = LCONTC;
+    io(d.NRPGIV, d.RKSTOP, d.NMRPT, items(d.MRPPOS.data(), 30), items(d.BTPNT.data(), 6), items(d.pinOrder.data(), 3),
+       items(d.pinInError.data(), 3), c.LINCON, items(c.REACTF.data(), 18), c.ISTEP, c.pitchInUse, c.RKATST,
+       c.RKATLO, c.RKACCP, items(ROCKER.RMASS.data(), 2), items(ROCKER.RKCG.data(), 6),
+       items(TSTEP.CRNPRL.data(), 12), TSTEP.NCRNPR, TSEGS.SEGIS0, TSEGS.SEGT0, PRSEL.NPREV,
+       items(PRSEL.PRNUSR.data(), 3 * kPrintNodesPerStructure), items(PRSEL.CLOADF.data(), 10),
+       items(PRSEL.LDTOL.data(), 3), items(PRTSWT.IOPR.data(), 150), items(CABTAB.NSBSPR.data(), 100),
+       items(CABTAB.CHTYPE.data(), 50), items(CABTAB.CHPAR.data(), 300), FLDTAB.IELFL1, c.pinChoiceRotation,
+       INTWRK.rollSign, INTWRK.RKLOSP, c.frictionYawArm, c.hingeNormalForce);
+}
+
+void checkRecord10(const Reader& in) {
+    in.within(TRKDAT.NMRPT, 0, kFrictionPoints);
+    in.within(TSTEP.NCRNPR, 0, kCraneEntries);
+    in.allWithin(TRKDAT.pinOrder.data(), 3, 0, 3);
+}
+
+void writeFullPart() {
+    auto io = writer();
+    Unfilled z;
+    Record7Work w;
+    gatherRecord7(w);
+    record7(io, z, w);
+    const int n1 = w.sequences;
+    const int nfm = floodedMembers(w);
+    const int nv = std::clamp(FLDTAB.NVLVEV, 0, flood::kMaxValveEvents);
+    io(nfm, items(FLDTAB.FLDCON.data(), 4), nfm, nv);
+    Record9Work v;
+    v.valves.resize(static_cast<std::size_t>(3 * nv));
+    for (int e = 1; e <= nv; ++e) {
+        v.valves[3 * (e - 1)] = FLDTAB.VLVMEM(e);
+        v.valves[3 * (e - 1) + 1] = FLDTAB.VLVNUM(e);
+        v.valves[3 * (e - 1) + 2] = FLDTAB.VLVNEW(e);
+    }
+    record9(io, n1, nfm, nv, v);
+    record10(io);
+}
+
+void readFullPart(Reader& in) {
+    auto io = reader(in);
+    Unfilled z;
+    Record7Work w;
+    record7(io, z, w);
+    checkRecord7(in, w);
+    scatterRecord7(w);
+    int nfm = 0, names = 0, nv = 0;
+    io(nfm, items(FLDTAB.FLDCON.data(), 4), names, nv);
+    in.within(nfm, 0, flood::kMaxMembers);
+    in.within(names, 0, flood::kMaxMembers);
+    in.within(nv, 0, flood::kMaxValveEvents);
+    FLDTAB.NVLVEV = nv;
+    Record9Work v;
+    v.valves.resize(static_cast<std::size_t>(3 * nv));
+    record9(io, w.sequences, nfm, nv, v);
+    for (int q = 1; q <= w.sequences; ++q)
+        for (int i = 1; i <= kFloodListEntries; ++i) in.within(FREFLD.ENTRY(q)(1, i), 0, model::kElementCapacity);
+    for (int e = 1; e <= nv; ++e) in.within(v.valves[3 * (e - 1)], 0, flood::kMaxMembers);
+    for (int e = 1; e <= nv; ++e) {
+        FLDTAB.VLVMEM(e) = v.valves[3 * (e - 1)];
+        FLDTAB.VLVNUM(e) = v.valves[3 * (e - 1) + 1];
+        FLDTAB.VLVNEW(e) = v.valves[3 * (e - 1) + 2];
+    }
+    record10(io);
+    checkRecord10(in);
+}
+
+}  // namespace
+
+void WRRSTM() {
+    rf::rewind(unit());
+    writeModelPart();
+}
+
+void RDRSTM() {
+    Reader in(false);
+    readModelPart(in, (RSTCHK.LRSCHK & 1) != 0);
+}
+
+void WRRST() {
+    rf::rewind(unit());
+    writeModelPart();
+    writeFullPart();
+}
+
+void RDRST() {
+    Reader in(true);
+    readModelPart(in, true);
+    readFullPart(in);
+}
+
+void readRestartHead(FixedText<32>& femfil, FixedText<8>& version, FixedText<8>& job, FixedText<11>& date,
+                     FixedText<8>& time, FixedText<80>& title) {
+    rf::rewind(unit());
+    Reader in(false);
+    Head head;
+    readHead(in, femfil, head);
+    version = head.version;
+    job = head.job;
+    date = head.date;
+    time = head.time;
+    title = head.title;
+}
+
+void MSGRST(int, int n, int, int, int, int, std::string_view filver, std::string_view thisver, std::string_view jobid,
+            std::string_view date, std::string_view time, std::string_view title) {
+    const int out = messageUnit();
+    if (n == 3) {
+        ++IOUNIT.NERROR;
+        return;
+    }
+    for (int i = 0; i < 3; ++i) rf::writeLine(out, "");
+    if (n == 2) {
+        rf::writeLine(out, " **** FATAL ERROR **** UNITS OF MEASUREMENT USED TO CREATE THE RESTART FILE ARE NOT "
+                           "CONSISTANT WITH THE UNITS CHOSEN ON THIS JOB.");
+        ++IOUNIT.NERROR;
+        return;
+    }
+    rf::writeLine(out, " **** FATAL ERROR **** THE RESTART FILE GIVEN IS NOT COMPATIBLE WITH THIS VERSION OF THE "
+                       "PROGRAM.");
+    rf::writeLine(out, "");
+    rf::writeLine(out, "  THE RESTART FILE WAS WRITTEN BY VERSION  " + std::string(filver));
+    rf::writeLine(out, "  THIS VERSION OF THE PROGRAM IS           " + std::string(thisver));
+    rf::writeLine(out, "");
+    rf::writeLine(out, "  THE RESTART FILE'S JOBID, DATE, TIME, AND TITLE ARE -");
+    const std::string_view date8 = date.substr(0, std::min<std::size_t>(8, date.size()));
+    rf::writeLine(out, "     " + std::string(jobid) + "     " + std::string(date8) + "     " + std::string(time) +
+                           "     " + std::string(title));
+    throw ProgramStop{3};
+}
+
+}  // namespace osk

@@ -1,0 +1,43 @@
+// The restart file: the model part (records 1-6) written after the model input of
+// a new run and read by a RESTART 1 run, and the full file (records 1-10) written
+// once the set-up is complete and read by RESTART 2 and 3 runs and by the
+// visualisation module.  A file that ends early, a record shorter than its items or
+// a count or index outside this program's tables stops the run with exit code 3.
+#pragma once
+
+#include <string_view>
+
+#include "platform/common.h"
+#include "platform/fixedtext.h"
+
+namespace osk {
+
+// Switch of the restart reads: -1 (true) makes RDRSTM compare the water density and
+// gravity of the file with those of the run; the main program clears it around the
+// early read of the restart-input rebuild.
+struct RestartCheck {
+    int LRSCHK = -1;
+};
+OSK_BLOCK(RestartCheck, RSTCHK);
+
+// Reads the model part of the restart file.
+void RDRSTM();
+// Reads the full restart file.
+void RDRST();
+// Writes the model part of the restart file.
+void WRRSTM();
+// Writes the full restart file.
+void WRRST();
+
+// Compatibility messages of the restart reads: 1 (and any number other than 2 and
+// 3) the version message, which stops the run; 2 the units message, one error; 3
+// one error.  ictx and a3-a6 are not used.
+void MSGRST(int ictx, int n, int a3, int a4, int a5, int a6, std::string_view filver, std::string_view thisver,
+            std::string_view jobid, std::string_view date, std::string_view time, std::string_view title);
+
+// Records 1 and 2 as the options summary reads them, with the checks of the
+// readers: FEMFIL, then the version word, job name, date, time and title.
+void readRestartHead(FixedText<32>& femfil, FixedText<8>& version, FixedText<8>& job, FixedText<11>& date,
+                     FixedText<8>& time, FixedText<80>& title);
+
+}  // namespace osk

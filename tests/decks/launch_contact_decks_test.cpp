@@ -1,0 +1,363 @@
+// End-to-end runs of a jacket of point masses on a floating barge: sliding down
+// sloping tracks against friction, pulled by a winch up to its speed, and the
+// events of the end block.  The relative motion is read from the contact
+// routine's trace (its position block at the start of every evaluation), and
+// checked against the closed-form sliding of a block with Coulomb friction.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "deckrun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kG = 9.8100004196166992;  // sp(9.81)
+constexpr double kRho = 1025.6400146484375;
+
+std::string node(int n, double x, double y, double z) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "      NODE%10d%10.4f%10.4f%10.4f\n", n, x, y, z);
+    return buf;
+}
+std::string real10(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%10.4f", v);
+    return buf;
+}
+
+std::string sci10(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%10.3E", v);
+    return buf;
+}
+
+struct Launch {
+    double slope = 0.0;    // drop of the barge tracks per unit length (tangent)
+    double jacketMass = 1000.0;
+    double winchForce = 0.0, winchSpeed = 0.0;
+    double dynamic = 0.05, statical = 0.08;
+    bool noPitching = false;  // RELF with a moment of 1.0E20
+    int steps = 100;
+    double trackLength = 30.0;  // jacket tracks
+    double massBehind = 15.0;   // the point masses behind the tracks' front end
+    double massAbove = 2.0;     // and above the tracks
+    double jacketInertia = 100.0;  // of each point mass about each axis
+    double bargeMass = 1.5e7, bargeDiameter = 30.0;
+};
+
+// The barge: a closed vertical tube D 30 without steel weight floating on a point
+// mass of 1.5E7 kg at its bottom (pitch and roll inertia 1.0E13); its draft holds
+// the jacket's weight too.  Barge tracks 30 m long and 6 m apart on its top, pin 1
+// 2 m under their stern ends.  The jacket: two point masses 15 m behind the front
+// end of its 30 m tracks and 2 m above them, its front end on the pin.
+std::string deck(const Launch& l) {
+    const double length = 30.0, drop = l.slope * length;
+    const double s = drop / std::hypot(length, drop), c = length / std::hypot(length, drop);
+    const double h1 = 2.0;
+    const double pinX = 15.0 - h1 * s, pinZ = 40.0 - h1 * c;
+    const double area = 0.25 * M_PI * l.bargeDiameter * l.bargeDiameter;
+    const double draft = (l.bargeMass + l.jacketMass) / (kRho * area);
+    std::string d = "JOB DEZEVE METRIC               8.1\n"
+                    "TITLE JACKET ON THE BARGE\n"
+                    "OPTIONS TRCE END\n"
+                    "TRACE CTNDOF  3\n";
+    const double jl = l.trackLength, m = jl - l.massBehind;
+    d += node(1, m, -3.0, l.massAbove) + node(2, m, 3.0, l.massAbove);
+    d += node(11, jl, -3.0, 0.0) + node(12, 0.0, -3.0, 0.0) + node(13, jl, 3.0, 0.0) + node(14, 0.0, 3.0, 0.0);
+    d += node(21, 0.0, 0.0, 0.0) + node(22, 0.0, 0.0, 40.0);
+    d += node(31, 15.0, -3.0, 40.0) + node(32, -15.0, -3.0, 40.0 + drop) + node(33, 15.0, 3.0, 40.0) +
+         node(34, -15.0, 3.0, 40.0 + drop);
+    const std::string inertia = sci10(l.jacketInertia);
+    const std::string bargeInertia = sci10(l.bargeMass * 1.0E13 / 1.5e7);
+    d += "      NSE1 PMAS    1    1              1    1\n"
+         "      NSE1 PMAS    2    2              1    1\n"
+         "      NSE2 TUBE    3   21   22         2    2\n"
+         "      NSE2 PMAS    4   21              3    3\n"
+         "      MATE         1" + real10(0.5 * l.jacketMass) + "       0.0\n"
+         "      MATE         2       0.0       0.0\n"
+         "      MATE         3" + sci10(l.bargeMass) + "       0.0\n"
+         "      GEOM PMAS    1" + inertia + "       0.0       0.0" + inertia + "       0.0" + inertia + "\n"
+         "      GEOM TUBE    2" + real10(l.bargeDiameter) + "      0.02       0.0\n"
+         "      GEOM PMAS    3" + bargeInertia + "       0.0       0.0" + bargeInertia + "       0.0" + bargeInertia + "\n"
+         "      BLT1   31   32\n      BLT2   33   34\n      JLT1   11   12\n      JLT2   13   14\n"
+         "      WNCH" + real10(l.winchForce) + real10(l.winchSpeed) + "\n"
+         "      FRIC" + real10(l.dynamic) + real10(l.statical) + "\n"
+         "      RPN1" + real10(h1) + "       3.0      10.0\n";
+    if (l.noPitching) d += "      RELF    1000.0   1.0E20\n";
+    d += "      DRG1       0.0\n      AMS1       0.0\n      SLM1       0.0\n"
+         "      DRG2       0.0\n      AMS2       0.0\n      SLM2       0.0\n"
+         "      POS1       0.0       0.0       0.0       0.0       0.0       0.0\n"
+         "      POS2" + real10(pinX) + "       0.0" + real10(pinZ - draft) + "       0.0       0.0       0.0\n";
+    char time[64];
+    std::snprintf(time, sizeof time, "      TIME%10d         0       0.1       0.0\n", l.steps);
+    return d + time;
+}
+
+// The relative position and velocity along the track at the start of every
+// evaluation (predictor of step 1, corrector of step 1, predictor of step 2 ...).
+struct Relative {
+    std::vector<double> x, v;
+    std::vector<std::array<double, 6>> jacketVelocity;
+};
+Relative relativeMotion(const fs::path& debug) {
+    Relative r;
+    for (const std::string& line : deckrun::readLines(debug)) {
+        if (line.rfind(" RPOSN ", 0) == 0) r.x.push_back(std::atof(line.c_str() + 7));
+        if (line.rfind(" RVEL  ", 0) == 0) r.v.push_back(std::atof(line.c_str() + 7));
+        // The jacket's velocity is the first of the structures' velocity lines.
+        if (line.rfind(" VEL   ", 0) == 0 && r.jacketVelocity.size() < r.x.size() + 1) {
+            std::array<double, 6> v{};
+            for (std::size_t i = 0; i < 6 && 7 + 12 * i < line.size(); ++i)
+                v[i] = std::atof(line.substr(7 + 12 * i, 12).c_str());
+            r.jacketVelocity.push_back(v);
+        }
+    }
+    return r;
+}
+
+class LaunchContactDecks : public ::testing::Test {
+protected:
+    deckrun::Result run(const Launch& l) {
+        deckrun::writeFile(dir_.path() / "j.inp", deck(l));
+        return deckrun::run(dir_.path(), {"/INPUT=j"});
+    }
+    fs::path log() const { return dir_.path() / "j.LOG"; }
+    fs::path debug() const { return dir_.path() / "oskavernim.dbg"; }
+    // Lines of the event summary: record number (I5 after 3 blanks), 7 blanks,
+    // the time (F10.2), 10 blanks, the text.
+    int eventLines() const {
+        int n = 0;
+        for (const std::string& line : deckrun::readLines(log())) {
+            if (line.size() <= 35 || line.compare(0, 3, "   ") != 0 || line[35] == ' ') continue;
+            if (line.substr(8, 7) != std::string(7, ' ') || line.substr(25, 10) != std::string(10, ' ')) continue;
+            if (line[22] != '.' || line.find_first_not_of(" 0123456789", 3) < 8) continue;
+            ++n;
+        }
+        return n;
+    }
+    deckrun::TempDir dir_;
+};
+
+TEST_F(LaunchContactDecks, SlidingDownSlopingTracksAgainstFriction) {
+    // Tracks 8.75 in 100: a = g (sin - 0.05 cos); stuck in step 1 by the start
+    // reactions, sliding from step 2 on: after 100 steps 9.9 s of sliding.
+    Launch l;
+    l.slope = 0.0875;
+    l.noPitching = true;
+    l.steps = 101;
+    const deckrun::Result r = run(l);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const double sn = 0.087167, cs = std::sqrt(1.0 - sn * sn);
+    const double a = kG * (sn - 0.05 * cs);
+    EXPECT_NEAR(a, 0.366475, 1e-6);
+    const Relative rel = relativeMotion(debug());
+    ASSERT_GE(rel.v.size(), 201u);
+    // The predictor of step 101 sees the state after 100 steps.
+    EXPECT_NEAR(rel.v[200], 3.628100, 3.628100 * 1e-3);
+    EXPECT_NEAR(rel.x[200], 17.959097, 17.959097 * 1e-3);
+    EXPECT_NEAR(rel.v[200], 9.9 * a, 9.9 * a * 1e-3);
+    EXPECT_TRUE(deckrun::hasLine(log(), "       2             0.20          JACKET OVERCAME STATIC FRICTION AND STARTED MOVING FORWARD"));
+    EXPECT_EQ(eventLines(), 1);
+}
+
+TEST_F(LaunchContactDecks, GentleSlopeHoldsTheJacket) {
+    // Tracks 5.24 in 100: the tangent stays below the static coefficient 0.08.
+    Launch l;
+    l.slope = 0.0524;
+    l.noPitching = true;
+    l.steps = 30;
+    const deckrun::Result r = run(l);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const Relative rel = relativeMotion(debug());
+    ASSERT_EQ(rel.v.size(), 60u);
+    for (std::size_t i = 0; i < rel.v.size(); ++i) {
+        EXPECT_EQ(rel.v[i], 0.0) << i;
+        EXPECT_EQ(rel.x[i], 0.0) << i;
+    }
+    EXPECT_EQ(eventLines(), 0);
+}
+
+TEST_F(LaunchContactDecks, WinchPullsUpToItsSpeedAndHolds) {
+    // Level tracks, 1000 kg, 1200 N at 0.5 m/s: a = (1200 - 0.05 m g)/m = 0.7095 with
+    // the barge's recoil 1 + m_j/m_b; the winch speed is reached in step 9 and
+    // held from step 10 on.
+    Launch l;
+    l.winchForce = 1200.0;
+    l.winchSpeed = 0.5;
+    l.steps = 20;
+    const deckrun::Result r = run(l);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_TRUE(deckrun::hasLine(log(), "       2             0.20          JACKET OVERCAME STATIC FRICTION AND STARTED MOVING FORWARD"));
+    EXPECT_TRUE(deckrun::hasLine(log(), "      10             1.00          JACKET REACHED MAXIMUM WINCH VELOCITY"));
+    EXPECT_TRUE(deckrun::hasLine(log(), " **** JACKET HAS REACHED MAXIMUM WINCH VELOCITY ****"));
+    EXPECT_EQ(eventLines(), 2);
+    const Relative rel = relativeMotion(debug());
+    ASSERT_EQ(rel.v.size(), 40u);
+    const double a = (1200.0 - 0.05 * 1000.0 * kG) / 1000.0 * (1.0 + 1000.0 / l.bargeMass);
+    EXPECT_NEAR(a, 0.709500 * (1.0 + 1000.0 / l.bargeMass), 1e-6);
+    for (int k = 1; k <= 20; ++k) {
+        // State after the corrector of step k - 1: the predictor block of step k.
+        const double v = rel.v[static_cast<std::size_t>(2 * (k - 1))];
+        EXPECT_LE(v, 0.5) << k;
+        if (k <= 9) {
+            const int sliding = std::max(k - 2, 0);
+            EXPECT_NEAR(v, a * sliding * 0.1, 2e-4 * a * std::max(sliding, 1) * 0.1) << k;
+        } else {
+            EXPECT_EQ(v, 0.5) << k;
+        }
+    }
+}
+
+TEST_F(LaunchContactDecks, SlidingOffTheRockerPinAndFlyingOn) {
+    // The sloping tracks with a 10 m jacket track whose front end starts at the pin:
+    // its far end passes the pin in step 76 (after 7.4 s of sliding at 0.366475).
+    Launch l;
+    l.slope = 0.0875;
+    l.noPitching = true;
+    l.steps = 80;
+    l.trackLength = 10.0;
+    l.massBehind = 5.0;
+    const deckrun::Result r = run(l);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_TRUE(deckrun::hasLine(
+        log(), " **** JACKET HAS SEPARATED FROM THE BARGE BY SLIDING OFF ROCKER PIN  0 AT     7.50 SECS ****"));
+    EXPECT_TRUE(deckrun::hasLine(log(), "      76             7.60          SEPARATION: JACKET SLIDES/LIFTS OFF ROCKER"));
+    EXPECT_EQ(eventLines(), 2);
+    const Relative rel = relativeMotion(debug());
+    ASSERT_EQ(rel.jacketVelocity.size(), 160u);
+    // The state after step 75, still on the barge: about 2.7119 m/s along the track.
+    const std::array<double, 6> before = rel.jacketVelocity[150];
+    EXPECT_NEAR(rel.v[150], 2.7119, 1e-3);
+    EXPECT_NEAR(std::hypot(before[0], before[2]), rel.v[150], 1e-3);
+    // Free flight from there on: the horizontal velocity stays, the vertical one
+    // drops by g h per step (to the six decimals of the trace).
+    for (std::size_t j = 1; j <= 4; ++j) {
+        const std::array<double, 6>& after = rel.jacketVelocity[150 + 2 * j];
+        EXPECT_NEAR(after[0], before[0], 2e-6) << j;
+        EXPECT_NEAR(after[2], before[2] - kG * 0.1 * static_cast<double>(j), 2e-6) << j;
+    }
+}
+
+// The pitch of a body on a fixed pin, Ip theta'' = m g (r cos theta + h sin theta),
+// by the classical Runge-Kutta scheme with small steps.
+double pitchAfter(double seconds, double Ip, double m, double r, double h) {
+    const int n = 20000;
+    const double dt = seconds / n;
+    double th = 0.0, w = 0.0;
+    auto acc = [&](double t) { return m * kG * (r * std::cos(t) + h * std::sin(t)) / Ip; };
+    for (int i = 0; i < n; ++i) {
+        const double k1t = w, k1w = acc(th);
+        const double k2t = w + 0.5 * dt * k1w, k2w = acc(th + 0.5 * dt * k1t);
+        const double k3t = w + 0.5 * dt * k2w, k3w = acc(th + 0.5 * dt * k2t);
+        const double k4t = w + dt * k3w, k4w = acc(th + dt * k3t);
+        th += dt / 6.0 * (k1t + 2.0 * k2t + 2.0 * k3t + k4t);
+        w += dt / 6.0 * (k1w + 2.0 * k2w + 2.0 * k3w + k4w);
+    }
+    return th;
+}
+
+TEST_F(LaunchContactDecks, PitchingAboutTheRockerPin) {
+    // Level tracks; 2.0E4 kg with its centre 1.0 beyond pin 1 along the track and
+    // 3.0 above the pin axis (the track 2.0 above it), Iyy 3.8E6 about the centre.
+    // Step 1's reaction moment at the pin (-m g 1.0) passes the restraint moment: the
+    // pitch is released in step 2 (event 4) and pin 1 takes over in step 3 (event 6).
+    Launch l;
+    l.jacketMass = 2.0e4;
+    l.trackLength = 30.0;
+    l.massBehind = -1.0;
+    l.massAbove = 1.0;
+    l.jacketInertia = 1.9e6;
+    l.dynamic = 0.05;
+    l.statical = 0.3;
+    l.bargeMass = 2.0e8;
+    l.bargeDiameter = 100.0;
+    l.steps = 22;
+    const deckrun::Result r = run(l);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_TRUE(deckrun::hasLine(log(), "       2             0.20          JACKET PITCHES RELATIVE TO BARGE"));
+    EXPECT_TRUE(deckrun::hasLine(log(), "       3             0.30          ROCKER PIN 1    CAME INTO OPERATION"));
+    const double expected = pitchAfter(2.0, 3.8e6 + 2.0e4 * (1.0 + 9.0), 2.0e4, 1.0, 3.0);
+    EXPECT_NEAR(expected, 0.102972, 1e-6);
+    // The relative pitch after step 21: the predictor block of step 22.
+    std::vector<double> pitch;
+    for (const std::string& line : deckrun::readLines(debug()))
+        if (line.rfind(" RPOSN ", 0) == 0) pitch.push_back(std::atof(line.substr(55, 12).c_str()));
+    ASSERT_EQ(pitch.size(), 44u);
+    EXPECT_NEAR(pitch[42], expected, 0.01 * expected);
+}
+
+// Two barges of the kind above floating at rest, joined by a locked hinge at
+// the lead barge's deck (model point (0, 0, 40)); the trailing barge's centre 60 m
+// ahead; the jacket at rest on the lead barge.
+std::string hingedDeck() {
+    const double area = M_PI * 225.0;
+    const double lead = (1.5e7 + 1000.0) / (kRho * area), trailing = 1.5e7 / (kRho * area);
+    std::string d = "JOB DEZEVE METRIC               8.1\n"
+                    "TITLE TWO BARGES\n"
+                    "OPTIONS TRCE END\n"
+                    "TRACE CHIMNE  2\n"
+                    "TRACE APPCON  2\n";
+    d += node(1, 15.0, -3.0, 2.0) + node(2, 15.0, 3.0, 2.0);
+    d += node(11, 30.0, -3.0, 0.0) + node(12, 0.0, -3.0, 0.0) + node(13, 30.0, 3.0, 0.0) + node(14, 0.0, 3.0, 0.0);
+    d += node(21, 0.0, 0.0, 0.0) + node(22, 0.0, 0.0, 40.0) + node(23, -60.0, 0.0, 0.0) + node(24, -60.0, 0.0, 40.0);
+    d += node(31, 15.0, -3.0, 40.0) + node(32, -15.0, -3.0, 40.0) + node(33, 15.0, 3.0, 40.0) + node(34, -15.0, 3.0, 40.0);
+    d += node(41, 0.0, 0.0, 40.0) + node(42, 0.0, 5.0, 40.0) + node(43, 0.0, 0.0, 40.0) + node(44, 0.0, 5.0, 40.0);
+    d += "      NSE1 PMAS    1    1              1    1\n"
+         "      NSE1 PMAS    2    2              1    1\n"
+         "      NSE2 TUBE    3   21   22         2    2\n"
+         "      NSE2 PMAS    4   21              3    3\n"
+         "      NSE3 TUBE    5   23   24         2    2\n"
+         "      NSE3 PMAS    6   23              3    3\n"
+         "      MATE         1     500.0       0.0\n"
+         "      MATE         2       0.0       0.0\n"
+         "      MATE         3 1.5E7           0.0\n"
+         "      GEOM PMAS    1     100.0       0.0       0.0     100.0       0.0     100.0\n"
+         "      GEOM TUBE    2      30.0      0.02       0.0\n"
+         "      GEOM PMAS    3 1.000E+13       0.0       0.0 1.000E+13       0.0 1.000E+13\n"
+         "      BLT1   31   32\n      BLT2   33   34\n      JLT1   11   12\n      JLT2   13   14\n"
+         "      WNCH       0.0       0.0\n"
+         "      FRIC    0.0500    0.0800\n"
+         "      RPN1    2.0000       3.0      10.0\n"
+         "      AXIS     180.0   41   42   43   44\n"
+         "      LOCK\n"
+         "      DRG1       0.0\n      AMS1       0.0\n      SLM1       0.0\n"
+         "      DRG2       0.0\n      AMS2       0.0\n      SLM2       0.0\n"
+         "      DRG3       0.0\n      AMS3       0.0\n      SLM3       0.0\n"
+         "      POS1       0.0       0.0       0.0       0.0       0.0       0.0\n"
+         "      POS2   15.0000       0.0" + real10(38.0 - lead) + "       0.0       0.0       0.0\n"
+         "      POS3  -60.0000       0.0" + real10(-trailing) + "       0.0       0.0       0.0\n"
+         "      TIME         5         0       0.1       0.0\n";
+    return d;
+}
+
+TEST_F(LaunchContactDecks, TrailingBargeHeldAtTheHinge) {
+    deckrun::writeFile(dir_.path() / "j.inp", hingedDeck());
+    const deckrun::Result r = deckrun::run(dir_.path(), {"/INPUT=j"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    // Two structures at the pin, the trailing barge and one hinge: 24 equations in
+    // each of the 10 evaluations.
+    int rows = 0;
+    std::vector<std::string> first, second;  // the two hinge nodes of each mode-1 block
+    bool modeOne = false;
+    int ends = 0;
+    for (const std::string& line : deckrun::readLines(debug())) {
+        if (line.rfind(" ROW NO.", 0) == 0) ++rows;
+        if (line == " POS/VEL/ACC OF HINGE NODES BEFORE INTEG") modeOne = true, ends = 0;
+        if (line == " POS AND VEL OF HINGE NODES AFTER  INTEG") modeOne = false;
+        if (modeOne && line.rfind(" POSN  ", 0) == 0) (++ends == 1 ? first : second).push_back(line.substr(7));
+    }
+    EXPECT_EQ(rows, 240);
+    ASSERT_EQ(first.size(), 10u);
+    ASSERT_EQ(second.size(), 10u);
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << i;
+}
+
+}  // namespace

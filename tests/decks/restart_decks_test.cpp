@@ -1,0 +1,385 @@
+// The restart file end to end: the model part a DATA run leaves, read back by
+// RESTART runs, and the stops on a file that is missing, cut short or damaged.
+// The file's records are decoded by an independent Python decoder.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "deckrun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kModelCards =
+    "      NODE         1     100.0     200.0    -150.0\n"
+    "      NODE         2     120.0     200.0    -150.0\n"
+    "      NODE        11      50.0      -6.0       0.0\n"
+    "      NODE        12       0.0      -6.0       0.0\n"
+    "      NODE        13      50.0       6.0       0.0\n"
+    "      NODE        14       0.0       6.0       0.0\n"
+    "      NODE        21      20.0      -6.0       0.0\n"
+    "      NODE        22     -10.0      -6.0       0.0\n"
+    "      NODE        23      20.0       6.0       0.0\n"
+    "      NODE        24     -10.0       6.0       0.0\n"
+    "      STRE TUBE    1    1    2    0    1    1\n"
+    "      MATE         1    7850.0       0.0\n"
+    "      GEOM TUBE    1    2.0000    0.0500       0.0      0.00      0.00\n";
+
+const std::string kLaunchCards =
+    "      BLT1   11   12\n"
+    "      BLT2   13   14\n"
+    "      JLT1   21   22\n"
+    "      JLT2   23   24\n"
+    "      WNCH  500000.0       0.5\n"
+    "      FRIC      0.05       0.1\n"
+    "      RPN1       2.0       3.0      10.0\n"
+    "      ERRL      0.05\n"
+    "      POS1       5.0       0.0       0.0       0.0       0.0       0.0\n"
+    "      TIME       100         0      0.05       2.0\n"
+    "      NOD1    1    2\n";
+
+// units: "METRIC " or "ENGLISH" (the version stays in columns 33-35).
+std::string jobCard(const std::string& units) { return "JOB DEZEVE " + units + "              8.1\n"; }
+
+std::string modelDeck(const std::string& units = "METRIC ") {
+    return jobCard(units) + "TITLE MODEL PART\nOPTIONS DATA END\n" + kModelCards;
+}
+std::string restartDeck(int stage, const std::string& units = "METRIC ") {
+    return jobCard(units) + "TITLE RESTART RUN\nOPTIONS PRED END\nRESTART  " + std::to_string(stage) + "\n" + kLaunchCards;
+}
+
+std::string decoder() { return std::string(OSK_SOURCE_DIR) + "/tests/decks/restart_decode.py"; }
+bool havePython() { return std::system("python3 -c '' >/dev/null 2>&1") == 0; }
+
+// What the decoder prints for the file ("" when it fails).
+std::string decode(const std::string& what, const fs::path& file) {
+    const std::string cmd = "python3 '" + decoder() + "' " + what + " '" + file.string() + "'";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (p == nullptr) return out;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    return pclose(p) == 0 ? out : std::string();
+}
+
+std::string lineOf(const std::string& decoded, const std::string& name) {
+    const std::size_t at = decoded.find("\n" + name + "=");
+    if (at == std::string::npos) return decoded.rfind(name + "=", 0) == 0 ? decoded.substr(0, decoded.find('\n')) : "";
+    const std::size_t start = at + 1;
+    return decoded.substr(start, decoded.find('\n', start) - start);
+}
+
+class RestartDecks : public ::testing::Test {
+protected:
+    fs::path path(const std::string& name) const { return dir_.path() / name; }
+    deckrun::Result run(const std::string& name, const std::string& deck) {
+        deckrun::writeFile(path(name + ".inp"), deck);
+        return deckrun::run(dir_.path(), {"/INPUT=" + name});
+    }
+    // The model part of the launch model, written by a DATA run.
+    void writeModelPart(const std::string& units = "METRIC ") {
+        const deckrun::Result r = run("model", modelDeck(units));
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+    }
+    std::string res() const { return deckrun::readBytes(path("oskavernim.res")); }
+    void setRes(const std::string& bytes) { deckrun::writeFile(path("oskavernim.res"), bytes); }
+    deckrun::TempDir dir_;
+};
+
+// The example deck: six records of the sizes their items give, the version word
+// after record 1's 32 characters and its two counts.
+TEST_F(RestartDecks, ExampleDeckLeavesTheModelPart) {
+    const deckrun::Result r = run("ex", deckrun::exampleDeck());
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const std::string bytes = res();
+    EXPECT_EQ(bytes.size(), 2499u);
+    EXPECT_EQ(bytes.substr(44, 8), "8.0     ");
+    if (!havePython()) GTEST_SKIP() << "python3 is not available";
+    // Record 4: 36 MAXE + 28 NNODE + 64 NGEOM + 12 NMAT + 64 = 72 + 84 + 64 + 12 + 64.
+    EXPECT_EQ(decode("sizes", path("oskavernim.res")), "32\n119\n1988\n296\n4\n12\n");
+    const std::string model = decode("model", path("oskavernim.res"));
+    for (const char* line : {"NUNITS=2", "NNODE=3", "NGEOM=1", "NMAT=1", "MAXE=2", "MALNN=40000", "MALEN=60000",
+                             "NSTRUC=1", "NELS=2 0 0 2", "RHOW=1025.0", "WDEPTH=100.0", "GRAVTY=9.8100004196167",
+                             "ELEM=1 2 0 1 1 4 2 3 0 1 1 4", "XYZ=0.0 0.0 -40.0 0.0 0.0 -20.0 0.0 0.0 0.0",
+                             "P=1.5 0.04 0.0 0.0 0.0 0.699999988079071 1.0", "MATP1=7850.0", "GEOTYP=4",
+                             "NODNO=1 2 3", "ELMREF=1 2", "ELEMNO=1 2", "FEMELM=0 0", "IRUNNO=0", "LOGICALS=0 0 0"})
+        EXPECT_NE(model.find(std::string(line) + "\n"), std::string::npos) << line;
+    EXPECT_EQ(lineOf(model, "TITLE"), "TITLE=[EXAMPLE JACKET LEG" + std::string(62, ' ') + "]");
+}
+
+// The same file read by Fortran unformatted sequential reads (gfortran's record
+// framing is the one the file uses).
+TEST_F(RestartDecks, ExampleModelPartReadByFortran) {
+    if (std::system("command -v gfortran >/dev/null 2>&1") != 0) GTEST_SKIP() << "gfortran is not installed";
+    ASSERT_EQ(run("ex", deckrun::exampleDeck()).exitCode, 0);
+    const std::string exe = path("restart_read").string();
+    const std::string build = "gfortran -O0 -o '" + exe + "' '" + std::string(OSK_SOURCE_DIR) +
+                              "/tests/decks/restart_read.f90' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(build.c_str()), 0);
+    const std::string cmd = "'" + exe + "' '" + path("oskavernim.res").string() + "' > '" + path("fortran.txt").string() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(deckrun::readBytes(path("fortran.txt")),
+              "VERSION=8.0\nNUNITS=2\nCOUNTS= 3 1 1 40000 20000 20000 2 60000\nNSTRUC=1\nNELS= 2 0 0 2\n"
+              "CGZ=-20.000\nELEM= 1 2 0 1 1 4 2 3 0 1 1 4\nXYZ= .0 .0 -40.0 .0 .0 -20.0 .0 .0 .0\nIRUNNO=0\n"
+              "LOGICALS= 0 0 0\n");
+}
+
+// A RESTART 1 run takes the model from the file: the launch decks find the track
+// nodes the file holds and the run ends OK.
+TEST_F(RestartDecks, RestartOneReadsTheModelPart) {
+    writeModelPart();
+    const deckrun::Result r = run("r1", restartDeck(1));
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_TRUE(deckrun::hasLine(path("r1.LOG"), "                    TRACK WIDTH......................  12.000"));
+    EXPECT_TRUE(deckrun::hasLine(path("r1.LOG"), "          USING PROGRAM VERSION        8.0"));
+    EXPECT_TRUE(deckrun::hasLine(path("r1.LOG"), "          WITH TITLE CARD              MODEL PART"));
+}
+
+// A file written in ENGLISH read by a METRIC run: the units message with one
+// error, then the density and gravity warnings of the file's values.
+TEST_F(RestartDecks, UnitsOfTheFileAgainstTheRun) {
+    writeModelPart("ENGLISH");
+    const deckrun::Result r = run("r1", restartDeck(1));
+    EXPECT_EQ(r.exitCode, 2) << r.out;
+    const std::vector<std::string> lines = deckrun::readLines(path("r1.LOG"));
+    const std::string units =
+        " **** FATAL ERROR **** UNITS OF MEASUREMENT USED TO CREATE THE RESTART FILE ARE NOT CONSISTANT WITH THE "
+        "UNITS CHOSEN ON THIS JOB.";
+    std::size_t at = 0;
+    while (at < lines.size() && lines[at] != units) ++at;
+    ASSERT_LT(at, lines.size());
+    ASSERT_GE(at, 3u);
+    EXPECT_EQ(lines[at - 1] + lines[at - 2] + lines[at - 3], "");
+    EXPECT_TRUE(deckrun::hasText(path("r1.LOG"), "DENSITY OF WATER NOT CONSISTENT WITH UNITS CHOSEN (RESTART 1 FILE)"));
+    EXPECT_TRUE(deckrun::hasText(path("r1.LOG"), "ACCELERATION DUE TO GRAVITY NOT CONSISTENT WITH UNITS CHOSEN (RESTART 1 FILE)"));
+    EXPECT_TRUE(deckrun::hasLine(path("r1.LOG"), "  NO. OF ERRORS =     1"));
+}
+
+// The comma-form RESTART 1 rebuilds its input after an early read of the file,
+// which compares no units, density or gravity (the read of the run itself does):
+// nothing of it reaches the message log, and the run goes on to its listing.
+TEST_F(RestartDecks, EarlyReadOfTheRebuildPrintsNoMessages) {
+    writeModelPart("ENGLISH");
+    const deckrun::Result r =
+        run("c1", "JOB,DEZEVE,METRIC,,,8.1\nTITLE,COMMA FORM\nOPTIONS,END\nRESTART,1\n" + kLaunchCards);
+    EXPECT_NE(r.exitCode, 3) << r.out;
+    EXPECT_TRUE(deckrun::exists(path("c1.LOG")));
+    for (const char* text : {"UNITS OF MEASUREMENT USED TO CREATE", "DENSITY OF WATER NOT CONSISTENT",
+                             "ACCELERATION DUE TO GRAVITY NOT CONSISTENT", "RESTART FILE GIVEN"})
+        EXPECT_FALSE(deckrun::hasText(path("OSKAVERNIM.MLG"), text)) << text;
+    // The read of the run itself gives each message once.
+    const std::string log = deckrun::readBytes(path("c1.LOG"));
+    for (const char* text : {"UNITS OF MEASUREMENT USED TO CREATE", "DENSITY OF WATER NOT CONSISTENT",
+                             "ACCELERATION DUE TO GRAVITY NOT CONSISTENT"}) {
+        const std::size_t first = log.find(text);
+        EXPECT_NE(first, std::string::npos) << text;
+        EXPECT_EQ(log.find(text, first + 1), std::string::npos) << text;
+    }
+    EXPECT_TRUE(deckrun::hasLine(path("restart1.inp"), "RESTART,1"));
+}
+
+// Before the listing exists the stop of a damaged file stands in the message log.
+TEST_F(RestartDecks, EarlyReadOfADamagedFileStopsInTheMessageLog) {
+    setRes(std::string(7, 'x'));
+    const deckrun::Result r =
+        run("c1", "JOB,DEZEVE,METRIC,,,8.1\nTITLE,COMMA FORM\nOPTIONS,END\nRESTART,1\n" + kLaunchCards);
+    EXPECT_EQ(r.exitCode, 3) << r.out;
+    EXPECT_TRUE(deckrun::hasLine(path("OSKAVERNIM.MLG"), " **** FATAL ERROR **** THE RESTART FILE GIVEN IS DAMAGED IN RECORD 1."));
+    EXPECT_FALSE(deckrun::exists(path("c1.LOG")));
+}
+
+// Files that end early or hold words outside this program's tables: the message
+// after three empty lines, the run stopped at once with exit code 3.
+TEST_F(RestartDecks, MissingCutOrDamagedFileStopsTheRun) {
+    writeModelPart();
+    const std::string good = res();
+    struct Case {
+        const char* name;
+        std::string file;
+        int stage;
+        std::vector<std::string> tail;
+    };
+    std::string bigNodeCount = good;
+    // NNODE, the first item of record 3 (record 1: 4 + 32 + 4, record 2: 4 + 119 + 4, count: 4).
+    const int nnode = 50000;
+    bigNodeCount.replace(171, 4, std::string(reinterpret_cast<const char*>(&nnode), 4));
+    std::string badVersion = good;
+    badVersion.replace(44, 3, "7.9");
+    std::string random(5000, '\0');
+    std::srand(42);
+    for (char& c : random) c = static_cast<char>(std::rand() & 0xff);
+    const std::size_t afterRecord3 = 40 + 127 + 1996;
+    std::vector<Case> cases = {
+        {"no file: an empty one is created", "", 1, {"", "", "", " **** FATAL ERROR **** THE RESTART FILE GIVEN ENDS BEFORE RECORD 1."}},
+        {"NNODE beyond the limit", bigNodeCount, 1, {"", "", "", " **** FATAL ERROR **** THE RESTART FILE GIVEN IS DAMAGED IN RECORD 3."}},
+        {"cut after record 3", good.substr(0, afterRecord3), 1, {"", "", "", " **** FATAL ERROR **** THE RESTART FILE GIVEN ENDS BEFORE RECORD 4."}},
+        {"record 4 cut inside", good.substr(0, afterRecord3 + 100), 1, {"", "", "", " **** FATAL ERROR **** THE RESTART FILE GIVEN IS DAMAGED IN RECORD 4."}},
+        {"the model part read for a continuation", good, 2,
+         {"", "", "", " **** FATAL ERROR **** THE RESTART FILE GIVEN ENDS BEFORE RECORD 7.", "  THE FILE HOLDS THE MODEL PART ONLY."}},
+        {"random bytes read by the options summary", random, 3, {"", "", "", " **** FATAL ERROR **** THE RESTART FILE GIVEN IS DAMAGED IN RECORD 1."}},
+        {"another version", badVersion, 1,
+         {"", "", "", " **** FATAL ERROR **** THE RESTART FILE GIVEN IS NOT COMPATIBLE WITH THIS VERSION OF THE PROGRAM.", "",
+          "  THE RESTART FILE WAS WRITTEN BY VERSION  7.9", "  THIS VERSION OF THE PROGRAM IS           8.0", "",
+          "  THE RESTART FILE'S JOBID, DATE, TIME, AND TITLE ARE -"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.file.empty())
+            fs::remove(path("oskavernim.res"));
+        else
+            setRes(c.file);
+        const deckrun::Result r = run("bad", restartDeck(c.stage));
+        EXPECT_EQ(r.exitCode, 3) << r.out;
+        std::vector<std::string> lines = deckrun::readLines(path("bad.LOG"));
+        for (auto& l : lines)
+            while (!l.empty() && l.back() == ' ') l.pop_back();
+        // The version message ends in the line of the file's job, date, time and title.
+        if (c.tail.size() > 5) lines.pop_back();
+        ASSERT_GE(lines.size(), c.tail.size());
+        EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<std::ptrdiff_t>(c.tail.size()), lines.end()), c.tail);
+        EXPECT_FALSE(deckrun::hasText(path("bad.LOG"), "OSKAVERNIM ENDED"));
+    }
+}
+
+// A launch without flooding leaves the full file: records 7-9 of the sizes their
+// items give (no flooded member, no valve event), then record 10.  A RESTART 2 run
+// reads it, continues the launch and writes a full file of the same layout whose
+// model part is unchanged but for the run's own date, time and title in record 2.
+TEST_F(RestartDecks, FullFileReadAndWrittenAgainKeepsItsLayout) {
+    if (!havePython()) GTEST_SKIP() << "python3 is not available";
+    const deckrun::Result first = run("full", jobCard("METRIC ") + "TITLE FULL FILE\nOPTIONS PRED END\n" + kModelCards + kLaunchCards);
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    std::vector<std::string> sizes;
+    {
+        std::stringstream in(decode("sizes", path("oskavernim.res")));
+        for (std::string l; std::getline(in, l);) sizes.push_back(l);
+    }
+    ASSERT_EQ(sizes.size(), 10u);
+    EXPECT_EQ(sizes[6], "69832");
+    EXPECT_EQ(sizes[7], "44");
+    EXPECT_EQ(sizes[8], "0");
+    const std::string before = res();
+    const deckrun::Result again = run("r2", restartDeck(2));
+    ASSERT_EQ(again.exitCode, 0) << again.out;
+    const std::string after = res();
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(decode("sizes", path("oskavernim.res")), decode("sizes", path("oskavernim.res")));
+    // Record 2 (bytes 40 to 40 + 127) holds the date, time and title of the run that wrote it.
+    std::size_t modelEnd = 0;
+    for (int k = 0; k < 6; ++k) modelEnd += std::stoul(sizes[static_cast<std::size_t>(k)]) + 8;
+    EXPECT_EQ(after.substr(0, 40), before.substr(0, 40));
+    EXPECT_TRUE(after.substr(40 + 127, modelEnd - 167) == before.substr(40 + 127, modelEnd - 167));
+    EXPECT_TRUE(deckrun::hasLine(path("r2.LOG"), "          WITH TITLE CARD              FULL FILE"));
+
+    // Without its record 10 the full file is incomplete.
+    const std::size_t record10 = std::stoul(sizes[9]) + 8;
+    setRes(before.substr(0, before.size() - record10));
+    const deckrun::Result cut = run("r2", restartDeck(2));
+    EXPECT_EQ(cut.exitCode, 3) << cut.out;
+    EXPECT_TRUE(deckrun::hasLine(path("r2.LOG"), " **** FATAL ERROR **** THE RESTART FILE GIVEN ENDS BEFORE RECORD 10."));
+}
+
+// Damage anywhere in a full file: the continuation either reads it (a word no check
+// covers) or stops with exit code 3; it never crashes or runs on to a wrong end.
+TEST_F(RestartDecks, DamageAnywhereInTheFullFileNeverCrashes) {
+    const deckrun::Result first = run("full", jobCard("METRIC ") + "TITLE FULL FILE\nOPTIONS PRED END\n" + kModelCards + kLaunchCards);
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    const std::string good = res();
+    std::vector<std::size_t> offsets;
+    for (std::size_t at = 0; at + 4 <= good.size(); at += 6997) offsets.push_back(at);
+    // The counts before and after every record.
+    for (std::size_t at = 0; at + 4 <= good.size();) {
+        int n = 0;
+        std::memcpy(&n, good.data() + at, 4);
+        offsets.push_back(at);
+        offsets.push_back(at + 4 + static_cast<std::size_t>(n));
+        at += 8 + static_cast<std::size_t>(n);
+    }
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+        const std::size_t at = offsets[i];
+        {
+            // A huge count or index, or a negative one, by turns.
+            const int word = i % 2 == 0 ? 0x7f7f7f7f : -2;
+            SCOPED_TRACE(std::to_string(at) + " " + std::to_string(word));
+            std::string bad = good;
+            bad.replace(at, 4, std::string(reinterpret_cast<const char*>(&word), 4));
+            setRes(bad);
+            const deckrun::Result r = run("r2", restartDeck(2));
+            EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 2 || r.exitCode == 3) << r.exitCode << r.out;
+            const std::string log = deckrun::readBytes(path("r2.LOG"));
+            EXPECT_TRUE(log.find("OSKAVERNIM ENDED") != std::string::npos ||
+                        log.find("**** FATAL ERROR **** THE RESTART FILE GIVEN") != std::string::npos);
+        }
+    }
+}
+
+// A launch of 200 steps, and one of 100 steps continued by RESTART 2 for steps 101
+// to 200 from time 5.0: the full files they leave agree bit for bit but for the
+// words of the two TIME cards (NSTEPS and the first segment's steps in record 7,
+// the step of the loop and the start step and time in record 10) and record 2.
+TEST_F(RestartDecks, ContinuationEqualsTheUninterruptedLaunch) {
+    if (!havePython()) GTEST_SKIP() << "python3 is not available";
+    auto launch = [](const std::string& time) {
+        std::string cards = kLaunchCards;
+        cards.replace(cards.find("      TIME       100         0      0.05       2.0\n"), 51, time);
+        return cards;
+    };
+    const std::string head = jobCard("METRIC ") + "TITLE LAUNCH\nOPTIONS PRED END\n";
+    ASSERT_EQ(run("whole", head + kModelCards + launch("      TIME       200         0      0.05\n")).exitCode, 0);
+    const std::string whole = res();
+    ASSERT_EQ(run("first", head + kModelCards + launch("      TIME       100         0      0.05\n")).exitCode, 0);
+    const deckrun::Result r = run("second", jobCard("METRIC ") + "TITLE CONTINUED\nOPTIONS PRED END\nRESTART  2\n" +
+                                                launch("      TIME       200       100      0.05       5.0\n"));
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_TRUE(deckrun::hasLine(path("second.LOG"), "                              FIRST STEP NUMBER....... 101"));
+    const std::string continued = res();
+    ASSERT_EQ(continued.size(), whole.size());
+    std::vector<std::size_t> starts;  // offset of each record's data
+    for (std::size_t at = 0; at < whole.size();) {
+        int n = 0;
+        std::memcpy(&n, whole.data() + at, 4);
+        starts.push_back(at + 4);
+        at += 8 + static_cast<std::size_t>(n);
+    }
+    ASSERT_EQ(starts.size(), 10u);
+    std::string a = whole, b = continued;
+    auto mask = [&](int record, std::size_t offset, std::size_t length) {
+        const std::size_t at = starts[static_cast<std::size_t>(record - 1)] + offset;
+        a.replace(at, length, std::string(length, '\0'));
+        b.replace(at, length, std::string(length, '\0'));
+    };
+    mask(2, 0, 119);
+    mask(7, 2964, 4);   // item 58 NSTEPS
+    mask(7, 4372, 4);   // item 79, steps of the first segment
+    mask(10, 472, 4);   // the step of the loop
+    mask(10, 616, 16);  // start step and start time of the segments
+    EXPECT_TRUE(a == b);
+    double timnow = 0.0;
+    std::memcpy(&timnow, continued.data() + starts[6] + 7 * 8, 8);
+    EXPECT_NEAR(timnow, 10.0, 1e-9);
+}
+
+// The comma-form rebuild never writes over its own input, also when the input is
+// named through another path or a symbolic link.
+TEST_F(RestartDecks, RebuildKeepsAnInputNamedLikeTheRestartInput) {
+    writeModelPart();
+    const std::string deck = "JOB,DEZEVE,METRIC,,,8.1\nTITLE,COMMA FORM\nOPTIONS,END\nRESTART,1\n" + kLaunchCards;
+    deckrun::writeFile(path("restart1.inp"), deck);
+    for (const std::string input : {"./restart1.inp", "job.inp"}) {
+        SCOPED_TRACE(input);
+        fs::remove(path("_restart1.inp"));
+        if (input == "job.inp") fs::create_symlink("restart1.inp", path("job.inp"));
+        deckrun::run(dir_.path(), {"/INPUT=" + input});
+        EXPECT_EQ(deckrun::readBytes(path("restart1.inp")), deck);
+        EXPECT_TRUE(deckrun::hasLine(path("_restart1.inp"), "RESTART,1"));
+    }
+}
+
+}  // namespace

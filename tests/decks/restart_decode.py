@@ -1,0 +1,146 @@
+#!/usr/bin/env python3
+"""Independent decoder of the restart file written by oskavernim.
+
+Every record is framed by a 4-byte little-endian byte count before and after it.
+Integers and logicals are 4-byte little-endian, reals 8-byte IEEE, texts
+blank-padded bytes.  The model part is records 1-6; the full file adds 7-10.
+
+usage: restart_decode.py sizes FILE      one line per record: its byte count
+       restart_decode.py model FILE      the named items of records 1-6, one per line
+"""
+import struct
+import sys
+
+
+def records(data):
+    out, p = [], 0
+    while p < len(data):
+        if p + 4 > len(data):
+            raise ValueError("truncated count at %d" % p)
+        (n,) = struct.unpack_from("<i", data, p)
+        if n < 0 or p + 8 + n > len(data):
+            raise ValueError("bad count %d at %d" % (n, p))
+        (m,) = struct.unpack_from("<i", data, p + 4 + n)
+        if m != n:
+            raise ValueError("counts differ at %d" % p)
+        out.append(data[p + 4:p + 4 + n])
+        p += n + 8
+    return out
+
+
+class Items:
+    def __init__(self, rec):
+        self.rec, self.p = rec, 0
+
+    def ints(self, n):
+        v = list(struct.unpack_from("<%di" % n, self.rec, self.p))
+        self.p += 4 * n
+        return v
+
+    def reals(self, n):
+        v = list(struct.unpack_from("<%dd" % n, self.rec, self.p))
+        self.p += 8 * n
+        return v
+
+    def text(self, n):
+        v = self.rec[self.p:self.p + n].decode("latin-1")
+        self.p += n
+        return v
+
+    def done(self):
+        if self.p != len(self.rec):
+            raise ValueError("record of %d bytes, items of %d" % (len(self.rec), self.p))
+
+
+def model(recs):
+    out = []
+
+    def put(name, value):
+        if isinstance(value, list):
+            value = " ".join(repr(x) for x in value)
+        out.append("%s=%s" % (name, value))
+
+    r = Items(recs[0])
+    put("FEMFIL", "[%s]" % r.text(32))
+    r.done()
+    r = Items(recs[1])
+    for name, n in (("VERSION", 8), ("JOB", 8), ("DATE", 11), ("TIME", 8), ("TITLE", 80)):
+        put(name, "[%s]" % r.text(n))
+    put("NUNITS", r.ints(1)[0])
+    r.done()
+    r = Items(recs[2])
+    counts = dict(zip(("NNODE", "NGEOM", "NMAT", "MALNN", "MALGN", "MALMN", "MAXE", "MALEN"), r.ints(8)))
+    for k, v in counts.items():
+        put(k, v)
+    for name, n in (("POSN", 18), ("VEL", 18), ("ACC", 18), ("CGST", 9)):
+        put(name, r.reals(n))
+    put("NSTRUC", r.ints(1)[0])
+    put("NELS", r.ints(4))
+    put("STRINR", r.reals(18))
+    put("SMASS", r.reals(3))
+    put("SDISP", r.reals(3))
+    for name in ("RHOW", "TOTMSS", "TOTDSP", "PI", "WDEPTH", "GRAVTY"):
+        put(name, r.reals(1)[0])
+    put("NELST", r.ints(1)[0])
+    for name in ("FACDRG", "FACAMS", "FACSLM", "UCURR", "FACHYD"):
+        put(name, r.reals(3))
+    put("BRGNOD", r.ints(36))
+    put("NBRGND", r.ints(3))
+    put("BRGWID", r.reals(3))
+    put("SCALF", r.reals(1)[0])
+    put("VISC", r.reals(1)[0])
+    put("NCPRF", r.ints(1)[0])
+    for name in ("CPRFZ", "CPRFV", "CPRFD"):
+        put(name, r.reals(25))
+    put("ICURMD", r.ints(1)[0])
+    put("CDRDEF", r.reals(1)[0])
+    put("CURSPARE", r.reals(1)[0])
+    put("ISYMX", r.ints(10))
+    put("ISYMY", r.ints(10))
+    put("NELTYP", r.ints(42))
+    r.done()
+    ne, nn, ng, nm = counts["MAXE"], counts["NNODE"], counts["NGEOM"], counts["NMAT"]
+    r = Items(recs[3])
+    put("ELEM", r.ints(6 * ne))
+    put("XYZ", r.reals(3 * nn))
+    put("P", r.reals(7 * ng))
+    put("MATP1", r.reals(nm))
+    put("GEOTYP", r.ints(ng))
+    put("NODNO", r.ints(nn))
+    put("MATNO", r.ints(nm))
+    put("GEONO", r.ints(ng))
+    put("ELMREF", r.ints(ne))
+    put("TRACKS1", r.ints(8))
+    put("TRACKS2", r.ints(8))
+    put("ELEMNO", r.ints(ne))
+    put("FEMELM", r.ints(ne))
+    r.done()
+    r = Items(recs[4])
+    put("IRUNNO", r.ints(1)[0])
+    r.done()
+    r = Items(recs[5])
+    put("LOGICALS", r.ints(3))
+    r.done()
+    return out
+
+
+def main():
+    if len(sys.argv) != 3 or sys.argv[1] not in ("sizes", "model"):
+        print(__doc__, file=sys.stderr)
+        return 2
+    data = open(sys.argv[2], "rb").read()
+    try:
+        recs = records(data)
+        if sys.argv[1] == "sizes":
+            lines = [str(len(r)) for r in recs]
+        else:
+            lines = model(recs)
+    except (ValueError, struct.error, IndexError) as e:
+        print("damaged: %s" % e, file=sys.stderr)
+        return 1
+    print("\n".join(lines))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,599 @@
+// The routines of the flotation iteration on small hand-made states: the
+// movement limit, the convergence test, the restraints, the singularity check,
+// the iteration line, and the backing-file records read by an independent
+// Python reader.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "flot_fixture.h"
+#include "flooding/fldtables.h"
+#include "flotation/driver.h"
+#include "flotation/geometry.h"
+#include "flotation/hydrostatics.h"
+#include "jobcontrol/backingfile.h"
+#include "jobcontrol/catalogues.h"
+#include "jobcontrol/jobcom.h"
+#include "jobcontrol/prelim.h"
+#include "jobcontrol/runfiles.h"
+#include "loads/cables.h"
+#include "loads/strforces.h"
+#include "model/kernels/solvers.h"
+#include "platform/recfile.h"
+#include "results/pending.h"
+
+namespace osk::flottest {
+namespace {
+
+class DriverTest : public FlotFixture {
+protected:
+    void SetUp() override {
+        FlotFixture::SetUp();
+        STRDAT.NSTRUC = 1;
+        for (int i = 1; i <= 3; ++i) ITCTRL.AMAXMV(i, 1) = 1.0;
+        for (int i = 4; i <= 6; ++i) ITCTRL.AMAXMV(i, 1) = 0.025;
+        for (int i = 1; i <= 6; ++i) ITCTRL.AMAXER(i, 1) = 0.02;
+        flotation::matrixFromAngles(1);
+    }
+    std::string path(const std::string& name) const { return dir_ + "/" + name; }
+    void openBacking(const std::string& name) {
+        IOUNIT.NSD4 = 44;
+        ASSERT_EQ(rf::open(IOUNIT.NSD4, {.name = path(name), .status = rf::OpenStatus::Unknown,
+                                         .form = rf::Form::Unformatted}),
+                  rf::kOk);
+    }
+    // The Python reader's lines for a file.
+    std::vector<std::string> decode(const std::string& name) {
+        const std::string out = path("decoded.txt");
+        const std::string cmd = "python3 '" + std::string(OSK_SOURCE_DIR) + "/tests/flotation/backing_decode.py' '" +
+                                path(name) + "' > '" + out + "'";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        std::ifstream in(out);
+        std::vector<std::string> lines;
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        return lines;
+    }
+    static bool havePython() { return std::system("python3 -c '' > /dev/null 2>&1") == 0; }
+};
+
+// One factor for all six freedoms: the freedom nearest its limit moves exactly
+// its limit; the warnings of a structure under water or on the sea bed.
+TEST_F(DriverTest, MovementLimitScalesTheWholeMovement) {
+    struct Case {
+        const char* name;
+        std::array<double, 6> solution, expected;
+        double zmin, zmax;
+        int seaBedLines;
+        int submerged, seaBed;
+    };
+    const Case cases[] = {
+        {"ratios 2 and 4", {2.0, 0, 0, 0, 0, 0.1}, {0.5, 0, 0, 0, 0, 0.025}, -5.0, 5.0, 0, 0, 0},
+        {"within the limits", {0.5, -0.9, 1.0, 0.01, -0.02, 0.0}, {0.5, -0.9, 1.0, 0.01, -0.02, 0.0}, -5.0, 5.0, 0,
+         0, 0},
+        {"top exactly at the surface", {0, 0, -3.0, 0, 0, 0}, {0, 0, -1.0, 0, 0, 0}, -5.0, 0.0, 0, 1, 0},
+        {"bottom exactly at the sea bed", {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, -1000.0, 5.0, 0, 0, 1},
+        {"sea-bed lines hold it", {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, -1000.0, 5.0, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        CABTAB.NSBSPR(1) = c.seaBedLines;
+        for (int i = 1; i <= 6; ++i) STRDAT.ACCN(i, 1) = c.solution[static_cast<std::size_t>(i - 1)];
+        NANMSG = 0;
+        RESMOV(1, 1, c.zmin, c.zmax);
+        for (int i = 1; i <= 6; ++i) EXPECT_NEAR(FLTITE.DELTAM(i, 1), c.expected[static_cast<std::size_t>(i - 1)], 1e-15);
+        EXPECT_EQ(count("STRUCTURE FULLY SUBMERGED"), c.submerged);
+        EXPECT_EQ(count("STRUCTURE IN CONTACT WITH SEA BED"), c.seaBed);
+        EXPECT_EQ(NANMSG, 2 * (c.submerged + c.seaBed));
+    }
+}
+
+// Convergence wins over the iteration limit; the limit fails only an increment
+// that has not converged once ITER has passed MAXNIT.
+TEST_F(DriverTest, ConvergenceTest) {
+    struct Case {
+        const char* name;
+        double movement;  // heave movement, maximum error 0.02
+        double error;
+        int iter, maxnit;
+        int iconv;
+    };
+    const Case cases[] = {
+        {"within the error", 0.02, 0.02, 1, 100, 1},
+        {"converged after the limit", 0.01, 0.02, 101, 100, 1},
+        {"limit 0, converged at once", 0.01, 0.02, 1, 0, 1},
+        {"not converged, limit not passed", 0.03, 0.02, 100, 100, 0},
+        {"not converged, limit passed", 0.028, 0.02, 2, 1, 2},
+        {"zero error taken as 1.0E-6", 0.5e-6, 0.0, 1, 100, 1},
+        {"zero error, larger movement", 2.0e-6, 0.0, 1, 100, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        ITCTRL.MAXNIT = c.maxnit;
+        ITCTRL.AMAXER(3, 1) = c.error;
+        FLTITE.DELTAM(3, 1) = c.movement;
+        CHCONV(c.iter);
+        EXPECT_EQ(ITCTRL.ICONV, c.iconv);
+        EXPECT_EQ(IOUNIT.NFATAL, c.iconv == 2 ? 1 : 0);
+        if (c.iconv == 2) {
+            EXPECT_TRUE(contains(" **** ANALYSIS ERROR **** ITERATION FAILED TO CONVERGE IN    1 ITERATIONS. FINAL "
+                                 "NORMALISED ERROR= 1.4E+00"));
+        }
+    }
+    // Called after a verdict: the logic error, nothing else.
+    fresh();
+    ITCTRL.ICONV = 1;
+    FLTITE.DELTAM(3, 1) = 5.0;
+    CHCONV(1);
+    EXPECT_EQ(ITCTRL.ICONV, 1);
+    EXPECT_EQ(IOUNIT.NFATAL, 1);
+    EXPECT_TRUE(contains("SYSTEM LOGIC ERROR 1.1 *** IN CKCONV"));
+}
+
+// A full symmetric stiffness with every term non-zero: K(i, j) = 10 + i + j off
+// the diagonal, 100 i on it; forces 1..6.
+void fullEquations() {
+    GLSTF = FMatrix<double, 18, 18>{};
+    for (int i = 1; i <= 6; ++i) {
+        for (int j = 1; j <= 6; ++j) GLSTF(i, j) = i == j ? 100.0 * i : 10.0 + i + j;
+        STRDAT.ACCN(i, 1) = i;
+    }
+}
+
+TEST_F(DriverTest, RestraintsOfTheAnalysisTypes) {
+    struct Case {
+        const char* name;
+        std::array<int, 3> words;  // type, freedom, restraint flag
+        std::array<int, 6> active;
+    };
+    const Case cases[] = {
+        {"stability, no restraint", {2, 4, 0}, {0, 0, 1, 0, 0, 0}},
+        {"STRX with a restraint", {2, 4, 1}, {0, 0, 1, 0, 1, 0}},
+        {"STRY with a restraint", {2, 5, 1}, {0, 0, 1, 1, 0, 0}},
+        {"out of balance", {3, 3, 0}, {0, 0, 0, 0, 0, 0}},
+        {"equilibrium", {1, 0, 0}, {1, 1, 1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        NANAL = 1;
+        NADEFS(1, 1) = c.words[0];
+        NADEFS(2, 1) = c.words[1];
+        NADEFS(9, 1) = c.words[2];
+        fullEquations();
+        const FMatrix<double, 18, 18> before = GLSTF;
+        APPFBC(1);
+        for (int i = 1; i <= 6; ++i) {
+            EXPECT_EQ(FLTITE.NACTDF(i, 1), c.active[static_cast<std::size_t>(i - 1)]) << i;
+            for (int j = 1; j <= 6; ++j) {
+                const bool held = c.active[static_cast<std::size_t>(i - 1)] == 0 ||
+                                  c.active[static_cast<std::size_t>(j - 1)] == 0;
+                const double expected = held ? (i == j ? 1.0 : 0.0) : before(i, j);
+                EXPECT_EQ(GLSTF(i, j), expected) << i << "," << j;
+            }
+            EXPECT_EQ(STRDAT.ACCN(i, 1), c.active[static_cast<std::size_t>(i - 1)] ? i : 0.0);
+        }
+    }
+}
+
+// RVEC (1, 0, 0) on an unrotated structure: roll and yaw held, pitch and the
+// translations free; the held rotations keep the pitch stiffness on their
+// diagonal, their forces vanish.
+TEST_F(DriverTest, RestraintVectorAlongXHoldsRollAndYaw) {
+    NANAL = 1;
+    NADEFS(1, 1) = 1;
+    RVEC(1, 1) = 1.0;
+    fullEquations();
+    const FMatrix<double, 18, 18> before = GLSTF;
+    APPFBC(1);
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(FLTITE.NACTDF(i, 1), 1);
+    for (int i : {4, 6})
+        for (int j = 1; j <= 6; ++j) {
+            const double expected = i == j ? before(5, 5) : 0.0;
+            EXPECT_NEAR(GLSTF(i, j), expected, 1e-12) << i << "," << j;
+            EXPECT_NEAR(GLSTF(j, i), expected, 1e-12) << i << "," << j;
+        }
+    for (int i : {1, 2, 3, 5})
+        for (int j : {1, 2, 3, 5}) EXPECT_NEAR(GLSTF(i, j), before(i, j), 1e-12);
+    EXPECT_EQ(STRDAT.ACCN(4, 1), 0.0);
+    EXPECT_EQ(STRDAT.ACCN(6, 1), 0.0);
+    EXPECT_NEAR(STRDAT.ACCN(5, 1), 5.0, 1e-12);
+    EXPECT_NEAR(STRDAT.ACCN(3, 1), 3.0, 1e-12);
+}
+
+// No waterplane at all (zero stiffness) and a heave force of 1 % of the weight:
+// the structure moves exactly its maximum heave movement towards the force,
+// with message 4; the other freedoms, without force, are held silently.
+TEST_F(DriverTest, NoWaterplaneMovesTheMaximumHeave) {
+    const double mass = 1000.0, weight = mass * MODCON.GRAVTY;
+    STRDAT.SMASS(1) = mass;
+    for (int i = 1; i <= 6; ++i) STRDAT.STRINR(i, 1) = i == 1 || i == 4 || i == 6 ? 4000.0 : 0.0;
+    NANAL = 1;
+    NADEFS(1, 1) = 1;
+    for (int sign : {1, -1}) {
+        SCOPED_TRACE(sign);
+        GLSTF = FMatrix<double, 18, 18>{};
+        for (int i = 1; i <= 6; ++i) STRDAT.ACCN(i, 1) = 0.0;
+        STRDAT.ACCN(3, 1) = sign * 0.01 * weight;
+        const int before = count("HEAVE(Z) STIFFNESS ZERO");
+        APPFBC(1);
+        CHSING(1, 1);
+        SOLVED(GLSTF.span(), std::span<double>(&STRDAT.ACCN(1, 1), 18), 18, 6, IOUNIT.LPRINT, IOUNIT.NFATAL);
+        RESMOV(1, 1, -5.0, 5.0);
+        EXPECT_DOUBLE_EQ(FLTITE.DELTAM(3, 1), sign * ITCTRL.AMAXMV(3, 1));
+        for (int i : {1, 2, 4, 5, 6}) EXPECT_EQ(FLTITE.DELTAM(i, 1), 0.0);
+        EXPECT_EQ(count("HEAVE(Z) STIFFNESS ZERO. MOVEMENT IS MAXIMUM ALLOWABLE(   1.000) IN DIRECTION"), before + 1);
+        EXPECT_FALSE(contains("INSUFFICIENT STIFFNESS"));
+        EXPECT_EQ(IOUNIT.NFATAL, 0);
+    }
+}
+
+// A weak pitch freedom with a large out-of-balance moment is held with message
+// 22 naming the freedom and the structure.
+TEST_F(DriverTest, InsufficientStiffnessIsReported) {
+    STRDAT.SMASS(1) = 1000.0;
+    STRDAT.STRINR(6, 1) = 4000.0;
+    NANAL = 1;
+    NADEFS(1, 1) = 1;
+    fullEquations();
+    for (int j = 1; j <= 6; ++j) GLSTF(5, j) = GLSTF(j, 5) = 0.0;
+    STRDAT.ACCN(5, 1) = 1.0e6;
+    APPFBC(1);
+    CHSING(1, 1);
+    EXPECT_EQ(FLTITE.singular(5), 2);
+    EXPECT_EQ(GLSTF(5, 5), 1.0);
+    EXPECT_EQ(STRDAT.ACCN(5, 1), 0.0);
+    EXPECT_TRUE(contains(" **** ANALYSIS WARNING **** INSUFFICIENT STIFFNESS IN RY-PITCH STRUCTURE 1. MOTION "
+                         "CONSTRAINED IN THIS DIRECTION FOR THIS ITERATION"));
+}
+
+// The residual columns: truncation after adding a half, and +-9999 beyond
+// +-99.99 per cent of the weight; the heave symbol of a slightly negative
+// stiffness is neutral.
+TEST_F(DriverTest, IterationLineResidualsAndSymbols) {
+    const double r[6] = {0.00004, 0.00005, -0.00012, -0.00016, -2.0, 2.0};
+    for (int i = 1; i <= 6; ++i) FLTHYD.RESFOR(i) = r[i - 1];
+    FLTHYD.SVOL = 1000.0;  // L = 10
+    HYDSTF(3, 3) = -0.05;  // |k| / L^2 below 0.001
+    FLTHYD.GCSX = -1.0;
+    FLTHYD.GCSY = 1.0;
+    NANMSG = 20;
+    PRITER(1, 1, 1, 1, 1, 1);
+    std::string line;
+    for (const auto& l : listing())
+        if (l.size() > 100) line = l;
+    ASSERT_FALSE(line.empty());
+    EXPECT_EQ(line.substr(67, 30), "    0    1    0   -1-9999 9999");
+    EXPECT_EQ(line.substr(98, 9), " O  *  - ");
+    EXPECT_EQ(NANMSG, 22);
+    EXPECT_EQ(FLTREC.stepNames(1, 1), 1);
+}
+
+// Option NPIT prints nothing but still names the record's results steps on its
+// first pass; a call with ICONV 2 prints only the closing rule.
+TEST_F(DriverTest, IterationLineUnderNpitAndAfterTheLimit) {
+    JOBCOM.IOPT(opt::NPIT) = 1;
+    PRITER(4, 2, 3, 1, 7, 1);
+    EXPECT_TRUE(listing().empty());
+    EXPECT_EQ(FLTREC.stepNames(1, 7), 4);
+    EXPECT_EQ(FLTREC.stepNames(2, 7), 2);
+    EXPECT_EQ(FLTREC.stepNames(3, 7), 3);
+    JOBCOM.IOPT(opt::NPIT) = 0;
+    ITCTRL.ICONV = 2;
+    NANMSG = 20;
+    PRITER(1, 1, 1, 3, 1, 1);
+    const auto lines = listing();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], " " + std::string(130, '-'));
+    EXPECT_EQ(NANMSG, 22);
+}
+
+// A page break in the middle of an increment: headings, then the full line with
+// the analysis and sequence numbers again; the line count restarts at 10.
+TEST_F(DriverTest, PageBreakRepeatsTheFullLine) {
+    NANMSG = 48;
+    PRITER(2, 3, 4, 5, 6, 1);
+    EXPECT_EQ(NANMSG, 12);
+    EXPECT_TRUE(contains(" REPORTS OF POSITION AND PROPERTIES OF STRUCTURE FOR EACH ITERATION"));
+    const auto lines = listing();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().substr(0, 21), "   2   3   4   6   5 ");
+    PRITER(2, 3, 4, 6, 6, 1);
+    EXPECT_EQ(listing().back().substr(0, 21), "                   6 ");
+    EXPECT_EQ(NANMSG, 13);
+}
+
+// The yaw spring holds the heading at its reference; once the heading has
+// drifted more than 90 % of the yaw limit the reference follows it.
+TEST_F(DriverTest, YawSpringReferenceFollowsALargeDrift) {
+    STRDAT.SMASS(1) = 1000.0;
+    STRDAT.STRINR(6, 1) = 4000.0;
+    ITCTRL.AMAXMV(6, 1) = 0.1;
+    const auto run = [](int iter, double yaw) {
+        fullEquations();
+        STRDAT.ACCN(6, 1) = 50.0;
+        STRDAT.POSN(6, 1) = yaw;
+        CHSING(1, iter);
+    };
+    NANAL = 1;
+    NADEFS(1, 1) = 1;
+    run(1, 0.2);
+    EXPECT_EQ(FLTITE.yawReference, 0.2);
+    EXPECT_DOUBLE_EQ(GLSTF(6, 6), 600.0 + 50.0 / 0.1);
+    EXPECT_DOUBLE_EQ(STRDAT.ACCN(6, 1), 50.0);
+    run(2, 0.25);  // drift 0.05 within 0.09: spring force -k d
+    EXPECT_EQ(FLTITE.yawReference, 0.2);
+    EXPECT_NEAR(STRDAT.ACCN(6, 1), 50.0 - 500.0 * 0.05, 1e-9);
+    run(3, 0.3);  // drift 0.1 beyond 0.09: the reference moves, no force term
+    EXPECT_EQ(FLTITE.yawReference, 0.3);
+    EXPECT_DOUBLE_EQ(STRDAT.ACCN(6, 1), 50.0);
+}
+
+// The out-of-balance report: nothing for other analysis types; an OBRX analysis
+// over -1..1 of one degree shows its block and the ROTATION column 0, 1, 2.
+TEST_F(DriverTest, OutOfBalanceReportOfARollAnalysis) {
+    NANAL = 2;
+    NADEFS(1, 1) = 1;
+    PROBRP(1, 1, 1, 1, 1, 1);
+    EXPECT_TRUE(listing().empty());
+    NADEFS(1, 2) = 3, NADEFS(2, 2) = 4, NADEFS(7, 2) = -1, NADEFS(8, 2) = 1;
+    VALINC(2) = 1.0 / kDeg;
+    STRDAT.SMASS(1) = 1000.0;
+    STRDAT.POSN(3, 1) = -3.0;
+    for (int inc = 1; inc <= 3; ++inc) {
+        STRDAT.POSN(4, 1) = (inc - 2) / kDeg;
+        PROBRP(2, 1, 1, inc, 4 + inc, 1);
+    }
+    EXPECT_TRUE(contains(" ROTATION ABOUT THE X       NUMBER OF INCREMENTS =       2"));
+    EXPECT_TRUE(contains("                            INITIAL X-ROTATION   =   -1.00"));
+    EXPECT_TRUE(contains("                            FINAL X-ROTATION     =    1.00"));
+    EXPECT_TRUE(contains(" TRANSLATION HELD CONSTANT- DEPTH                =    3.00"));
+    std::vector<std::string> rows;
+    for (const auto& l : listing())
+        if (l.size() > 120 && l[4] >= '0' && l[4] <= '9') rows.push_back(l);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].substr(0, 34), "    1     0.00     -1.00      0.00");
+    EXPECT_EQ(rows[1].substr(0, 34), "    2     1.00      0.00      0.00");
+    EXPECT_EQ(rows[2].substr(0, 34), "    3     2.00      1.00      0.00");
+    EXPECT_EQ(rows[2].substr(rows[2].size() - 6), "     7");
+    EXPECT_EQ(FLTITE.obrLines, 15 + 2 + 1 + 1);
+}
+
+// The stability report: nothing for other types; increments -2..2 of one degree
+// show NUMBER OF INCREMENTS 4, initial -2.00, final 2.00; the ROTATION column
+// runs from 0 while ROLL(X) carries the absolute angle; the restraint note
+// names the other axis.
+TEST_F(DriverTest, StabilityReportOfARollAnalysis) {
+    NANAL = 2;
+    NADEFS(1, 1) = 3;
+    PRSTRP(1, 1, 1, 1, 1, 1);
+    EXPECT_TRUE(listing().empty());
+    NADEFS(1, 2) = 2, NADEFS(2, 2) = 4, NADEFS(7, 2) = -2, NADEFS(8, 2) = 2, NADEFS(9, 2) = 1;
+    VALINC(2) = 1.0 / kDeg;
+    STRDAT.SMASS(1) = 1000.0;
+    STRDAT.POSN(3, 1) = -1.5;
+    for (int inc = 1; inc <= 5; ++inc) {
+        STRDAT.POSN(4, 1) = (inc - 3) / kDeg;
+        PRSTRP(2, 1, 1, inc, inc, 1);
+    }
+    EXPECT_TRUE(contains(" ROTATION ABOUT THE X       NUMBER OF INCREMENTS =       4"));
+    EXPECT_TRUE(contains("                            INITIAL X-ROTATION   =   -2.00"));
+    EXPECT_TRUE(contains("                            FINAL X-ROTATION     =    2.00"));
+    EXPECT_TRUE(contains(" NOTE - STRUCTURE FREE TO ROTATE IN THE Y AXIS"));
+    std::vector<std::string> rows;
+    for (const auto& l : listing())
+        if (l.size() > 120 && l[4] >= '0' && l[4] <= '9') rows.push_back(l);
+    ASSERT_EQ(rows.size(), 5u);
+    for (int k = 0; k < 5; ++k) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%5d%10.2f%8.2f%9.2f", k + 1, 1.0 * k, 1.5, k - 2.0);
+        EXPECT_EQ(rows[static_cast<std::size_t>(k)].substr(0, 32), expected);
+    }
+    EXPECT_EQ(FLTITE.strLines, 15 + 2 + 4);
+}
+
+// The nodal-coordinate report: only at the last increment; seventy nodes give
+// seventy lines with the heading block repeated before the 41st on the same
+// page; each node in global axes and relative to the centre of gravity.
+TEST_F(DriverTest, NodalCoordinateReport) {
+    NANAL = 1;
+    NADEFS(7, 1) = 1, NADEFS(8, 1) = 2;
+    for (int k = 1; k <= 70; ++k) {
+        NODTAB.NODNO(k) = 100 + k;
+        NODTAB.X(k) = k, NODTAB.Y(k) = 0.0, NODTAB.Z(k) = 0.0;
+        TSTEP.PRNNOD(k) = k;
+        TSTEP.PRNSTR(k) = 1;
+    }
+    MODCON.NNODE = 70;
+    STRDAT.POSN(1, 1) = 1.0, STRDAT.POSN(2, 1) = 2.0, STRDAT.POSN(3, 1) = -3.0;
+    PRNODC(1, 1, 1, 1, 9, 1);  // not the last increment
+    EXPECT_TRUE(listing().empty());
+    PRNODC(1, 1, 1, 2, 9, 1);
+    EXPECT_EQ(count("N O D A L   C O O D I N A T E S"), 2);
+    EXPECT_EQ(count(" RECORD NUMBER        9 - ANALYSIS NUMBER    1"), 2);
+    std::vector<std::string> rows;
+    for (const auto& l : listing())
+        if (l.size() == 92 && l.substr(24, 5).find_first_not_of(" 0123456789") == std::string::npos) rows.push_back(l);
+    ASSERT_EQ(rows.size(), 70u);
+    EXPECT_EQ(rows[0], "                          101      2.000     2.000    -3.000       1.000     0.000     0.000");
+    EXPECT_EQ(rows[69].substr(24, 5), "  170");
+    // Empty list: nothing.
+    const std::size_t before = listing().size();
+    TSTEP.PRNNOD(1) = 0;
+    PRNODC(1, 1, 1, 2, 9, 1);
+    EXPECT_EQ(listing().size(), before);
+}
+
+// The member-ballast report: nothing without compartments or before the last
+// increment; with no ballast force the centre prints as (0, 0, 0); a
+// control-flooded tube shows its input sequence and fill percentage, a member
+// of another type no line; a blank line after every fifth member.
+TEST_F(DriverTest, MemberBallastReport) {
+    NANAL = 1;
+    NADEFS(7, 1) = 0, NADEFS(8, 1) = 0;
+    PRMBAL(1, 1, 1, 1, 3, 1);
+    EXPECT_TRUE(listing().empty());
+    FLDGRP.count(1, 1) = 6;
+    FLDGRP.first(1, 1) = 1;
+    for (int k = 1; k <= 6; ++k) {
+        FLDGRP.members(k) = k;
+        FLDGRP.element(k) = 10 + k;
+        ELMTAB.ELEM(3, 10 + k) = k;
+        ELMTAB.ELEM(6, 10 + k) = k == 2 ? model::kBEAM : model::kTUBE;
+        FLTPFL(k) = 10.0 * k;
+    }
+    STRDAT.POSN(1, 1) = 5.0;
+    PRMBAL(1, 1, 1, 2, 3, 1);  // not the last increment
+    EXPECT_TRUE(listing().empty());
+    PRMBAL(1, 1, 1, 1, 3, 1);
+    EXPECT_TRUE(contains("* * * * T O T A L   B A L L A S T   P A R A M E T E R S * * * * "));
+    EXPECT_TRUE(contains(" CENTER OF BALLAST RELATIVE TO COG . X =       0.000"));
+    EXPECT_TRUE(contains(" WEIGHT OF BALLAST . . . . . . . . . . =  -0.000E+00"));
+    EXPECT_TRUE(contains("* * * * M E M B E R   B A L L A S T   P A R A M E T E R S * * * * "));
+    std::vector<std::string> rows;
+    for (const auto& l : listing())
+        if (l.find("    TUBE") != std::string::npos) rows.push_back(l);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0], "                                        1       TUBE       10.0");
+    EXPECT_EQ(rows[4], "                                        6       TUBE       60.0");
+    // Ballast of 1000 N at (2, -1, 4): moments in the TM convention about the origin.
+    fresh();
+    NANAL = 1;
+    FLDGRP.count(1, 1) = 1, FLDGRP.first(1, 1) = 1, FLDGRP.members(1) = 1, FLDGRP.element(1) = 11;
+    BALTOT(1) = -1000.0;
+    BALTOT(2) = -1000.0 * -1.0;  // w (y - 0)
+    BALTOT(3) = 1000.0 * 2.0;    // -w (x - 0)
+    BALTOT(4) = -1000.0 * 4.0;   // w z
+    PRMBAL(1, 1, 1, 1, 3, 1);
+    EXPECT_TRUE(contains(" WEIGHT OF BALLAST . . . . . . . . . . =   1.000E+03"));
+    EXPECT_TRUE(contains(" CENTER OF BALLAST RELATIVE TO COG . X =       2.000"));
+    EXPECT_TRUE(contains("                                     Y =      -1.000"));
+    EXPECT_TRUE(contains("                                     Z =       4.000"));
+}
+
+// The records of a run with two increments and two structures, written by the
+// writer and read by the independent reader: 2 + NREC x NSTRUC records, numbered
+// 1..NREC, every field in its place; then read back through the reader of the
+// report pass.
+TEST_F(DriverTest, RecordsThroughTheIndependentReader) {
+    if (!havePython()) GTEST_SKIP() << "python3 is not available";
+    openBacking("backing.bin");
+    JOBCOM.TITLE = "FLOATING BOX";
+    JOBCOM.TITLWD = "ABCD";
+    NANAL = 1;
+    for (int w : {3, 4, 5, 6, 7}) NADEFS(w, 1) = 1;
+    NADEFS(8, 1) = 2;
+    STRDAT.NSTRUC = 2;
+    MODCON.WDEPTH = 100.0;
+    ITCTRL.ICONV = 0;
+    FWDUMV(1, 1, 1, 1, -5.0);  // still iterating: nothing
+    ITCTRL.ICONV = 1;
+    for (int rec = 1; rec <= 2; ++rec)
+        for (int s = 1; s <= 2; ++s) {
+            for (int i = 1; i <= 6; ++i) {
+                STRDAT.POSN(i, s) = 10 * rec + s + 0.1 * i;
+                FRCSUM.HSTF(i) = 100.0 * i;
+                FRCSUM.HAWF(i) = -i;
+                EQNTRM.TOTFCP(i, s) = 0.5 * i;
+            }
+            for (int i = 1; i <= 10; ++i) BALTOT(i) = 1000.0 + i;
+            for (int i = 1; i <= 3; ++i) wpl::TM(i) = 7.0 * i, wpl::XYTOTS(i) = 9.0 * i;
+            wpl::CAREA() = 55.0;
+            wpl::AREAXY(1) = 1.5;
+            wpl::AREAXY(2) = 2.5;
+            FWDUMV(1, 1, rec, s, -5.0 - s);
+        }
+    rf::flush(IOUNIT.NSD4);
+    const auto d = decode("backing.bin");
+    ASSERT_EQ(d.size(), 6u);
+    EXPECT_EQ(d[0], "H1 [ABCD] [FLOATING BOX]");
+    EXPECT_EQ(d[1], "H2 0 0 0 2 0");
+    EXPECT_EQ(d[2], "S 1 POS=11.1,11.2,11.3,11.4,11.5,11.6 HSTF=100,200,300,400,500,600 HAWF=-1,-2,-3,-4,-5,-6 "
+                    "STOTF=0.5,1,1.5,2,2.5,3 BALTOT=1001,1002,1003,1004,1005,1006,1007,1008,1009,1010 TM=7,14,21 "
+                    "CAREA=55 AREAXY=1.5,2.5 XYTOTS=9,18,27 CLRNCE=94 ICONV=1");
+    for (std::size_t k = 2; k < 6; ++k) EXPECT_EQ(d[k].substr(0, 4), k < 4 ? "S 1 " : "S 2 ");
+    EXPECT_NE(d[5].find("POS=22.1,") , std::string::npos);
+    EXPECT_NE(d[5].find("CLRNCE=93 "), std::string::npos);
+
+    // Read back: the title comes back into job control, the fields into their homes.
+    JOBCOM.TITLE = "";
+    STRDAT.POSN(1, 2) = 0.0;
+    ITCTRL.ICONV = 0;
+    EXPECT_TRUE(RDINCP(1, 1));
+    EXPECT_EQ(JOBCOM.TITLE.trimmed(), "FLOATING BOX");
+    EXPECT_TRUE(RDINCP(1, 2));
+    EXPECT_EQ(STRDAT.POSN(1, 2), 12.1);
+    EXPECT_EQ(FLTITE.CLRNCE(2), 93.0);
+    EXPECT_EQ(ITCTRL.ICONV, 1);
+    // Expecting record 3 and finding record 2: both numbers, one fatal error.
+    EXPECT_TRUE(RDINCP(3, 1));
+    EXPECT_EQ(IOUNIT.NFATAL, 1);
+    EXPECT_TRUE(contains(" **** SYSTEM LOGIC ERROR 1.1 **** IN RDINCP.EXPECTED RECORD   3 - FOUND RECORD   2"));
+    EXPECT_TRUE(RDINCP(3, 2));
+    EXPECT_EQ(IOUNIT.NFATAL, 2);
+    // Past the end: found record 0, one more fatal error, and the pass ends.
+    EXPECT_FALSE(RDINCP(4, 1));
+    EXPECT_EQ(IOUNIT.NFATAL, 3);
+    EXPECT_TRUE(contains("EXPECTED RECORD   4 - FOUND RECORD   0"));
+}
+
+// A truncated file (a structure record cut short) and an empty one end the
+// report pass cleanly.
+TEST_F(DriverTest, DamagedBackingFileEndsTheReportPass) {
+    openBacking("short.bin");
+    ASSERT_EQ(backing::writeTitleHeader(IOUNIT.NSD4, {FixedText<4>("    "), FixedText<80>("T")}), 0);
+    ASSERT_EQ(backing::writeFlotationCount(IOUNIT.NSD4, 1), 0);
+    ASSERT_EQ(rf::writeRecord(IOUNIT.NSD4, {1, 2.0, 3.0}), 0);
+    EXPECT_FALSE(RDINCP(1, 1));
+    EXPECT_EQ(IOUNIT.NFATAL, 1);
+    rf::close(IOUNIT.NSD4);
+    openBacking("empty.bin");
+    EXPECT_FALSE(RDINCP(1, 1));
+    EXPECT_EQ(IOUNIT.NFATAL, 2);
+    // A record that cannot be written (the file is read-only) counts one fatal error.
+    rf::close(IOUNIT.NSD4);
+    ASSERT_EQ(rf::open(IOUNIT.NSD4, {.name = path("empty.bin"), .status = rf::OpenStatus::Read,
+                                     .form = rf::Form::Unformatted}),
+              rf::kOk);
+    ITCTRL.ICONV = 1;
+    FWDUMV(1, 1, 1, 1, 0.0);
+    EXPECT_EQ(IOUNIT.NFATAL, 3);
+    EXPECT_TRUE(contains("THE FLOTATION RECORD   1 COULD NOT BE WRITTEN"));
+}
+
+// More records than the record list holds: message 12 with 200 and nothing
+// runs; no analysis: no record at all.
+TEST_F(DriverTest, RecordCountOfTheRun) {
+    openBacking("count.bin");
+    NANAL = 2;
+    for (int a = 1; a <= 2; ++a) {
+        NADEFS(1, a) = 3;
+        NADEFS(3, a) = 1, NADEFS(4, a) = 2;  // two crane-hook combinations
+        NADEFS(5, a) = 1, NADEFS(6, a) = 1;
+        NADEFS(7, a) = -24, NADEFS(8, a) = 25;  // fifty increments
+    }
+    EXPECT_EQ(flotationRecordCount(), 200);
+    NADEFS(8, 2) = 26;
+    EXPECT_EQ(flotationRecordCount(), 202);
+    NADEFS(4, 2) = 0;  // a range ending below its start runs nothing
+    EXPECT_EQ(flotationRecordCount(), 100);
+    NADEFS(4, 2) = 2;
+    MFLOAT();
+    EXPECT_EQ(IOUNIT.NFATAL, 1);
+    EXPECT_TRUE(contains("ALLOWABLE NUMBER OF RECORDS EXCEEDED - MAXIMUM = 200"));
+    rf::flush(IOUNIT.NSD4);
+    EXPECT_EQ(std::filesystem::file_size(path("count.bin")), 0u);
+    NANAL = 0;
+    MFLOAT();
+    rf::flush(IOUNIT.NSD4);
+    EXPECT_EQ(std::filesystem::file_size(path("count.bin")), 0u);
+    EXPECT_EQ(FLTREC.NRECS, 0);
+}
+
+}  // namespace
+}  // namespace osk::flottest
