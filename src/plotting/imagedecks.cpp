@@ -14,6 +14,7 @@
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/prelim.h"
 #include "jobcontrol/runfiles.h"
+#include "launch/launchstate.h"
 #include "model/cardread.h"
 #include "model/kernels/rotations.h"
 #include "model/launchblocks.h"
@@ -21,6 +22,7 @@
 #include "platform/recfile.h"
 #include "plotting/device.h"
 #include "plotting/drawing.h"
+#include "plotting/imagedriver.h"
 #include "plotting/pending.h"
 #include "plotting/plotcards.h"
 #include "plotting/plotdecks.h"
@@ -139,17 +141,6 @@ void readTitle() {
     }
 }
 
-// The structure matrices (body axes in global components) from the position angles.
-void rebuildMatrix(int s) {
-    FMatrix<double, 3, 3> t;
-    ROTMAT(std::span<const double>(&STRDAT.POSN(4, static_cast<std::size_t>(s)), 3), std::span<double>(t.data(), 9));
-    for (std::size_t i = 1; i <= 3; ++i) {
-        TSTEP.XREF(i, static_cast<std::size_t>(s)) = t(1, i);
-        TSTEP.YREF(i, static_cast<std::size_t>(s)) = t(2, i);
-        TSTEP.ZREF(i, static_cast<std::size_t>(s)) = t(3, i);
-    }
-}
-
 void rebuildMatrices() {
     for (int s = 1; s <= 3; ++s) rebuildMatrix(s);
 }
@@ -262,7 +253,7 @@ Step selection(int deck, const ImageCard& c) {
             ROTMAT(std::span<const double>(v.data() + 3, 3), std::span<double>(t.data(), 9));
             for (std::size_t i = 1; i <= 3; ++i) {
                 double sum = v[i - 1];
-                for (std::size_t j = 1; j <= 3; ++j) sum += t(j, i) * (STRDAT.CGST(j, 2) - PLTLNK.rockerPinPoint(j));
+                for (std::size_t j = 1; j <= 3; ++j) sum += t(j, i) * (STRDAT.CGST(j, 2) - rockerPinPoint(j));
                 PLTCOM.LATEST(i, 2) = sum;
             }
             for (std::size_t k = 4; k <= 6; ++k) PLTCOM.LATEST(k, 2) = v[k - 1];
@@ -290,8 +281,8 @@ Step selection(int deck, const ImageCard& c) {
             return Step::AfterCard;
         }
         case kPSDA:
-            PLTLNK.JRPPOS.fill(0.0);
-            PLTLNK.ROKROT = 0.0;
+            TSTEP.RPOSN.fill(0.0);
+            LCONTC.ROKROT = 0.0;
             STRDAT.POSN.fill(0.0);
             for (std::size_t s = 1; s <= 3; ++s)
                 for (std::size_t k = 1; k <= 3; ++k) STRDAT.POSN(k, s) = STRDAT.CGST(k, s);
@@ -300,17 +291,17 @@ Step selection(int deck, const ImageCard& c) {
             return Step::Request;
         case kPCGA:
             STRDAT.POSN.fill(0.0);
-            PLTLNK.ROKROT = 0.0;
+            LCONTC.ROKROT = 0.0;
             rebuildMatrices();
             positionRequest();
             return Step::Request;
         case kPRPA:
-            PLTLNK.JRPPOS.fill(0.0);
-            PLTLNK.JRPVEL.fill(0.0);
-            PLTLNK.JRPACC.fill(0.0);
+            TSTEP.RPOSN.fill(0.0);
+            TSTEP.RVEL.fill(0.0);
+            TSTEP.RACC.fill(0.0);
             STRDAT.POSN.fill(0.0);
             rebuildMatrices();  // zero angles: the identity
-            for (std::size_t k = 1; k <= 3; ++k) STRDAT.POSN(k, 2) = STRDAT.CGST(k, 2) - PLTLNK.rockerPinPoint(k);
+            for (std::size_t k = 1; k <= 3; ++k) STRDAT.POSN(k, 2) = STRDAT.CGST(k, 2) - rockerPinPoint(k);
             for (std::size_t s = 1; s <= 2; ++s)
                 for (std::size_t k = 1; k <= 6; ++k) STRDAT.VEL(k, s) = STRDAT.ACC(k, s) = 0.0;
             CPVJRP();
@@ -323,17 +314,17 @@ Step selection(int deck, const ImageCard& c) {
             for (std::size_t s = 1; s <= 3; ++s)
                 for (std::size_t k = 1; k <= 6; ++k) STRDAT.POSN(k, s) = second ? PLTCOM.LATEST(k, s) : PLTCOM.ORIG(k, s);
             if (PLTLNK.rockerPinAxes == 0) {
-                PLTLNK.JRPPOS.fill(0.0);
-                PLTLNK.ROKROT = 0.0;
+                TSTEP.RPOSN.fill(0.0);
+                LCONTC.ROKROT = 0.0;
                 rebuildMatrices();
             } else {
                 rebuildMatrix(2);
                 rebuildMatrix(3);
                 STRDAT.VEL.fill(0.0);
                 STRDAT.ACC.fill(0.0);
-                for (std::size_t k = 1; k <= 6; ++k) PLTLNK.JRPPOS(k) = second ? PLTCOM.RPLATE(k) : PLTCOM.RPOSN(k);
-                PLTLNK.JRPVEL.fill(0.0);
-                PLTLNK.JRPACC.fill(0.0);
+                for (std::size_t k = 1; k <= 6; ++k) TSTEP.RPOSN(k) = second ? PLTCOM.RPLATE(k) : PLTCOM.RPOSN(k);
+                TSTEP.RVEL.fill(0.0);
+                TSTEP.RACC.fill(0.0);
                 CPVJRP();
             }
             positionRequest();
@@ -449,7 +440,7 @@ void start() {
     if (level() > 0) traceHeading("RC25");
     for (std::size_t s = 1; s <= 3; ++s)
         for (std::size_t k = 1; k <= 6; ++k) PLTCOM.ORIG(k, s) = PLTCOM.LATEST(k, s) = STRDAT.POSN(k, s);
-    for (std::size_t k = 1; k <= 6; ++k) PLTCOM.RPOSN(k) = PLTCOM.RPLATE(k) = PLTLNK.JRPPOS(k);
+    for (std::size_t k = 1; k <= 6; ++k) PLTCOM.RPOSN(k) = PLTCOM.RPLATE(k) = TSTEP.RPOSN(k);
     if (RKRDAT.NCONST == 1) RKRDAT.connectionTypes(1) = 2;
     PLTCOM.MINP = IOUNIT.NSD4;
     PLTCOM.IMAGES.fill(0);
@@ -464,7 +455,7 @@ void start() {
         if (JOBCOM.IPROG >= 2) {
             PLTLNK.separated = 0;
             RKRDAT.NROKIN = 0;
-            PLTLNK.ROKROT = 0.0;
+            LCONTC.ROKROT = 0.0;
         }
     }
     IMGRDR.deck = 24;

@@ -1,8 +1,3 @@
 #include "plotting/pending.h"
 
-namespace osk {
-
-// not yet implemented: draws the selected images.
-void IMGDRV() {}
-
-}  // namespace osk
+// The placeholders of this subsystem are words only (PLTLNK).

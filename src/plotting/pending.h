@@ -5,24 +5,15 @@
 #include "launch/connections.h"
 #include "launch/kinematics.h"
 #include "platform/common.h"
-#include "platform/farray.h"
 
 namespace osk {
 
-// Draws the selected images.
-void IMGDRV();
-
-// Launch words and routines that the plot requests read and set.  Not yet
-// implemented: they stand here as plain words until the plot requests read the
-// launch analysis's own, and CONCON does nothing.
+// Launch words that the plot requests read and set.  Not yet implemented: the
+// jacket's separation flag stands here as a plain word until the launch analysis
+// keeps its own; the rocker-pin-axes flag belongs to the plot requests.
 struct PlotLaunchWords {
-    FArray<double, 6> JRPPOS;  // jacket position relative to the rocker pin
-    FArray<double, 6> JRPVEL;
-    FArray<double, 6> JRPACC;
-    double ROKROT = 0.0;       // rocker rotation
     int separated = 0;         // the jacket has left the barge
     int rockerPinAxes = 0;     // positions are given in rocker-pin axes
-    FArray<double, 3> rockerPinPoint;  // rocker-pin point of the launch set-up, lead-barge model axes
 };
 OSK_BLOCK(PlotLaunchWords, PLTLNK);
 

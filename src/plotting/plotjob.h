@@ -13,6 +13,8 @@ namespace osk {
 void DVCESL(std::string_view NDEV, int& ICHSZ, int& IERR, int& IPAR);
 // End of one plot request: nothing to do on the devices known here.
 void PLTPAG(int& a, int& b, int& c);
+// Draws the current plot request (the image driver).
+void IMGDRV();
 // Closes the device.
 void PLTCLS();
 

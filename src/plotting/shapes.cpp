@@ -167,24 +167,27 @@ void SHTUBE(int IS, int N, int ICODE) {
     }
     if (b[1] < a[1]) std::swap(a, b);
     const double r = firstValue(N) / 2.0;
-    const Point3 u = unit(sub(b, a));
-    const Point3 v = u[0] == 0.0 && u[2] == 0.0 ? Point3{r, 0.0, 0.0} : scaled(r, unit({-u[2], 0.0, u[0]}));
-    const Point3 w = cross(v, u);
-    DRWSEG(add(a, v), add(b, v), N);
-    DRWSEG(sub(b, v), sub(a, v), N);
     const double ratio = r > 0.0 ? PLTCOM.WIDTH / (2.0 * r) : 0.0;
     const double lg = ratio > 0.0 ? std::log10(ratio) : 0.0;
     double nr = lg > 0.0 ? 18.0 / lg : 64.5;
     nr = std::min(nr, 64.5);
     int n = std::max(static_cast<int>(nr), 6);
     n -= n % 2;
-    const double step = sp(6.2832f) / n;
+    tubeOutline(a, b, r, n, sp(6.2832f) / n, N);
+}
+
+void tubeOutline(const Point3& a, const Point3& b, double r, int n, double step, int id) {
+    const Point3 u = unit(sub(b, a));
+    const Point3 v = u[0] == 0.0 && u[2] == 0.0 ? Point3{r, 0.0, 0.0} : scaled(r, unit({-u[2], 0.0, u[0]}));
+    const Point3 w = cross(v, u);
+    DRWSEG(add(a, v), add(b, v), id);
+    DRWSEG(sub(b, v), sub(a, v), id);
     auto rim = [&](const Point3& c, int segments) {
         Point3 previous = sub(c, v);
         for (int k = 1; k <= segments; ++k) {
             const double t = k * step;
             const Point3 next = sub(sub(c, scaled(std::cos(t), v)), scaled(std::sin(t), w));
-            DRWSEG(previous, next, N);
+            DRWSEG(previous, next, id);
             previous = next;
         }
     };

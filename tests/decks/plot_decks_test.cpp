@@ -82,4 +82,18 @@ TEST(PlotPass, EmptyRecordSequence) {
               (std::vector<std::string>{"  NO. OF FATAL ERRORS =     1", " *** OSKAVERNIM ENDED WITH ERRORS ***"}));
 }
 
+// A record request in a run whose backing file holds no joined records: the record
+// is not found, the request ends at once with one fatal error.
+TEST(PlotPass, RecordRequestWithoutRecords) {
+    deckrun::TempDir dir;
+    const deckrun::Result r = runPlotPass(dir.path(), "CALCOMP", "      PLOT      PINC    1    3    1\n");
+    EXPECT_EQ(r.exitCode, 2) << r.out;
+    int found = 0;
+    for (const std::string& line : deckrun::readLines(dir.path() / "p.LOG"))
+        found += line.find("FAILED TO FIND RECORD    1 ON DUMV BACKING FILE.") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(tail(dir.path() / "p.LOG", 2),
+              (std::vector<std::string>{"  NO. OF FATAL ERRORS =     1", " *** OSKAVERNIM ENDED WITH ERRORS ***"}));
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "jobcontrol/jobcom.h"
+#include "launch/launchstate.h"
 #include "model/launchblocks.h"
 #include "model/strdat.h"
 #include "plotting/pending.h"
@@ -261,7 +262,7 @@ TEST_F(PositionRequests, StoredAndGivenPositions) {
     for (std::size_t k = 1; k <= 6; ++k) STRDAT.POSN(k, 1) = static_cast<double>(k);  // the present position
     STRDAT.CGST(1, 1) = 5.0;
     STRDAT.CGST(1, 2) = 12.0;
-    osk::PLTLNK.rockerPinPoint(1) = 2.0;
+    osk::TRKDAT.RPNTAB(1, 1) = 2.0;  // the rocker pin of the launch set-up
     osk::JOBCOM.ISTAFL = 1;
     // Fixed form F10.5: a value without a point has five implied decimals.
     cardFile(deck(25, "PLIM", {"PLOT      PCG1     100.0       0.0      -5.0       0.0       0.0      90.0",
