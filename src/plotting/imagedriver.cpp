@@ -1,5 +1,6 @@
 #include "plotting/imagedriver.h"
 
+#include <array>
 #include <cstdlib>
 #include <span>
 
@@ -50,6 +51,23 @@ int readStructureRecord(int unit, int s) {
     TSTEP.ITIME = r.number;
     for (size_t k = 1; k <= 6; ++k) STRDAT.POSN(k, static_cast<size_t>(s)) = r.pos(k);
     LCONTC.ROKROT = 0.0;  // a flotation record has no rocker
+    return 0;
+}
+
+// The place of the rocker rotation in a launch step record: series 31, component 5
+// of the time-history record.
+constexpr size_t kRockerRotationValue = 6 * 30 + 5;
+
+// Reads the next launch step record of structure s; 0 read, -1 end of file, > 0 unreadable.
+int readStepOfStructure(int unit, int s) {
+    std::int32_t step = 0;
+    std::array<double, backing::kStepValues> values{};
+    const int status = backing::readStepRecord(unit, step, values);
+    if (status != 0) return status;
+    BKRFND.lastRecord = step;
+    TSTEP.ITIME = step;
+    for (size_t k = 1; k <= 6; ++k) STRDAT.POSN(k, static_cast<size_t>(s)) = values[k - 1];
+    LCONTC.ROKROT = values[kRockerRotationValue - 1];
     return 0;
 }
 
@@ -180,8 +198,19 @@ void FNDBKR(int ISTEP) {
         if (backing::readTitleHeader(unit, title) != 0) return;
         PLTCOM.ITITWD = wordToInt(title.word.view());
         PLTCOM.TITLE = title.title;
+        // Header record 2 tells the kinds apart by its length: a launch header (148
+        // bytes: steps and structure count in their places) or the flotation count.
+        backing::LaunchHeader launch;
+        if (backing::readLaunchHeader(unit, launch) == 0) {
+            if (!backing::launchHeaderInRange(launch) || launch.steps < 1) return;
+            BKRFND.NREC = launch.steps;
+            BKRFND.NSTRUC = launch.structures;
+            TSTEP.NSTEPS = launch.steps;
+            BKRFND.kind = 2;
+            return;
+        }
         std::int32_t nrec = 0;
-        if (backing::readFlotationCount(unit, nrec) != 0) return;
+        if (rf::backspace(unit) != 0 || backing::readFlotationCount(unit, nrec) != 0) return;
         BKRFND.NREC = nrec;
         BKRFND.NSTRUC = STRDAT.NSTRUC;
         TSTEP.NSTEPS = nrec;
@@ -194,7 +223,8 @@ void FNDBKR(int ISTEP) {
     }
     for (int r = 1; r <= BKRFND.NREC; ++r) {
         for (int s = 1; s <= BKRFND.NSTRUC; ++s) {
-            if (readStructureRecord(unit, s) < 0) {
+            const int status = BKRFND.kind == 2 ? readStepOfStructure(unit, s) : readStructureRecord(unit, s);
+            if (status < 0) {
                 recordNotFound(ISTEP);
                 return;
             }

@@ -1,5 +1,6 @@
 // The image driver: the backing-file record finder on files written by the
 // backing-file codec, the flotation record lookup, and the pictures of a request.
+#include <array>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -99,6 +100,44 @@ TEST_F(RecordFinder, FlotationRecordsInOrderWithTheirCombinations) {
     PLTCOM.ICRCOM = 7;
     FINDCC(2);
     EXPECT_EQ(PLTCOM.ICRCOM, 7);
+}
+
+TEST_F(RecordFinder, LaunchFileIsToldApartByItsHeaderAndStepTwoIsFound) {
+    // A launch file of 3 steps and 2 structures: step k of structure s at X = 10 k + s,
+    // rocker rotation 0.1 k (series 31, component 5 of the step record).
+    ASSERT_EQ(rf::open(kUnit, {.name = "launch.bin", .status = rf::OpenStatus::Unknown, .form = rf::Form::Unformatted}),
+              0);
+    backing::TitleHeader title;
+    title.title = "LAUNCH";
+    ASSERT_EQ(backing::writeTitleHeader(kUnit, title), 0);
+    backing::LaunchHeader header;
+    header.steps = 3;
+    header.firstStep = 1;
+    header.dt = 0.1;
+    header.segmentSteps[0] = 3;
+    header.structures = 2;
+    ASSERT_EQ(backing::writeLaunchHeader(kUnit, header), 0);
+    for (int k = 1; k <= 3; ++k)
+        for (int st = 1; st <= 2; ++st) {
+            std::array<double, backing::kStepValues> v{};
+            v[0] = 10.0 * k + st;
+            v[6 * 30 + 4] = 0.1 * k;
+            ASSERT_EQ(backing::writeStepRecord(kUnit, k, v), 0);
+        }
+    STRDAT.NSTRUC = 1;  // the header's structure count holds, not the run's
+    FNDBKR(0);
+    EXPECT_EQ(BKRFND.kind, 2);
+    EXPECT_EQ(TSTEP.NSTEPS, 3);
+    FNDBKR(2);
+    EXPECT_EQ(TSTEP.ITIME, 2);
+    EXPECT_EQ(STRDAT.POSN(1, 1), 21.0);
+    EXPECT_EQ(STRDAT.POSN(1, 2), 22.0);
+    EXPECT_DOUBLE_EQ(LCONTC.ROKROT, 0.2);
+    EXPECT_EQ(IOUNIT.NFATAL, 0);
+    // A step the file does not hold: message 25 after reading to its end.
+    FNDBKR(7);
+    EXPECT_EQ(IOUNIT.NFATAL, 1);
+    EXPECT_EQ(messages25().size(), 1u);
 }
 
 TEST_F(RecordFinder, EveryStructureOfARecordIsRead) {
