@@ -3,7 +3,6 @@
 namespace osk {
 
 // not yet implemented: the stiffness check.
-void LINSTC(int, int, int) {}
 // not yet implemented: the reports of the second pass.
 void PRINFP(int, int, int, int, int, int) {}
 void PRHKSB(int, int, int, int, int, int) {}

@@ -4,8 +4,6 @@
 
 namespace osk {
 
-// Stiffness check of structure NSI at increment IINC.
-void LINSTC(int IANAL, int NSI, int IINC);
 // The reports of the second pass.
 void PRINFP(int IANAL, int ICOM, int ISEQ, int IINC, int NUMREC, int NSI);
 void PRHKSB(int IANAL, int ICOM, int ISEQ, int IINC, int NUMREC, int NSI);
