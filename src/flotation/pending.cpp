@@ -2,9 +2,7 @@
 
 namespace osk {
 
-// not yet implemented: the stiffness check.
-// not yet implemented: the reports of the second pass.
-void PRINFP(int, int, int, int, int, int) {}
+// not yet implemented: the crane-hook and sea-bed load report.
 void PRHKSB(int, int, int, int, int, int) {}
 
 }  // namespace osk

@@ -5,7 +5,6 @@
 namespace osk {
 
 // The reports of the second pass.
-void PRINFP(int IANAL, int ICOM, int ISEQ, int IINC, int NUMREC, int NSI);
 void PRHKSB(int IANAL, int ICOM, int ISEQ, int IINC, int NUMREC, int NSI);
 
 }  // namespace osk

@@ -11,22 +11,13 @@
 #include <vector>
 
 #include "deckrun.h"
+#include "floating_bodies.h"
 
 namespace {
 
 std::string sphereCheckDeck(const std::string& limits) {
-    return "JOB ZIDIV  METRIC               8.1\n"
-           "TITLE SPHERE STIFFNESS CHECK\n"
-           "OPTIONS CHST END\n"
-           "      NODE         1       0.0       0.0       0.0\n"
-           "      NODE         2       0.0       0.0      -2.0\n"
-           "      MATE         1       0.0       0.0\n"
-           "      MATE         2 268511.92       0.0\n"
-           "      GEOM SPHE    1      10.0      0.01\n"
-           "      GEOM PMAS    21074047.68       0.0       0.01074047.68       0.01074047.68\n"
-           "      NSE1 SPHE  101    1              1    1\n"
-           "      NSE1 PMAS  102    2              2    2\n" +
-           limits + "      POS1       0.0       0.0      -2.0       0.0       0.0       0.0\n";
+    return floatbodies::sphere("OPTIONS CHST END\n") + limits +
+           "      POS1       0.0       0.0      -2.0       0.0       0.0       0.0\n";
 }
 
 // The three blocks of the comparison page: percentages, analytical and
