@@ -1,8 +1,20 @@
-// The verdict of a stiffness mode in the small-displacement stability report.
-#include <gtest/gtest.h>
-
+// The small-displacement stability report: the verdict of a stiffness mode, the
+// ballast shares, the restraint axis, the coupling note and what a second
+// structure gets.
 #include "flotation/smallstability.h"
 
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "flooding/fldtables.h"
+#include "flot_fixture.h"
+#include "flotation/hydrostatics.h"
+#include "model/launchblocks.h"
+#include "model/strdat.h"
+#include "model/tables.h"
+
+namespace osk {
 namespace {
 
 TEST(StabilityWord, ThresholdsPerMode) {
@@ -20,8 +32,109 @@ TEST(StabilityWord, ThresholdsPerMode) {
     };
     const double W = 2.6341E+06;
     for (const Case& c : cases)
-        EXPECT_EQ(osk::stabilityWord(c.k, c.perWeight * W, W, c.flag), c.word)
+        EXPECT_EQ(stabilityWord(c.k, c.perWeight * W, W, c.flag), c.word)
             << "mode " << c.k << " at " << c.perWeight << " W, flag " << c.flag;
 }
 
+// An equilibrium record of a structure of weight 1000 (mass 1000 / g) with a
+// diagonal stiffness and no waterplane.
+class StabilityReportTest : public flottest::FlotFixture {
+protected:
+    void SetUp() override {
+        FlotFixture::SetUp();
+        STRDAT.NSTRUC = 2;
+        NANAL = 1;
+        NADEFS(1, 1) = 1;
+        for (int s = 1; s <= 2; ++s) STRDAT.SMASS(s) = 1000.0 / MODCON.GRAVTY;
+        for (int i = 1; i <= 6; ++i) GLSTF(i, i) = 10.0 * i;
+    }
+    int count(const std::string& text) {
+        int n = 0;
+        for (const auto& l : listing())
+            if (l.find(text) != std::string::npos) ++n;
+        return n;
+    }
+};
+
+TEST_F(StabilityReportTest, BallastShares) {
+    struct Case {
+        const char* name;
+        int members;
+        double B, used;
+        const char* unused;
+        const char* enclosed;
+    };
+    const Case cases[] = {
+        {"a quarter used", 2, 1000.0, 250.0, "MEMBERS( 75 PER CENT OF TOTAL)         UNUSED BALLAST =  7.5000E+02",
+         "WATER     ( 25 PER CENT OF TOTAL)           USED BALLAST =  2.5000E+02"},
+        {"no buoyancy to share", 1, 0.0, 0.0, "MEMBERS(  0 PER CENT OF TOTAL)         UNUSED BALLAST =  0.0000E+00",
+         "WATER     (  0 PER CENT OF TOTAL)           USED BALLAST ="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        SetUp();
+        NCFMEM(1, 1) = c.members;
+        TOTCFB(1) = c.B;
+        BALTOT(1) = -c.used;
+        PRINFP(1, 1, 1, 1, 1, 1);
+        EXPECT_EQ(count(c.unused), 1);
+        EXPECT_EQ(count(c.enclosed), 1);
+        EXPECT_EQ(count("NO CONTROL FLOODED MEMBERS"), 0);
+    }
+}
+
+// A restraint about X removes the X moment it carries and prints it.
+TEST_F(StabilityReportTest, RestraintAxis) {
+    FLTHYD.RESFOR(4) = 0.01;
+    FLTHYD.RESFOR(5) = 0.02;
+    RVEC(1, 1) = 1.0;
+    PRINFP(1, 1, 1, 1, 1, 1);
+    EXPECT_EQ(count("RESIDUAL MOMENTS =               0.000       2.000       0.000"), 1);
+    EXPECT_EQ(count("       RESTRAINT MOMENT =   1.000E+01"), 1);
+    EXPECT_EQ(count("AXIS              THETA =   0.000"), 1);
+    // Without a restraint the moments print in full.
+    fresh();
+    SetUp();
+    FLTHYD.RESFOR(4) = 0.01;
+    PRINFP(1, 1, 1, 1, 1, 1);
+    EXPECT_EQ(count("RESIDUAL MOMENTS =               1.000       0.000       0.000"), 1);
+    EXPECT_EQ(count("RESTRAINT MOMENT"), 0);
+}
+
+// One coupled pair is enough for the note; a second structure reads its own
+// block, prints no restraint lines and gets no mode page.
+TEST_F(StabilityReportTest, CouplingNoteAndSecondStructure) {
+    PRINFP(1, 1, 1, 1, 1, 1);
+    EXPECT_EQ(count("SIGNIFICANT COUPLING"), 0);
+    EXPECT_EQ(count("S M A L L   D I S P L A C E M E N T"), 1);
+
+    fresh();
+    SetUp();
+    GLSTF(2, 4) = GLSTF(4, 2) = 5.0;  // 5 > 0.1 sqrt(20^2 + 40^2) = 4.47
+    PRINFP(1, 1, 1, 1, 1, 1);
+    EXPECT_EQ(count("SIGNIFICANT COUPLING"), 1);
+
+    fresh();
+    SetUp();
+    RVEC(1, 1) = 1.0;
+    for (int i = 1; i <= 6; ++i) GLSTF(6 + i, 6 + i) = 10.0 * i;
+    GLSTF(7, 9) = GLSTF(9, 7) = 100.0;
+    PRINFP(1, 1, 1, 1, 1, 2);
+    EXPECT_EQ(count("SIGNIFICANT COUPLING"), 1);
+    EXPECT_EQ(count("RESTRAINT MOMENT"), 0);
+    EXPECT_EQ(count("5.WEIGHT OF STRUCTURE AND BALLAST"), 1);
+    EXPECT_EQ(count("S M A L L   D I S P L A C E M E N T"), 0);
+}
+
+// An unstable heave: its verdict and the analysis message once.
+TEST_F(StabilityReportTest, UnstableModeAndItsMessage) {
+    GLSTF(3, 3) = -1.0;
+    for (int i : {1, 2, 6}) GLSTF(i, i) = 100.0;
+    PRINFP(1, 1, 1, 1, 1, 1);
+    EXPECT_EQ(count("                            3     -0.001 *UNSTABLE*"), 1);
+    EXPECT_EQ(count("NEUTRAL/UNSTABLE MODES MEAN"), 1);
+}
+
 }  // namespace
+}  // namespace osk
