@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "flooding/fldtables.h"
 #include "flot_fixture.h"
@@ -125,6 +126,44 @@ TEST_F(StabilityReportTest, CouplingNoteAndSecondStructure) {
     EXPECT_EQ(count("RESTRAINT MOMENT"), 0);
     EXPECT_EQ(count("5.WEIGHT OF STRUCTURE AND BALLAST"), 1);
     EXPECT_EQ(count("S M A L L   D I S P L A C E M E N T"), 0);
+}
+
+// The modes are found at the waterplane centroid in its principal axes: a
+// vertical spring k at 2 forward of the centre of gravity (K33 = k, K35 = -2k,
+// K55 = 4k there) is a pure heave of k at the centroid, not the coupled pair
+// 0 and 5k; a pitch stiffness turned by a waterplane angle of 90 degrees
+// becomes a roll stiffness.
+TEST_F(StabilityReportTest, ModesAtTheWaterplaneCentroid) {
+    struct Case {
+        const char* name;
+        double cx, phi;
+        double k33, k35, k44, k55;
+        const char* heave;
+        const char* roll;
+        const char* pitch;
+    };
+    const Case cases[] = {
+        {"spring off the centre of gravity", 2.0, 0.0, 1000.0, -2000.0, 0.0, 4000.0, "      1.000", "       0.00",
+         "       0.00"},
+        {"principal axes turned", 0.0, 90.0 / flottest::kDeg, 0.0, 0.0, 0.0, 3000.0, "      0.000", "       3.00",
+         "       0.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        SetUp();
+        for (int i = 1; i <= 6; ++i) GLSTF(i, i) = 0.0;
+        GLSTF(3, 3) = c.k33, GLSTF(3, 5) = GLSTF(5, 3) = c.k35, GLSTF(4, 4) = c.k44, GLSTF(5, 5) = c.k55;
+        FLTHYD.TLAREA = 1.0, FLTHYD.CENARX = c.cx, FLTHYD.PHIWP = c.phi;
+        PRINFP(1, 1, 1, 1, 1, 1);
+        std::vector<std::string> values;
+        for (const auto& l : listing())
+            if (l.size() > 52 && (l.find(" STABLE   ") == 42 || l.find(" NEUTRAL  ") == 42)) values.push_back(l.substr(30, 11));
+        ASSERT_EQ(values.size(), 6u);
+        EXPECT_EQ(values[2], c.heave);
+        EXPECT_EQ(values[3], c.roll);
+        EXPECT_EQ(values[4], c.pitch);
+    }
 }
 
 // An unstable heave: its verdict and the analysis message once.
