@@ -13,6 +13,8 @@
 #include "flotation/geometry.h"
 #include "flotation/hydrostatics.h"
 #include "flotation/pending.h"
+#include "flotation/smallstability.h"
+#include "flotation/stiffcheck.h"
 #include "jobcontrol/backingfile.h"
 #include "jobcontrol/catalogues.h"
 #include "jobcontrol/jobcom.h"

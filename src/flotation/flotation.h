@@ -106,6 +106,10 @@ void PRNODC(int IANAL, int ICOM, int ISEQ, int IINC, int NUMREC, int NSI);
 // The ballast totals of structure NSI and the state of its flooded members in
 // flood sequence ISEQ, at the last increment of an analysis.
 void PRMBAL(int IANAL, int ICOM, int ISEQ, int IINC, int NUMREC, int NSI);
+// The loads of the crane-hook and sea-bed lines of combination ICOM on
+// structure NSI, with the totals of each sling group, at the last increment of
+// an analysis.
+void PRHKSB(int IANAL, int ICOM, int ISEQ, int IINC, int NUMREC, int NSI);
 // The out-of-balance report line of structure NSI for record NUMREC (analyses of
 // type 3 only), with its page title and block.
 void PROBRP(int IANAL, int ICOM, int ISEQ, int IINC, int NUMREC, int NSI);

@@ -1,13 +1,3 @@
 // Routines of this subsystem that the flotation driver calls and that are not
-// yet implemented: each placeholder does nothing.
+// yet implemented: none at present.
 #pragma once
-
-namespace osk {
-
-// Stiffness check of structure NSI at increment IINC.
-void LINSTC(int IANAL, int NSI, int IINC);
-// The reports of the second pass.
-void PRINFP(int IANAL, int ICOM, int ISEQ, int IINC, int NUMREC, int NSI);
-void PRHKSB(int IANAL, int ICOM, int ISEQ, int IINC, int NUMREC, int NSI);
-
-}  // namespace osk

@@ -1,7 +1,10 @@
 // The reports of the flotation report pass at the last increment of an
 // analysis: the positions of the print nodes (PRNODC) and the ballast totals
-// with the state of every flooded member (PRMBAL).
+// with the state of every flooded member (PRMBAL), and the loads of the
+// crane-hook and sea-bed lines (PRHKSB).
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <string_view>
 
 #include "flooding/compartments.h"
@@ -10,6 +13,7 @@
 #include "flotation/flotation.h"
 #include "jobcontrol/pagehead.h"
 #include "jobcontrol/runfiles.h"
+#include "loads/cables.h"
 #include "model/kernels/nodepos.h"
 #include "model/launchblocks.h"
 #include "model/strdat.h"
@@ -43,6 +47,19 @@ void ballastRecordLines(int lp, int indent, int IANAL, int ICOM, int ISEQ, int N
     rf::write(lp, "(A,A,I3,A,I3)", {pad, " CRANE HOOK SEQUENCE", ICOM, " - FLOODING SEQUENCE", ISEQ});
 }
 
+// A new page with a report's spaced title, a row of twenty-four "- " and the
+// record and sequence lines.
+void titledPage(int lp, int titleIndent, std::string_view title, int rowIndent, int recordIndent, int IANAL, int ICOM,
+                int ISEQ, int NUMREC) {
+    PAGHDR();
+    rf::writeLine(lp, "");
+    rf::write(lp, "(A,A)", {std::string(static_cast<std::size_t>(titleIndent), ' '), title});
+    rf::write(lp, "(A,A)",
+              {std::string(static_cast<std::size_t>(rowIndent), ' '), "- - - - - - - - - - - - - - - - - - - - - - - - "});
+    rf::writeLine(lp, "");
+    ballastRecordLines(lp, recordIndent, IANAL, ICOM, ISEQ, NUMREC);
+}
+
 }  // namespace
 
 void PRNODC(int IANAL, int ICOM, int ISEQ, int IINC, int NUMREC, int NSI) {
@@ -67,12 +84,8 @@ void PRMBAL(int IANAL, int ICOM, int ISEQ, int IINC, int NUMREC, int NSI) {
     const int members = floodGroupSize(ISEQ, NSI);
     if (members <= 0) return;
     const int lp = IOUNIT.LPRINT;
-    PAGHDR();
-    rf::writeLine(lp, "");
-    rf::write(lp, "(28X,A,A)", {"* * * * T O T A L   B A L L A S T   P A R A M E T E R S ", "* * * * "});
-    rf::write(lp, "(36X,A)", {"- - - - - - - - - - - - - - - - - - - - - - - - "});
-    rf::writeLine(lp, "");
-    ballastRecordLines(lp, 36, IANAL, ICOM, ISEQ, NUMREC);
+    titledPage(lp, 28, "* * * * T O T A L   B A L L A S T   P A R A M E T E R S * * * * ", 36, 36, IANAL, ICOM, ISEQ,
+               NUMREC);
 
     const double w = BALTOT(1);
     double centre[3] = {0.0, 0.0, 0.0};
@@ -133,6 +146,114 @@ void PRMBAL(int IANAL, int ICOM, int ISEQ, int IINC, int NUMREC, int NSI) {
             lines += 2;
         } else {
             lines += 1;
+        }
+    }
+}
+
+namespace {
+
+// The structure a line belongs to besides its end-2 structure: its end-1
+// structure, or for a crane wire (end 1 fixed in space, the first line of its
+// sling) the structure its legs hang from.
+int lineStructure(int j, int last) {
+    if (CABTAB.LREC(1, j) != 0) return CABTAB.LREC(1, j);
+    const int sling = CABTAB.LREC(7, j);
+    if (sling != 0 && j < last && CABTAB.LREC(7, j + 1) == sling) return CABTAB.LREC(1, j + 1);
+    return CABTAB.LREC(3, j);
+}
+
+// Global position of the node in LREC(row, j) on structure LREC(row - 1, j)
+// (fixed in space for structure 0); false for no node or one never found.
+bool linePoint(int row, int j, double (&p)[3]) {
+    const int node = CABTAB.LREC(row, j);
+    if (node <= 0 || node > model::kNodeCapacity || CABTAB.nodeMissing(row == 2 ? 1 : 2, j) != 0) return false;
+    NODEPN(node, CABTAB.LREC(row - 1, j), p[0], p[1], p[2]);
+    return true;
+}
+
+void hookHeadings(int lp, int IANAL, int ICOM, int ISEQ, int NUMREC) {
+    const std::string rule = " " + std::string(130, '-');
+    titledPage(lp, 27, "* * * * C R A N E   H O O K / S E A   B E D   L O A D S * * * * ", 35, 38, IANAL, ICOM, ISEQ,
+               NUMREC);
+    rf::writeLine(lp, "");
+    rf::writeLine(lp, rule);
+    rf::write(lp, "(A,A,A)",
+              {" LINE ATTACH  TENSION    FORCE AT THE ATTACH POINT/HOOK     ",
+               "   MOMENTS ABOUT THE COG     ATTACH POSITION (FRA) HK/SB POS", "ITION (FRA)"});
+    rf::write(lp, "(60X,A,A)", {"                                                   SB W.R.T.", "ATTACH(FRA)"});
+    rf::write(lp, "(A,A,A)",
+              {" NUMB  NODE (MAGNITUDE)     X          Y          Z         ",
+               " X         Y         Z          X      Y      Z       X     ", " Y      Z  "});
+    rf::writeLine(lp, rule);
+    rf::writeLine(lp, " ");
+}
+
+}  // namespace
+
+void PRHKSB(int IANAL, int ICOM, int ISEQ, int IINC, int NUMREC, int NSI) {
+    if (NSI < 1 || NSI > 3 || ICOM < 1 || ICOM > kMaxHookCombinations || !lastIncrement(IANAL, IINC)) return;
+    const int count = CABTAB.NLCOMB(ICOM);
+    const int first = CABTAB.LFIRST(ICOM);
+    if (count <= 0 || first < 1) return;
+    const int last = std::min({first + count - 1, static_cast<int>(CABTAB.NLINES), kMaxCableLines});
+    const int lp = IOUNIT.LPRINT;
+    const double cg[3] = {STRDAT.POSN(1, NSI), STRDAT.POSN(2, NSI), STRDAT.POSN(3, NSI)};
+
+    int lines = 99;
+    int open = 0;        // lines of the open sling group still to come
+    bool shown = false;  // a line of the open group was printed
+    double totalF[3] = {}, totalM[3] = {};
+    for (int i = first; i <= last; ++i) {
+        const int j = i - first + 1;
+        const int g = CABTAB.LREC(7, i) != 0 ? std::max(1, static_cast<int>(CABTAB.LREC(6, i))) : 0;
+        const bool opens = open == 0 && g > 0;
+        if (opens) {
+            open = g;
+            shown = false;
+            for (int k = 0; k < 3; ++k) totalF[k] = totalM[k] = 0.0;
+        }
+        const bool grouped = open > 0;
+        const bool closes = grouped && --open == 0;
+        if (lineStructure(i, last) != NSI && CABTAB.LREC(3, i) != NSI) continue;
+
+        if ((!grouped || opens) && lines >= 53 - (grouped ? g : 0)) {
+            hookHeadings(lp, IANAL, ICOM, ISEQ, NUMREC);
+            lines = 13;
+        }
+        if (!grouped && (j - 1) % 5 == 0) rf::writeLine(lp, "");
+
+        const double F[3] = {CABTAB.HAWTEN(1, i), CABTAB.HAWTEN(2, i), CABTAB.HAWTEN(3, i)};
+        const double size = std::sqrt(F[0] * F[0] + F[1] * F[1] + F[2] * F[2]);
+        double X1[3] = {}, A[3] = {CABTAB.LREAL(3, i), CABTAB.LREAL(4, i), CABTAB.LREAL(5, i)};
+        linePoint(2, i, X1);
+        linePoint(4, i, A);
+        const double r[3] = {A[0] - cg[0], A[1] - cg[1], A[2] - cg[2]};
+        const double M[3] = {r[1] * F[2] - r[2] * F[1], r[2] * F[0] - r[0] * F[2], r[0] * F[1] - r[1] * F[0]};
+        if (CABTAB.LREC(1, i) != 0)
+            for (int k = 0; k < 3; ++k) {
+                totalF[k] += F[k];
+                totalM[k] += M[k];
+            }
+        shown = true;
+        const int user = CABTAB.LREC(2, i) > 0 && CABTAB.nodeMissing(1, i) == 0 ? model::userNode(CABTAB.LREC(2, i))
+                                                                                : CABTAB.LREC(2, i);
+        rf::write(lp, "(1X,I3,I7,1P,E11.3,1X,3E11.3,1X,3E10.2,0P,1X,3F7.2,1X,3F7.2)",
+                  {j, user, size, F[0], F[1], F[2], M[0], M[1], M[2], X1[0], X1[1], X1[2], A[0], A[1], A[2]});
+        if (!(closes && shown)) {
+            lines += 1;
+            continue;
+        }
+        const int ch = CABTAB.LREC(5, i);
+        if (ch >= 1 && ch <= kMaxCharacteristics && CABTAB.CHTYPE(ch) == kCharSeaBedSpring) {
+            rf::write(lp, "(110X,3F7.3)", {A[0] - X1[0], A[1] - X1[1], A[2] - X1[2]});
+            lines += 3;
+        } else {
+            rf::writeLine(lp, "");
+            const double total = std::sqrt(totalF[0] * totalF[0] + totalF[1] * totalF[1] + totalF[2] * totalF[2]);
+            rf::write(lp, "(A,1P,E11.3,1X,3E11.3,1X,3E10.2)",
+                      {" TOTAL HOOK", total, totalF[0], totalF[1], totalF[2], totalM[0], totalM[1], totalM[2]});
+            rf::writeLine(lp, " ");
+            lines += 4;
         }
     }
 }

@@ -1,0 +1,137 @@
+// The position and stability report of the flotation report pass on bodies
+// whose stability is known in closed form: a sphere of diameter 10 with its
+// centre in the water plane (GM 2, waterplane pi 25, I = pi 625 / 4), a closed
+// box of plates 100 x 30 x 10 at draft 5 (GM 11.5 across, 163.17 along) and a
+// vertical tube of diameter 10 at draft 20.  The mode values are the stiffness
+// per unit displacement over the weight: heave rho g A / W, roll and pitch GM.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "deckrun.h"
+#include "floating_bodies.h"
+
+namespace {
+
+const std::string kDepth100 = "      FLPR      100.\n";
+
+std::string sphere(const std::string& analyses) { return floatbodies::sphere("") + kDepth100 + analyses; }
+
+struct JobRun {
+    deckrun::TempDir dir;
+    std::vector<std::string> lines;
+    explicit JobRun(const std::string& deck) {
+        deckrun::writeFile(dir.path() / "job.inp", deck);
+        const deckrun::Result result = deckrun::run(dir.path(), {"/INPUT=job"});
+        EXPECT_EQ(result.exitCode, 0) << result.out;
+        lines = deckrun::readLines(dir.path() / "job.LOG");
+    }
+    int count(const std::string& text) const {
+        int n = 0;
+        for (const std::string& l : lines)
+            if (l.find(text) != std::string::npos) ++n;
+        return n;
+    }
+    // The numbers after the label of the first line that holds it.
+    std::vector<double> after(const std::string& label) const {
+        for (const std::string& l : lines) {
+            const auto at = l.find(label);
+            if (at == std::string::npos) continue;
+            std::istringstream in(l.substr(at + label.size()));
+            std::vector<double> v;
+            for (double x; in >> x;) v.push_back(x);
+            return v;
+        }
+        return {};
+    }
+};
+
+struct Mode {
+    int k;
+    std::string value, word;
+};
+
+std::vector<Mode> modes(const JobRun& run) {
+    std::vector<Mode> out;
+    for (const std::string& l : run.lines) {
+        if (l.size() < 52 || l.compare(0, 25, std::string(25, ' ')) != 0) continue;
+        const std::string word = l.substr(42, 10);
+        if (word != " STABLE   " && word != "*UNSTABLE*" && word != " NEUTRAL  ") continue;
+        out.push_back({std::stoi(l.substr(25, 5)), l.substr(30, 11), word});
+    }
+    return out;
+}
+
+TEST(FlotationStabilityReport, SphereAtEquilibrium) {
+    const JobRun run(sphere("      POS1       0.0       0.0      -1.0       0.0       0.0       0.0\n      EQON\n"));
+    EXPECT_EQ(run.count("REPORT OF THE POSITION AND PROPERTIES WHEN THE STRUCTURE IS IN EQUILIBRIUM"), 1);
+    EXPECT_EQ(run.after("CLEARANCE FROM SEA BED ="), (std::vector<double>{95.0}));
+    EXPECT_EQ(run.after("TRANSLATION ="), (std::vector<double>{0.0, 0.0, -2.0}));
+    EXPECT_EQ(run.after("C.O.B. ="), (std::vector<double>{0.0, 0.0, -1.875}));
+    EXPECT_EQ(run.after("GMX,GMY ="), (std::vector<double>{2.0, 2.0}));
+    EXPECT_EQ(run.after("ROTATION       MOMENTS ="), (std::vector<double>{9.195E+04, 9.195E+04}));
+    EXPECT_EQ(run.after("AREA ="), (std::vector<double>{7.854E+01}));
+    EXPECT_EQ(run.after("IXX,IYY ="), (std::vector<double>{4.909E+02, 4.909E+02}));
+    EXPECT_EQ(run.after("PHI(CWP) ="), (std::vector<double>{0.0}));
+    EXPECT_EQ(run.after("WEIGHT ="), (std::vector<double>{2.6341E+06}));
+    EXPECT_EQ(run.after("BUOYANCY ="), (std::vector<double>{5.2682E+06}));
+    EXPECT_EQ(run.count("    NO CONTROL FLOODED MEMBERS FOR THIS SEQUENCE"), 1);
+    // Its own symmetry: no coupling, no restraint.
+    EXPECT_EQ(run.count("SIGNIFICANT COUPLING"), 0);
+    EXPECT_EQ(run.count("RESTRAINT MOMENT"), 0);
+
+    EXPECT_EQ(run.count("S M A L L   D I S P L A C E M E N T   S T A T I C   S T A B I L I T Y"), 1);
+    const auto m = modes(run);
+    ASSERT_EQ(m.size(), 6u);
+    const char* values[] = {"      0.000", "      0.000", "      0.300", "       2.00", "       2.00", "       0.00"};
+    const char* words[] = {" NEUTRAL  ", " NEUTRAL  ", " STABLE   ", " STABLE   ", " STABLE   ", " NEUTRAL  "};
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k + 1);
+        EXPECT_EQ(m[static_cast<std::size_t>(k)].k, k + 1);
+        EXPECT_EQ(m[static_cast<std::size_t>(k)].value, values[k]);
+        EXPECT_EQ(m[static_cast<std::size_t>(k)].word, words[k]);
+    }
+    EXPECT_EQ(run.count("NEUTRAL/UNSTABLE MODES MEAN THAT THE STRUCTURE CAN MOVE FREELY"), 1);
+}
+
+TEST(FlotationStabilityReport, HeaveRollAndPitchModesOfBoxAndTube) {
+    struct Case {
+        const char* name;
+        std::string deck;
+        const char* heave;
+        const char* roll;
+        const char* pitch;
+    };
+    const Case cases[] = {
+        {"box", floatbodies::kBox, "      0.200", "      11.50", "     163.17"},
+        {"vertical tube", floatbodies::kTube, "      0.050", "       2.31", "       2.31"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const JobRun run(c.deck);
+        const auto m = modes(run);
+        ASSERT_EQ(m.size(), 6u);
+        EXPECT_EQ(m[2].value, c.heave);
+        EXPECT_EQ(m[3].value, c.roll);
+        EXPECT_EQ(m[4].value, c.pitch);
+        for (std::size_t k = 2; k <= 4; ++k) EXPECT_EQ(m[k].word, " STABLE   ") << k + 1;
+    }
+}
+
+// A stepped analysis reports its first and last increments only, without the
+// weight section or the mode page.
+TEST(FlotationStabilityReport, SteppedAnalysisInitialAndFinalOnly) {
+    const JobRun run(sphere("      POS1       0.0       0.0      -2.0       0.0       0.0       0.0\n"
+                         "      OBTZ    1    1    1    1   -2    2       1.0\n"));
+    EXPECT_EQ(run.count("REPORT OF THE POSITION AND PROPERTIES WHEN THE STRUCTURE IS IN ITS INITIAL POSITION"), 1);
+    EXPECT_EQ(run.count("REPORT OF THE POSITION AND PROPERTIES WHEN THE STRUCTURE IS IN ITS FINAL POSITION"), 1);
+    EXPECT_EQ(run.count("IN EQUILIBRIUM"), 0);
+    EXPECT_EQ(run.count("5.WEIGHT OF STRUCTURE AND BALLAST"), 0);
+    EXPECT_EQ(run.count("S M A L L   D I S P L A C E M E N T"), 0);
+    EXPECT_EQ(run.count("RECORD NUMBER   1 - ANALYSIS NUMBER  1"), 1);
+    EXPECT_EQ(run.count("RECORD NUMBER   5 - ANALYSIS NUMBER  1"), 1);
+}
+
+}  // namespace
