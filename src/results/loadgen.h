@@ -27,15 +27,6 @@ void writeLoadScratch(const LoadScratchRecord& r);
 // Reads the next record; false at the end of the file or on a damaged record.
 bool readLoadScratch(LoadScratchRecord& r);
 
-// Reactions that the report of the loads sets against the external load: the
-// rocker reaction at the pin and the reaction of the lead barge on the jacket,
-// both in rocker-pin axes.  The launch reactions fill them; 0 until then.
-struct LaunchReactionTerms {
-    Vec6 RREACT{};
-    Vec6 REA{};
-};
-OSK_BLOCK(LaunchReactionTerms, LRTERM);
-
 // Tube load routines; NCS is the immersion class of HLTUBE (7 dry).
 void LDTUBE(int NSI, int IJ2, int NCS);
 void LDTUEC(int NSI, int IJ2, int NCS);

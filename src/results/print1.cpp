@@ -373,10 +373,10 @@ void fillRecord(int NSI, double ZMIN) {
     for (int c = 1; c <= 6; ++c) {
         const auto cc = static_cast<std::size_t>(c);
         if (NSI == 1) {
-            THRECB.at(22, c) = rf_(cc) - LRTERM.REA(cc) + LRTERM.RREACT(cc);
+            THRECB.at(22, c) = rf_(cc) - LCONTC.REA(cc) + LCONTC.RREACT(cc);
             THRECB.at(23, c) = rf_(cc + 6);
         } else if (NSI == 2) {
-            THRECB.at(22, c) = LRTERM.REA(cc) - rf_(cc) - LRTERM.RREACT(cc);
+            THRECB.at(22, c) = LCONTC.REA(cc) - rf_(cc) - LCONTC.RREACT(cc);
             THRECB.at(23, c) = -rf_(cc + 6);
         }
         THRECB.at(25, c) = r.TOTFRA(cc, static_cast<std::size_t>(NSI)) + r.hingeFra(cc, static_cast<std::size_t>(NSI));
@@ -384,12 +384,12 @@ void fillRecord(int NSI, double ZMIN) {
     setSeries(24, TSTEP.ERR, NSI);
     if (NSI == 1) {
         setSeries(29, r.hingeFra, 1);
-        setSeries(30, LRTERM.REA);
+        setSeries(30, LCONTC.REA);
     } else {
         setSeries(28, r.hingeAxes, NSI);
         setSeries(29, r.hingeFra, NSI);
         if (NSI == 3)
-            for (int c = 1; c <= 6; ++c) THRECB.at(30, c) = -LRTERM.REA(static_cast<std::size_t>(c));
+            for (int c = 1; c <= 6; ++c) THRECB.at(30, c) = -LCONTC.REA(static_cast<std::size_t>(c));
     }
     for (int c = 1; c <= 3; ++c) THRECB.at(21, c + 2) = BALTOT(static_cast<std::size_t>(c));
     THRECB.at(26, 1) = MODCON.WDEPTH + ZMIN;

@@ -164,7 +164,7 @@ void onBargeReport(Report& out, const Mat3& A, const Vec6& T) {
     const Mat3& Dp = TSTEP.DEFLT;  // global to rocker-pin axes
     Vec6 reactf;
     for (int i = 1; i <= 6; ++i) reactf(i) = LCONTC.REACTF(i);
-    const Vec6 reactG = turnT(Dp, reactf), rockerG = turnT(Dp, LRTERM.RREACT), reaG = turnT(Dp, LRTERM.REA);
+    const Vec6 reactG = turnT(Dp, reactf), rockerG = turnT(Dp, LCONTC.RREACT), reaG = turnT(Dp, LCONTC.REA);
     Vec6 residual = T;
     add(residual, reactG);
     residual = turn(A, residual);
@@ -199,7 +199,7 @@ void onBargeReport(Report& out, const Mat3& A, const Vec6& T) {
     }
     if (RKRDAT.NCONST > 0) {
         const double h1 = ROCKER.RPST(1, 1);
-        const double x = LRTERM.REA(3) != 0.0 ? (LRTERM.REA(5) - LRTERM.REA(1) * h1) / LRTERM.REA(3) : 0.0;
+        const double x = LCONTC.REA(3) != 0.0 ? (LCONTC.REA(5) - LCONTC.REA(1) * h1) / LCONTC.REA(3) : 0.0;
         const Vec3 offset = apply(A, applyT(Dp, vec3(-x, 0.0, h1)));
         out.empty();
         positionLine(out, "   POSITION OF LEAD BARGE FORCE",

@@ -456,7 +456,7 @@ TEST_F(Print1Test, TrailingBargeRelativeMotionAndHinge) {
     TRKDAT.CONREC(7, 1) = 2;
     // What the lead barge leaves in series 7 and 22.
     LCONTC.ISTEP = 2;
-    LRTERM.REA(1) = 8.0;
+    LCONTC.REA(1) = 8.0;
     PRINT1(2, 0.0, 0.0, 2);
     const double pin7 = THRECB.at(7, 1), reaction22 = THRECB.at(22, 1);
     EXPECT_EQ(reaction22, 8.0);

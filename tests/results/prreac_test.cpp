@@ -121,7 +121,7 @@ TEST_F(ReactionsReport, OnTheBargeTheResidualIsAgainstTheContactReaction) {
     // A lead barge pushing 50 along the track, the rocker with its own equation.
     RKRDAT.NCONST = 1;
     RKRDAT.NROKIN = 2;
-    LRTERM.REA(1) = 50.0;
+    LCONTC.REA(1) = 50.0;
     for (int i = 1; i <= 3; ++i) RKRDAT.RPREF(i, i) = 1.0;
     PRREAC();
     const std::string text = listingText();
