@@ -1,10 +1,14 @@
 // The barges' composite centre and the pull-back of a trailing barge onto the
 // lead barge at their hinge, on hand-made states.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -122,7 +126,9 @@ TEST_F(Hinge, CompositeCentreOfTheTwoBarges) {
     STRDAT.SMASS(2) = 3.0e6;
     STRDAT.SMASS(3) = 1.0e6;
     IOUNIT.LDEBUG = 44;
-    const std::string dir = ::testing::TempDir();
+    char tmpl[] = "/tmp/osk_cabccg_XXXXXX";  // a directory of its own: tests run at once
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl;
     const std::string path = launchtest::traceToFile(dir, {{"CABCCG", 2}});
     CABCCG();
     for (int s = 2; s <= 3; ++s) {
@@ -143,6 +149,7 @@ TEST_F(Hinge, CompositeCentreOfTheTwoBarges) {
         for (int s = 1; s <= 3; ++s)
             for (int i = 1; i <= 3; ++i) EXPECT_EQ(CONFRM.BARCCG(i, s), 0.0);
     }
+    std::filesystem::remove_all(dir);
 }
 
 // The lead-barge watch: barges level and at rest, lead barge 2 pitched by `pitch`
@@ -164,9 +171,15 @@ protected:
         MODCON.GRAVTY = sp(9.81);
         MODCON.PI = sp(3.141592);
         IOUNIT.LPRINT = 45;
-        path_ = ::testing::TempDir() + "/watch.txt";
+        // One file per test and process: ctest runs the tests of this fixture at once.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        path_ = ::testing::TempDir() + "/watch_" + info->name() + "_" + std::to_string(::getpid()) + ".txt";
         std::remove(path_.c_str());
         ASSERT_EQ(rf::open(IOUNIT.LPRINT, {.name = path_, .status = rf::OpenStatus::Unknown}), rf::kOk);
+    }
+    void TearDown() override {
+        rf::close(IOUNIT.LPRINT);
+        std::remove(path_.c_str());
     }
     void pitch(double p) { STRDAT.POSN(5, 2) = p; }
     std::vector<std::string> printed() {
