@@ -276,6 +276,24 @@ int searchDir(const FixedText<8>& name, int file) {
     return 0;
 }
 
+// The directory entry of the group on the file: the cached entry when it still
+// names this group on this file, else a search of the directory.
+int cachedOrSearched(const FixedText<8>& name, int file, int cached) {
+    const DataGroupState& s = DGSTATE;
+    if (cached > 0 && cached <= s.NPTAB && file != 0 && s.dirName[static_cast<std::size_t>(cached)].view() == name.view() &&
+        dgWord(dg::kDirWords * (cached - 1) + 1, IFTAB) == file)
+        return cached;
+    return searchDir(name, file);
+}
+
+// A group found in the directory at entry e: its pointer-table index and codes.
+void directoryHit(const FixedText<8>& name, int e, int& IND, int& NREF, int& IREC) {
+    IND = dg::kDirWords * (e - 1) + 1;
+    splitCode(dgWord(IND, NRTAB), NREF, IREC);
+    if (DGSTATE.IPRLEV >= 4)
+        dhsPrint(dhsFormat(" Pointer table, IDGR: %.8s  IND:%6d  NREF:%2d  IREC:%2d", name.data(), IND, NREF, IREC));
+}
+
 }  // namespace
 
 void FDGR73(std::string_view NAME, int& IND, int& NREF, int& IREC, int& IERR) {
@@ -284,19 +302,11 @@ void FDGR73(std::string_view NAME, int& IND, int& NREF, int& IREC, int& IERR) {
     const FixedText<8> name = groupName(NAME);
     const int fin = s.IFCUR > 0 ? dgSlot(s.IFCUR).number : 0;
     const int fout = s.IFOUT > 0 ? dgSlot(s.IFOUT).number : 0;
-    int e = 0;
-    const int c = s.cacheRead;
-    if (c > 0 && c <= s.NPTAB && fin != 0 && s.dirName[static_cast<std::size_t>(c)].view() == name.view() &&
-        dgWord(dg::kDirWords * (c - 1) + 1, IFTAB) == fin)
-        e = c;
-    if (e == 0) e = searchDir(name, fin);
+    int e = cachedOrSearched(name, fin, s.cacheRead);
     if (e == 0) e = searchDir(name, fout);
     if (e > 0) {
         s.cacheRead = e;
-        IND = dg::kDirWords * (e - 1) + 1;
-        splitCode(dgWord(IND, NRTAB), NREF, IREC);
-        if (s.IPRLEV >= 4)
-            dhsPrint(dhsFormat(" Pointer table, IDGR: %.8s  IND:%6d  NREF:%2d  IREC:%2d", name.data(), IND, NREF, IREC));
+        directoryHit(name, e, IND, NREF, IREC);
         return;
     }
     const int code = predefinedCode(name.view());
@@ -316,18 +326,10 @@ void CDGN73(std::string_view NAME, int& IND, int& NREF, int& IREC, int& IERR) {
     IND = NREF = IREC = IERR = 0;
     const FixedText<8> name = groupName(NAME);
     const int fout = s.IFOUT > 0 ? dgSlot(s.IFOUT).number : 0;
-    int e = 0;
-    const int c = s.cacheWrite;
-    if (c > 0 && c <= s.NPTAB && fout != 0 && s.dirName[static_cast<std::size_t>(c)].view() == name.view() &&
-        dgWord(dg::kDirWords * (c - 1) + 1, IFTAB) == fout)
-        e = c;
-    if (e == 0) e = searchDir(name, fout);
+    const int e = cachedOrSearched(name, fout, s.cacheWrite);
     if (e > 0) {
         s.cacheWrite = e;
-        IND = dg::kDirWords * (e - 1) + 1;
-        splitCode(dgWord(IND, NRTAB), NREF, IREC);
-        if (s.IPRLEV >= 4)
-            dhsPrint(dhsFormat(" Pointer table, IDGR: %.8s  IND:%6d  NREF:%2d  IREC:%2d", name.data(), IND, NREF, IREC));
+        directoryHit(name, e, IND, NREF, IREC);
         return;
     }
     const int code = predefinedCode(name.view());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "deckrun.h"
+#include "floating_bodies.h"
 
 namespace {
 
@@ -20,20 +21,7 @@ namespace {
 //   pi / 12 x 10^3 x 1025.64 = 268511.5, the point mass 268511.92:
 // the equilibrium puts the sphere's centre in the water plane, the centre of
 // gravity at Z = -2.
-std::string sphereDeck(const std::string& prelim, const std::string& cards) {
-    return "JOB ZIDIV  METRIC               8.1\n"
-           "TITLE SPHERE\n" +
-           prelim +
-           "      NODE         1       0.0       0.0       0.0\n"
-           "      NODE         2       0.0       0.0      -2.0\n"
-           "      MATE         1       0.0       0.0\n"
-           "      MATE         2 268511.92       0.0\n"
-           "      GEOM SPHE    1      10.0      0.01\n"
-           "      GEOM PMAS    21074047.68       0.0       0.01074047.68       0.01074047.68\n"
-           "      NSE1 SPHE  101    1              1    1\n"
-           "      NSE1 PMAS  102    2              2    2\n" +
-           cards;
-}
+std::string sphereDeck(const std::string& prelim, const std::string& cards) { return floatbodies::sphere(prelim) + cards; }
 
 // The records of the report pass as the reader's trace shows them: per record
 // the position, the hydrostatic sums and the total force.
@@ -202,22 +190,7 @@ TEST(FlotationRunDecks, SphereOutOfBalanceAndStabilityRecords) {
 // Vertical tube of diameter 10 from z -20 to 20, massless wall, point mass
 // 1611071.25 = pi/4 x 10^2 x 20 x 1025.64 at KG 8: floats at draft 20.  From
 // draft 18 the buoyancy is 0.9 of the weight (residual -1000 + 0.5, -999).
-std::string tubeDeck(const std::string& prelim) {
-    return "JOB ZIDIV  METRIC               8.1\n"
-           "TITLE TUBE\n" +
-           prelim +
-           "      NODE         1       0.0       0.0     -20.0\n"
-           "      NODE         2       0.0       0.0      20.0\n"
-           "      NODE         3       0.0       0.0     -12.0\n"
-           "      STRE TUBE    1    1    2    0    1    1\n"
-           "      MATE         1       0.0       0.0\n"
-           "      MATE         2 1611071.25      0.0\n"
-           "      GEOM TUBE    1      10.0      0.01       0.0\n"
-           "      GEOM PMAS    225777140.0       0.0       0.025777140.0       0.025777140.0\n"
-           "      NSE1 PMAS  102    3              2    2\n"
-           "      POS1       0.0       0.0     -10.0       0.0       0.0       0.0\n"
-           "      EQON\n";
-}
+std::string tubeDeck(const std::string& prelim) { return floatbodies::tube(prelim); }
 
 TEST(FlotationRunDecks, VerticalTubeEquilibrium) {
     deckrun::TempDir dir;
@@ -261,30 +234,7 @@ TEST(FlotationRunDecks, ResultsStepPerPass) {
 // M = -W sin(a) (GM + BM tan(a)^2 / 2), GM = 11.5, BM = 15.
 TEST(FlotationRunDecks, PlateBoxEquilibriumAndWallSidedStability) {
     const std::string deck =
-        "JOB ZIDIV  METRIC               8.1\n"
-        "TITLE BOX\n"
-        "TRACE RDINCP  3\n"
-        "      NODE         1     -50.0     -15.0       0.0\n"
-        "      NODE         2     -50.0     -15.0      10.0\n"
-        "      NODE         3     -50.0      15.0       0.0\n"
-        "      NODE         4     -50.0      15.0      10.0\n"
-        "      NODE         5      50.0     -15.0       0.0\n"
-        "      NODE         6      50.0     -15.0      10.0\n"
-        "      NODE         7      50.0      15.0       0.0\n"
-        "      NODE         8      50.0      15.0      10.0\n"
-        "      NODE         9       0.0       0.0       6.0\n"
-        "      MATE         1 15384600.       0.0\n"
-        "      GEOM PMAS    1246153600.       0.0       0.0246153600.       0.0246153600.\n"
-        "      NSE1 QPPL  101    2    4    3    1\n"
-        "      NSE1 QPPL  102    5    7    8    6\n"
-        "      NSE1 QPPL  103    1    5    6    2\n"
-        "      NSE1 QPPL  104    4    8    7    3\n"
-        "      NSE1 QPPL  105    3    7    5    1\n"
-        "      NSE1 QPPL  106    2    6    8    4\n"
-        "      NSE1 PMAS  200    9              1    1\n"
-        "      POS1       0.0       0.0       2.0       0.0       0.0       0.0\n"
-        "      EQON\n"
-        "      STRX    1    1    1    1    1    3       5.0\n";
+        floatbodies::box("TRACE RDINCP  3\n") + "      STRX    1    1    1    1    1    3       5.0\n";
     deckrun::TempDir dir;
     deckrun::writeFile(dir.path() / "box.inp", deck);
     const deckrun::Result result = deckrun::run(dir.path(), {"/INPUT=box"});
