@@ -14,92 +14,13 @@
 #include <vector>
 
 #include "deckrun.h"
+#include "launch_models.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kG = 9.8100004196166992;  // sp(9.81)
-constexpr double kRho = 1025.6400146484375;
-
-std::string node(int n, double x, double y, double z) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "      NODE%10d%10.4f%10.4f%10.4f\n", n, x, y, z);
-    return buf;
-}
-std::string real10(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%10.4f", v);
-    return buf;
-}
-
-std::string sci10(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%10.3E", v);
-    return buf;
-}
-
-struct Launch {
-    double slope = 0.0;    // drop of the barge tracks per unit length (tangent)
-    double jacketMass = 1000.0;
-    double winchForce = 0.0, winchSpeed = 0.0;
-    double dynamic = 0.05, statical = 0.08;
-    bool noPitching = false;  // RELF with a moment of 1.0E20
-    int steps = 100;
-    double trackLength = 30.0;  // jacket tracks
-    double massBehind = 15.0;   // the point masses behind the tracks' front end
-    double massAbove = 2.0;     // and above the tracks
-    double jacketInertia = 100.0;  // of each point mass about each axis
-    double bargeMass = 1.5e7, bargeDiameter = 30.0;
-};
-
-// The barge: a closed vertical tube D 30 without steel weight floating on a point
-// mass of 1.5E7 kg at its bottom (pitch and roll inertia 1.0E13); its draft holds
-// the jacket's weight too.  Barge tracks 30 m long and 6 m apart on its top, pin 1
-// 2 m under their stern ends.  The jacket: two point masses 15 m behind the front
-// end of its 30 m tracks and 2 m above them, its front end on the pin.
-std::string deck(const Launch& l) {
-    const double length = 30.0, drop = l.slope * length;
-    const double s = drop / std::hypot(length, drop), c = length / std::hypot(length, drop);
-    const double h1 = 2.0;
-    const double pinX = 15.0 - h1 * s, pinZ = 40.0 - h1 * c;
-    const double area = 0.25 * M_PI * l.bargeDiameter * l.bargeDiameter;
-    const double draft = (l.bargeMass + l.jacketMass) / (kRho * area);
-    std::string d = "JOB DEZEVE METRIC               8.1\n"
-                    "TITLE JACKET ON THE BARGE\n"
-                    "OPTIONS TRCE END\n"
-                    "TRACE CTNDOF  3\n";
-    const double jl = l.trackLength, m = jl - l.massBehind;
-    d += node(1, m, -3.0, l.massAbove) + node(2, m, 3.0, l.massAbove);
-    d += node(11, jl, -3.0, 0.0) + node(12, 0.0, -3.0, 0.0) + node(13, jl, 3.0, 0.0) + node(14, 0.0, 3.0, 0.0);
-    d += node(21, 0.0, 0.0, 0.0) + node(22, 0.0, 0.0, 40.0);
-    d += node(31, 15.0, -3.0, 40.0) + node(32, -15.0, -3.0, 40.0 + drop) + node(33, 15.0, 3.0, 40.0) +
-         node(34, -15.0, 3.0, 40.0 + drop);
-    const std::string inertia = sci10(l.jacketInertia);
-    const std::string bargeInertia = sci10(l.bargeMass * 1.0E13 / 1.5e7);
-    d += "      NSE1 PMAS    1    1              1    1\n"
-         "      NSE1 PMAS    2    2              1    1\n"
-         "      NSE2 TUBE    3   21   22         2    2\n"
-         "      NSE2 PMAS    4   21              3    3\n"
-         "      MATE         1" + real10(0.5 * l.jacketMass) + "       0.0\n"
-         "      MATE         2       0.0       0.0\n"
-         "      MATE         3" + sci10(l.bargeMass) + "       0.0\n"
-         "      GEOM PMAS    1" + inertia + "       0.0       0.0" + inertia + "       0.0" + inertia + "\n"
-         "      GEOM TUBE    2" + real10(l.bargeDiameter) + "      0.02       0.0\n"
-         "      GEOM PMAS    3" + bargeInertia + "       0.0       0.0" + bargeInertia + "       0.0" + bargeInertia + "\n"
-         "      BLT1   31   32\n      BLT2   33   34\n      JLT1   11   12\n      JLT2   13   14\n"
-         "      WNCH" + real10(l.winchForce) + real10(l.winchSpeed) + "\n"
-         "      FRIC" + real10(l.dynamic) + real10(l.statical) + "\n"
-         "      RPN1" + real10(h1) + "       3.0      10.0\n";
-    if (l.noPitching) d += "      RELF    1000.0   1.0E20\n";
-    d += "      DRG1       0.0\n      AMS1       0.0\n      SLM1       0.0\n"
-         "      DRG2       0.0\n      AMS2       0.0\n      SLM2       0.0\n"
-         "      POS1       0.0       0.0       0.0       0.0       0.0       0.0\n"
-         "      POS2" + real10(pinX) + "       0.0" + real10(pinZ - draft) + "       0.0       0.0       0.0\n";
-    char time[64];
-    std::snprintf(time, sizeof time, "      TIME%10d         0       0.1       0.0\n", l.steps);
-    return d + time;
-}
+using namespace launchmodels;
 
 // The relative position and velocity along the track at the start of every
 // evaluation (predictor of step 1, corrector of step 1, predictor of step 2 ...).
@@ -126,7 +47,7 @@ Relative relativeMotion(const fs::path& debug) {
 class LaunchContactDecks : public ::testing::Test {
 protected:
     deckrun::Result run(const Launch& l) {
-        deckrun::writeFile(dir_.path() / "j.inp", deck(l));
+        deckrun::writeFile(dir_.path() / "j.inp", bargeDeck(l));
         return deckrun::run(dir_.path(), {"/INPUT=j"});
     }
     fs::path log() const { return dir_.path() / "j.LOG"; }

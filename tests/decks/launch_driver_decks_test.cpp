@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "deckrun.h"
+#include "launch_models.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using launchmodels::cylinderDeck;
 
 // One tube of 20 m, 50 m above the water, three steps of 0.05 s from time 0.
 std::string dropDeck(const std::string& trace, const std::string& options = "") {
@@ -26,26 +28,6 @@ std::string dropDeck(const std::string& trace, const std::string& options = "") 
            "      GEOM TUBE    1    2.0000    0.0500       0.0      0.00      0.00\n"
            "      POS1      10.0       0.0      50.0       0.0       0.0       0.0\n"
            "      TIME         3         0      0.05       0.0\n";
-}
-
-// The floating cylinder: a closed tube D 10, wall 0.02, 40 m long, on a point mass
-// of 1,400,000 kg; no drag or added mass; its centre of gravity at z.
-std::string cylinderDeck(const std::string& options, const std::string& z, const std::string& time) {
-    return "JOB DEZEVE METRIC               8.1\n"
-           "TITLE FLOATING CYLINDER\n"
-           "OPTIONS STR1 VTFF FORM" + options + " END\n"
-           "      NODE         1       0.0       0.0       0.0\n"
-           "      NODE         2       0.0       0.0      40.0\n"
-           "      STRE TUBE    1    1    2    0    1    1\n"
-           "      NSE1 PMAS    2    1              2    2\n"
-           "      MATE         1    7850.0       0.0\n"
-           "      MATE         2 1400000.0       0.0\n"
-           "      GEOM TUBE    1      10.0      0.02       0.0\n"
-           "      GEOM PMAS    2 1.0E7           0.0       0.0    1.0E7        0.0     1.0E7\n"
-           "      DRG1       0.0\n"
-           "      AMS1       0.0\n"
-           "      POS1       0.0       0.0" + z + "       0.0       0.0       0.0\n"
-           "      TIME" + time + "         0       0.1       0.0\n";
 }
 
 // The jacket's vertical translation of each output step in the text results file

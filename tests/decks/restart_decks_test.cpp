@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "deckrun.h"
+#include "launch_models.h"
 
 namespace {
 
@@ -142,24 +144,42 @@ TEST_F(RestartDecks, RestartOneReadsTheModelPart) {
     EXPECT_TRUE(deckrun::hasLine(path("r1.LOG"), "          WITH TITLE CARD              MODEL PART"));
 }
 
-// A file written in ENGLISH read by a METRIC run: the units message with one
-// error, then the density and gravity warnings of the file's values.
+// A file written in ENGLISH read by a METRIC run, and the example's METRIC file read
+// by an ENGLISH run: the units message with one error, then the density and
+// gravity warnings of the file's values.
 TEST_F(RestartDecks, UnitsOfTheFileAgainstTheRun) {
-    writeModelPart("ENGLISH");
-    const deckrun::Result r = run("r1", restartDeck(1));
-    EXPECT_EQ(r.exitCode, 2) << r.out;
-    const std::vector<std::string> lines = deckrun::readLines(path("r1.LOG"));
-    const std::string units =
-        " **** FATAL ERROR **** UNITS OF MEASUREMENT USED TO CREATE THE RESTART FILE ARE NOT CONSISTANT WITH THE "
-        "UNITS CHOSEN ON THIS JOB.";
-    std::size_t at = 0;
-    while (at < lines.size() && lines[at] != units) ++at;
-    ASSERT_LT(at, lines.size());
-    ASSERT_GE(at, 3u);
-    EXPECT_EQ(lines[at - 1] + lines[at - 2] + lines[at - 3], "");
-    EXPECT_TRUE(deckrun::hasText(path("r1.LOG"), "DENSITY OF WATER NOT CONSISTENT WITH UNITS CHOSEN (RESTART 1 FILE)"));
-    EXPECT_TRUE(deckrun::hasText(path("r1.LOG"), "ACCELERATION DUE TO GRAVITY NOT CONSISTENT WITH UNITS CHOSEN (RESTART 1 FILE)"));
-    EXPECT_TRUE(deckrun::hasLine(path("r1.LOG"), "  NO. OF ERRORS =     1"));
+    struct Case {
+        const char* name;
+        std::string model, restart;
+    };
+    const Case cases[] = {
+        {"ENGLISH file, METRIC run", modelDeck("ENGLISH"), restartDeck(1)},
+        {"the example's file, ENGLISH run", deckrun::exampleDeck(),
+         jobCard("ENGLISH") + "TITLE RESTART RUN\nOPTIONS STR1 END\nRESTART  1\n"
+                              "      POS1       0.0       0.0       0.0       0.0       0.0       0.0\n"
+                              "      TIME         3         0       0.1       0.0\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(run("model", c.model).exitCode, 0);
+        const deckrun::Result r = run("r1", c.restart);
+        EXPECT_EQ(r.exitCode, 2) << r.out;
+        std::vector<std::string> lines = deckrun::readLines(path("r1.LOG"));
+        for (auto& l : lines)
+            while (!l.empty() && l.back() == ' ') l.pop_back();
+        const std::string units =
+            " **** FATAL ERROR **** UNITS OF MEASUREMENT USED TO CREATE THE RESTART FILE ARE NOT CONSISTANT WITH THE "
+            "UNITS CHOSEN ON THIS JOB.";
+        std::size_t at = 0;
+        while (at < lines.size() && lines[at] != units) ++at;
+        ASSERT_GE(at, 3u);
+        ASSERT_LT(at + 6, lines.size());
+        EXPECT_EQ(lines[at - 1] + lines[at - 2] + lines[at - 3], "");
+        EXPECT_EQ(lines[at + 3], " **** WARNING - DENSITY OF WATER NOT CONSISTENT WITH UNITS CHOSEN (RESTART 1 FILE)");
+        EXPECT_EQ(lines[at + 6],
+                  " **** WARNING - ACCELERATION DUE TO GRAVITY NOT CONSISTENT WITH UNITS CHOSEN (RESTART 1 FILE)");
+        EXPECT_TRUE(deckrun::hasLine(path("r1.LOG"), "  NO. OF ERRORS =     1"));
+    }
 }
 
 // The comma-form RESTART 1 rebuilds its input after an early read of the file,
@@ -320,12 +340,71 @@ TEST_F(RestartDecks, DamageAnywhereInTheFullFileNeverCrashes) {
     }
 }
 
+// The 4-byte words, as "record:offset of the word in the record's data", in which
+// two restart files of one layout differ outside record 2 (which holds the date,
+// time and title of the run that wrote it).
+std::vector<std::string> differingWords(const std::string& a, const std::string& b) {
+    std::vector<std::string> words;
+    if (a.size() != b.size()) return {"sizes " + std::to_string(a.size()) + " " + std::to_string(b.size())};
+    int record = 0;
+    for (std::size_t at = 0; at + 4 <= a.size(); ++record) {
+        int n = 0;
+        std::memcpy(&n, a.data() + at, 4);
+        if (n < 0 || at + 8 + static_cast<std::size_t>(n) > a.size() || a.compare(at, 4, b, at, 4) != 0)
+            return {"framing at " + std::to_string(at)};
+        const std::size_t data = at + 4;
+        if (record + 1 != 2)
+            for (std::size_t w = 0; w < static_cast<std::size_t>(n); w += 4)
+                if (a.compare(data + w, 4, b, data + w, 4) != 0)
+                    words.push_back(std::to_string(record + 1) + ":" + std::to_string(w));
+        at = data + static_cast<std::size_t>(n) + 4;
+    }
+    return words;
+}
+
+// Where the words of the TIME card stand: record 7 item 58 (the steps of the run)
+// and item 79 (the steps of the first segment); record 10 the step of the loop,
+// the start step plus 0.5 and the start time (doubles whose low words are 0 here).
+const std::vector<std::string> kTimeCardWords = {"7:2964", "7:4372", "10:472", "10:620", "10:628"};
+
+struct TimeCard {
+    int steps = 0;
+    double startStep = 0.0;  // plus 0.5
+    double startTime = 0.0;
+    double timnow = 0.0;  // the time reached, record 7 item 8
+};
+TimeCard timeCardOf(const std::string& file) {
+    std::vector<std::size_t> starts;
+    for (std::size_t at = 0; at + 4 <= file.size();) {
+        int n = 0;
+        std::memcpy(&n, file.data() + at, 4);
+        starts.push_back(at + 4);
+        at += 8 + static_cast<std::size_t>(n);
+    }
+    TimeCard t;
+    if (starts.size() != 10) return t;
+    std::memcpy(&t.steps, file.data() + starts[6] + 2964, 4);
+    std::memcpy(&t.startStep, file.data() + starts[9] + 616, 8);
+    std::memcpy(&t.startTime, file.data() + starts[9] + 624, 8);
+    std::memcpy(&t.timnow, file.data() + starts[6] + 7 * 8, 8);
+    return t;
+}
+
+// A continuation's file against the uninterrupted run's: the same to the bit but
+// for the TIME-card words, which hold the continuation's card.
+void expectSameButTheTimeCard(const std::string& whole, const std::string& continued, const TimeCard& card) {
+    EXPECT_EQ(differingWords(whole, continued), kTimeCardWords);
+    const TimeCard t = timeCardOf(continued);
+    EXPECT_EQ(t.steps, card.steps);
+    EXPECT_EQ(t.startStep, card.startStep);
+    EXPECT_EQ(t.startTime, card.startTime);
+    EXPECT_NEAR(t.timnow, card.timnow, 1e-9);
+}
+
 // A launch of 200 steps, and one of 100 steps continued by RESTART 2 for steps 101
 // to 200 from time 5.0: the full files they leave agree bit for bit but for the
-// words of the two TIME cards (NSTEPS and the first segment's steps in record 7,
-// the step of the loop and the start step and time in record 10) and record 2.
+// words of the two TIME cards.
 TEST_F(RestartDecks, ContinuationEqualsTheUninterruptedLaunch) {
-    if (!havePython()) GTEST_SKIP() << "python3 is not available";
     auto launch = [](const std::string& time) {
         std::string cards = kLaunchCards;
         cards.replace(cards.find("      TIME       100         0      0.05       2.0\n"), 51, time);
@@ -340,30 +419,81 @@ TEST_F(RestartDecks, ContinuationEqualsTheUninterruptedLaunch) {
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_TRUE(deckrun::hasLine(path("second.LOG"), "                              FIRST STEP NUMBER....... 101"));
     const std::string continued = res();
-    ASSERT_EQ(continued.size(), whole.size());
-    std::vector<std::size_t> starts;  // offset of each record's data
-    for (std::size_t at = 0; at < whole.size();) {
-        int n = 0;
-        std::memcpy(&n, whole.data() + at, 4);
-        starts.push_back(at + 4);
-        at += 8 + static_cast<std::size_t>(n);
-    }
-    ASSERT_EQ(starts.size(), 10u);
-    std::string a = whole, b = continued;
-    auto mask = [&](int record, std::size_t offset, std::size_t length) {
-        const std::size_t at = starts[static_cast<std::size_t>(record - 1)] + offset;
-        a.replace(at, length, std::string(length, '\0'));
-        b.replace(at, length, std::string(length, '\0'));
+    expectSameButTheTimeCard(whole, continued, {100, 100.5, 5.0, 10.0});
+}
+
+// Replaces the TIME card of a launch deck and puts a RESTART 2 card after the
+// preliminary cards: the continuation reads its model and set-up from the file.
+std::string continuation(std::string deck, const std::string& options, const std::string& time) {
+    const std::size_t at = deck.find("      TIME");
+    deck.replace(at, deck.find('\n', at) + 1 - at, time);
+    const std::size_t after = deck.find('\n', deck.find(options)) + 1;
+    return deck.insert(after, "RESTART  2\n");
+}
+
+// The floating cylinder released 1.065 m above its draft: 200 steps of 0.1 s, and
+// 100 steps continued by RESTART 2 for steps 101 to 200 from time 10.0.  The files
+// agree bit for bit but for the TIME-card words, and every step's position in the
+// results file of the continuation is the uninterrupted run's.
+TEST_F(RestartDecks, FloatingCylinderContinuedAfterStep100) {
+    using launchmodels::cylinderDeck;
+    ASSERT_EQ(run("whole", cylinderDeck("", "     -18.5", "       200")).exitCode, 0);
+    const std::string whole = res();
+    const std::vector<std::string> wholeResults = deckrun::readLines(path("whole.vtf"));
+    const std::string first = cylinderDeck("", "     -18.5", "       100");
+    ASSERT_EQ(run("first", first).exitCode, 0);
+    const deckrun::Result r =
+        run("second", continuation(first, "OPTIONS", "      TIME       200       100       0.1      10.0\n"));
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const std::string continued = res();
+    expectSameButTheTimeCard(whole, continued, {100, 100.5, 10.0, 20.0});
+
+    // Each run numbers its own steps from 1: step k of the continuation is step
+    // 100 + k of the uninterrupted run (the id line, the block line, four rows).
+    auto blocks = [](const std::vector<std::string>& lines, int shift) {
+        std::map<int, std::string> b;
+        for (std::size_t i = 0; i + 5 < lines.size(); ++i)
+            if (lines[i].rfind("*TRANSFORMATIONRESULT", 0) == 0) {
+                const int id = std::atoi(lines[i].c_str() + 21) + shift;
+                for (std::size_t k = 1; k <= 5; ++k) b[id] += lines[i + k] + "\n";
+            }
+        return b;
     };
-    mask(2, 0, 119);
-    mask(7, 2964, 4);   // item 58 NSTEPS
-    mask(7, 4372, 4);   // item 79, steps of the first segment
-    mask(10, 472, 4);   // the step of the loop
-    mask(10, 616, 16);  // start step and start time of the segments
-    EXPECT_TRUE(a == b);
-    double timnow = 0.0;
-    std::memcpy(&timnow, continued.data() + starts[6] + 7 * 8, 8);
-    EXPECT_NEAR(timnow, 10.0, 1e-9);
+    const std::map<int, std::string> all = blocks(wholeResults, 0);
+    const std::map<int, std::string> tail = blocks(deckrun::readLines(path("second.vtf")), 100);
+    ASSERT_EQ(all.size(), 200u);
+    ASSERT_EQ(tail.size(), 100u);
+    for (const auto& [step, block] : tail) EXPECT_EQ(block, all.at(step)) << step;
+    EXPECT_NE(tail.at(200).find("  -17.438939"), std::string::npos) << tail.at(200);
+    EXPECT_TRUE(deckrun::hasLine(path("second.vtf"), "%STEPTIME     10.100"));
+}
+
+// The jacket pulled along the barge by its winch against friction: 40 steps, and 5
+// steps continued by RESTART 2 for steps 6 to 40 from time 0.5.  The files agree bit
+// for bit but for the TIME-card words; the contact trace of the two runs together is
+// the uninterrupted run's; the continuation's event summary lists the winch speed
+// reached at record 10, the start of sliding (record 2) being the first run's.
+TEST_F(RestartDecks, WinchLaunchContinuedAfterStep5) {
+    launchmodels::Launch l;
+    l.winchForce = 1200.0;
+    l.winchSpeed = 0.5;
+    l.steps = 40;
+    ASSERT_EQ(run("whole", launchmodels::bargeDeck(l)).exitCode, 0);
+    const std::string whole = res();
+    const std::string wholeTrace = deckrun::readBytes(path("oskavernim.dbg"));
+    l.steps = 5;
+    const std::string first = launchmodels::bargeDeck(l);
+    ASSERT_EQ(run("first", first).exitCode, 0);
+    const std::string firstTrace = deckrun::readBytes(path("oskavernim.dbg"));
+    EXPECT_TRUE(deckrun::hasLine(path("first.LOG"), "       2             0.20          JACKET OVERCAME STATIC FRICTION AND STARTED MOVING FORWARD"));
+    const deckrun::Result r =
+        run("second", continuation(first, "TRACE", "      TIME        40         5       0.1       0.5\n"));
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const std::string continued = res();
+    expectSameButTheTimeCard(whole, continued, {35, 5.5, 0.5, 4.0});
+    EXPECT_TRUE(firstTrace + deckrun::readBytes(path("oskavernim.dbg")) == wholeTrace);
+    EXPECT_TRUE(deckrun::hasLine(path("second.LOG"), "      10             1.00          JACKET REACHED MAXIMUM WINCH VELOCITY"));
+    EXPECT_FALSE(deckrun::hasText(path("second.LOG"), "JACKET OVERCAME STATIC FRICTION AND STARTED MOVING FORWARD"));
 }
 
 // The comma-form rebuild never writes over its own input, also when the input is

@@ -5,7 +5,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,6 +26,8 @@
 #include "model/tables.h"
 #include "platform/common.h"
 #include "platform/recfile.h"
+#include "../decks/deckrun.h"
+#include "../decks/launch_models.h"
 
 namespace {
 
@@ -210,6 +214,50 @@ TEST_F(RestartFile, FullFileRestoresEveryBlockAndIsWrittenAgainUnchanged) {
     WRRST();
     ASSERT_EQ(rf::flush(IOUNIT.LRESTA), 0);
     EXPECT_TRUE(bytesOf(path_) == first);
+}
+
+// The full file a launch run leaves (the winch pulling the jacket along the barge,
+// nothing flooded), read back into cleared blocks and written again: byte for byte
+// the same once the job words of record 2 are the file's.
+TEST_F(RestartFile, FullFileOfALaunchRunIsWrittenAgainUnchanged) {
+    deckrun::TempDir dir;
+    launchmodels::Launch l;
+    l.winchForce = 1200.0;
+    l.winchSpeed = 0.5;
+    l.steps = 12;
+    deckrun::writeFile(dir.path() / "w.inp", launchmodels::bargeDeck(l));
+    ASSERT_EQ(deckrun::run(dir.path(), {"/INPUT=w"}).exitCode, 0);
+    const std::string file = bytesOf(dir.path() / "oskavernim.res");
+    std::vector<int> sizes;
+    for (std::size_t at = 0; at + 4 <= file.size();) {
+        int n = 0;
+        std::memcpy(&n, file.data() + at, 4);
+        sizes.push_back(n);
+        at += 8 + static_cast<std::size_t>(std::max(n, 0));
+    }
+    ASSERT_EQ(sizes.size(), 10u);
+    EXPECT_EQ(sizes[6], 69832);
+    EXPECT_EQ(sizes[7], 44);
+    EXPECT_EQ(sizes[8], 0);
+
+    rf::close(IOUNIT.LRESTA);
+    fs::copy_file(dir.path() / "oskavernim.res", path_, fs::copy_options::overwrite_existing);
+    openUnit();
+    job();
+    RDRST();
+    EXPECT_EQ(IOUNIT.NERROR, 0);
+    EXPECT_EQ(TSTEP.ITIME, 13);
+    // Record 2 after record 1 (4 + 32 + 4 bytes): the version word, then these.
+    JOBCOM.JOBNAM = file.substr(52, 8);
+    JOBCOM.RUNDAT = file.substr(60, 11);
+    JOBCOM.RUNTIM = file.substr(71, 8);
+    JOBCOM.TITLE = file.substr(79, 80);
+    rf::close(IOUNIT.LRESTA);
+    fs::remove(path_);
+    openUnit();
+    WRRST();
+    ASSERT_EQ(rf::flush(IOUNIT.LRESTA), 0);
+    EXPECT_TRUE(bytesOf(path_) == file);
 }
 
 // A model part that counts a structure more than the program has, or an element
