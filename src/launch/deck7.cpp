@@ -457,7 +457,13 @@ void writeTrackParts() {
 
 }  // namespace
 
-void WRTTRK() { writeTrackParts(); }
+void WRTTRK() {
+    // Only tracks the run that read deck 7 could place (a jacket launched alone has none).
+    for (int t = 1; t <= 4; ++t)
+        for (int end = 1; end <= 2; ++end)
+            if (TRKDAT.TRKIDX(t, end) < 1) return;
+    writeTrackParts();
+}
 
 void RC7() {
     auto& d = TRKDAT;

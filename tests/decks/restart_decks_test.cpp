@@ -466,6 +466,9 @@ TEST_F(RestartDecks, FloatingCylinderContinuedAfterStep100) {
     for (const auto& [step, block] : tail) EXPECT_EQ(block, all.at(step)) << step;
     EXPECT_NE(tail.at(200).find("  -17.438939"), std::string::npos) << tail.at(200);
     EXPECT_TRUE(deckrun::hasLine(path("second.vtf"), "%STEPTIME     10.100"));
+    // A jacket launched alone has no tracks to show, in either run.
+    EXPECT_FALSE(deckrun::hasText(path("whole.vtf"), "TRACK"));
+    EXPECT_FALSE(deckrun::hasText(path("second.vtf"), "TRACK"));
 }
 
 // The jacket pulled along the barge by its winch against friction: 40 steps, and 5
