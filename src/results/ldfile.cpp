@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "frame/files.h"
@@ -76,8 +78,23 @@ void nodeLoad(bool formatted, int n, const Vec6& v) {
     if (status != 0) writeFailure(" *** ERROR WRITING NODE LOADS TO LOADS FILE", status);
 }
 
+// The number of text lines of a DATE record: the third value of its first line (4
+// in the files this program writes).  A value that is no whole count gives 4.
+int dateTextLines(const std::string& header) {
+    const char* at = header.c_str() + std::min<std::size_t>(4, header.size());
+    double value = 0.0;
+    for (int k = 1; k <= 3; ++k) {
+        char* end = nullptr;
+        value = std::strtod(at, &end);
+        if (end == at) return 4;
+        at = end;
+    }
+    if (!(value >= 0.0 && value <= 10000.0) || value != std::floor(value)) return 4;
+    return static_cast<int>(value);
+}
+
 // The model copy: every line of the FEM file on unit u but its IDENT line, its
-// DATE line with the four after it, and its IEND lines.
+// DATE line with the text lines after it, and its IEND lines.
 void copyModel(int u, bool formatted) {
     rf::rewind(u);
     std::string line;
@@ -90,7 +107,7 @@ void copyModel(int u, bool formatted) {
         }
         if (line.compare(0, 5, "IDENT") == 0 || line.compare(0, 4, "IEND") == 0) continue;
         if (line.compare(0, 4, "DATE") == 0) {
-            skip = 4;
+            skip = dateTextLines(line);
             continue;
         }
         if (formatted)
@@ -168,10 +185,11 @@ void OPNLDF(std::string_view prefix, std::string_view name, std::string_view ext
     const FemModelAccess& fem = femModelAccess();
     int rc = 0;
     fem.RDTFEM(u, model, ".fem", rc);
-    int count = 0, words = 0;
-    const std::array<int, 1> reference{1};
-    fem.GNRC73("DATE    ", count, reference, 0, rc);
+    int count = 0, words = 0, nrefs = 0;
+    std::array<int, 10> references{};
+    fem.GNRC73("DATE    ", count, references, nrefs, rc);
     if (rc < 0) SYSERR("VRDOPEN");
+    const std::array<int, 1> reference{1};
     std::array<float, 100> buffer{};
     fem.GRES73("DATE    ", words, reference, 1, buffer, static_cast<int>(buffer.size()), rc);
     if (rc < 0) SYSERR("DATE");

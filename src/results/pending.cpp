@@ -7,22 +7,23 @@
 namespace osk {
 namespace {
 
-// not yet implemented: the model is not loaded into a database; only the file is
-// opened on the unit (formatted, OLD), as the model copy of the load file needs.
-void placeholderRDTFEM(int unit, std::string_view name, std::string_view extension, int& status) {
+// Stand-in: the model is not loaded into a database; only the file is opened on the
+// unit (formatted, OLD), as the model copy of the load file needs.
+void standInRDTFEM(int unit, std::string_view name, std::string_view extension, int& status) {
     OPNFIL(unit, "", name, extension, "OLD", "FORMATTED", status);
     if (status != 0)
         rf::write(IOUNIT.LPRINT, "(A,I8)", {" ***** COULD NOT OPEN JACKET INPUT FILE. ERROR CODE:", status});
 }
 
-// not yet implemented: no database, so no records and no failure.
-void placeholderGNRC73(std::string_view, int& count, std::span<const int>, int, int& status) {
+// Stand-in: no database, so no records and no failure.
+void standInGNRC73(std::string_view, int& count, std::span<int>, int& nrefs, int& status) {
     count = 0;
+    nrefs = 0;
     status = 0;
 }
 
-// not yet implemented: nothing is fetched.
-void placeholderGRES73(std::string_view, int& words, std::span<const int>, int, std::span<float>, int, int& status) {
+// Stand-in: nothing is fetched.
+void standInGRES73(std::string_view, int& words, std::span<const int>, int, std::span<float>, int, int& status) {
     words = 0;
     status = 0;
 }
@@ -30,7 +31,7 @@ void placeholderGRES73(std::string_view, int& words, std::span<const int>, int, 
 }  // namespace
 
 FemModelAccess& femModelAccess() {
-    static FemModelAccess access{&placeholderRDTFEM, &placeholderGNRC73, &placeholderGRES73};
+    static FemModelAccess access{&standInRDTFEM, &standInGNRC73, &standInGRES73};
     return access;
 }
 

@@ -78,4 +78,46 @@ TEST(FemConversionDecks, AFixedFormJobCardRefusesTheModelCards) {
     EXPECT_FALSE(deckrun::hasText(dir.path() / "final.inp", "STRE"));
 }
 
+// The load file of a later run on the converted model: its header, then the FEM
+// model as the file holds it (less its IDENT, DATE and IEND records, the DATE record
+// here with two text lines), then the loads and one IEND.  The model is loaded
+// through the database first; a model file that is gone stops the run there.
+TEST(FemConversionDecks, LoadFileOfARestartCopiesTheConvertedModel) {
+    deckrun::TempDir dir;
+    writeJob(dir.path(), "JOB,DEZEVE,METRIC,,CONV,8.1");
+    ASSERT_EQ(deckrun::run(dir.path(), {"/INPUT=job.inp"}).exitCode, 0);
+    const std::string zero = "       0.0       0.0       0.0       0.0       0.0       0.0\n";
+    std::string deck = "JOB DEZEVE METRIC               8.1\nTITLE LOADS\nOPTIONS LDOP STR1 FORM END\nRESTART  1\n";
+    for (const char* card : {"POS1", "VEL1", "POS2", "VEL2", "POS3", "VEL3"}) deck += "      " + std::string(card) + zero;
+    deck += "      TIME         3         0       0.1       0.0\n";
+    deckrun::writeFile(dir.path() / "loads.inp", deck);
+    const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=loads"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+
+    std::vector<std::string> model;
+    for (const std::string& l : deckrun::readLines(dir.path() / "jack.FEM"))
+        if (l.rfind("IDENT", 0) != 0 && l.rfind("IEND", 0) != 0) model.push_back(strip(l));
+    ASSERT_EQ(model[0].substr(0, 4), "DATE");
+    model.erase(model.begin(), model.begin() + 3);
+    std::vector<std::string> file = deckrun::readLines(dir.path() / "loads_LDOPT0.FEM");
+    ASSERT_GT(file.size(), 6 + model.size());
+    EXPECT_EQ(file[0].substr(0, 8), "IDENT   ");
+    EXPECT_EQ(file[1].substr(0, 8), "DATE    ");
+    for (std::size_t i = 0; i < model.size(); ++i) {
+        EXPECT_EQ(file[6 + i].size(), 132u) << i;
+        EXPECT_EQ(strip(file[6 + i]), model[i]) << i;
+    }
+    EXPECT_EQ(file[6 + model.size()].substr(0, 8), "BELOAD1 ");
+    EXPECT_EQ(file.back().substr(0, 4), "IEND");
+    int iend = 0;
+    for (const std::string& l : file) iend += l.rfind("IEND", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(iend, 1);
+
+    std::filesystem::remove(dir.path() / "jack.FEM");
+    const deckrun::Result gone = deckrun::run(dir.path(), {"/INPUT=loads"});
+    EXPECT_EQ(gone.exitCode, 1) << gone.out;
+    EXPECT_TRUE(deckrun::hasText(dir.path() / "loads.LOG", "***** COULD NOT OPEN JACKET INPUT FILE. ERROR CODE:"));
+    EXPECT_TRUE(deckrun::hasLine(dir.path() / "OSKAVERNIM.MLG", " ***** SYSTEM ERROR IN ROUTINE: VRDOPEN *****"));
+}
+
 }  // namespace

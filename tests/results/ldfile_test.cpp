@@ -357,6 +357,37 @@ TEST_F(LoadFileTest, OpeningWritesHeaderCopiesTheModelAndEndsWithOneIend) {
     EXPECT_TRUE(std::filesystem::exists(path("LAUNC_LDOPT3.FEM.bak")));
 }
 
+// The DATE record of the model is dropped with as many text lines as its third
+// value counts; a count that cannot be read drops the usual four.
+TEST_F(LoadFileTest, ModelCopyDropsTheDateRecordsOwnTextLines) {
+    IOUNIT.LLDTPL = 46;
+    const WorkingDirectory here(dir_);
+    JOBCOM.FEMFIL = "dated";
+    struct Case {
+        const char* header;
+        std::vector<std::string> copied;
+    };
+    const Case cases[] = {
+        {"DATE      1.00000000E+00  0.00000000E+00  2.00000000E+00  7.20000000E+01", {"C", "D", "E", "F"}},
+        {"DATE      1.00000000E+00  0.00000000E+00  4.00000000E+00  7.20000000E+01", {"E", "F"}},
+        {"DATE 1. 0. 0. 72.", {"A", "B", "C", "D", "E", "F"}},
+        {"DATE      1.00000000E+00  0.00000000E+00  2.50000000E+00  7.20000000E+01", {"E", "F"}},
+        {"DATE      1.00000000E+00", {"E", "F"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        std::ofstream(path("dated.fem")) << c.header << "\nA\nB\nC\nD\nE\nF\n";
+        LDFSTA = {};
+        OPNLDF(path("LAUNC_LDOP"), "T1", ".FEM", "NEW", "FORMATTED");
+        rf::close(IOUNIT.LFEMLD);
+        std::vector<std::string> lines = fileLines(path("LAUNC_LDOPT1.FEM"));
+        ASSERT_GE(lines.size(), 6u);
+        std::vector<std::string> copied;
+        for (std::size_t i = 6; i < lines.size(); ++i) copied.push_back(lines[i].substr(0, 1));
+        EXPECT_EQ(copied, c.copied);
+    }
+}
+
 TEST_F(LoadFileTest, BinaryLoadFileReadsBackThroughTheIndependentDecoder) {
     if (std::system("python3 -c '' > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
     IOUNIT.LLDTPL = 46;

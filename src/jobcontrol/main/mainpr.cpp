@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "datagroups/datagroups.h"
 #include "feminput/feminput.h"
 #include "flooding/pending.h"
 #include "flotation/flotation.h"
@@ -548,6 +549,15 @@ void endBlock() {
     setRunExitCode(ok && !listingFailed && !logFailed ? 0 : 2);
 }
 
+// The load file's model check loads the jacket's FEM model through the import's
+// reader and asks the data-group layer for its DATE record.
+void installFemModelAccess() {
+    FemModelAccess& fem = femModelAccess();
+    fem.RDTFEM = &RDTFEM;
+    fem.GNRC73 = &GNRC73;
+    fem.GRES73 = &GRES73;
+}
+
 }  // namespace
 
 LoadFileParts loadFileParts(std::string_view input, int runNumber) {
@@ -583,6 +593,7 @@ void MAINPR() {
     setUnitDefaultsHook(&unitDefaults);
     setRestartHeadReader(&readRestartHead);
     installResultsEntries();
+    installFemModelAccess();
     int startUnit = kStartUnit, logUnit = kLogUnit;
     PRUNIT(1, startUnit, logUnit);
     FixedText<20> name;
