@@ -7,41 +7,15 @@
 #include <vector>
 
 #include "deckrun.h"
+#include "launch_models.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A jacket tube, level barge tracks 50 m long and 12 m apart, jacket tracks 30 m
-// long; `barge2` is the first node of barge track 2 (its length sets the check).
 std::string launchDeck(const std::string& barge2) {
-    return "JOB DEZEVE METRIC               8.1\n"
-           "TITLE LAUNCH DECKS\n"
-           "OPTIONS PRED END\n"
-           "      NODE         1     100.0     200.0    -150.0\n"
-           "      NODE         2     120.0     200.0    -150.0\n"
-           "      NODE        11      50.0      -6.0       0.0\n"
-           "      NODE        12       0.0      -6.0       0.0\n"
-           "      NODE        13" + barge2 + "       6.0       0.0\n"
-           "      NODE        14       0.0       6.0       0.0\n"
-           "      NODE        21      20.0      -6.0       0.0\n"
-           "      NODE        22     -10.0      -6.0       0.0\n"
-           "      NODE        23      20.0       6.0       0.0\n"
-           "      NODE        24     -10.0       6.0       0.0\n"
-           "      STRE TUBE    1    1    2    0    1    1\n"
-           "      MATE         1    7850.0       0.0\n"
-           "      GEOM TUBE    1    2.0000    0.0500       0.0      0.00      0.00\n"
-           "      BLT1   11   12\n"
-           "      BLT2   13   14\n"
-           "      JLT1   21   22\n"
-           "      JLT2   23   24\n"
-           "      WNCH  500000.0       0.5\n"
-           "      FRIC      0.05       0.1\n"
-           "      RPN1       2.0       3.0      10.0\n"
-           "      ERRL      0.05\n"
-           "      POS1       5.0       0.0       0.0       0.0       0.0       0.0\n"
-           "      TIME       100         0      0.05       2.0\n"
-           "      NOD1    1    2\n";
+    return "JOB DEZEVE METRIC               8.1\nTITLE LAUNCH DECKS\nOPTIONS PRED END\n" +
+           launchmodels::trackModelCards(barge2) + launchmodels::kTrackLaunchCards;
 }
 
 class LaunchDecks : public ::testing::Test {

@@ -110,4 +110,35 @@ inline std::string cylinderDeck(const std::string& options, const std::string& z
            "      TIME" + time + "         0       0.1       0.0\n";
 }
 
+// A jacket tube well clear of the water on level barge tracks 50 m long and 12 m
+// apart, jacket tracks 30 m long: the model cards (barge2 is the x of the first node
+// of barge track 2, whose length the track check compares) and the launch cards.
+inline std::string trackModelCards(const std::string& barge2 = "      50.0") {
+    return "      NODE         1     100.0     200.0    -150.0\n"
+           "      NODE         2     120.0     200.0    -150.0\n"
+           "      NODE        11      50.0      -6.0       0.0\n"
+           "      NODE        12       0.0      -6.0       0.0\n"
+           "      NODE        13" + barge2 + "       6.0       0.0\n"
+           "      NODE        14       0.0       6.0       0.0\n"
+           "      NODE        21      20.0      -6.0       0.0\n"
+           "      NODE        22     -10.0      -6.0       0.0\n"
+           "      NODE        23      20.0       6.0       0.0\n"
+           "      NODE        24     -10.0       6.0       0.0\n"
+           "      STRE TUBE    1    1    2    0    1    1\n"
+           "      MATE         1    7850.0       0.0\n"
+           "      GEOM TUBE    1    2.0000    0.0500       0.0      0.00      0.00\n";
+}
+inline const std::string kTrackLaunchCards =
+    "      BLT1   11   12\n"
+    "      BLT2   13   14\n"
+    "      JLT1   21   22\n"
+    "      JLT2   23   24\n"
+    "      WNCH  500000.0       0.5\n"
+    "      FRIC      0.05       0.1\n"
+    "      RPN1       2.0       3.0      10.0\n"
+    "      ERRL      0.05\n"
+    "      POS1       5.0       0.0       0.0       0.0       0.0       0.0\n"
+    "      TIME       100         0      0.05       2.0\n"
+    "      NOD1    1    2\n";
+
 }  // namespace launchmodels
