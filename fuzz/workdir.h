@@ -9,6 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
+
+#include "frame/entry.h"
+#include "jobcontrol/mainpr.h"
+#include "platform/common.h"
+#include "platform/recfile.h"
 
 namespace fuzzwork {
 
@@ -42,6 +48,50 @@ inline void writeInput(const char* name, const std::uint8_t* data, std::size_t s
     if (f == nullptr) std::abort();
     if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
     std::fclose(f);
+}
+
+// Every file the previous run left behind goes, so that each run starts alike.
+inline void emptyWorkDirectory() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(workDirectory(), ec))
+        std::filesystem::remove_all(entry.path(), ec);
+}
+
+// One whole job with the given command text, in batch mode: its exit code.
+inline int runJob(const char* command) {
+    using namespace osk;
+    resetRunState();
+    int exitCode = -1;
+    try {
+        WinStartup(kProgramName, command, 0);
+        MAINPR();
+        PRGEND(runExitCode());
+    } catch (const ProgramStop& stop) {
+        exitCode = stop.exitCode;
+    }
+    rf::close_all();
+    return exitCode;
+}
+
+// Bad input is reported and counted: the run ends in its end block with exit code 0
+// or 2, or stops early (3); never a system error (1).
+inline void checkRunEnd(int exitCode, const char* listing) {
+    if (exitCode == 3) return;
+    const char* closing = exitCode == 0   ? " *** OSKAVERNIM ENDED - OK ***"
+                          : exitCode == 2 ? " *** OSKAVERNIM ENDED WITH ERRORS ***"
+                                          : nullptr;
+    std::string last;
+    if (std::FILE* f = std::fopen(listing, "rb")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f) != nullptr) last = line;
+        std::fclose(f);
+    }
+    while (!last.empty() && (last.back() == '\n' || last.back() == ' ')) last.pop_back();
+    if (closing == nullptr || last != closing) {
+        std::fprintf(stderr, "osk fuzz: the run stopped with code %d, last listing line \"%s\"\n", exitCode,
+                     last.c_str());
+        std::abort();
+    }
 }
 
 }  // namespace fuzzwork
