@@ -215,50 +215,6 @@ TEST_F(LaunchContactDecks, PitchingAboutTheRockerPin) {
     EXPECT_NEAR(pitch[42], expected, 0.01 * expected);
 }
 
-// Two barges of the kind above floating at rest, joined by a locked hinge at
-// the lead barge's deck (model point (0, 0, 40)); the trailing barge's centre 60 m
-// ahead; the jacket at rest on the lead barge.
-std::string hingedDeck() {
-    const double area = M_PI * 225.0;
-    const double lead = (1.5e7 + 1000.0) / (kRho * area), trailing = 1.5e7 / (kRho * area);
-    std::string d = "JOB DEZEVE METRIC               8.1\n"
-                    "TITLE TWO BARGES\n"
-                    "OPTIONS TRCE END\n"
-                    "TRACE CHIMNE  2\n"
-                    "TRACE APPCON  2\n";
-    d += node(1, 15.0, -3.0, 2.0) + node(2, 15.0, 3.0, 2.0);
-    d += node(11, 30.0, -3.0, 0.0) + node(12, 0.0, -3.0, 0.0) + node(13, 30.0, 3.0, 0.0) + node(14, 0.0, 3.0, 0.0);
-    d += node(21, 0.0, 0.0, 0.0) + node(22, 0.0, 0.0, 40.0) + node(23, -60.0, 0.0, 0.0) + node(24, -60.0, 0.0, 40.0);
-    d += node(31, 15.0, -3.0, 40.0) + node(32, -15.0, -3.0, 40.0) + node(33, 15.0, 3.0, 40.0) + node(34, -15.0, 3.0, 40.0);
-    d += node(41, 0.0, 0.0, 40.0) + node(42, 0.0, 5.0, 40.0) + node(43, 0.0, 0.0, 40.0) + node(44, 0.0, 5.0, 40.0);
-    d += "      NSE1 PMAS    1    1              1    1\n"
-         "      NSE1 PMAS    2    2              1    1\n"
-         "      NSE2 TUBE    3   21   22         2    2\n"
-         "      NSE2 PMAS    4   21              3    3\n"
-         "      NSE3 TUBE    5   23   24         2    2\n"
-         "      NSE3 PMAS    6   23              3    3\n"
-         "      MATE         1     500.0       0.0\n"
-         "      MATE         2       0.0       0.0\n"
-         "      MATE         3 1.5E7           0.0\n"
-         "      GEOM PMAS    1     100.0       0.0       0.0     100.0       0.0     100.0\n"
-         "      GEOM TUBE    2      30.0      0.02       0.0\n"
-         "      GEOM PMAS    3 1.000E+13       0.0       0.0 1.000E+13       0.0 1.000E+13\n"
-         "      BLT1   31   32\n      BLT2   33   34\n      JLT1   11   12\n      JLT2   13   14\n"
-         "      WNCH       0.0       0.0\n"
-         "      FRIC    0.0500    0.0800\n"
-         "      RPN1    2.0000       3.0      10.0\n"
-         "      AXIS     180.0   41   42   43   44\n"
-         "      LOCK\n"
-         "      DRG1       0.0\n      AMS1       0.0\n      SLM1       0.0\n"
-         "      DRG2       0.0\n      AMS2       0.0\n      SLM2       0.0\n"
-         "      DRG3       0.0\n      AMS3       0.0\n      SLM3       0.0\n"
-         "      POS1       0.0       0.0       0.0       0.0       0.0       0.0\n"
-         "      POS2   15.0000       0.0" + real10(38.0 - lead) + "       0.0       0.0       0.0\n"
-         "      POS3  -60.0000       0.0" + real10(-trailing) + "       0.0       0.0       0.0\n"
-         "      TIME         5         0       0.1       0.0\n";
-    return d;
-}
-
 TEST_F(LaunchContactDecks, TrailingBargeHeldAtTheHinge) {
     deckrun::writeFile(dir_.path() / "j.inp", hingedDeck());
     const deckrun::Result r = deckrun::run(dir_.path(), {"/INPUT=j"});

@@ -3,9 +3,11 @@
 // The file's records are decoded by an independent Python decoder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -315,9 +317,19 @@ TEST_F(RestartDecks, DamageAnywhereInTheFullFileNeverCrashes) {
     }
 }
 
+// Where the words of the TIME card stand, as (record, byte offset in its data,
+// bytes): record 7 item 58 (the steps of the run) and item 79 (the steps of the
+// first segment); record 10 the step of the loop, the start step plus 0.5 and the
+// start time.
+struct Word {
+    int record;
+    std::size_t offset, bytes;
+};
+constexpr Word kTimeCardWords[] = {{7, 2964, 4}, {7, 4372, 4}, {10, 472, 4}, {10, 616, 16}};
+
 // The 4-byte words, as "record:offset of the word in the record's data", in which
 // two restart files of one layout differ outside record 2 (which holds the date,
-// time and title of the run that wrote it).
+// time and title of the run that wrote it) and the TIME-card words.
 std::vector<std::string> differingWords(const std::string& a, const std::string& b) {
     std::vector<std::string> words;
     if (a.size() != b.size()) return {"sizes " + std::to_string(a.size()) + " " + std::to_string(b.size())};
@@ -328,19 +340,17 @@ std::vector<std::string> differingWords(const std::string& a, const std::string&
         if (n < 0 || at + 8 + static_cast<std::size_t>(n) > a.size() || a.compare(at, 4, b, at, 4) != 0)
             return {"framing at " + std::to_string(at)};
         const std::size_t data = at + 4;
-        if (record + 1 != 2)
-            for (std::size_t w = 0; w < static_cast<std::size_t>(n); w += 4)
-                if (a.compare(data + w, 4, b, data + w, 4) != 0)
-                    words.push_back(std::to_string(record + 1) + ":" + std::to_string(w));
+        for (std::size_t w = 0; record + 1 != 2 && w < static_cast<std::size_t>(n); w += 4) {
+            const bool timeCard = std::any_of(std::begin(kTimeCardWords), std::end(kTimeCardWords), [&](const Word& t) {
+                return t.record == record + 1 && w >= t.offset && w < t.offset + t.bytes;
+            });
+            if (!timeCard && a.compare(data + w, 4, b, data + w, 4) != 0)
+                words.push_back(std::to_string(record + 1) + ":" + std::to_string(w));
+        }
         at = data + static_cast<std::size_t>(n) + 4;
     }
     return words;
 }
-
-// Where the words of the TIME card stand: record 7 item 58 (the steps of the run)
-// and item 79 (the steps of the first segment); record 10 the step of the loop,
-// the start step plus 0.5 and the start time (doubles whose low words are 0 here).
-const std::vector<std::string> kTimeCardWords = {"7:2964", "7:4372", "10:472", "10:620", "10:628"};
 
 struct TimeCard {
     int steps = 0;
@@ -368,7 +378,7 @@ TimeCard timeCardOf(const std::string& file) {
 // A continuation's file against the uninterrupted run's: the same to the bit but
 // for the TIME-card words, which hold the continuation's card.
 void expectSameButTheTimeCard(const std::string& whole, const std::string& continued, const TimeCard& card) {
-    EXPECT_EQ(differingWords(whole, continued), kTimeCardWords);
+    EXPECT_EQ(differingWords(whole, continued), std::vector<std::string>{});
     const TimeCard t = timeCardOf(continued);
     EXPECT_EQ(t.steps, card.steps);
     EXPECT_EQ(t.startStep, card.startStep);
@@ -472,6 +482,66 @@ TEST_F(RestartDecks, WinchLaunchContinuedAfterStep5) {
     EXPECT_TRUE(firstTrace + deckrun::readBytes(path("oskavernim.dbg")) == wholeTrace);
     EXPECT_TRUE(deckrun::hasLine(path("second.LOG"), "      10             1.00          JACKET REACHED MAXIMUM WINCH VELOCITY"));
     EXPECT_FALSE(deckrun::hasText(path("second.LOG"), "JACKET OVERCAME STATIC FRICTION AND STARTED MOVING FORWARD"));
+}
+
+// More continuations that equal their uninterrupted runs, file and trace: the
+// jacket pitching about the rocker pin (the kept pitch and pin rotation), sliding
+// off the pin with the continuation across the separation, and a trailing barge
+// held at a locked hinge (the hinge force kept between steps).
+TEST_F(RestartDecks, ContinuedLaunchesOfEveryContactKind) {
+    auto pitching = [](int steps) {
+        launchmodels::Launch l;
+        l.jacketMass = 2.0e4;
+        l.massBehind = -1.0;
+        l.massAbove = 1.0;
+        l.jacketInertia = 1.9e6;
+        l.statical = 0.3;
+        l.bargeMass = 2.0e8;
+        l.bargeDiameter = 100.0;
+        l.steps = steps;
+        return launchmodels::bargeDeck(l);
+    };
+    auto sliding = [](int steps) {
+        launchmodels::Launch l;
+        l.slope = 0.0875;
+        l.noPitching = true;
+        l.trackLength = 10.0;
+        l.massBehind = 5.0;
+        l.steps = steps;
+        return launchmodels::bargeDeck(l);
+    };
+    auto hinged = [](int steps) {
+        std::string deck = launchmodels::hingedDeck();
+        char count[16];
+        std::snprintf(count, sizeof count, "%10d", steps);
+        deck.replace(deck.find("      TIME         5") + 10, 10, count);
+        return deck;
+    };
+    struct Case {
+        const char* name;
+        std::function<std::string(int)> deck;
+        int first, total;
+        const char* time;  // the continuation's TIME card
+        double startTime;
+    };
+    const Case cases[] = {
+        {"pitching about the pin", pitching, 10, 22, "      TIME        22        10       0.1       1.0\n", 1.0},
+        {"sliding off the pin", sliding, 70, 80, "      TIME        80        70       0.1       7.0\n", 7.0},
+        {"trailing barge at the hinge", hinged, 4, 10, "      TIME        10         4       0.1       0.4\n", 0.4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(run("whole", c.deck(c.total)).exitCode, 0);
+        const std::string whole = res();
+        const std::string wholeTrace = deckrun::readBytes(path("oskavernim.dbg"));
+        ASSERT_EQ(run("first", c.deck(c.first)).exitCode, 0);
+        const std::string firstTrace = deckrun::readBytes(path("oskavernim.dbg"));
+        const deckrun::Result r = run("second", continuation(c.deck(c.first), "OPTIONS", c.time));
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        expectSameButTheTimeCard(whole, res(),
+                                 {c.total - c.first, c.first + 0.5, c.startTime, 0.1 * c.total});
+        EXPECT_TRUE(firstTrace + deckrun::readBytes(path("oskavernim.dbg")) == wholeTrace);
+    }
 }
 
 // The comma-form rebuild never writes over its own input, also when the input is
