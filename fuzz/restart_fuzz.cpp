@@ -23,11 +23,7 @@ std::vector<std::uint8_t>& goodFile() {
 }
 
 std::string launchDeck(int steps) {
-    launchmodels::Launch l;
-    l.winchForce = 1200.0;
-    l.winchSpeed = 0.5;
-    l.steps = steps;
-    std::string deck = launchmodels::bargeDeck(l);
+    std::string deck = launchmodels::bargeDeck(launchmodels::winchPull(steps));
     // No contact trace: the debug file would only slow the runs down.
     const std::size_t trace = deck.find("TRACE CTNDOF  3\n");
     deck.erase(trace, 16);

@@ -110,10 +110,7 @@ TEST_F(LaunchContactDecks, WinchPullsUpToItsSpeedAndHolds) {
     // Level tracks, 1000 kg, 1200 N at 0.5 m/s: a = (1200 - 0.05 m g)/m = 0.7095 with
     // the barge's recoil 1 + m_j/m_b; the winch speed is reached in step 9 and
     // held from step 10 on.
-    Launch l;
-    l.winchForce = 1200.0;
-    l.winchSpeed = 0.5;
-    l.steps = 20;
+    const Launch l = winchPull(20);
     const deckrun::Result r = run(l);
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_TRUE(deckrun::hasLine(log(), "       2             0.20          JACKET OVERCAME STATIC FRICTION AND STARTED MOVING FORWARD"));
@@ -140,13 +137,7 @@ TEST_F(LaunchContactDecks, WinchPullsUpToItsSpeedAndHolds) {
 TEST_F(LaunchContactDecks, SlidingOffTheRockerPinAndFlyingOn) {
     // The sloping tracks with a 10 m jacket track whose front end starts at the pin:
     // its far end passes the pin in step 76 (after 7.4 s of sliding at 0.366475).
-    Launch l;
-    l.slope = 0.0875;
-    l.noPitching = true;
-    l.steps = 80;
-    l.trackLength = 10.0;
-    l.massBehind = 5.0;
-    const deckrun::Result r = run(l);
+    const deckrun::Result r = run(slidingOffThePin(80));
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_TRUE(deckrun::hasLine(
         log(), " **** JACKET HAS SEPARATED FROM THE BARGE BY SLIDING OFF ROCKER PIN  0 AT     7.50 SECS ****"));
@@ -190,18 +181,7 @@ TEST_F(LaunchContactDecks, PitchingAboutTheRockerPin) {
     // 3.0 above the pin axis (the track 2.0 above it), Iyy 3.8E6 about the centre.
     // Step 1's reaction moment at the pin (-m g 1.0) passes the restraint moment: the
     // pitch is released in step 2 (event 4) and pin 1 takes over in step 3 (event 6).
-    Launch l;
-    l.jacketMass = 2.0e4;
-    l.trackLength = 30.0;
-    l.massBehind = -1.0;
-    l.massAbove = 1.0;
-    l.jacketInertia = 1.9e6;
-    l.dynamic = 0.05;
-    l.statical = 0.3;
-    l.bargeMass = 2.0e8;
-    l.bargeDiameter = 100.0;
-    l.steps = 22;
-    const deckrun::Result r = run(l);
+    const deckrun::Result r = run(pitchingOnThePin(22));
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_TRUE(deckrun::hasLine(log(), "       2             0.20          JACKET PITCHES RELATIVE TO BARGE"));
     EXPECT_TRUE(deckrun::hasLine(log(), "       3             0.30          ROCKER PIN 1    CAME INTO OPERATION"));

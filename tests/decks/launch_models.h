@@ -110,6 +110,46 @@ inline std::string cylinderDeck(const std::string& options, const std::string& z
            "      TIME" + time + "         0       0.1       0.0\n";
 }
 
+// Level tracks, 1000 kg pulled by a winch of 1200 N up to 0.5 m/s against friction:
+// sliding from step 2, the winch speed reached in step 10.
+inline Launch winchPull(int steps) {
+    Launch l;
+    l.winchForce = 1200.0;
+    l.winchSpeed = 0.5;
+    l.steps = steps;
+    return l;
+}
+
+// Level tracks; 2.0E4 kg with its centre 1.0 beyond pin 1 along the track and 3.0
+// above the pin axis (the track 2.0 above it), Iyy 3.8E6 about the centre: the
+// jacket pitches about the pin from step 2 on.
+inline Launch pitchingOnThePin(int steps) {
+    Launch l;
+    l.jacketMass = 2.0e4;
+    l.trackLength = 30.0;
+    l.massBehind = -1.0;
+    l.massAbove = 1.0;
+    l.jacketInertia = 1.9e6;
+    l.dynamic = 0.05;
+    l.statical = 0.3;
+    l.bargeMass = 2.0e8;
+    l.bargeDiameter = 100.0;
+    l.steps = steps;
+    return l;
+}
+
+// Tracks 8.75 in 100 with a 10 m jacket track whose front end starts at the pin: the
+// jacket slides off the pin in step 76.
+inline Launch slidingOffThePin(int steps) {
+    Launch l;
+    l.slope = 0.0875;
+    l.noPitching = true;
+    l.trackLength = 10.0;
+    l.massBehind = 5.0;
+    l.steps = steps;
+    return l;
+}
+
 // Two barges of the kind bargeDeck makes floating at rest, joined by a locked hinge at
 // the lead barge's deck (model point (0, 0, 40)); the trailing barge's centre 60 m
 // ahead; the jacket at rest on the lead barge.

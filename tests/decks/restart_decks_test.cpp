@@ -462,10 +462,7 @@ TEST_F(RestartDecks, FloatingCylinderContinuedAfterStep100) {
 // the uninterrupted run's; the continuation's event summary lists the winch speed
 // reached at record 10, the start of sliding (record 2) being the first run's.
 TEST_F(RestartDecks, WinchLaunchContinuedAfterStep5) {
-    launchmodels::Launch l;
-    l.winchForce = 1200.0;
-    l.winchSpeed = 0.5;
-    l.steps = 40;
+    launchmodels::Launch l = launchmodels::winchPull(40);
     ASSERT_EQ(run("whole", launchmodels::bargeDeck(l)).exitCode, 0);
     const std::string whole = res();
     const std::string wholeTrace = deckrun::readBytes(path("oskavernim.dbg"));
@@ -489,27 +486,8 @@ TEST_F(RestartDecks, WinchLaunchContinuedAfterStep5) {
 // off the pin with the continuation across the separation, and a trailing barge
 // held at a locked hinge (the hinge force kept between steps).
 TEST_F(RestartDecks, ContinuedLaunchesOfEveryContactKind) {
-    auto pitching = [](int steps) {
-        launchmodels::Launch l;
-        l.jacketMass = 2.0e4;
-        l.massBehind = -1.0;
-        l.massAbove = 1.0;
-        l.jacketInertia = 1.9e6;
-        l.statical = 0.3;
-        l.bargeMass = 2.0e8;
-        l.bargeDiameter = 100.0;
-        l.steps = steps;
-        return launchmodels::bargeDeck(l);
-    };
-    auto sliding = [](int steps) {
-        launchmodels::Launch l;
-        l.slope = 0.0875;
-        l.noPitching = true;
-        l.trackLength = 10.0;
-        l.massBehind = 5.0;
-        l.steps = steps;
-        return launchmodels::bargeDeck(l);
-    };
+    auto pitching = [](int steps) { return launchmodels::bargeDeck(launchmodels::pitchingOnThePin(steps)); };
+    auto sliding = [](int steps) { return launchmodels::bargeDeck(launchmodels::slidingOffThePin(steps)); };
     auto hinged = [](int steps) {
         std::string deck = launchmodels::hingedDeck();
         char count[16];

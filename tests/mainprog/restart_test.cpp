@@ -221,11 +221,7 @@ TEST_F(RestartFile, FullFileRestoresEveryBlockAndIsWrittenAgainUnchanged) {
 // the same once the job words of record 2 are the file's.
 TEST_F(RestartFile, FullFileOfALaunchRunIsWrittenAgainUnchanged) {
     deckrun::TempDir dir;
-    launchmodels::Launch l;
-    l.winchForce = 1200.0;
-    l.winchSpeed = 0.5;
-    l.steps = 12;
-    deckrun::writeFile(dir.path() / "w.inp", launchmodels::bargeDeck(l));
+    deckrun::writeFile(dir.path() / "w.inp", launchmodels::bargeDeck(launchmodels::winchPull(12)));
     ASSERT_EQ(deckrun::run(dir.path(), {"/INPUT=w"}).exitCode, 0);
     const std::string file = bytesOf(dir.path() / "oskavernim.res");
     std::vector<int> sizes;
