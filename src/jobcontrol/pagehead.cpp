@@ -128,7 +128,11 @@ void PAGHDR() {
         JOBCOM.TITLE = "";
         return;
     }
-    rf::writeLine(IOUNIT.LPRINT, std::string("\f") + std::string(PAGCOM.HEADLN.view()));
+    // One buffer for every page: a printed launch step starts a page.
+    static std::string line;
+    line.assign("\f");
+    line.append(PAGCOM.HEADLN.view());
+    rf::writeLine(IOUNIT.LPRINT, line);
     rf::writeLine(IOUNIT.LPRINT, "");
 }
 
