@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,19 @@ TEST(FemConversionDecks, AFixedFormJobCardRefusesTheModelCards) {
     EXPECT_FALSE(deckrun::hasText(dir.path() / "final.inp", "STRE"));
 }
 
+// A RESTART 1 launch of the converted jacket alone with loads for a structural
+// analysis: three steps of 0.1 s, one load case for each start height of the jacket.
+std::string loadsDeck(const std::vector<std::string>& heights) {
+    const std::string zero = "       0.0       0.0       0.0       0.0       0.0       0.0\n";
+    std::string deck = "JOB DEZEVE METRIC               8.1\nTITLE LOADS\nOPTIONS LDOP STR1 FORM VTFF END\nRESTART  1\n";
+    for (std::size_t c = 0; c < heights.size(); ++c) {
+        if (c > 0) deck += "      NXLC\n";
+        deck += "      POS1       0.0       0.0" + heights[c] + "       0.0       0.0       0.0\n";
+        for (const char* card : {"VEL1", "POS2", "VEL2", "POS3", "VEL3"}) deck += "      " + std::string(card) + zero;
+    }
+    return deck + "      TIME         3         0       0.1       0.0\n";
+}
+
 // The load file of a later run on the converted model: its header, then the FEM
 // model as the file holds it (less its IDENT, DATE and IEND records, the DATE record
 // here with two text lines), then the loads and one IEND.  The model is loaded
@@ -86,11 +100,7 @@ TEST(FemConversionDecks, LoadFileOfARestartCopiesTheConvertedModel) {
     deckrun::TempDir dir;
     writeJob(dir.path(), "JOB,DEZEVE,METRIC,,CONV,8.1");
     ASSERT_EQ(deckrun::run(dir.path(), {"/INPUT=job.inp"}).exitCode, 0);
-    const std::string zero = "       0.0       0.0       0.0       0.0       0.0       0.0\n";
-    std::string deck = "JOB DEZEVE METRIC               8.1\nTITLE LOADS\nOPTIONS LDOP STR1 FORM END\nRESTART  1\n";
-    for (const char* card : {"POS1", "VEL1", "POS2", "VEL2", "POS3", "VEL3"}) deck += "      " + std::string(card) + zero;
-    deck += "      TIME         3         0       0.1       0.0\n";
-    deckrun::writeFile(dir.path() / "loads.inp", deck);
+    deckrun::writeFile(dir.path() / "loads.inp", loadsDeck({"       0.0"}));
     const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=loads"});
     ASSERT_EQ(r.exitCode, 0) << r.out;
 
@@ -118,6 +128,32 @@ TEST(FemConversionDecks, LoadFileOfARestartCopiesTheConvertedModel) {
     EXPECT_EQ(gone.exitCode, 1) << gone.out;
     EXPECT_TRUE(deckrun::hasText(dir.path() / "loads.LOG", "***** COULD NOT OPEN JACKET INPUT FILE. ERROR CODE:"));
     EXPECT_TRUE(deckrun::hasLine(dir.path() / "OSKAVERNIM.MLG", " ***** SYSTEM ERROR IN ROUTINE: VRDOPEN *****"));
+}
+
+// Two load cases (an NXLC card), the jacket 5 m lower in the second: each analysis
+// writes its own records, marked with its case number, and ends them with an IEND;
+// the second analysis has a results file of its own.
+TEST(FemConversionDecks, TwoLoadCasesFollowEachOtherInTheLoadFile) {
+    deckrun::TempDir dir;
+    writeJob(dir.path(), "JOB,DEZEVE,METRIC,,CONV,8.1");
+    ASSERT_EQ(deckrun::run(dir.path(), {"/INPUT=job.inp"}).exitCode, 0);
+    deckrun::writeFile(dir.path() / "loads.inp", loadsDeck({"       0.0", "      -5.0"}));
+    const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=loads"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_TRUE(deckrun::hasText(dir.path() / "loads.LOG", "LOAD CASE NUMBER=   2"));
+    EXPECT_TRUE(deckrun::exists(dir.path() / "loads_LC2.vtf"));
+    int ends = 0;
+    std::vector<int> loads(2, 0);
+    for (const std::string& l : deckrun::readLines(dir.path() / "loads_LDOPT0.FEM")) {
+        if (l.rfind("IEND", 0) == 0) ++ends;
+        if (l.rfind("BELOAD1 ", 0) != 0 && l.rfind("BNLOAD  ", 0) != 0) continue;
+        ASSERT_LT(ends, 2) << l;
+        EXPECT_EQ(std::atof(l.substr(8, 16).c_str()), ends + 1.0) << l;
+        ++loads[static_cast<std::size_t>(ends)];
+    }
+    EXPECT_EQ(ends, 2);
+    EXPECT_GT(loads[0], 0);
+    EXPECT_EQ(loads[0], loads[1]);
 }
 
 }  // namespace
