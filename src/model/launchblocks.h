@@ -4,6 +4,7 @@
 // item by item.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -85,13 +86,19 @@ struct TimeSegments {
 OSK_BLOCK(TimeSegments, TSEGS);
 
 // The simulated time at the end of the analysis: TIMNOW advanced by the steps of
-// the segments, NSTEPS steps in all.  The first argument is not read.
+// the segments, NSTEPS steps in all, one addition a step as the driver advances
+// TIMNOW.  More than ten million steps at one time step (only a mistyped card asks
+// for that) are added as one product, so that such a card costs no seconds here.
+// The first argument is not read.
 inline void TOTTIM(int /*unused*/, double& endTime) {
+    constexpr std::int64_t kAdditions = 10000000;
     double t = TSTEP.TIMNOW;
-    if (TSTEP.NSTEPS >= 1) {
-        int k = 1, j = 0;
+    const std::int64_t n = TSTEP.NSTEPS;
+    if (n >= 1) {
+        int k = 1;
+        std::int64_t j = 0;
         double h = TSEGS.SEGDT(1);
-        for (int step = 1; step <= TSTEP.NSTEPS; ++step) {
+        for (std::int64_t step = 1; step <= n; ++step) {
             ++j;
             if (j > TSEGS.SEGNST(k) && k < kTimeSegments) {
                 ++k;
@@ -99,6 +106,14 @@ inline void TOTTIM(int /*unused*/, double& endTime) {
                 j = 1;
             }
             t += h;
+            // The steps after this one that keep the time step h.
+            const std::int64_t same = k < kTimeSegments ? std::max<std::int64_t>(TSEGS.SEGNST(k) - j, 0) : n - step;
+            const std::int64_t left = std::min(same, n - step);
+            if (left > kAdditions) {
+                t += static_cast<double>(left) * h;
+                step += left;
+                j += left;
+            }
         }
     }
     endTime = t;

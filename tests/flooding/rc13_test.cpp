@@ -154,6 +154,42 @@ TEST_F(Rc13, TotalTimeOfTheSegments) {
     EXPECT_EQ(t, 0.0);
 }
 
+// A segment of no steps still takes the one step that moves on to it; a step count
+// of two thousand million (a mistyped card) is summed at once, to the rounding of
+// as many additions.
+TEST_F(Rc13, TotalTimeOfOddAndHugeSegments) {
+    TSTEP.TIMNOW = 0.0;
+    TSTEP.NSTEPS = 6;
+    TSEGS.SEGNST(1) = 2;
+    TSEGS.SEGDT(1) = 0.1;
+    TSEGS.SEGNST(2) = 0;
+    TSEGS.SEGDT(2) = 0.5;
+    TSEGS.SEGNST(3) = 3;
+    TSEGS.SEGDT(3) = 0.2;
+    double t = 0.0;
+    TOTTIM(0, t);
+    EXPECT_NEAR(t, 1.3, 1e-12);
+
+    TSTEP.NSTEPS = 2147483647;
+    TSEGS.SEGNST(1) = 2147483647;
+    TOTTIM(0, t);
+    EXPECT_NEAR(t, 214748364.7, 214748364.7 * 1e-8);
+    // Nine one-step segments, then the last segment takes every step left.
+    for (int k = 1; k <= 9; ++k) TSEGS.SEGNST(k) = 1, TSEGS.SEGDT(k) = 1.0;
+    TSEGS.SEGNST(10) = 1;
+    TSEGS.SEGDT(10) = 0.5;
+    TOTTIM(0, t);
+    EXPECT_NEAR(t, 9.0 + 0.5 * (2147483647.0 - 9.0), 1.1e9 * 1e-8);
+    // Twelve million steps: the first ten million one by one, as the driver adds them.
+    TSTEP.NSTEPS = 12000000;
+    TSEGS.SEGNST(1) = 12000000;
+    TSEGS.SEGDT(1) = 0.1;
+    double added = 0.0;
+    for (int i = 0; i < 12000000; ++i) added += 0.1;
+    TOTTIM(0, t);
+    EXPECT_NEAR(t, added, added * 1e-9);
+}
+
 TEST_F(Rc13, StructureNumbers) {
     struct Case {
         const char* structure;
