@@ -31,7 +31,7 @@
 #include "model/strdat.h"
 #include "model/tables.h"
 #include "platform/recfile.h"
-#include "results/pending.h"
+#include "results/vtfupe.h"
 
 namespace {
 

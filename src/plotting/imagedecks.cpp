@@ -23,7 +23,7 @@
 #include "plotting/device.h"
 #include "plotting/drawing.h"
 #include "plotting/imagedriver.h"
-#include "plotting/pending.h"
+#include "plotting/plotlink.h"
 #include "plotting/plotcards.h"
 #include "plotting/plotdecks.h"
 #include "plotting/pltcom.h"

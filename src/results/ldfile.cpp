@@ -17,7 +17,7 @@
 #include "model/kernels/rotations.h"
 #include "model/strdat.h"
 #include "platform/recfile.h"
-#include "results/pending.h"
+#include "results/femaccess.h"
 
 namespace osk {
 namespace {

@@ -24,7 +24,7 @@
 #include "loads/strforces.h"
 #include "model/kernels/solvers.h"
 #include "platform/recfile.h"
-#include "results/pending.h"
+#include "results/vtfupe.h"
 
 namespace osk::flottest {
 namespace {

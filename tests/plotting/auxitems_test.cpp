@@ -9,7 +9,7 @@
 #include "launch/launchstate.h"
 #include "loads/cables.h"
 #include "plotting/imagedriver.h"
-#include "plotting/pending.h"
+#include "plotting/plotlink.h"
 #include "view_fixture.h"
 
 namespace {

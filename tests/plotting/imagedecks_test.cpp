@@ -12,7 +12,7 @@
 #include "launch/launchstate.h"
 #include "model/launchblocks.h"
 #include "model/strdat.h"
-#include "plotting/pending.h"
+#include "plotting/plotlink.h"
 #include "plot_fixture.h"
 #include "plotting/plotdecks.h"
 #include "plotting/plotjob.h"

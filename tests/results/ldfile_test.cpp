@@ -28,7 +28,7 @@
 #include "model/tables.h"
 #include "platform/recfile.h"
 #include "results/ldfile.h"
-#include "results/pending.h"
+#include "results/femaccess.h"
 
 namespace osk {
 namespace {

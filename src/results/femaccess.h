@@ -12,8 +12,6 @@
 #include "platform/common.h"
 #include "platform/farray.h"
 
-#include "results/ldfile.h"  // OPNLDF, which the main program reaches through this header
-#include "results/vtfupe.h"  // FLTREC and VTFUPE, which the flotation driver reaches through this header
 
 namespace osk {
 

@@ -1,4 +1,4 @@
-#include "results/pending.h"
+#include "results/femaccess.h"
 
 #include "frame/files.h"
 #include "jobcontrol/runfiles.h"

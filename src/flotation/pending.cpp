@@ -1,1 +1,0 @@
-#include "flotation/pending.h"

@@ -1,2 +1,0 @@
-// No routine of this subsystem is a placeholder at present.
-#include "model/pending.h"

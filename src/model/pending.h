@@ -1,7 +1,0 @@
-// Routines of this subsystem that the main program calls; the placeholders of
-// routines not yet implemented would be declared here.
-#pragma once
-
-#include "model/clientcards.h"
-#include "model/deck5.h"
-#include "model/stmass.h"
