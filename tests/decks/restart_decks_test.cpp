@@ -215,6 +215,8 @@ TEST_F(RestartDecks, MissingCutOrDamagedFileStopsTheRun) {
     const std::size_t afterRecord3 = 40 + 127 + 1996;
     std::vector<Case> cases = {
         {"no file: an empty one is created", "", 1, {"", "", "", " **** FATAL ERROR **** THE RESTART FILE GIVEN ENDS BEFORE RECORD 1."}},
+        {"an empty file", "empty", 1, {"", "", "", " **** FATAL ERROR **** THE RESTART FILE GIVEN ENDS BEFORE RECORD 1."}},
+        {"no file for a stage-3 run", "", 3, {"", "", "", " **** FATAL ERROR **** THE RESTART FILE GIVEN ENDS BEFORE RECORD 1."}},
         {"NNODE beyond the limit", bigNodeCount, 1, {"", "", "", " **** FATAL ERROR **** THE RESTART FILE GIVEN IS DAMAGED IN RECORD 3."}},
         {"cut after record 3", good.substr(0, afterRecord3), 1, {"", "", "", " **** FATAL ERROR **** THE RESTART FILE GIVEN ENDS BEFORE RECORD 4."}},
         {"record 4 cut inside", good.substr(0, afterRecord3 + 100), 1, {"", "", "", " **** FATAL ERROR **** THE RESTART FILE GIVEN IS DAMAGED IN RECORD 4."}},
@@ -231,7 +233,7 @@ TEST_F(RestartDecks, MissingCutOrDamagedFileStopsTheRun) {
         if (c.file.empty())
             fs::remove(path("oskavernim.res"));
         else
-            setRes(c.file);
+            setRes(c.file == "empty" ? std::string() : c.file);
         const deckrun::Result r = run("bad", restartDeck(c.stage));
         EXPECT_EQ(r.exitCode, 3) << r.out;
         std::vector<std::string> lines = deckrun::readLines(path("bad.LOG"));
