@@ -241,9 +241,25 @@ Evaluation evaluate() {
     }
 }
 
+// Without a flooded member the sub-steps change nothing; unless their routines are
+// traced, a time step of many sub-steps (a long time step) passes them over.
+bool idleSubSteps() {
+    const auto& f = FLDSUB;
+    if (f.NSUB <= 1 || option(opt::TRC1)) return false;
+    for (int s = 1; s <= 3; ++s)
+        if (floodedMembers(s) > 0) return false;
+    return traceSetting("CFBOPV").level == 0 && traceSetting("CFIINV").level == 0;
+}
+
 // Flooding sub-steps after the step's evaluations.
 void floodingSubSteps() {
     auto& f = FLDSUB;
+    if (idleSubSteps()) {
+        f.ISUB = f.NSUB;
+        f.TIMSUB += f.NSUB * f.DTSUB;
+        CFINTE();
+        return;
+    }
     for (int n = 1; n <= f.NSUB; ++n) {
         f.ISUB = n;
         for (int pass = 1; pass <= 2; ++pass) {

@@ -103,4 +103,15 @@ TEST_F(LaunchDriverDecks, EquilibriumRunSettlesAtTheDraft) {
     }
 }
 
+// Two steps of 1.0E8 s: 1.0E9 flooding sub-steps a step by the rule, with nothing
+// flooded and nothing traced passed over, so the run ends at once (it took minutes).
+TEST_F(LaunchDriverDecks, LongTimeStepWithNothingFloodedEnds) {
+    std::string deck = cylinderDeck("", "     -18.5", "         2");
+    deck.replace(deck.find("      TIME"), 51, "      TIME         2         0     1.0E8       0.0\n");
+    deckrun::writeFile(dir_.path() / "d.inp", deck);
+    const deckrun::Result r = deckrun::run(dir_.path(), {"/INPUT=d"}, "timeout 60");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_TRUE(deckrun::hasLine(log(), " *** OSKAVERNIM ENDED - OK ***"));
+}
+
 }  // namespace
