@@ -6,34 +6,11 @@
 #include <string>
 
 #include "deckrun.h"
+#include "launch_models.h"
 
 namespace {
 
-// Nodes along X at Z -10: 1 (0), 2 (10), 3 (22), 4 (28); valve nodes 0.5 above
-// the axis of the VTUB (wall) and higher up (pipe).
-const std::string kDeck =
-    "JOB DEZEVE METRIC               8.1\n"
-    "TITLE FLOODED TUBES\n"
-    "OPTIONS END\n"
-    "      NODE         1       0.0       0.0     -10.0\n"
-    "      NODE         2      10.0       0.0     -10.0\n"
-    "      NODE         3      22.0       0.0     -10.0\n"
-    "      NODE         4      28.0       0.0     -10.0\n"
-    "      NODE         6      16.0       0.0      -9.5\n"
-    "      NODE         7      16.0       0.0      -8.0\n"
-    "      NODE         8      20.0       0.0      -9.5\n"
-    "      NODE         9      20.0       0.0      -7.0\n"
-    "      STRE TUBE    1    1    2    0    1    1\n"
-    "      MATE         1    7850.0       0.0\n"
-    "      GEOM TUBE    1    1.0000    0.0500       0.0       1.0       1.5\n"
-    "      GEOM VTUB    2    1.2000    0.0500      0.20       2.5      0.15       2.5\n"
-    "      GEOM TUBE    3    1.2000    0.0500\n"
-    "      FLPR       50.   1025.64\n"
-    "      TIME       10.        0.       0.1        0.\n"
-    //      CTRL kind struc n1   n2   el   mat  geo  pct1 pct2 word start     rate
-    "      CTRL TUBE    1    1    2    0    0    1   0. 100. FLOW        0.        1.\n"
-    "      CTRL VTUB    1    2    3    0    0    2  25. 100.    6    7    8    9VALV1\n"
-    "      CTRL SMEM    1    3    4    0    0    3\n";
+const std::string kDeck = launchmodels::floodedTubes();
 
 // TUBE: D 1.0, t 0.05, cuts 1.0 and 1.5: inner diameter 0.9, length 7.5, volume
 // pi/4 x 0.81 x 7.5 = 4.771293, mass x 1025.64 = 4893.6; at 1.0 per second the

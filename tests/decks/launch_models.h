@@ -194,6 +194,36 @@ inline std::string hingedDeck() {
     return d;
 }
 
+// Nodes along X at Z -10: 1 (0), 2 (10), 3 (22), 4 (28); valve nodes 0.5 above
+// the axis of the VTUB (wall) and higher up (pipe).
+// options: further words of the OPTIONS card; steps of 0.1 s.
+inline std::string floodedTubes(const std::string& options = "", int steps = 10) {
+    char time[64];
+    std::snprintf(time, sizeof time, "      TIME%9d.        0.       0.1        0.\n", steps);
+    return
+    "JOB DEZEVE METRIC               8.1\n"
+    "TITLE FLOODED TUBES\n"
+    "OPTIONS" + options + " END\n"
+    "      NODE         1       0.0       0.0     -10.0\n"
+    "      NODE         2      10.0       0.0     -10.0\n"
+    "      NODE         3      22.0       0.0     -10.0\n"
+    "      NODE         4      28.0       0.0     -10.0\n"
+    "      NODE         6      16.0       0.0      -9.5\n"
+    "      NODE         7      16.0       0.0      -8.0\n"
+    "      NODE         8      20.0       0.0      -9.5\n"
+    "      NODE         9      20.0       0.0      -7.0\n"
+    "      STRE TUBE    1    1    2    0    1    1\n"
+    "      MATE         1    7850.0       0.0\n"
+    "      GEOM TUBE    1    1.0000    0.0500       0.0       1.0       1.5\n"
+    "      GEOM VTUB    2    1.2000    0.0500      0.20       2.5      0.15       2.5\n"
+    "      GEOM TUBE    3    1.2000    0.0500\n"
+    "      FLPR       50.   1025.64\n" + std::string(time) +
+    //      CTRL kind struc n1   n2   el   mat  geo  pct1 pct2 word start     rate
+    "      CTRL TUBE    1    1    2    0    0    1   0. 100. FLOW        0.        1.\n"
+    "      CTRL VTUB    1    2    3    0    0    2  25. 100.    6    7    8    9VALV1\n"
+    "      CTRL SMEM    1    3    4    0    0    3\n";
+}
+
 // A jacket tube well clear of the water on level barge tracks 50 m long and 12 m
 // apart, jacket tracks 30 m long: the model cards (barge2 is the x of the first node
 // of barge track 2, whose length the track check compares) and the launch cards.

@@ -485,8 +485,10 @@ TEST_F(RestartDecks, WinchLaunchContinuedAfterStep5) {
 
 // More continuations that equal their uninterrupted runs, file and trace: the
 // jacket pitching about the rocker pin (the kept pitch and pin rotation), sliding
-// off the pin with the continuation across the separation, and a trailing barge
-// held at a locked hinge (the hinge force kept between steps).
+// off the pin with the continuation across the separation, a trailing barge held
+// at a locked hinge (the hinge force kept between steps), and control-, valve- and
+// super-flooded tubes filling, continued with option CONF (the flooding tables and
+// state of records 8 and 9).
 TEST_F(RestartDecks, ContinuedLaunchesOfEveryContactKind) {
     auto pitching = [](int steps) { return launchmodels::bargeDeck(launchmodels::pitchingOnThePin(steps)); };
     auto sliding = [](int steps) { return launchmodels::bargeDeck(launchmodels::slidingOffThePin(steps)); };
@@ -497,30 +499,41 @@ TEST_F(RestartDecks, ContinuedLaunchesOfEveryContactKind) {
         deck.replace(deck.find("      TIME         5") + 10, 10, count);
         return deck;
     };
+    auto flooded = [](int steps) { return launchmodels::floodedTubes("", steps); };
     struct Case {
         const char* name;
         std::function<std::string(int)> deck;
         int first, total;
         const char* time;  // the continuation's TIME card
         double startTime;
+        const char* options = "";  // more words on the continuation's OPTIONS card
     };
     const Case cases[] = {
         {"pitching about the pin", pitching, 10, 22, "      TIME        22        10       0.1       1.0\n", 1.0},
         {"sliding off the pin", sliding, 70, 80, "      TIME        80        70       0.1       7.0\n", 7.0},
         {"trailing barge at the hinge", hinged, 4, 10, "      TIME        10         4       0.1       0.4\n", 0.4},
+        {"flooding tubes, flooding continued", flooded, 5, 10, "      TIME       10.        5.       0.1       0.5\n", 0.5,
+         " CONF"},
+    };
+    // A debug file the run does not write keeps what an earlier run left in it.
+    auto traced = [this](const std::string& name, const std::string& deck, std::string& trace) {
+        fs::remove(path("oskavernim.dbg"));
+        const deckrun::Result r = run(name, deck);
+        trace = deckrun::readBytes(path("oskavernim.dbg"));
+        return r;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(run("whole", c.deck(c.total)).exitCode, 0);
+        std::string wholeTrace, firstTrace, secondTrace;
+        ASSERT_EQ(traced("whole", c.deck(c.total), wholeTrace).exitCode, 0);
         const std::string whole = res();
-        const std::string wholeTrace = deckrun::readBytes(path("oskavernim.dbg"));
-        ASSERT_EQ(run("first", c.deck(c.first)).exitCode, 0);
-        const std::string firstTrace = deckrun::readBytes(path("oskavernim.dbg"));
-        const deckrun::Result r = run("second", continuation(c.deck(c.first), "OPTIONS", c.time));
+        ASSERT_EQ(traced("first", c.deck(c.first), firstTrace).exitCode, 0);
+        std::string second = continuation(c.deck(c.first), "OPTIONS", c.time);
+        second.insert(second.find(" END\n"), c.options);
+        const deckrun::Result r = traced("second", second, secondTrace);
         ASSERT_EQ(r.exitCode, 0) << r.out;
-        expectSameButTheTimeCard(whole, res(),
-                                 {c.total - c.first, c.first + 0.5, c.startTime, 0.1 * c.total});
-        EXPECT_TRUE(firstTrace + deckrun::readBytes(path("oskavernim.dbg")) == wholeTrace);
+        expectSameButTheTimeCard(whole, res(), {c.total - c.first, c.first + 0.5, c.startTime, 0.1 * c.total});
+        EXPECT_TRUE(firstTrace + secondTrace == wholeTrace);
     }
 }
 
