@@ -1,13 +1,16 @@
-// Continues a launch (RESTART 2) from a full restart file damaged by the input: the
-// file a five-step launch of a jacket pulled along its barge leaves, with the input
-// read as patches, each 8 bytes: a byte offset into the file (4 bytes, taken modulo
-// its size) and the 4 bytes written there.  A last patch of fewer than 8 bytes cuts
-// the file at its offset.  The continuation must end in its end block or stop with
-// the restart file's own message (or the one of an ECCENT word unlike the run's).
+// Continues a launch (RESTART 2) from a full restart file damaged by the input.  The
+// first input byte picks the launch: even, a jacket pulled along its barge by its
+// winch; odd, flooding tubes continued with option CONF (records 8 and 9 in use).
+// The rest is read as patches to the file that launch's first five steps leave,
+// each 8 bytes: a byte offset into the file (4 bytes, taken modulo its size) and the
+// 4 bytes written there.  A last patch of fewer than 8 bytes cuts the file at its
+// offset.  The continuation must end in its end block or stop with the restart
+// file's own message (or the one of an ECCENT word unlike the run's).
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,17 +20,31 @@
 
 namespace {
 
-std::vector<std::uint8_t>& goodFile() {
-    static std::vector<std::uint8_t> bytes;
-    return bytes;
+struct Launch {
+    std::string first;         // five steps: writes the file
+    std::string continuation;  // steps 6 to 8 from it
+    std::vector<std::uint8_t> file;
+};
+
+std::array<Launch, 2>& launches() {
+    static std::array<Launch, 2> all;
+    return all;
 }
 
-std::string launchDeck(int steps) {
+std::string winchLaunch(int steps) {
     std::string deck = launchmodels::bargeDeck(launchmodels::winchPull(steps));
     // No contact trace: the debug file would only slow the runs down.
-    const std::size_t trace = deck.find("TRACE CTNDOF  3\n");
-    deck.erase(trace, 16);
+    deck.erase(deck.find("TRACE CTNDOF  3\n"), 16);
     deck.replace(deck.find("OPTIONS TRCE END"), 16, "OPTIONS VTFF END");
+    return deck;
+}
+
+// The deck with a RESTART 2 card, more OPTIONS words and its TIME card replaced.
+std::string continued(std::string deck, const std::string& options, const std::string& time) {
+    deck.insert(deck.find(" END\n"), options);
+    deck.insert(deck.find('\n', deck.find("OPTIONS")) + 1, "RESTART  2\n");
+    const std::size_t at = deck.find("      TIME");
+    deck.replace(at, deck.find('\n', at) + 1 - at, time);
     return deck;
 }
 
@@ -42,25 +59,37 @@ std::vector<std::uint8_t> readAll(const char* name) {
     return bytes;
 }
 
+void write(const char* name, const std::string& text) {
+    fuzzwork::writeInput(name, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzwork::enterWorkDirectory("osk_restartfuzz");
-    const std::string first = launchDeck(5);
-    fuzzwork::writeInput("first.inp", reinterpret_cast<const std::uint8_t*>(first.data()), first.size());
-    if (fuzzwork::runJob(" Oskavernim /INPUT=first.inp /RUN-MODE=BATCH") != 0) {
-        std::fprintf(stderr, "osk fuzz: the launch that writes the restart file did not end OK\n");
-        std::abort();
+    auto& all = launches();
+    all[0].first = winchLaunch(5);
+    all[0].continuation = continued(all[0].first, "", "      TIME         8         5       0.1       0.5\n");
+    all[1].first = launchmodels::floodedTubes("", 5);
+    all[1].continuation = continued(all[1].first, " CONF", "      TIME        8.        5.       0.1       0.5\n");
+    for (Launch& l : all) {
+        fuzzwork::emptyWorkDirectory();
+        write("first.inp", l.first);
+        if (fuzzwork::runJob(" Oskavernim /INPUT=first.inp /RUN-MODE=BATCH") != 0) {
+            std::fprintf(stderr, "osk fuzz: the launch that writes the restart file did not end OK\n");
+            std::abort();
+        }
+        l.file = readAll("oskavernim.res");
+        if (l.file.size() < 1000) std::abort();
     }
-    goodFile() = readAll("oskavernim.res");
-    if (goodFile().size() < 1000) std::abort();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzwork::emptyWorkDirectory();
-    std::vector<std::uint8_t> file = goodFile();
-    for (std::size_t at = 0; at < size && !file.empty(); at += 8) {
+    const Launch& launch = launches()[size > 0 ? data[0] & 1 : 0];
+    std::vector<std::uint8_t> file = launch.file;
+    for (std::size_t at = size > 0 ? 1 : 0; at < size && !file.empty(); at += 8) {
         std::uint32_t offset = 0;
         std::memcpy(&offset, data + at, std::min<std::size_t>(4, size - at));
         const std::size_t where = offset % file.size();
@@ -71,10 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t k = 0; k < 4 && where + k < file.size(); ++k) file[where + k] = data[at + 4 + k];
     }
     fuzzwork::writeInput("oskavernim.res", file.data(), file.size());
-    std::string deck = launchDeck(5);
-    deck.insert(deck.find('\n', deck.find("OPTIONS")) + 1, "RESTART  2\n");
-    deck.replace(deck.find("      TIME"), 51, "      TIME         8         5       0.1       0.5\n");
-    fuzzwork::writeInput("job.inp", reinterpret_cast<const std::uint8_t*>(deck.data()), deck.size());
+    write("job.inp", launch.continuation);
     const int exitCode = fuzzwork::runJob(" Oskavernim /INPUT=job.inp /RUN-MODE=BATCH");
     fuzzwork::checkRunEnd(exitCode, "job.LOG");
     if (exitCode == 3) {
