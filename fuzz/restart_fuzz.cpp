@@ -1,7 +1,8 @@
-// Continues a launch (RESTART 2) from a full restart file damaged by the input.  The
-// first input byte picks the launch: even, a jacket pulled along its barge by its
-// winch; odd, flooding tubes continued with option CONF (records 8 and 9 in use).
-// The rest is read as patches to the file that launch's first five steps leave,
+// Reads a full restart file damaged by the input.  The first input byte picks the
+// run (its value modulo 3): 0, a jacket pulled along its barge by its winch, continued
+// by RESTART 2; 1, flooding tubes continued with option CONF (records 8 and 9 in
+// use); 2, a visualisation run (RESTART 3) drawing the winch launch's file.  The
+// rest is read as patches to the file that the launch's first five steps leave,
 // each 8 bytes: a byte offset into the file (4 bytes, taken modulo its size) and the
 // 4 bytes written there.  A last patch of fewer than 8 bytes cuts the file at its
 // offset.  The continuation must end in its end block or stop with the restart
@@ -26,8 +27,8 @@ struct Launch {
     std::vector<std::uint8_t> file;
 };
 
-std::array<Launch, 2>& launches() {
-    static std::array<Launch, 2> all;
+std::array<Launch, 3>& launches() {
+    static std::array<Launch, 3> all;
     return all;
 }
 
@@ -72,6 +73,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     all[0].continuation = continued(all[0].first, "", "      TIME         8         5       0.1       0.5\n");
     all[1].first = launchmodels::floodedTubes("", 5);
     all[1].continuation = continued(all[1].first, " CONF", "      TIME        8.        5.       0.1       0.5\n");
+    all[2].first = all[0].first;
+    all[2].continuation = "JOB DUMVO  METRIC               8.1\nTITLE PLOT OF THE LAUNCH\nOPTIONS END\nRESTART  3\n"
+                          "GRAPHICS  CALCOMP\n      GRUP PLS1 ELNO    0\n      WDTH     100.0\n      PLOT      PCGA\n";
     for (Launch& l : all) {
         fuzzwork::emptyWorkDirectory();
         write("first.inp", l.first);
@@ -87,7 +91,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzwork::emptyWorkDirectory();
-    const Launch& launch = launches()[size > 0 ? data[0] & 1 : 0];
+    const Launch& launch = launches()[size > 0 ? data[0] % 3 : 0];
     std::vector<std::uint8_t> file = launch.file;
     for (std::size_t at = size > 0 ? 1 : 0; at < size && !file.empty(); at += 8) {
         std::uint32_t offset = 0;
@@ -108,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string text(listing.begin(), listing.end());
         if (text.find(" **** FATAL ERROR **** THE RESTART FILE GIVEN ") == std::string::npos &&
             text.find("ECCENT option on JOB card for restart run is not the same") == std::string::npos) {
-            std::fprintf(stderr, "osk fuzz: the continuation stopped without the restart file's message\n");
+            std::fprintf(stderr, "osk fuzz: the run stopped without the restart file's message\n");
             std::abort();
         }
     }
