@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,22 @@ Relative relativeMotion(const fs::path& debug) {
         }
     }
     return r;
+}
+
+// The velocity histories of a full restart file: from byte 2216 of record 7's data,
+// (older, newer) for freedom f of structure s at 2 (f - 1 + 6 (s - 1)).
+std::vector<double> velocityHistory(const fs::path& file) {
+    const std::string bytes = deckrun::readBytes(file);
+    std::size_t at = 0;
+    for (int record = 1; record < 7 && at + 4 <= bytes.size(); ++record) {
+        std::int32_t n = 0;
+        std::memcpy(&n, bytes.data() + at, 4);
+        at += 8 + static_cast<std::size_t>(std::max(n, 0));
+    }
+    std::vector<double> v(36);
+    if (at + 4 + 2216 + 36 * 8 > bytes.size()) return {};
+    std::memcpy(v.data(), bytes.data() + at + 4 + 2216, 36 * 8);
+    return v;
 }
 
 class LaunchContactDecks : public ::testing::Test {
@@ -132,6 +150,15 @@ TEST_F(LaunchContactDecks, WinchPullsUpToItsSpeedAndHolds) {
             EXPECT_EQ(v, 0.5) << k;
         }
     }
+    // Winch and friction act between jacket and barge: while the jacket speeds up
+    // (steps 7 and 8) their momentum along the track stays zero, to the bit of the
+    // restart file.  (Holding the winch speed from step 9 on sets the jacket's
+    // velocity alone.)
+    ASSERT_EQ(run(winchPull(8)).exitCode, 0);
+    const std::vector<double> h = velocityHistory(dir_.path() / "oskavernim.res");
+    ASSERT_EQ(h.size(), 36u);
+    EXPECT_GT(h[1], h[0]);
+    for (std::size_t k = 0; k < 2; ++k) EXPECT_NEAR(1000.0 * h[k] + l.bargeMass * h[12 + k], 0.0, 1e-9) << k;
 }
 
 TEST_F(LaunchContactDecks, SlidingOffTheRockerPinAndFlyingOn) {
@@ -156,6 +183,13 @@ TEST_F(LaunchContactDecks, SlidingOffTheRockerPinAndFlyingOn) {
         EXPECT_NEAR(after[0], before[0], 2e-6) << j;
         EXPECT_NEAR(after[2], before[2] - kG * 0.1 * static_cast<double>(j), 2e-6) << j;
     }
+    // And to the bit in the restart file, whose record 7 keeps the velocity of every
+    // freedom at the last two steps: the surge unchanged, the heave g h lower.
+    const std::vector<double> v = velocityHistory(dir_.path() / "oskavernim.res");
+    ASSERT_EQ(v.size(), 36u);
+    EXPECT_EQ(v[1], v[0]);
+    EXPECT_NEAR(v[1], before[0], 2e-6);
+    EXPECT_NEAR(v[5] - v[4], -kG * 0.1, 1e-12);
 }
 
 // The pitch of a body on a fixed pin, Ip theta'' = m g (r cos theta + h sin theta),
