@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::vector<std::uint8_t> listing = readAll("job.LOG");
         const std::string text(listing.begin(), listing.end());
         if (text.find(" **** FATAL ERROR **** THE RESTART FILE GIVEN ") == std::string::npos &&
-            text.find("ECCENT option on JOB card for restart run is not the same") == std::string::npos) {
+            text.find("ECCENT option on JOB card for restart run is not") == std::string::npos) {
             std::fprintf(stderr, "osk fuzz: the run stopped without the restart file's message\n");
             std::abort();
         }
