@@ -255,9 +255,10 @@ TEST_F(RestartDecks, FullFileReadAndWrittenAgainKeepsItsLayout) {
     if (!havePython()) GTEST_SKIP() << "python3 is not available";
     const deckrun::Result first = run("full", jobCard("METRIC ") + "TITLE FULL FILE\nOPTIONS PRED END\n" + kModelCards + kLaunchCards);
     ASSERT_EQ(first.exitCode, 0) << first.out;
+    const std::string decodedSizes = decode("sizes", path("oskavernim.res"));
     std::vector<std::string> sizes;
     {
-        std::stringstream in(decode("sizes", path("oskavernim.res")));
+        std::stringstream in(decodedSizes);
         for (std::string l; std::getline(in, l);) sizes.push_back(l);
     }
     ASSERT_EQ(sizes.size(), 10u);
@@ -269,7 +270,7 @@ TEST_F(RestartDecks, FullFileReadAndWrittenAgainKeepsItsLayout) {
     ASSERT_EQ(again.exitCode, 0) << again.out;
     const std::string after = res();
     ASSERT_EQ(after.size(), before.size());
-    EXPECT_EQ(decode("sizes", path("oskavernim.res")), decode("sizes", path("oskavernim.res")));
+    EXPECT_EQ(decode("sizes", path("oskavernim.res")), decodedSizes);
     // Record 2 (bytes 40 to 40 + 127) holds the date, time and title of the run that wrote it.
     std::size_t modelEnd = 0;
     for (int k = 0; k < 6; ++k) modelEnd += std::stoul(sizes[static_cast<std::size_t>(k)]) + 8;
