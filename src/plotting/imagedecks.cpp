@@ -23,6 +23,8 @@
 #include "plotting/device.h"
 #include "plotting/drawing.h"
 #include "plotting/imagedriver.h"
+#include "launch/connections.h"
+#include "launch/kinematics.h"
 #include "plotting/plotlink.h"
 #include "plotting/plotcards.h"
 #include "plotting/plotdecks.h"

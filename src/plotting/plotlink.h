@@ -1,8 +1,6 @@
 // The launch words the plot requests keep of their own.
 #pragma once
 
-#include "launch/connections.h"
-#include "launch/kinematics.h"
 #include "platform/common.h"
 
 namespace osk {

@@ -5,13 +5,8 @@
 // model file, which is what the results library's own tests run with.
 #pragma once
 
-#include <cstdint>
 #include <span>
 #include <string_view>
-
-#include "platform/common.h"
-#include "platform/farray.h"
-
 
 namespace osk {
 

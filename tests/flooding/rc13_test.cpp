@@ -180,14 +180,20 @@ TEST_F(Rc13, TotalTimeOfOddAndHugeSegments) {
     TSEGS.SEGDT(10) = 0.5;
     TOTTIM(0, t);
     EXPECT_NEAR(t, 9.0 + 0.5 * (2147483647.0 - 9.0), 1.1e9 * 1e-8);
-    // Twelve million steps: the first ten million one by one, as the driver adds them.
-    TSTEP.NSTEPS = 12000000;
-    TSEGS.SEGNST(1) = 12000000;
-    TSEGS.SEGDT(1) = 0.1;
-    double added = 0.0;
-    for (int i = 0; i < 12000000; ++i) added += 0.1;
-    TOTTIM(0, t);
-    EXPECT_NEAR(t, added, added * 1e-9);
+    // Five million steps are added one by one, as the driver adds them, to the bit;
+    // twelve million as one product, to the rounding of as many additions.
+    for (const int steps : {5000000, 12000000}) {
+        TSTEP.NSTEPS = steps;
+        TSEGS.SEGNST(1) = steps;
+        TSEGS.SEGDT(1) = 0.1;
+        double added = 0.0;
+        for (int i = 0; i < steps; ++i) added += 0.1;
+        TOTTIM(0, t);
+        if (steps < 10000000)
+            EXPECT_EQ(t, added);
+        else
+            EXPECT_NEAR(t, added, added * 1e-9);
+    }
 }
 
 TEST_F(Rc13, StructureNumbers) {

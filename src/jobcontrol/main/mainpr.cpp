@@ -29,7 +29,6 @@
 #include "launch/deck9.h"
 #include "launch/decks.h"
 #include "launch/kinematics.h"
-#include "launch/records.h"
 #include "loads/cables.h"
 #include "loads/seaenv.h"
 #include "loads/waves.h"
@@ -38,7 +37,6 @@
 #include "model/deck5.h"
 #include "model/stmass.h"
 #include "model/reports.h"
-#include "model/stmass.h"
 #include "model/tables.h"
 #include "platform/common.h"
 #include "platform/recfile.h"
@@ -47,7 +45,6 @@
 #include "plotting/plotjob.h"
 #include "results/femaccess.h"
 #include "results/ldfile.h"
-#include "results/vtfupe.h"
 #include "results/vtflaunch.h"
 
 namespace osk {
