@@ -22,6 +22,18 @@ namespace {
 // ---------------------------------------------------------------- lines of a sequential file
 
 bool isFormatted(const DgFileSlot& s) { return s.type.trimmed() == "FORMATTED"; }
+
+// The first words of a record of NW words, at most four: what the trace lines show.
+std::span<const float> firstWords(std::span<const float> BUF, int NW) {
+    return BUF.first(std::min<std::size_t>({static_cast<std::size_t>(std::max(NW, 0)), 4, BUF.size()}));
+}
+
+// The trace line of GREC73: the record's name and its first words.
+void recordTrace(const FixedText<8>& name, std::span<const float> words) {
+    std::string line = " " + std::string(name.view());
+    for (const float w : words) line += dhsFormat(" %15.7E", static_cast<double>(w));
+    dhsPrint(line);
+}
 int valueWidth(const DgFileSlot& s) { return s.width == 24 ? 24 : 16; }
 
 struct Reader {
@@ -335,9 +347,7 @@ int sequentialRecord(bool loader, FixedText<8>& NAME, int& NW, std::span<float> 
         }
         NAME = name;
         if (s.IPRLEV > 1) dhsPrint(" " + std::string(r.routine) + ", IDGR: " + std::string(name.view()));
-        if (s.IPRLEV > 2)
-            dhsPrint(dhsFormat(" %.8s %15.7E %15.7E %15.7E %15.7E", name.data(), static_cast<double>(v[0]),
-                               static_cast<double>(v[1]), static_cast<double>(v[2]), static_cast<double>(v[3])));
+        if (s.IPRLEV > 2) recordTrace(name, v);
         const std::string_view n = name.trimmed();
         if (v[0] < 0.0f && n != "IEND" && n != "ENDFILE") {
             bool ordinary = false;
@@ -640,8 +650,7 @@ int directRecord(const FixedText<8>& name, int& NW, std::span<float> BUF, int MA
     const int rs = readRecordAt("GREC73", name, f, ptr, NW, BUF, MAXW, refs);
     if (rs < 0) return rs;
     TXCK73(name.view(), dgWord(IND, IFTAB), BUF, NW);
-    if (s.IPRLEV >= 4 && NW >= 1)
-        dhsPrint(dhsFormat(" %.8s %15.7E", name.data(), static_cast<double>(BUF[0])));
+    if (s.IPRLEV >= 4) recordTrace(name, firstWords(BUF, NW));
     return rs != 0 ? rs : status;
 }
 
@@ -1066,8 +1075,11 @@ void GRES73(std::string_view NAME, int& NW, std::span<const int> IREF, int NREF,
         }
     }
     TXCK73(name.view(), dgWord(IND, IFTAB), BUF, NW);
-    if (s.IPRLEV >= 3 && NW >= 1)
-        dhsPrint(dhsFormat("                   %.8s%16.8E", name.data(), static_cast<double>(BUF[0])));
+    if (s.IPRLEV >= 3) {
+        std::array<char, 91> line{};
+        rf::writeText(line, rf::cachedFormat("(19X,A8,4E16.8)"), {name, firstWords(BUF, NW)});
+        dhsPrint(trimRight(std::string_view(line.data(), line.size())));
+    }
     IERR = rs != 0 ? rs : status;
 }
 

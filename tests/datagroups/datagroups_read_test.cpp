@@ -277,6 +277,42 @@ TEST_F(ReadTest, RecordsByReference) {
     EXPECT_TRUE(contains(printed(), "Wrong number of Reference values."));
 }
 
+TEST_F(ReadTest, TraceLinesShowTheFirstFourWordsOfARecord) {
+    startDatabase();
+    ASSERT_EQ(put("GELREF1", {12, -1.16f, 0.02f, 7}), 0);
+    databaseAsInput();
+    // By reference: 19X,A8,4E16.8, the line gfortran writes for these four reals.
+    const std::string byReference =
+        "                   GELREF1   0.50000000E+01  0.12000000E+02 -0.11600000E+01  0.20000000E-01";
+    // In a walk: the form of the sequential reader's line.
+    const std::string inWalk = " GELREF1    5.0000000E+00   1.2000000E+01  -1.1600000E+00   2.0000000E-02";
+    for (int level : {2, 3, 4}) {
+        SCOPED_TRACE(level);
+        DGSTATE.IPRLEV = level;
+        printed();
+        int e = 0;
+        GRST73("GELREF1", 0, e);
+        Got g = next(1000, "GELREF1");
+        ASSERT_EQ(g.status, 0);
+        std::vector<float> buf(20);
+        int nw = 0;
+        const std::array<int, 1> r{12};
+        GRES73("GELREF1", nw, r, 1, buf, 20, e);
+        ASSERT_EQ(e, 0);
+        const std::vector<std::string> lines = printed();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), inWalk), level >= 4 ? 1 : 0);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), byReference), level >= 3 ? 1 : 0);
+    }
+    // A record cut to two words shows those two.
+    DGSTATE.IPRLEV = 3;
+    std::vector<float> buf(2);
+    int nw = 0, e = 0;
+    const std::array<int, 1> r{12};
+    GRES73("GELREF1", nw, r, 1, buf, 2, e);
+    EXPECT_EQ(e, dg::kLongRecord);
+    EXPECT_TRUE(contains(printed(), "                   GELREF1   0.50000000E+01  0.12000000E+02"));
+}
+
 TEST_F(ReadTest, SuperelementDirectories) {
     startDatabase();
     ASSERT_EQ(put("GNODE", {101, 1, 6, 0}), 0);
