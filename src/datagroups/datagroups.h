@@ -140,6 +140,9 @@ struct DataGroupState {
     float spareLine = 0.0f, spareTotal = 0.0f;
     // Names of the text groups with references, collected for the swap of packed texts.
     bool tdCollected = false;
+    // Moves whenever the files, the loaded directories or the groups written may have
+    // changed; what is derived from the loaded records is rebuilt when it has moved.
+    long long generation = 0;
 };
 OSK_BLOCK(DataGroupState, DGSTATE);
 
@@ -303,6 +306,8 @@ OSK_BLOCK(ElementReferenceState, ZEFSTA);
 
 // The section record of a geometry number: OPTION "SECTION" searches every section
 // kind, any other OPTION is the one group searched.  NW 0 and a blank name when none.
+// On a database input file the search of every kind answers from a table of the
+// loaded sections, built on first use and again after the groups have changed.
 void ZEFSEC(std::string_view OPTION, int IGEONO, FixedText<8>& RECNAM, int& NW, std::span<float> BUF, int MAXW);
 
 // The data of the property records of kind NAME reached from concept IREF.

@@ -159,6 +159,7 @@ void DFIL73(int& NIN, std::string_view TYPIN, int& NOUT, std::string_view TYPOUT
         s.started = true;
     }
     s.IPRLEV = IPRINT;
+    ++s.generation;
     IERR = 0;
     const std::string_view tin = trimRight(TYPIN);
     const std::string_view tout = trimRight(TYPOUT);
@@ -323,6 +324,7 @@ void FDGR73(std::string_view NAME, int& IND, int& NREF, int& IREC, int& IERR) {
 
 void CDGN73(std::string_view NAME, int& IND, int& NREF, int& IREC, int& IERR) {
     DataGroupState& s = DGSTATE;
+    ++s.generation;  // the group is about to be written or its table established
     IND = NREF = IREC = IERR = 0;
     const FixedText<8> name = groupName(NAME);
     const int fout = s.IFOUT > 0 ? dgSlot(s.IFOUT).number : 0;

@@ -4,6 +4,8 @@
 // number and the property data of a structure concept.
 #include <algorithm>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "datagroups/datagroups.h"
 #include "frame/message.h"
@@ -223,28 +225,39 @@ void GETRKD(int IMODE, FixedText<8>& NAME, RecordKind& ROW, int& IERR) {
 
 // ---------------------------------------------------------------- search by field values
 
-void FNDREC(std::string_view NAME, int& NW, std::span<const int> IPOS, std::span<const int> IVAL, int NVAL,
-            std::span<float> BUF, int MAXW, int& IERR) {
-    NW = 0;
-    GRST73(NAME, 0, IERR);
-    if (IERR != 0) return;
-    const int n = std::min<int>({NVAL, static_cast<int>(IPOS.size()), static_cast<int>(IVAL.size())});
+namespace {
+
+// Walks group NAME in its sequential order (reset with order mode 0), handing each
+// record read into BUF to take(status) until it answers true; 0 then, else the status
+// that ended the walk (7303 at the end of the group, a negative one on a failure).
+template <class Take>
+int walkGroup(std::string_view NAME, int& NW, std::span<float> BUF, int MAXW, Take take) {
+    int st = 0;
+    GRST73(NAME, 0, st);
+    if (st != 0) return st;
     for (;;) {
         FixedText<8> name = groupName(NAME);
         int maxw = MAXW;
-        GREC73(name, NW, BUF, maxw, IERR);
-        if (IERR < 0 || IERR == dg::kNoMoreRecords || IERR == dg::kPredefined || IERR == dg::kNotCompleted) return;
-        bool match = true;
-        for (int i = 0; i < n && match; ++i) {
+        GREC73(name, NW, BUF, maxw, st);
+        if (st < 0 || st == dg::kNoMoreRecords || st == dg::kPredefined || st == dg::kNotCompleted) return st;
+        if (take(st)) return 0;
+    }
+}
+
+}  // namespace
+
+void FNDREC(std::string_view NAME, int& NW, std::span<const int> IPOS, std::span<const int> IVAL, int NVAL,
+            std::span<float> BUF, int MAXW, int& IERR) {
+    NW = 0;
+    const int n = std::min<int>({NVAL, static_cast<int>(IPOS.size()), static_cast<int>(IVAL.size())});
+    IERR = walkGroup(NAME, NW, BUF, MAXW, [&](int) {
+        for (int i = 0; i < n; ++i) {
             const int pos = IPOS[static_cast<std::size_t>(i)];
             const int v = pos >= 1 && pos <= NW ? roundField(BUF[static_cast<std::size_t>(pos - 1)]) : 0;
-            match = v == IVAL[static_cast<std::size_t>(i)];
+            if (v != IVAL[static_cast<std::size_t>(i)]) return false;
         }
-        if (match) {
-            IERR = 0;
-            return;
-        }
-    }
+        return true;
+    });
 }
 
 // ---------------------------------------------------------------- superelement list
@@ -421,6 +434,31 @@ int sectionPosition(const RecordKind& r) {
     return 0;
 }
 
+// The rows a search of every section kind visits, in order: the dictionary's kinds
+// before IEND that have a section field, TDSECT passed over and GBEAMG last.
+struct SectionRows {
+    std::vector<const RecordKind*> rows;
+    int widest = 0;  // the largest section field position
+};
+const SectionRows& sectionRows() {
+    static const SectionRows rows = [] {
+        SectionRows x;
+        const RecordKind* beam = nullptr;
+        for (const RecordKind& r : RKDICT()) {
+            const std::string_view n = r.name.trimmed();
+            if (n == "IEND") break;
+            const int pos = sectionPosition(r);
+            if (n == "TDSECT" || pos == 0) continue;
+            x.widest = std::max(x.widest, pos);
+            if (n == "GBEAMG") beam = &r;
+            else x.rows.push_back(&r);
+        }
+        if (beam != nullptr) x.rows.push_back(beam);
+        return x;
+    }();
+    return rows;
+}
+
 // Searches one row's group; 1 found, 0 not found, -1 the search failed.
 int searchRow(const RecordKind& r, int IGEONO, FixedText<8>& RECNAM, int& NW, std::span<float> BUF, int MAXW) {
     const int pos = sectionPosition(r);
@@ -436,17 +474,58 @@ int searchRow(const RecordKind& r, int IGEONO, FixedText<8>& RECNAM, int& NW, st
     return st < 0 ? -1 : 0;
 }
 
+// What the search of every section kind finds, for each geometry number of the loaded
+// model: one walk over the section groups in the order of the search, the first
+// record of a number kept (at most kSectionWords of its words).  A failed walk ends
+// the table as it ends the search: numbers not met before it are not found.
+constexpr int kSectionWords = 1000;
+struct SectionTable {
+    struct Entry {
+        FixedText<8> name;
+        std::size_t offset = 0;
+        int nw = 0;
+        bool cut = false;  // the record is longer than the words kept
+    };
+    bool built = false;
+    long long generation = 0;  // DGSTATE.generation of the groups it was built from
+    std::unordered_map<int, Entry> entry;
+    std::vector<float> words;
+};
+OSK_BLOCK(SectionTable, ZEFTAB);
+
+const SectionTable& sectionTable() {
+    SectionTable& t = ZEFTAB;
+    if (t.built && t.generation == DGSTATE.generation) return t;
+    t = SectionTable{};
+    std::vector<float> buf(kSectionWords);
+    for (const RecordKind* r : sectionRows().rows) {
+        const int pos = sectionPosition(*r);
+        int nw = 0;
+        const int st = walkGroup(r->name.view(), nw, buf, kSectionWords, [&](int status) {
+            const int number = pos >= 1 && pos <= nw ? roundField(buf[static_cast<std::size_t>(pos - 1)]) : 0;
+            if (number != 0 && !t.entry.contains(number)) {
+                t.entry.emplace(number, SectionTable::Entry{r->name, t.words.size(), nw, status == dg::kLongRecord});
+                t.words.insert(t.words.end(), buf.begin(), buf.begin() + nw);
+            }
+            return false;
+        });
+        if (st < 0) break;
+    }
+    t.built = true;
+    t.generation = DGSTATE.generation;  // the walks themselves change nothing
+    return t;
+}
+
 }  // namespace
 
 void ZEFSEC(std::string_view OPTION, int IGEONO, FixedText<8>& RECNAM, int& NW, std::span<float> BUF, int MAXW) {
     NW = 0;
     RECNAM = "";
     if (IGEONO == 0) return;
-    FixedText<8> name;
-    RecordKind row;
-    int ierr = 0;
     if (trimRight(OPTION) != "SECTION") {
-        name = groupName(OPTION);
+        FixedText<8> name = groupName(OPTION);
+        RecordKind row;
+        int ierr = 0;
         GETRKD(0, name, row, ierr);
         if (ierr < 0) {
             MSGPUT("ZEFSEC called with illegal value of OPTION:");
@@ -457,21 +536,24 @@ void ZEFSEC(std::string_view OPTION, int IGEONO, FixedText<8>& RECNAM, int& NW, 
         searchRow(row, IGEONO, RECNAM, NW, BUF, MAXW);
         return;
     }
-    GETRKD(1, name, row, ierr);
-    for (;;) {
-        if (ierr == 1) {
-            FixedText<8> beam("GBEAMG");
-            GETRKD(0, beam, row, ierr);
-            searchRow(row, IGEONO, RECNAM, NW, BUF, MAXW);
+    // A database input file answers from the table, unless the caller's room is too
+    // small to show a section field or the record is longer than the table keeps.
+    const DataGroupState& s = DGSTATE;
+    const int cap = std::min<int>(MAXW, static_cast<int>(BUF.size()));
+    if (s.IFCUR > 0 && dgSlot(s.IFCUR).type.trimmed() == "KELDOR" && cap >= sectionRows().widest) {
+        const SectionTable& t = sectionTable();
+        const auto it = t.entry.find(IGEONO);
+        if (it == t.entry.end()) return;
+        const SectionTable::Entry& e = it->second;
+        if (!e.cut || cap <= e.nw) {
+            NW = std::min(cap, e.nw);
+            std::copy_n(t.words.begin() + static_cast<std::ptrdiff_t>(e.offset), NW, BUF.begin());
+            RECNAM = e.name;
             return;
         }
-        if (name.view() == "????????" && ierr == 0) return;
-        if (ierr == 0 && name.trimmed() != "TDSECT" && name.trimmed() != "GBEAMG") {
-            const int found = searchRow(row, IGEONO, RECNAM, NW, BUF, MAXW);
-            if (found != 0) return;
-        }
-        GETRKD(2, name, row, ierr);
     }
+    for (const RecordKind* r : sectionRows().rows)
+        if (searchRow(*r, IGEONO, RECNAM, NW, BUF, MAXW) != 0) return;
 }
 
 // ---------------------------------------------------------------- concept properties

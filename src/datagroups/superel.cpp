@@ -241,6 +241,7 @@ void CSEL73(int& ISUP, int& IERR) {
     if (s.IFCUR <= 0 || dgSlot(s.IFCUR).type.trimmed() != "KELDOR") return;
     DgFileSlot& slot = dgSlot(s.IFCUR);
     if (ISUP == slot.isel) return;
+    ++s.generation;
     const int file = slot.number;
     auto fail = [&](int code) {
         IERR = code;
@@ -410,6 +411,7 @@ void CSEL73(int& ISUP, int& IERR) {
 void RSEL73(int& IERR) {
     IERR = 0;
     DataGroupState& s = DGSTATE;
+    ++s.generation;
     int mode = 0;
     const bool split = SPLT73("GET", "SPLIT", mode);
     if (dgio::outDatabase()) {

@@ -91,64 +91,6 @@ void buildConceptIndex() {
     }
 }
 
-// ---------------------------------------------------------------- section index
-
-// Geometry number -> the section record that the full section search finds first.
-struct SectionIndex {
-    struct Entry {
-        FixedText<8> name;
-        std::size_t offset = 0;
-        int nw = 0;
-    };
-    std::unordered_map<int, Entry> entry;
-    std::vector<float> words;
-};
-
-// Adds every record of the group whose section field (buffer position pos) is not yet
-// indexed; false when the walk failed (nothing later may be indexed).
-bool indexGroup(SectionIndex& x, const RecordKind& row, int pos) {
-    int st = 0;
-    GRST73(row.name.view(), 0, st);
-    if (st < 0) return false;
-    if (st != 0) return true;
-    std::vector<float> buf(kRecordWords);
-    for (;;) {
-        FixedText<8> name = row.name;
-        int nw = 0, maxw = kRecordWords;
-        GREC73(name, nw, buf, maxw, st);
-        if (st < 0) return false;
-        if (st != 0 && st != dg::kLongRecord && st != dg::kChainFollows && st != dg::kChainLast) return true;
-        const int number = pos >= 1 && pos <= nw ? roundField(buf[static_cast<std::size_t>(pos - 1)]) : 0;
-        if (x.entry.contains(number)) continue;
-        x.entry.emplace(number, SectionIndex::Entry{row.name, x.words.size(), nw});
-        x.words.insert(x.words.end(), buf.begin(), buf.begin() + nw);
-    }
-}
-
-SectionIndex buildSectionIndex() {
-    SectionIndex x;
-    const auto& d = RKDICT();
-    auto position = [](const RecordKind& r) {
-        if (r.category.view() != "MODL") return 0;
-        for (int k = 0; k < r.N1 + r.N2 && k < 3; ++k)
-            if (r.kind12[static_cast<std::size_t>(k)].view() == "SECT") return r.ipos12[static_cast<std::size_t>(k)];
-        return 0;
-    };
-    const RecordKind* beam = nullptr;
-    for (const RecordKind& r : d) {
-        const std::string_view n = r.name.trimmed();
-        if (n.empty() || n == "TDSECT") continue;
-        if (n == "GBEAMG") {
-            beam = &r;
-            continue;
-        }
-        if (n == "IEND") break;
-        if (const int pos = position(r); pos != 0 && !indexGroup(x, r, pos)) return x;
-    }
-    if (beam != nullptr) indexGroup(x, *beam, position(*beam));
-    return x;
-}
-
 // ---------------------------------------------------------------- endcut file
 
 struct Endcut {
@@ -309,8 +251,7 @@ void WRTSECT(int cardUnit, int endcutUnit, std::string_view name, std::string_vi
     fem::writeCard(cardUnit, "****");
 
     buildConceptIndex();
-    const SectionIndex sectionsFound = buildSectionIndex();
-    std::vector<float> rec(kRecordWords);
+    std::vector<float> rec(kRecordWords), sect(kRecordWords);
     for (int i = 1; i <= elements; ++i) {
         int nw = 0;
         const int ref[1] = {i};
@@ -337,14 +278,13 @@ void WRTSECT(int cardUnit, int endcutUnit, std::string_view name, std::string_vi
         float c500 = 0.0f, c502 = 0.0f, c505 = 0.0f;
         int cst = 0;
         GETCON(i, c500, c502, c505, cst);
-        const auto found = section == 0 ? sectionsFound.entry.end() : sectionsFound.entry.find(section);
-        const std::string_view kind = found == sectionsFound.entry.end() ? "" : found->second.name.trimmed();
+        FixedText<8> kind;
+        int snw = 0;
+        ZEFSEC("SECTION", section, kind, snw, sect, kRecordWords);
         float d = 0, t = 0, flooded = 0, l1 = 0, l2 = 0, c5 = 0, c2 = 0;
-        if (kind == "GPIPE") {
-            const std::span<const float> s(sectionsFound.words.data() + found->second.offset,
-                                           static_cast<std::size_t>(found->second.nw));
-            d = fieldValue(s, found->second.nw, 3);
-            t = fieldValue(s, found->second.nw, 4);
+        if (kind.trimmed() == "GPIPE") {
+            d = fieldValue(sect, snw, 3);
+            t = fieldValue(sect, snw, 4);
             flooded = c500;
             if (eccentric) {
                 int k = i <= ECCTAB.count && ECCTAB.element(i) == number ? i : ecctabFirst(number);
@@ -379,10 +319,8 @@ void WRTSECT(int cardUnit, int endcutUnit, std::string_view name, std::string_vi
             MSGREA(c5);
             MSGREA(c2);
             MSGUSE(0);
-        } else if (kind == "GBEAMG") {
-            const std::span<const float> s(sectionsFound.words.data() + found->second.offset,
-                                           static_cast<std::size_t>(found->second.nw));
-            const double area = fieldValue(s, found->second.nw, 3);
+        } else if (kind.trimmed() == "GBEAMG") {
+            const double area = fieldValue(sect, snw, 3);
             d = static_cast<float>(2.0 * std::sqrt(std::max(area, 0.0) / sp(3.14)));
             t = static_cast<float>(static_cast<double>(d) / 20.0);
             c5 = 1.0f;

@@ -238,6 +238,29 @@ TEST_F(ConversionTest, ScriptAndAppendedFilesAreReadAsCardInput) {
     EXPECT_EQ(IOUNIT.NERROR, 1);
 }
 
+TEST_F(ConversionTest, EachBeamTakesTheSectionTheSearchOfEverySectionKindFindsFirst) {
+    // Section 1: a general beam before a pipe in the file; the pipe wins.  2: in no
+    // group.  3: a pipe before a box in the file; the box wins, and is no pipe.  4: a
+    // general beam only.
+    write("model.FEM", fourNodes() + beam(201, 1, 1, 3) + beam(202, 2, 2, 4) + beam(203, 3, 1, 4) +
+                           beam(204, 4, 3, 4) + refs(1, 1, 1) + refs(2, 1, 2) + refs(3, 1, 3) + refs(4, 1, 4) +
+                           kSteel + rec("GBEAMG", {1, 0, 9.0, 0}) + rec("GPIPE", {1, 1.16, 1.2, 0.02, 1, 1}) +
+                           rec("GPIPE", {3, 0.8, 0.9, 0.01, 1, 1}) + rec("GBOX", {3, 1, 2, 3}) +
+                           rec("GBEAMG", {4, 0, 3.14, 0}) + kIend);
+    write("cuts.inp", "201 0.6 0.6\n");
+    script("JOB,DEZEVE,METRIC,,CONV\nAINP final.inp\nJINP model.FEM\nEINP cuts.inp\n");
+    std::vector<std::string> geom;
+    for (const std::string& l : lines("final.inp"))
+        if (l.rfind("GEOM,", 0) == 0) geom.emplace_back(trimRight(l));
+    EXPECT_EQ(geom, (std::vector<std::string>{"GEOM,TUBE,    201,       1.2,   2.0E-02,       0.0,       0.6,       0.6",
+                                              "GEOM,    ,    201,       1.0,       0.7",
+                                              "GEOM,TUBE,    204,       2.0,       0.1,       0.0,       0.0,       0.0",
+                                              "GEOM,    ,    204,       1.0,      0.75"}));
+    EXPECT_TRUE(contains("log.txt", "**** Section      202 ignored, is not a pipe section"));
+    EXPECT_TRUE(contains("log.txt", "**** Section      203 ignored, is not a pipe section"));
+    EXPECT_EQ(IOUNIT.NFATAL, 0);
+}
+
 TEST_F(ConversionTest, AnAppendedFileArrivesWhole) {
     std::string big;
     for (int k = 1; k <= 10001; ++k) big += "CARD " + std::to_string(k) + "\n";

@@ -52,6 +52,25 @@ inline std::string jackBody() {
 }
 inline const std::string kIend = rec("IEND", {0, 0, 0, 0});
 
+// Four nodes of the jack: 101 (0,0,-40), 102 (20,0,-40), 103 (0,0,10), 104 (20,0,10).
+inline std::string fourNodes() {
+    std::string s;
+    const double xyz[4][3] = {{0, 0, -40}, {20, 0, -40}, {0, 0, 10}, {20, 0, 10}};
+    for (int i = 1; i <= 4; ++i) s += rec("GNODE", {100.0 + i, double(i), 6, 123456});
+    for (int i = 1; i <= 4; ++i) s += rec("GCOORD", {double(i), xyz[i - 1][0], xyz[i - 1][1], xyz[i - 1][2]});
+    return s;
+}
+inline std::string beam(double ext, int internal, int n1, int n2, int type = 15) {
+    return rec("GELMNT1", {ext, double(internal), double(type), 0, double(n1), double(n2)});
+}
+// GELREF1 with MATNO, GEONO and ECCNO; node-wise lists follow.
+inline std::string refs(int internal, int mat, int geo, int ecc = 0, std::vector<double> lists = {}) {
+    std::vector<double> v{double(internal), double(mat), 0, 0, 0, 0, 0, 0, double(geo), 0, double(ecc), 0};
+    v.insert(v.end(), lists.begin(), lists.end());
+    return rec("GELREF1", v);
+}
+inline const std::string kSteel = rec("MISOSEL", {1, 2.1e11, 0.3, 7850, 0, 1.2e-5});
+
 class FemTest : public storagetest::StorageTest {
 protected:
     void SetUp() override {

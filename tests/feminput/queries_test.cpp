@@ -65,8 +65,10 @@ TEST_F(QueryTest, ElementOptionsGiveOneValueOrOneValuePerNode) {
 }
 
 TEST_F(QueryTest, SectionSearchTakesTheSectionKindsBeforeTheGeneralBeam) {
+    std::vector<double> longBox(1200, 7.0);
+    longBox[0] = 16, longBox.back() = 8.0;
     load(rec("GBEAMG", {12, 0, 3.0, 0}) + rec("GPIPE", {12, 1, 1.2, 0.02}) + rec("GBOX", {13, 1, 2, 3}) +
-         rec("GBEAMG", {14, 0, 4.0, 0}));
+         rec("GBEAMG", {14, 0, 4.0, 0}) + rec("GBOX", longBox));
     std::vector<float> buf(100);
     FixedText<8> name("X");
     int nw = -1;
@@ -83,6 +85,20 @@ TEST_F(QueryTest, SectionSearchTakesTheSectionKindsBeforeTheGeneralBeam) {
     ZEFSEC("GPIPE", 12, name, nw, buf, 100);
     EXPECT_EQ(name.trimmed(), "GPIPE");
     EXPECT_FLOAT_EQ(buf[3], 1.2f);
+    // The caller's room: the first words only, or a long record whole.
+    ZEFSEC("SECTION", 12, name, nw, buf, 3);
+    EXPECT_EQ(nw, 3);
+    EXPECT_EQ(name.trimmed(), "GPIPE");
+    std::vector<float> big(1300);
+    ZEFSEC("SECTION", 16, name, nw, big, 1300);
+    EXPECT_EQ(name.trimmed(), "GBOX");
+    ASSERT_EQ(nw, 1201);
+    EXPECT_EQ(big[1200], 8.0f);
+    // A section put after the searches is found by the next one.
+    put("GPIPE", {15, 1, 1.5, 0.03});
+    ZEFSEC("SECTION", 15, name, nw, buf, 100);
+    EXPECT_EQ(name.trimmed(), "GPIPE");
+    EXPECT_FLOAT_EQ(buf[3], 1.5f);
 }
 
 TEST_F(QueryTest, DictionaryRowsAndTheWalkPastTheLastKind) {
