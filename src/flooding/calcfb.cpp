@@ -4,7 +4,6 @@
 #include "flooding/fldtables.h"
 #include "flooding/flooding.h"
 #include "flooding/fldutil.h"
-#include "jobcontrol/jobcom.h"
 #include "jobcontrol/prelim.h"
 #include "jobcontrol/runfiles.h"
 #include "model/kernels/nodepos.h"
@@ -131,8 +130,6 @@ void CALCFB() {
         rf::write(lu, "(A,I6)", {" NSTRUC", STRDAT.NSTRUC});
     }
     const bool launch = !flood::flotationRun();
-    const bool eccentric = (JOBCOM.IECCNT & 1) != 0;
-    const bool femConverted = (JOBCOM.LFEMOD & 1) != 0;
     const double pi = MODCON.PI;
     TOTCFB.fill(0.0);
     const int sequences = std::clamp(static_cast<int>(NOFSEQ), 0, flood::kMaxSequences);
@@ -158,20 +155,13 @@ void CALCFB() {
                 const bool haveGeometry = geo >= 1 && geo <= MODCON.NGEOM;
                 const bool haveMaterial = mat >= 1 && mat <= MODCON.NMAT;
                 auto geometry = [&](int i) { return haveGeometry ? GEOTAB.P(i, geo) : 0.0; };
-                double x1[3], x2[3], d[3];
-                modelPosition(n1, x1);
-                modelPosition(n2, x2);
-                VSUB(d, x2, x1, 3);
-                double length = 0.0;
-                VNORM(d, length, 3);
-                double a1 = geometry(4), a2 = geometry(5);
-                if (eccentric) {
-                    double ends[6];
-                    flood::eccentricLength(n1, n2, e, length, a1, a2, ends);
-                }
                 // End cuts longer than the member leave its full length (the
                 // shared geometry group is left as it is).
-                if (type == 0 && (!eccentric || femConverted) && length - a1 - a2 > 0.0) length -= a1 + a2;
+                flood::FloodedStretch stretch;
+                flood::floodedStretch(type, e, stretch);
+                const double(&x1)[3] = stretch.node1;
+                const double(&x2)[3] = stretch.node2;
+                const double length = stretch.length;
                 const double din = std::max(0.0, geometry(1) - 2.0 * geometry(2));
                 const double volume = pi / 4.0 * din * din * length;
                 if (type != 3) density = haveMaterial ? MATTAB.MATP1(mat) : 0.0;

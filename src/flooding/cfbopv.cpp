@@ -421,13 +421,16 @@ void member(int s, int j, int stage) {
     }
     if (m.G * m.W < 0.0 && !m.pumping) m.epintp = m.qpintp;
     VLVSTA(5, j) = warning;
+    // The history record pairs the pressure with the water of the same instant
+    // (RCFVAR 21): the pressure before the whole-step solution.
+    RCFVAR(24, j) = m.pint;
     if (stageCall) regime(m);
 
     // Store the member's state.
     RCFVAR(1, j) = m.wvol;
     RCFVAR(2, j) = m.densf * m.wvol;
     RCFVAR(3, j) = m.airf;
-    RCFVAR(6, j) = RCFVAR(24, j) = m.pint;
+    RCFVAR(6, j) = m.pint;
     RCFVAR(25, j) = m.epintp;
     RCFVAR(26, j) = m.epint;
     RCFVAR(17, j) = m.G;

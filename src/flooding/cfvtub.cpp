@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 
+#include "flooding/fldutil.h"
 #include "flooding/floodstep.h"
 #include "jobcontrol/catalogues.h"
 #include "jobcontrol/prelim.h"
@@ -136,11 +137,24 @@ double compartmentVolume(const Compartment& c, int first, double density, double
     return total;
 }
 
-// The block of tube k at the structure's current position.
+// The block of tube k at the structure's current position: the stretch of its
+// axis that holds the water, whose length is word 12 (the ends of the member's
+// row when it has no element).
 void tubeBlock(int istr, int k, std::span<double, kBlockWords> block) {
     std::fill(block.begin(), block.end(), 0.0);
+    flood::FloodedStretch stretch;
+    const int e = floodMemberElement(k);
+    if (e != 0) {
+        flood::floodedStretch(ICFPAR(1, k), e, stretch);
+    } else {
+        for (int i = 1; i <= 3; ++i) {
+            stretch.x1[i - 1] = cfcoor(i, 1, k);
+            stretch.x2[i - 1] = cfcoor(i, 2, k);
+        }
+    }
     for (int p = 1; p <= 2; ++p) {
-        double x = cfcoor(1, p, k), y = cfcoor(2, p, k), z = cfcoor(3, p, k);
+        const double(&end)[3] = p == 1 ? stretch.x1 : stretch.x2;
+        double x = end[0], y = end[1], z = end[2];
         NODEPN(0, istr, x, y, z);
         block[static_cast<std::size_t>(3 * (p - 1))] = x;
         block[static_cast<std::size_t>(3 * (p - 1) + 1)] = y;

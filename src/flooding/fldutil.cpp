@@ -3,6 +3,7 @@
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/prelim.h"
 #include "model/kernels/nodepos.h"
+#include "model/kernels/vecmat.h"
 #include "model/tables.h"
 
 namespace osk::flood {
@@ -38,6 +39,44 @@ int eccentricLength(int n1, int n2, int e, double& length, double& a1, double& a
         ends[3 + i] = x2[i];
     }
     return flag;
+}
+
+void floodedStretch(int type, int e, FloodedStretch& stretch) {
+    FloodedStretch& f = stretch;
+    const bool haveElement = e >= 1 && e <= model::kMaxElements;
+    const int n1 = haveElement ? ELMTAB.ELEM(1, e) : 0, n2 = haveElement ? ELMTAB.ELEM(2, e) : 0;
+    const int geo = haveElement ? ELMTAB.ELEM(5, e) : 0;
+    const bool haveGeometry = geo >= 1 && geo <= MODCON.NGEOM;
+    modelPosition(n1, f.node1);
+    modelPosition(n2, f.node2);
+    VCOPY(f.x1, f.node1, 3);
+    VCOPY(f.x2, f.node2, 3);
+    double d[3];
+    VSUB(d, f.x2, f.x1, 3);
+    VNORM(d, f.length, 3);
+    double a1 = haveGeometry ? GEOTAB.P(4, geo) : 0.0, a2 = haveGeometry ? GEOTAB.P(5, geo) : 0.0;
+    const bool eccentric = (JOBCOM.IECCNT & 1) != 0;
+    const bool femConverted = (JOBCOM.LFEMOD & 1) != 0;
+    if (eccentric && haveElement) {
+        const double nodal = f.length;
+        double ends[6];
+        eccentricLength(n1, n2, e, f.length, a1, a2, ends);
+        if (nodal - ECCWRK(1) + ECCWRK(2) > 0.0)
+            for (int i = 0; i < 3; ++i) {
+                f.x1[i] = ends[i];
+                f.x2[i] = ends[3 + i];
+            }
+    }
+    if (type == 0 && (!eccentric || femConverted) && f.length - a1 - a2 > 0.0) {
+        double axis[3], span = 0.0;
+        VSUB(axis, f.x2, f.x1, 3);
+        VNORM(axis, span, 3);
+        if (span > 0.0) {
+            VAXPY(a1 / span, f.x1, axis, 3);
+            VAXPY(-a2 / span, f.x2, axis, 3);
+        }
+        f.length -= a1 + a2;
+    }
 }
 
 }  // namespace osk::flood

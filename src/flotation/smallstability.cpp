@@ -5,8 +5,9 @@
 #include "flotation/smallstability.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <string>
+#include <string_view>
 
 #include "flooding/fldtables.h"
 #include "flotation/driver.h"
@@ -39,8 +40,37 @@ namespace {
 using Mat = FMatrix<double, 6, 6>;
 enum class Kind { initial, equilibrium, final };
 
-std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
-std::string dashes(int n) { return std::string(static_cast<std::size_t>(n), '-'); }
+// The ruled lines, rows of stars and the spaced underline are slices of fixed
+// texts: the report builds no text on the heap.
+template <char C, std::size_t N>
+constexpr std::array<char, N> filled() {
+    std::array<char, N> a{};
+    a.fill(C);
+    return a;
+}
+constexpr std::size_t kLongestRule = 124;
+constexpr auto kDashes = filled<'-', kLongestRule>();
+constexpr auto kStars = filled<'*', 83>();
+
+std::string_view slice(const auto& text, int n) {
+    return {text.data(), std::min(text.size(), static_cast<std::size_t>(std::max(n, 0)))};
+}
+std::string_view dashes(int n) { return slice(kDashes, n); }
+std::string_view stars(int n) { return slice(kStars, n); }
+
+// The underline of the stiffness page's title: after 30 blanks, groups of 5, 12,
+// 6 and 9 "- " two blanks apart.
+constexpr auto kModesUnderline = [] {
+    constexpr int groups[] = {5, 12, 6, 9};
+    std::array<char, 30 + 2 * (5 + 12 + 6 + 9) + 2 * 3> a{};
+    a.fill(' ');
+    std::size_t at = 30;
+    for (const int n : groups) {
+        for (int i = 0; i < n; ++i, at += 2) a[at] = '-';
+        at += 2;
+    }
+    return a;
+}();
 
 void rule(int lp) { rf::write(lp, "(2X,A)", {dashes(124)}); }
 
@@ -149,13 +179,7 @@ void eigenPage(int lp, int IANAL, int ICOM, int ISEQ, int NUMREC, double W, Mat 
     rf::writeLine(lp, "");
     rf::write(lp, "(22X,A,A,A,A)",
               {"* * * * ", "S M A L L   D I S P L A C E M E N T   ", "S T A T I C   S T A B I L I T Y ", "* * * * "});
-    std::string under = blanks(30);
-    for (int n : {5, 12, 6, 9}) {
-        for (int i = 0; i < n; ++i) under += "- ";
-        under += "  ";
-    }
-    under.resize(under.size() - 2);
-    rf::writeLine(lp, under);
+    rf::writeLine(lp, std::string_view(kModesUnderline.data(), kModesUnderline.size()));
     convergenceNote(lp, NADEFS(1, IANAL));
     recordLine(lp, NUMREC, IANAL, ICOM, ISEQ);
     rf::writeLine(lp, "");
@@ -204,19 +228,19 @@ void PRINFP(int IANAL, int ICOM, int ISEQ, int IINC, int NUMREC, int NSI) {
     const std::string_view head = " REPORT OF THE POSITION AND PROPERTIES WHEN THE";
     switch (kind) {
         case Kind::initial:
-            rf::write(lp, "(24X,A)", {std::string(83, '*')});
+            rf::write(lp, "(24X,A)", {stars(83)});
             rf::write(lp, "(23X,A,A)", {head, " STRUCTURE IS IN ITS INITIAL POSITION"});
-            rf::write(lp, "(24X,A)", {std::string(83, '*')});
+            rf::write(lp, "(24X,A)", {stars(83)});
             break;
         case Kind::equilibrium:
-            rf::write(lp, "(28X,A)", {std::string(74, '*')});
+            rf::write(lp, "(28X,A)", {stars(74)});
             rf::write(lp, "(27X,A,A)", {head, " STRUCTURE IS IN EQUILIBRIUM"});
-            rf::write(lp, "(28X,A)", {std::string(74, '*')});
+            rf::write(lp, "(28X,A)", {stars(74)});
             break;
         case Kind::final:
-            rf::write(lp, "(25X,A)", {std::string(81, '*')});
+            rf::write(lp, "(25X,A)", {stars(81)});
             rf::write(lp, "(24X,A,A)", {head, " STRUCTURE IS IN ITS FINAL POSITION"});
-            rf::write(lp, "(25X,A)", {std::string(81, '*')});
+            rf::write(lp, "(25X,A)", {stars(81)});
             break;
     }
     convergenceNote(lp, type);

@@ -297,7 +297,7 @@ bool renderLine(std::string_view line, const Values& v, std::string& out) {
 
 // Writes the text on the unit (and on a second unit when above 0).
 void writeText(std::string_view text, const Values& v, int unit, int copyUnit = 0) {
-    std::string line;
+    static std::string line;  // reused: a message repeated in a loop builds no text on the heap
     while (true) {
         std::size_t nl = text.find('\n');
         if (renderLine(text.substr(0, nl), v, line)) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,6 +70,20 @@ std::vector<IterationLine> iterationLines(const deckrun::fs::path& listing) {
     return out;
 }
 
+// The iteration lines of the sphere from Z = -1 are Newton's method on the
+// sphere's closed-form hydrostatics, its centre c = Z + 2 above the water:
+// immersed volume V(c) = pi (5 - c)^2 (10 + c) / 3, waterplane A(c) = pi (25 -
+// c^2), heave residual r = V rho / M - 1 printed as int(10000 r + 0.5), each
+// step (V - M / rho) / A, the iteration done after the first pass whose step is
+// within 0.02 (the translation error limit of a METRIC job).  By hand:
+//   Z -1, c 1: V = pi 16 x 11 / 3 = 184.307, M / rho = 268511.92 / 1025.64 =
+//     261.800 (half the sphere, 250 pi / 3 = 261.799): r = -0.29600, -2960.0 +
+//     0.5 truncates to -2959; step (176 - 250) pi / 3 / (24 pi) = -37 / 36.
+//   Z -2.0278 (prints -2.03), c = -1/36: V = 250 pi / 3 + pi (25 / 36 - 1 / (3 x
+//     36^3)) = 263.981: r = 0.0083332, 83.3 + 0.5 truncates to 83; step 0.0278,
+//     above 0.02.
+//   Z -2.0000: r = -1.7E-7, prints 0; step -5.7E-7, within 0.02: the fourth pass
+//     (Z -2.00, 0) makes the record.
 TEST(FlotationRunDecks, SphereEquilibriumFromAboveIterationByIteration) {
     deckrun::TempDir dir;
     deckrun::writeFile(dir.path() / "sph.inp",
@@ -77,14 +92,29 @@ TEST(FlotationRunDecks, SphereEquilibriumFromAboveIterationByIteration) {
                                   "      EQON\n"));
     const deckrun::Result result = deckrun::run(dir.path(), {"/INPUT=sph"});
     EXPECT_EQ(result.exitCode, 0) << result.out;
+    const double displaced = 268511.92 / 1025.64;  // M / rho
+    const auto volume = [](double c) { return M_PI * (5.0 - c) * (5.0 - c) * (10.0 + c) / 3.0; };
+    const auto area = [](double c) { return M_PI * (25.0 - c * c); };
+    std::vector<IterationLine> expected;
+    double z = -1.0, step = HUGE_VAL;
+    while (expected.size() < 10) {
+        const double c = z + 2.0;
+        const double r = volume(c) / displaced - 1.0;
+        char zText[16], heave[16];
+        std::snprintf(zText, sizeof zText, "%8.2f", z);
+        std::snprintf(heave, sizeof heave, "%5d", static_cast<int>(r * 10000.0 + 0.5));
+        expected.push_back({static_cast<int>(expected.size()) + 1, zText, heave});
+        if (std::fabs(step) <= 0.02) break;  // the pass after a converged step makes the record
+        step = (volume(c) - displaced) / area(c);
+        z += step;
+    }
     const auto lines = iterationLines(dir.path() / "sph.LOG");
-    ASSERT_EQ(lines.size(), 4u);
-    const char* z[] = {"   -1.00", "   -2.03", "   -2.00", "   -2.00"};
-    const char* heave[] = {"-2959", "   83", "    0", "    0"};
-    for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(lines[static_cast<std::size_t>(k)].itr, k + 1);
-        EXPECT_EQ(lines[static_cast<std::size_t>(k)].z, z[k]);
-        EXPECT_EQ(lines[static_cast<std::size_t>(k)].heave, heave[k]);
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(lines[k].itr, expected[k].itr);
+        EXPECT_EQ(lines[k].z, expected[k].z);
+        EXPECT_EQ(lines[k].heave, expected[k].heave);
     }
     const auto records = tracedRecords(dir.path() / "oskavernim.dbg");
     ASSERT_EQ(records.size(), 1u);

@@ -13,7 +13,9 @@
 #include "flooding/floodstep.h"
 #include "launch_flood_fixture.h"
 #include "jobcontrol/prelim.h"
+#include "jobcontrol/jobcom.h"
 #include "loads/elmwrk.h"
+#include "model/ecctab.h"
 #include "model/kernels/rotations.h"
 #include "model/vtfblk.h"
 #include "platform/recfile.h"
@@ -351,6 +353,64 @@ TEST_F(FloodStep, ControlFloodedMembersEnterTheResultsFile) {
     int code = 0;
     CFTUBE(1, f, code, 1);
     EXPECT_TRUE(VTFBLK.tubes.empty());
+}
+
+// The compartment of a member lies on the stretch of its axis that its flooded
+// length covers.  A vertical member from node (3, 0, -10) to node (3, 0, 0), D 1.1,
+// t 0.05: the end cuts 1.0 and 1.5 of a control-flooded tube, or under ECCENT the
+// end offsets (0, 0, +1.0) and (0, 0, -1.5) of any member, leave the stretch
+// -9 to -1.5: ALEN 10 - 1.0 - 1.5 = 7.5, DIN 1.1 - 2 x 0.05 = 1.0, TVOL 3.141592
+// / 4 x 1.0^2 x 7.5 = 5.890485.  Half full, the water 2.9452425 stands 3.75 above
+// -9: level -5.25, centre Z -9 + 3.75 / 2 = -7.125, X 3.  W = -9.81 x 1025 x
+// 2.9452425 = -29615.15; about the origin: word 3 -3 x W = 88845.45, word 4
+// -7.125 x W = 211007.95.  A control-flooded member's water body (CFTUBE) gives
+// the same record.
+TEST_F(FloodStep, CompartmentOnTheFloodedStretch) {
+    struct Case {
+        int type;
+        bool eccentric;
+    } cases[] = {{0, false}, {0, true}, {2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + (c.eccentric ? " ECCENT" : ""));
+        again();
+        const int e = member(c.type, {3, 0, -10}, {3, 0, 0}, 1.0);
+        const int g = ELMTAB.ELEM(5, e);
+        GEOTAB.P(1, g) = 1.1;
+        GEOTAB.P(2, g) = 0.05;
+        if (c.type == 0) {
+            GEOTAB.P(4, g) = 1.0;
+            GEOTAB.P(5, g) = 1.5;
+        }
+        if (c.eccentric) {
+            JOBCOM.IECCNT = 1;
+            STRDAT.importedElements = e;
+            ecctabAppend(ELMTAB.ELEMNO(e), {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -1.5f});
+        }
+        NOFSEQ = 1;
+        CALCFB();
+        ASSERT_NEAR(CFPROP(6, 1), 7.5, 1e-12);
+        ASSERT_NEAR(CFPROP(1, 1), 5.890485, 1e-6);
+        RCFVAR(1, 1) = 0.5 * CFPROP(1, 1);
+        const double w = -kG * kRho * 0.5 * CFPROP(1, 1);
+        const double record[4] = {w, 0.0, -3.0 * w, -7.125 * w};
+        EXPECT_NEAR(w, -29615.15, 0.01);
+        int code = 0;
+        if (c.type == 0) {
+            CFTUBE(1, e, code, 1);
+            for (int i = 1; i <= 4; ++i) EXPECT_NEAR(WPLSUM(i), record[i - 1], 1e-9 * 3e5) << "CFTUBE " << i;
+        }
+        clearSums();
+        CFVTUB(0, 1, e, code);
+        EXPECT_NEAR(CFZPOS(1, 1), -5.25, 1e-9);
+        EXPECT_NEAR(SECPRP.ZB, -7.125, 1e-9);
+        EXPECT_NEAR(SECPRP.XB, 3.0, 1e-12);
+        for (int i = 1; i <= 4; ++i) {
+            EXPECT_NEAR(WPLSUM(i), record[i - 1], 1e-9 * 3e5) << i;
+            EXPECT_NEAR(BALTOT(i), record[i - 1], 1e-9 * 3e5) << i;
+        }
+        EXPECT_NEAR(record[2], 88845.45, 0.01);
+        EXPECT_NEAR(record[3], 211007.95, 0.01);
+    }
 }
 
 // ---------------------------------------------------------------- integration

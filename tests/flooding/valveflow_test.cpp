@@ -58,6 +58,26 @@ protected:
         VLVSTA(1, k) = VLVSTA(3, k) = 1;
         return k;
     }
+    // A vertical member from `low` up to `high` full of gas, whose flood valve at
+    // the bottom (D 0.4, loss 1.0, its pipe end level with it) opens at 0 s, and
+    // no vent valve: the free surface, then the stage call of the first step.
+    // Returns its element.
+    int gasFilledFirstStep(const std::array<double, 3>& low, const std::array<double, 3>& high, double din,
+                           double densg = 1.2224455) {
+        const int e = member(2, low, high, din);
+        const int k = members_;
+        CFPROP(8, k) = MATTAB.MATP1(water_);
+        valves(k, low, low, 0.4, 1.0, high, high, 0.0, 0.0, densg);
+        RCFVAR(1, k) = 0.0;
+        RCFVAR(3, k) = 1.0;
+        FLDTAB.NVLVEV = 1;
+        FLDTAB.VLVTIM(1) = 0.0, FLDTAB.VLVMEM(1) = k, FLDTAB.VLVNUM(1) = 0, FLDTAB.VLVNEW(1) = 1;
+        TSTEP.TIMNOW = 0.0;
+        int code = 0;
+        CFVTUB(1, 1, e, code);
+        stage();
+        return e;
+    }
     void subStep() {
         FLDSUB.ISUB = 1;
         TSTEP.STAGE = 0;
@@ -222,18 +242,8 @@ TEST_F(ValveFlow, WaterOnlySolution) {
     FLDCON(3) = patm;
     FLDCON(4) = 1100.0;
     MATTAB.MATP1(water_) = MODCON.RHOW;
-    const int e = member(2, {0, 0, -10}, {0, 0, 0}, 1.0);
+    const int e = gasFilledFirstStep({0, 0, -10}, {0, 0, 0}, 1.0, 0.00237);
     const int k = members_;
-    CFPROP(8, k) = MODCON.RHOW;
-    valves(k, {0, 0, -10}, {0, 0, -10}, 0.4, 1.0, {0, 0, 0}, {0, 0, 0}, 0.0, 0.0, 0.00237);
-    RCFVAR(1, k) = 0.0;
-    RCFVAR(3, k) = 1.0;
-    FLDTAB.NVLVEV = 1;
-    FLDTAB.VLVTIM(1) = 0.0, FLDTAB.VLVMEM(1) = k, FLDTAB.VLVNUM(1) = 0, FLDTAB.VLVNEW(1) = 1;
-    TSTEP.TIMNOW = 0.0;
-    int code = 0;
-    CFVTUB(1, 1, e, code);
-    stage();
     const double tvol = CFPROP(1, k);
     EXPECT_EQ(VLVSTA(8, k), 1);
     EXPECT_NEAR(100.0 * RCFVAR(1, k) / tvol, 19.54107, 1e-5);
@@ -252,6 +262,42 @@ TEST_F(ValveFlow, WaterOnlySolution) {
     ENTRAP(1, e, pratm, pctfl);
     EXPECT_NEAR(pctfl, 19.4663, 1e-4);
     EXPECT_LT(std::fabs(pctfl - 100.0 * RCFVAR(1, k) / tvol), 1.0);
+}
+
+// A vertical member full of gas, Z -14 to -2, inner diameter 0.9, whose flood
+// valve at the bottom opens at 0 s; one step of 4 s, in which the water-only
+// solution lets the water rise until the gas holds it.  The history record and
+// its report line pair the per cent flooded at the start of the step (0) with
+// the pressure of that instant: one atmosphere, 2116.224 x 47.88028 = 101325.4
+// Pa, printed 1.0133E+05.  RCFVAR 6 keeps the pressure after the solution
+// (Boyle: PINT x gas volume = PATM x TVOL, well above one atmosphere).
+TEST_F(ValveFlow, HistoryPairsFloodingAndPressureOfOneInstant) {
+    rf::close(44);
+    IOUNIT.NSD12 = 44;
+    ASSERT_EQ(rf::open(44, {.name = dir_ + "/valrec.bin", .status = rf::OpenStatus::Unknown,
+                            .form = rf::Form::Unformatted}),
+              rf::kOk);
+    TSTEP.DT(4) = 4.0;
+    FLDCON(4) = 335.0;
+    gasFilledFirstStep({0, 0, -14}, {0, 0, -2}, 0.9);
+    const int k = members_;
+    const double tvol = CFPROP(1, k);
+    ASSERT_EQ(VLVSTA(8, k), 1);  // the whole-step solution
+    EXPECT_GT(RCFVAR(1, k), 0.3 * tvol);
+    EXPECT_NEAR(RCFVAR(6, k) * (tvol - RCFVAR(1, k)), kPatm * tvol, 1e-6 * kPatm * tvol);
+    EXPECT_EQ(RCFVAR(21, k), 0.0);
+    EXPECT_NEAR(RCFVAR(24, k), 101325.4, 0.05);
+    TSTEP.NSTEPS = 1;
+    VTUBWR(1, 1);
+    VTUBPR();
+    int lines = 0;
+    for (const std::string& line : listing()) {
+        if (line.find("  VM000 ") == std::string::npos) continue;
+        ++lines;
+        EXPECT_EQ(line.substr(35, 9), "     0.00") << line;
+        EXPECT_EQ(line.substr(62, 13), "   1.0133E+05") << line;
+    }
+    EXPECT_EQ(lines, 1);
 }
 
 // The air-only and quasi-steady solutions over a long step reach their
