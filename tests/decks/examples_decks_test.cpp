@@ -1,0 +1,183 @@
+// The decks of examples/ run as a user runs them, and the figures the README
+// quotes from their listings hold.  The launch's free-floating end is checked
+// against a flotation run of the same jacket: over the last five wave periods the
+// mean heave, roll and pitch of the jacket must be its equilibrium afloat.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "deckrun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string example(const std::string& name) {
+    return deckrun::readBytes(fs::path(OSK_SOURCE_DIR) / "examples" / name);
+}
+
+std::vector<double> numbers(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<double> v;
+    double x = 0.0;
+    while (in >> x) v.push_back(x);
+    return v;
+}
+
+// The per-step lines "TIME RECORD STRUC  POSITION    -COG  X Y Z RX RY RZ" (or
+// the VELOCITY line that follows) of one structure: the time, then six values.
+std::vector<std::vector<double>> cogRows(const fs::path& listing, int structure, const std::string& what = "POSITION") {
+    std::vector<std::vector<double>> rows;
+    double time = 0.0;
+    bool ours = false;
+    for (const std::string& line : deckrun::readLines(listing)) {
+        const std::size_t head = line.find("POSITION    -COG");
+        if (head != std::string::npos) {
+            const std::vector<double> step = numbers(line.substr(0, head));
+            if (step.size() == 3) {
+                time = step[0];
+                ours = static_cast<int>(step[2]) == structure;
+            }
+        }
+        const std::size_t at = line.find(what + std::string(12 - what.size(), ' ') + "-COG");
+        if (at == std::string::npos || !ours) continue;
+        std::vector<double> row{time};
+        for (double v : numbers(line.substr(at + 16))) row.push_back(v);
+        if (row.size() == 7) rows.push_back(row);
+    }
+    return rows;
+}
+
+const std::vector<double>* rowAt(const std::vector<std::vector<double>>& rows, double time) {
+    for (const auto& r : rows)
+        if (std::fabs(r[0] - time) < 1e-6) return &r;
+    return nullptr;
+}
+
+// The equilibrium line "TRANSLATION = X Y Z" and "ROTATION = RX RY RZ" of the
+// n-th equilibrium report of a flotation listing (from 1).
+struct Attitude {
+    std::vector<double> translation, rotation;
+};
+std::vector<Attitude> equilibria(const fs::path& listing) {
+    std::vector<Attitude> out;
+    for (const std::string& line : deckrun::readLines(listing)) {
+        const std::size_t t = line.find("TRANSLATION =");
+        if (t != std::string::npos) out.push_back({numbers(line.substr(t + 13)), {}});
+        const std::size_t r = line.find("ROTATION =");
+        if (r != std::string::npos && !out.empty()) out.back().rotation = numbers(line.substr(r + 10));
+    }
+    return out;
+}
+
+TEST(ExamplesDecks, SmallestExampleReadsTheModelOnly) {
+    deckrun::TempDir dir;
+    deckrun::writeFile(dir.path() / "example.inp", example("example.inp"));
+    const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=example", "/RUN-MODE=BATCH"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_TRUE(deckrun::hasLine(dir.path() / "example.LOG", " *** OSKAVERNIM ENDED - OK ***"));
+}
+
+class LaunchExample : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new deckrun::TempDir;
+        deckrun::writeFile(dir_->path() / "launch.inp", example("launch.inp"));
+        result_ = deckrun::run(dir_->path(), {"/INPUT=launch", "/RUN-MODE=BATCH"});
+    }
+    static void TearDownTestSuite() { delete dir_; }
+    static fs::path file(const std::string& name) { return dir_->path() / name; }
+    static deckrun::TempDir* dir_;
+    static deckrun::Result result_;
+};
+deckrun::TempDir* LaunchExample::dir_ = nullptr;
+deckrun::Result LaunchExample::result_;
+
+TEST_F(LaunchExample, EndsWithTheEventsTheReadmeQuotes) {
+    EXPECT_EQ(result_.exitCode, 0) << result_.out;
+    const fs::path log = file("launch.LOG");
+    EXPECT_TRUE(deckrun::hasLine(log, "  NO. OF WARNINGS =     8"));
+    EXPECT_TRUE(deckrun::hasLine(log, " *** OSKAVERNIM ENDED - OK ***"));
+    EXPECT_TRUE(deckrun::hasLine(log, "       2             0.20          JACKET OVERCAME STATIC FRICTION AND STARTED MOVING FORWARD"));
+    EXPECT_TRUE(deckrun::hasLine(log, "       7             0.70          JACKET SLIDES UNDER ITS OWN WEIGHT WINCH FORCE RELEASED"));
+    EXPECT_TRUE(deckrun::hasLine(log, "     179            17.90          JACKET PITCHES RELATIVE TO BARGE"));
+    EXPECT_TRUE(deckrun::hasLine(log, "     180            18.00          ROCKER PIN 1    CAME INTO OPERATION"));
+    EXPECT_TRUE(deckrun::hasLine(log, "     264            26.40          SEPARATION: JACKET SLIDES/LIFTS OFF ROCKER"));
+    EXPECT_TRUE(deckrun::hasLine(
+        log, " **** JACKET HAS SEPARATED FROM THE BARGE BY SLIDING OFF ROCKER PIN  1 AT    26.30 SECS ****"));
+    // The wave-matrix warnings of a wave deck without those cards, for both structures.
+    EXPECT_TRUE(deckrun::hasLine(log, " **** WARNING **** LESS THAN 6 MASS CARDS INPUT FOR STRUCTURE 2"));
+    // The viewer files and the plot-series file.
+    EXPECT_GT(deckrun::readBytes(file("launch.vtf")).size(), 100000u);
+    EXPECT_GT(deckrun::readBytes(file("launch_PL.vtf")).size(), 100000u);
+    EXPECT_GT(deckrun::readBytes(file("oskavernim.res")).size(), 10000u);
+}
+
+TEST_F(LaunchExample, StateOnTheRockerJustBeforeSeparation) {
+    // The last printed step on the rocker (26.00 s) and the first in free flight.
+    const auto pos = cogRows(file("launch.LOG"), 1);
+    const auto vel = cogRows(file("launch.LOG"), 1, "VELOCITY");
+    const std::vector<double>* before = rowAt(pos, 26.0);
+    const std::vector<double>* after = rowAt(vel, 27.0);
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(after, nullptr);
+    const std::vector<double> expected{26.0, 25.5467, -0.3427, -5.0261, 0.0087, 24.8664, -0.2260};
+    for (std::size_t i = 1; i < 7; ++i) EXPECT_NEAR((*before)[i], expected[i], 2e-3) << i;
+    EXPECT_NEAR((*after)[1], 1.2201, 2e-3);
+    EXPECT_NEAR((*after)[5], -3.7853, 2e-3);
+}
+
+TEST_F(LaunchExample, FloatsAtTheFlotationEquilibriumOfTheSameJacket) {
+    // Mean over the last 40 s (five periods of the 8 s wave, printed every 1 s).
+    const auto rows = cogRows(file("launch.LOG"), 1);
+    ASSERT_FALSE(rows.empty());
+    const double end = rows.back()[0];
+    EXPECT_NEAR(end, 149.0, 1e-6);
+    double heave = 0.0, roll = 0.0, pitch = 0.0;
+    int n = 0;
+    for (const auto& r : rows) {
+        if (r[0] <= end - 40.0) continue;
+        heave += r[3];
+        roll += r[4];
+        pitch += r[5];
+        ++n;
+    }
+    ASSERT_EQ(n, 40);
+    heave /= n;
+    roll /= n;
+    pitch /= n;
+
+    // The jacket alone (the model cards of the launch deck) found afloat by a
+    // flotation run from a guess 1 m off in heave and 2 degrees off in pitch.
+    const std::string launch = example("launch.inp");
+    const std::size_t from = launch.find("**** DECK 1:"), to = launch.find("**** DECK 5.2:");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    deckrun::TempDir dir;
+    deckrun::writeFile(dir.path() / "afloat.inp",
+                       "JOB ZIDIV  METRIC               8.1\nTITLE JACKET AFLOAT\nOPTIONS NODL END\n" +
+                           launch.substr(from, to - from) +
+                           "      FLPR     120.0   1025.64\n"
+                           "      POS1      30.0       0.0      -5.0       0.0       2.0       0.0\n"
+                           "      EQON\n");
+    const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=afloat"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const std::vector<Attitude> eq = equilibria(dir.path() / "afloat.LOG");
+    ASSERT_EQ(eq.size(), 1u);
+    ASSERT_EQ(eq[0].translation.size(), 3u);
+    ASSERT_EQ(eq[0].rotation.size(), 3u);
+    EXPECT_NEAR(eq[0].translation[2], -6.043, 1e-3);
+    EXPECT_NEAR(heave, eq[0].translation[2], 0.1);
+    EXPECT_NEAR(roll, eq[0].rotation[0], 0.5);
+    EXPECT_NEAR(pitch, eq[0].rotation[1], 0.5);
+    // The figures the README quotes.
+    EXPECT_NEAR(heave, -6.05, 0.005);
+    EXPECT_NEAR(roll, 0.00, 0.005);
+    EXPECT_NEAR(pitch, -0.01, 0.005);
+}
+
+}  // namespace
