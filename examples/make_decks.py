@@ -190,7 +190,7 @@ FRICTION_DYNAMIC, FRICTION_STATIC = 0.03, 0.08
 
 
 def e10(v):
-    return "%10.4E" % v
+    return "%10.3E" % v
 
 
 def launch_deck(nodes, members, mass, jcg):
@@ -226,7 +226,7 @@ def launch_deck(nodes, members, mass, jcg):
     for i, q in enumerate(panels, 1):
         w("      NSE2 QPPL%5d%5d%5d%5d%5d\n" % (2100 + i, *q))
     w("      NSE2 PMAS 2120 2020             20   20\n")
-    w("      MATE        20" + e10(mb) + "       0.0\n")
+    w("      MATE        20" + "%9.0f." % mb + "       0.0\n")
     w("      GEOM PMAS   20" + e10(ixx) + "       0.0       0.0" + e10(iyy) + "       0.0" + e10(iyy) + "\n")
     w("**** DECK 6: WATER DEPTH AND DENSITY\n")
     w("      FLPR%10.1f%10.2f\n" % (WATER_DEPTH, RHO_SEA))
@@ -259,9 +259,78 @@ def launch_deck(nodes, members, mass, jcg):
     return "".join(d)
 
 
+
+# ---------------------------------------------------------------- upending
+HOOK_STIFFNESS = 1.0e6        # N/m of the crane line
+def upend_deck(nodes, members, stages, hook):
+    d = []
+    w = d.append
+    w("**** UPENDING OF THE SAME JACKET AFLOAT: EQUILIBRIUM ON ITS SIDE, THEN FLOODING OF THE LEG\n")
+    w("**** COMPARTMENTS AT THE BASE STAGE BY STAGE, THEN A CRANE HOOK TAKING PART OF THE LOAD.\n")
+    w("**** WRITTEN BY EXAMPLES/MAKE_DECKS.PY.\n")
+    w("JOB ZIDIV  METRIC               8.1\n")
+    w("TITLE UPENDING OF A FOUR-LEGGED JACKET\n")
+    w("**** VTFF: VIEWER FILE UPEND.VTF WITH ONE STEP PER STAGE.  NODL: NO ECHO OF THE MODEL DECKS.\n")
+    w("OPTIONS VTFF NODL END\n")
+    w(model_cards(nodes, members))
+    w("**** DECK 6: WATER DEPTH AND DENSITY\n")
+    w("      FLPR%10.1f%10.2f\n" % (WATER_DEPTH, RHO_SEA))
+    w("**** DECK 8: AT MOST 200 ITERATIONS PER STAGE (COLUMNS 16-20); MOVEMENTS OF AT MOST 1 M IN HEAVE PER\n")
+    w("**** ITERATION (STRUCTURE 0 = ALL; X, Y, Z, RX, RY, RZ FROM COLUMN 21; 0 KEEPS THE DEFAULT)\n")
+    w("      MXNI    0  200\n")
+    w("      MMVE    0    0       0.0       0.0       1.0       0.0       0.0       0.0\n")
+    w("**** DECK 9: FIRST GUESS OF THE CENTRE OF GRAVITY (X, Y, Z) AND ANGLES (DEGREES)\n")
+    w("      POS1      30.0       0.0      -6.0       0.0       0.0       0.0\n")
+    w("**** DECK 10: EQUILIBRIUM ANALYSES - CRANE-HOOK COMBINATIONS FROM, TO; FLOOD SEQUENCES FROM, TO.\n")
+    n = len(stages)
+    w("**** FIRST WITH THE SLING SLACK (COMBINATION 1) OVER THE FLOOD SEQUENCES 1-%d, EACH STARTING\n" % (n - 1))
+    w("**** FROM THE EQUILIBRIUM BEFORE IT; THEN SEQUENCE %d WITH THE SLING TAKING LOAD (COMBINATION 2)\n" % n)
+    w("      EQON    1    1    1%5d\n" % (n - 1))
+    w("      EQON    2    2%5d%5d\n" % (n, n))
+    w("**** DECK 12: NODES WHOSE COORDINATES ARE REPORTED: BASE AND TOP OF LEG 1\n")
+    w("      NOD1  113  101\n")
+    w("**** DECK 13: FLOOD SEQUENCES, ONE PER STAGE, EACH CLOSED BY CTRL FINI.  CTRL TUBE: A COMPARTMENT\n")
+    w("**** WITH A FIXED PER CENT OF WATER (STRUCTURE, NODE 1, NODE 2, -, MATERIAL (0 = SEA WATER),\n")
+    w("**** GEOMETRY, PER CENT IN COLUMNS 46-50).  CTRL ETUB: A COMPARTMENT OPEN AT NODE 1 THROUGH ITS\n")
+    w("**** FLOOD VALVE AND CLOSED AT NODE 2, HOLDING AIR THAT WOULD FILL THE GIVEN PER CENT AT ONE\n")
+    w("**** ATMOSPHERE: THE SEA COMPRESSES IT DOWN TO THE PRESSURE AT THE INSIDE WATER LEVEL\n")
+    for k, stage in enumerate(stages, 1):
+        w("**** STAGE %d\n" % k)
+        for kind, lower, upper, pct in stage:
+            for leg in LEGS:
+                w("      CTRL %s    1%5d%5d    0    0    1%5.0f.\n" % (kind, leg_node(leg, lower), leg_node(leg, upper), pct))
+        if k < n:
+            w("      CTRL FINI\n")
+    w("**** DECK 14: A SLING OF FOUR LINES FROM THE TOPS OF THE LEGS TO THE CRANE HOOK.  SLN1: HOOK X, Y, Z\n")
+    w("**** (COLUMNS 51-80); LINE: STRUCTURE, NODE, 0, 0 (COLUMNS 11-30), STIFFNESS (N/M), UNSTRETCHED\n")
+    w("**** LENGTH.  COMBINATION 1: THE LINES SLACK; FINI; COMBINATION 2: SHORTER LINES TAKE PART OF THE LOAD\n")
+    hx, hy, hz, slack, tight = hook
+    for length in (slack, tight):
+        w("      SLN1" + " " * 20 + "%10.1f%10.1f%10.2f%10.2f%10.2f\n" % (0.0, 0.0, hx, hy, hz))
+        for leg in LEGS:
+            w("      LINE    1%5d    0    0%10.3E%10.2f\n" % (leg_node(leg, 1), HOOK_STIFFNESS, length))
+        if length == slack:
+            w("      FINI\n")
+    return "".join(d)
+
+
+# stages: (kind, compartment from the leg's station "lower" (base side) to "upper", per cent)
+A, B, C, D = (("TUBE", 13 - k, 12 - k, 100) for k in range(4))
+STAGES = [
+    [("TUBE", 13, 12, 0)],
+    [A],
+    [A, B],
+    [A, B, C],
+    [A, B, C, D],
+    [A, B, C, D, ("ETUB", 9, 8, 100)],
+]
+HOOK = (30.0, 0.0, 40.0, 70.0, 38.5)
+
 if __name__ == "__main__":
     nodes, members = jacket()
     mass, xcg = jacket_mass(nodes, members)
     print("jacket: %d nodes, %d members, steel %.1f t, centre at x %.3f" % (len(nodes), len(members), mass / 1000, xcg))
     with open(os.path.join(HERE, "launch.inp"), "w") as f:
         f.write(launch_deck(nodes, members, mass, (xcg, 0.0, 6.0)))
+    with open(os.path.join(HERE, "upend.inp"), "w") as f:
+        f.write(upend_deck(nodes, members, STAGES, HOOK))

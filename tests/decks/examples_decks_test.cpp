@@ -125,10 +125,10 @@ TEST_F(LaunchExample, StateOnTheRockerJustBeforeSeparation) {
     const std::vector<double>* after = rowAt(vel, 27.0);
     ASSERT_NE(before, nullptr);
     ASSERT_NE(after, nullptr);
-    const std::vector<double> expected{26.0, 25.5467, -0.3427, -5.0261, 0.0087, 24.8664, -0.2260};
+    const std::vector<double> expected{26.0, 25.5473, -0.3427, -5.0264, 0.0087, 24.8663, -0.2261};
     for (std::size_t i = 1; i < 7; ++i) EXPECT_NEAR((*before)[i], expected[i], 2e-3) << i;
-    EXPECT_NEAR((*after)[1], 1.2201, 2e-3);
-    EXPECT_NEAR((*after)[5], -3.7853, 2e-3);
+    EXPECT_NEAR((*after)[1], 1.2200, 2e-3);
+    EXPECT_NEAR((*after)[5], -3.7856, 2e-3);
 }
 
 TEST_F(LaunchExample, FloatsAtTheFlotationEquilibriumOfTheSameJacket) {
@@ -178,6 +178,48 @@ TEST_F(LaunchExample, FloatsAtTheFlotationEquilibriumOfTheSameJacket) {
     EXPECT_NEAR(heave, -6.05, 0.005);
     EXPECT_NEAR(roll, 0.00, 0.005);
     EXPECT_NEAR(pitch, -0.01, 0.005);
+}
+
+// The first value after "TOTAL HOOK" on each crane-hook load report.
+std::vector<double> hookLoads(const fs::path& listing) {
+    std::vector<double> out;
+    for (const std::string& line : deckrun::readLines(listing))
+        if (line.rfind(" TOTAL HOOK", 0) == 0) out.push_back(numbers(line.substr(11)).at(0));
+    return out;
+}
+
+TEST(ExamplesDecks, UpendingStageByStageThenOnTheHook) {
+    deckrun::TempDir dir;
+    deckrun::writeFile(dir.path() / "upend.inp", example("upend.inp"));
+    const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=upend", "/RUN-MODE=BATCH"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const fs::path log = dir.path() / "upend.LOG";
+    EXPECT_TRUE(deckrun::hasLine(log, " *** OSKAVERNIM ENDED - OK ***"));
+    // One equilibrium report per stage: afloat on its side (the launch's flotation
+    // equilibrium), tilting as the base compartments fill, upended at stage 5, and
+    // lifted 1.4 m by the sling at stage 6.
+    const std::vector<Attitude> eq = equilibria(log);
+    ASSERT_EQ(eq.size(), 6u);
+    const double heave[] = {-6.043, -6.122, -6.348, -8.950, -29.077, -27.666};
+    const double pitch[] = {0.0, 0.390, 1.250, 8.412, 90.0, 90.0};
+    for (std::size_t k = 0; k < 6; ++k) {
+        ASSERT_EQ(eq[k].translation.size(), 3u) << k;
+        ASSERT_EQ(eq[k].rotation.size(), 3u) << k;
+        EXPECT_NEAR(eq[k].translation[0], 30.0, 1e-3) << k;
+        EXPECT_NEAR(eq[k].translation[2], heave[k], 1e-3) << k;
+        EXPECT_NEAR(eq[k].rotation[1], pitch[k], 1e-3) << k;
+    }
+    // Upended: the top of leg 1 straight above its base, 2.33 m out of the water.
+    EXPECT_TRUE(deckrun::hasLine(log, "                          113     24.005    -6.005   -57.666      -5.995    -6.005   -30.000"));
+    EXPECT_TRUE(deckrun::hasLine(log, "                          101     24.005    -6.005     2.334      -5.995    -6.005    30.000"));
+    EXPECT_TRUE(deckrun::hasLine(log, "     METACENTRIC HEIGHTS W.R.T. THE CWPPA                                GMX,GMY =               2.221       2.221"));
+    // The entrapped air of stage 6, and the sling slack until then.
+    EXPECT_TRUE(deckrun::hasLine(log, "                                       66       ETUB       76.9           4.332"));
+    const std::vector<double> hook = hookLoads(log);
+    ASSERT_EQ(hook.size(), 6u);
+    for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(hook[k], 0.0) << k;
+    EXPECT_NEAR(hook[5], 4.290e5, 50.0);
+    EXPECT_GT(deckrun::readBytes(dir.path() / "upend.vtf").size(), 1000u);
 }
 
 }  // namespace
