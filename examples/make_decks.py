@@ -96,6 +96,18 @@ def model_cards(nodes, members):
     return "".join(out)
 
 
+def deck_head(intro, module, title, files):
+    """Comment cards, JOB, TITLE and OPTIONS of a deck."""
+    lines = ["**** " + t for t in intro] + [
+        "**** WRITTEN BY EXAMPLES/MAKE_DECKS.PY.  A CARD'S KEYWORD MAY START IN ANY COLUMN UP TO 18:",
+        "**** THE FIELDS COUNT FROM IT AS IF IT STOOD IN COLUMNS 7-10.  WRITE EVERY REAL WITH ITS POINT.",
+        "JOB %-6s METRIC               8.1" % module,
+        "TITLE " + title,
+        "**** VTFF: %s.  NODL: NO ECHO OF THE MODEL DECKS." % files,
+        "OPTIONS VTFF NODL END"]
+    return "".join(l + "\n" for l in lines)
+
+
 def real(v):
     return "%10.4f" % v
 
@@ -198,16 +210,10 @@ def launch_deck(nodes, members, mass, jcg):
     L = BARGE_STERN - BARGE_BOW
     ixx = mb * (0.35 * BARGE_B) ** 2
     iyy = mb * (0.26 * L) ** 2
-    d = []
+    d = [deck_head(["LAUNCH OF A FOUR-LEGGED JACKET OFF A BARGE WITH ROCKER ARMS (METRES, KILOGRAMS, SECONDS)."],
+                   "DEZEVE", "LAUNCH OF A FOUR-LEGGED JACKET", "VIEWER FILES LAUNCH.VTF AND LAUNCH_PL.VTF"),
+         model_cards(nodes, members)]
     w = d.append
-    w("**** LAUNCH OF A FOUR-LEGGED JACKET OFF A BARGE WITH ROCKER ARMS (METRES, KILOGRAMS, SECONDS).\n")
-    w("**** WRITTEN BY EXAMPLES/MAKE_DECKS.PY.  A CARD'S KEYWORD MAY START IN ANY COLUMN UP TO 18:\n")
-    w("**** THE FIELDS COUNT FROM IT AS IF IT STOOD IN COLUMNS 7-10.  WRITE EVERY REAL WITH ITS POINT.\n")
-    w("JOB DEZEVE METRIC               8.1\n")
-    w("TITLE LAUNCH OF A FOUR-LEGGED JACKET\n")
-    w("**** VTFF: VIEWER FILES LAUNCH.VTF AND LAUNCH_PL.VTF.  NODL: NO ECHO OF THE MODEL DECKS.\n")
-    w("OPTIONS VTFF NODL END\n")
-    w(model_cards(nodes, members))
     w("**** DECK 5.2: THE BARGE (STRUCTURE 2), 120 M X 30 M X 8 M: A CLOSED BOX OF PLATES CARRIES ITS\n")
     w("**** BUOYANCY; ITS MASS (LIGHTSHIP AND BALLAST) IS ONE POINT MASS WITH ITS OWN INERTIA\n")
     panel_nodes, panels = barge_panels()
@@ -263,16 +269,11 @@ def launch_deck(nodes, members, mass, jcg):
 # ---------------------------------------------------------------- upending
 HOOK_STIFFNESS = 1.0e6        # N/m of the crane line
 def upend_deck(nodes, members, stages, hook):
-    d = []
+    d = [deck_head(["UPENDING OF THE SAME JACKET AFLOAT: EQUILIBRIUM ON ITS SIDE, THEN FLOODING OF THE LEG",
+                    "COMPARTMENTS AT THE BASE STAGE BY STAGE, THEN A CRANE HOOK TAKING PART OF THE LOAD."],
+                   "ZIDIV", "UPENDING OF A FOUR-LEGGED JACKET", "VIEWER FILE UPEND.VTF, ONE STEP PER STAGE"),
+         model_cards(nodes, members)]
     w = d.append
-    w("**** UPENDING OF THE SAME JACKET AFLOAT: EQUILIBRIUM ON ITS SIDE, THEN FLOODING OF THE LEG\n")
-    w("**** COMPARTMENTS AT THE BASE STAGE BY STAGE, THEN A CRANE HOOK TAKING PART OF THE LOAD.\n")
-    w("**** WRITTEN BY EXAMPLES/MAKE_DECKS.PY.\n")
-    w("JOB ZIDIV  METRIC               8.1\n")
-    w("TITLE UPENDING OF A FOUR-LEGGED JACKET\n")
-    w("**** VTFF: VIEWER FILE UPEND.VTF WITH ONE STEP PER STAGE.  NODL: NO ECHO OF THE MODEL DECKS.\n")
-    w("OPTIONS VTFF NODL END\n")
-    w(model_cards(nodes, members))
     w("**** DECK 6: WATER DEPTH AND DENSITY\n")
     w("      FLPR%10.1f%10.2f\n" % (WATER_DEPTH, RHO_SEA))
     w("**** DECK 8: AT MOST 200 ITERATIONS PER STAGE (COLUMNS 16-20); MOVEMENTS OF AT MOST 1 M IN HEAVE PER\n")

@@ -20,6 +20,12 @@ std::string example(const std::string& name) {
     return deckrun::readBytes(fs::path(OSK_SOURCE_DIR) / "examples" / name);
 }
 
+// Runs examples/NAME.inp in the directory as a user runs it.
+deckrun::Result runExample(const fs::path& dir, const std::string& name) {
+    deckrun::writeFile(dir / (name + ".inp"), example(name + ".inp"));
+    return deckrun::run(dir, {"/INPUT=" + name, "/RUN-MODE=BATCH"});
+}
+
 std::vector<double> numbers(const std::string& text) {
     std::istringstream in(text);
     std::vector<double> v;
@@ -76,8 +82,7 @@ std::vector<Attitude> equilibria(const fs::path& listing) {
 
 TEST(ExamplesDecks, SmallestExampleReadsTheModelOnly) {
     deckrun::TempDir dir;
-    deckrun::writeFile(dir.path() / "example.inp", example("example.inp"));
-    const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=example", "/RUN-MODE=BATCH"});
+    const deckrun::Result r = runExample(dir.path(), "example");
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_TRUE(deckrun::hasLine(dir.path() / "example.LOG", " *** OSKAVERNIM ENDED - OK ***"));
 }
@@ -86,8 +91,7 @@ class LaunchExample : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir_ = new deckrun::TempDir;
-        deckrun::writeFile(dir_->path() / "launch.inp", example("launch.inp"));
-        result_ = deckrun::run(dir_->path(), {"/INPUT=launch", "/RUN-MODE=BATCH"});
+        result_ = runExample(dir_->path(), "launch");
     }
     static void TearDownTestSuite() { delete dir_; }
     static fs::path file(const std::string& name) { return dir_->path() / name; }
@@ -190,8 +194,7 @@ std::vector<double> hookLoads(const fs::path& listing) {
 
 TEST(ExamplesDecks, UpendingStageByStageThenOnTheHook) {
     deckrun::TempDir dir;
-    deckrun::writeFile(dir.path() / "upend.inp", example("upend.inp"));
-    const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=upend", "/RUN-MODE=BATCH"});
+    const deckrun::Result r = runExample(dir.path(), "upend");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     const fs::path log = dir.path() / "upend.LOG";
     EXPECT_TRUE(deckrun::hasLine(log, " *** OSKAVERNIM ENDED - OK ***"));
