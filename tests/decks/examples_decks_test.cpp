@@ -184,6 +184,20 @@ TEST_F(LaunchExample, FloatsAtTheFlotationEquilibriumOfTheSameJacket) {
     EXPECT_NEAR(pitch, -0.01, 0.005);
 }
 
+TEST_F(LaunchExample, PicturesContinueFromItsRestartFile) {
+    // The visualisation continues from the launch's restart file in the same
+    // directory and goes through its images on the null device.
+    ASSERT_EQ(result_.exitCode, 0);
+    const deckrun::Result r = runExample(dir_->path(), "view");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    const fs::path log = file("view.LOG");
+    EXPECT_TRUE(deckrun::hasLine(log, "                                NUMBER OF UNRECOGNISED CARDS . . . . . . . . . . =    0"));
+    EXPECT_TRUE(deckrun::hasLine(log, "       PLOT0     PSDA   0.00000   0.00000   0.00000   0.00000   0.00000   0.00000"));
+    EXPECT_TRUE(deckrun::hasLine(log, "  END  PLOT0     POSC   0.00000   0.00000   0.00000   0.00000   0.00000   0.00000"));
+    EXPECT_TRUE(deckrun::hasLine(log, "  NO. OF WARNINGS =     0"));
+    EXPECT_TRUE(deckrun::hasLine(log, " *** OSKAVERNIM ENDED - OK ***"));
+}
+
 // The first value after "TOTAL HOOK" on each crane-hook load report.
 std::vector<double> hookLoads(const fs::path& listing) {
     std::vector<double> out;
