@@ -26,6 +26,11 @@ deckrun::Result runExample(const fs::path& dir, const std::string& name) {
     return deckrun::run(dir, {"/INPUT=" + name, "/RUN-MODE=BATCH"});
 }
 
+// Every line named is a line of the file.
+void expectLines(const fs::path& file, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) EXPECT_TRUE(deckrun::hasLine(file, line)) << line;
+}
+
 std::vector<double> numbers(const std::string& text) {
     std::istringstream in(text);
     std::vector<double> v;
@@ -103,18 +108,16 @@ deckrun::Result LaunchExample::result_;
 
 TEST_F(LaunchExample, EndsWithTheEventsTheReadmeQuotes) {
     EXPECT_EQ(result_.exitCode, 0) << result_.out;
-    const fs::path log = file("launch.LOG");
-    EXPECT_TRUE(deckrun::hasLine(log, "  NO. OF WARNINGS =     8"));
-    EXPECT_TRUE(deckrun::hasLine(log, " *** OSKAVERNIM ENDED - OK ***"));
-    EXPECT_TRUE(deckrun::hasLine(log, "       2             0.20          JACKET OVERCAME STATIC FRICTION AND STARTED MOVING FORWARD"));
-    EXPECT_TRUE(deckrun::hasLine(log, "       7             0.70          JACKET SLIDES UNDER ITS OWN WEIGHT WINCH FORCE RELEASED"));
-    EXPECT_TRUE(deckrun::hasLine(log, "     179            17.90          JACKET PITCHES RELATIVE TO BARGE"));
-    EXPECT_TRUE(deckrun::hasLine(log, "     180            18.00          ROCKER PIN 1    CAME INTO OPERATION"));
-    EXPECT_TRUE(deckrun::hasLine(log, "     264            26.40          SEPARATION: JACKET SLIDES/LIFTS OFF ROCKER"));
-    EXPECT_TRUE(deckrun::hasLine(
-        log, " **** JACKET HAS SEPARATED FROM THE BARGE BY SLIDING OFF ROCKER PIN  1 AT    26.30 SECS ****"));
-    // The wave-matrix warnings of a wave deck without those cards, for both structures.
-    EXPECT_TRUE(deckrun::hasLine(log, " **** WARNING **** LESS THAN 6 MASS CARDS INPUT FOR STRUCTURE 2"));
+    // The events, and a wave-matrix warning of a wave deck without those cards.
+    expectLines(file("launch.LOG"),
+                {"  NO. OF WARNINGS =     8", " *** OSKAVERNIM ENDED - OK ***",
+                 "       2             0.20          JACKET OVERCAME STATIC FRICTION AND STARTED MOVING FORWARD",
+                 "       7             0.70          JACKET SLIDES UNDER ITS OWN WEIGHT WINCH FORCE RELEASED",
+                 "     179            17.90          JACKET PITCHES RELATIVE TO BARGE",
+                 "     180            18.00          ROCKER PIN 1    CAME INTO OPERATION",
+                 "     264            26.40          SEPARATION: JACKET SLIDES/LIFTS OFF ROCKER",
+                 " **** JACKET HAS SEPARATED FROM THE BARGE BY SLIDING OFF ROCKER PIN  1 AT    26.30 SECS ****",
+                 " **** WARNING **** LESS THAN 6 MASS CARDS INPUT FOR STRUCTURE 2"});
     // The viewer files and the plot-series file.
     EXPECT_GT(deckrun::readBytes(file("launch.vtf")).size(), 100000u);
     EXPECT_GT(deckrun::readBytes(file("launch_PL.vtf")).size(), 100000u);
@@ -190,12 +193,11 @@ TEST_F(LaunchExample, PicturesContinueFromItsRestartFile) {
     ASSERT_EQ(result_.exitCode, 0);
     const deckrun::Result r = runExample(dir_->path(), "view");
     EXPECT_EQ(r.exitCode, 0) << r.out;
-    const fs::path log = file("view.LOG");
-    EXPECT_TRUE(deckrun::hasLine(log, "                                NUMBER OF UNRECOGNISED CARDS . . . . . . . . . . =    0"));
-    EXPECT_TRUE(deckrun::hasLine(log, "       PLOT0     PSDA   0.00000   0.00000   0.00000   0.00000   0.00000   0.00000"));
-    EXPECT_TRUE(deckrun::hasLine(log, "  END  PLOT0     POSC   0.00000   0.00000   0.00000   0.00000   0.00000   0.00000"));
-    EXPECT_TRUE(deckrun::hasLine(log, "  NO. OF WARNINGS =     0"));
-    EXPECT_TRUE(deckrun::hasLine(log, " *** OSKAVERNIM ENDED - OK ***"));
+    expectLines(file("view.LOG"),
+                {"                                NUMBER OF UNRECOGNISED CARDS . . . . . . . . . . =    0",
+                 "       PLOT0     PSDA   0.00000   0.00000   0.00000   0.00000   0.00000   0.00000",
+                 "  END  PLOT0     POSC   0.00000   0.00000   0.00000   0.00000   0.00000   0.00000",
+                 "  NO. OF WARNINGS =     0", " *** OSKAVERNIM ENDED - OK ***"});
 }
 
 // The first value after "TOTAL HOOK" on each crane-hook load report.
@@ -211,7 +213,6 @@ TEST(ExamplesDecks, UpendingStageByStageThenOnTheHook) {
     const deckrun::Result r = runExample(dir.path(), "upend");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     const fs::path log = dir.path() / "upend.LOG";
-    EXPECT_TRUE(deckrun::hasLine(log, " *** OSKAVERNIM ENDED - OK ***"));
     // One equilibrium report per stage: afloat on its side (the launch's flotation
     // equilibrium), tilting as the base compartments fill, upended at stage 5, and
     // lifted 1.4 m by the sling at stage 6.
@@ -226,12 +227,14 @@ TEST(ExamplesDecks, UpendingStageByStageThenOnTheHook) {
         EXPECT_NEAR(eq[k].translation[2], heave[k], 1e-3) << k;
         EXPECT_NEAR(eq[k].rotation[1], pitch[k], 1e-3) << k;
     }
-    // Upended: the top of leg 1 straight above its base, 2.33 m out of the water.
-    EXPECT_TRUE(deckrun::hasLine(log, "                          113     24.005    -6.005   -57.666      -5.995    -6.005   -30.000"));
-    EXPECT_TRUE(deckrun::hasLine(log, "                          101     24.005    -6.005     2.334      -5.995    -6.005    30.000"));
-    EXPECT_TRUE(deckrun::hasLine(log, "     METACENTRIC HEIGHTS W.R.T. THE CWPPA                                GMX,GMY =               2.221       2.221"));
-    // The entrapped air of stage 6, and the sling slack until then.
-    EXPECT_TRUE(deckrun::hasLine(log, "                                       66       ETUB       76.9           4.332"));
+    // Upended: the top of leg 1 straight above its base, 2.33 m out of the water;
+    // the entrapped air of stage 6.
+    expectLines(log, {" *** OSKAVERNIM ENDED - OK ***",
+                      "                          113     24.005    -6.005   -57.666      -5.995    -6.005   -30.000",
+                      "                          101     24.005    -6.005     2.334      -5.995    -6.005    30.000",
+                      "     METACENTRIC HEIGHTS W.R.T. THE CWPPA                                GMX,GMY =               2.221       2.221",
+                      "                                       66       ETUB       76.9           4.332"});
+    // The sling slack until stage 6.
     const std::vector<double> hook = hookLoads(log);
     ASSERT_EQ(hook.size(), 6u);
     for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(hook[k], 0.0) << k;
