@@ -227,9 +227,12 @@ TEST(ExamplesDecks, UpendingStageByStageThenOnTheHook) {
         EXPECT_NEAR(eq[k].translation[2], heave[k], 1e-3) << k;
         EXPECT_NEAR(eq[k].rotation[1], pitch[k], 1e-3) << k;
     }
-    // Upended: the top of leg 1 straight above its base, 2.33 m out of the water;
-    // the entrapped air of stage 6.
+    // The stability on its side and at the last stage before upending; upended, the
+    // top of leg 1 straight above its base, 2.33 m out of the water; the entrapped air
+    // of stage 6.
     expectLines(log, {" *** OSKAVERNIM ENDED - OK ***",
+                      "     METACENTRIC HEIGHTS W.R.T. THE CWPPA                                GMX,GMY =              11.190     176.248",
+                      "     METACENTRIC HEIGHTS W.R.T. THE CWPPA                                GMX,GMY =               0.074       1.216",
                       "                          113     24.005    -6.005   -57.666      -5.995    -6.005   -30.000",
                       "                          101     24.005    -6.005     2.334      -5.995    -6.005    30.000",
                       "     METACENTRIC HEIGHTS W.R.T. THE CWPPA                                GMX,GMY =               2.221       2.221",
