@@ -103,7 +103,7 @@ def deck_head(intro, module, title, files):
         "**** THE FIELDS COUNT FROM IT AS IF IT STOOD IN COLUMNS 7-10.  WRITE EVERY REAL WITH ITS POINT.",
         "JOB %-6s METRIC               8.1" % module,
         "TITLE " + title,
-        "**** VTFF: %s.  NODL: NO ECHO OF THE MODEL DECKS." % files,
+        "**** VTFF: %s.  NODL: NO LISTINGS OF THE MODEL DATA." % files,
         "OPTIONS VTFF NODL END"]
     return "".join(l + "\n" for l in lines)
 
@@ -214,7 +214,7 @@ def launch_deck(nodes, members, mass, jcg):
                    "DEZEVE", "LAUNCH OF A FOUR-LEGGED JACKET", "VIEWER FILES LAUNCH.VTF AND LAUNCH_PL.VTF"),
          model_cards(nodes, members)]
     w = d.append
-    w("**** DECK 5.2: THE BARGE (STRUCTURE 2), 120 M X 30 M X 8 M: A CLOSED BOX OF PLATES CARRIES ITS\n")
+    w("**** DECK 5, NSE2 CARDS: THE BARGE (STRUCTURE 2), 120 M X 30 M X 8 M: A CLOSED BOX OF PLATES CARRIES ITS\n")
     w("**** BUOYANCY; ITS MASS (LIGHTSHIP AND BALLAST) IS ONE POINT MASS WITH ITS OWN INERTIA\n")
     panel_nodes, panels = barge_panels()
     for n in sorted(panel_nodes):

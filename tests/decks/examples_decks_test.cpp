@@ -161,7 +161,7 @@ TEST_F(LaunchExample, FloatsAtTheFlotationEquilibriumOfTheSameJacket) {
     // The jacket alone (the model cards of the launch deck) found afloat by a
     // flotation run from a guess 1 m off in heave and 2 degrees off in pitch.
     const std::string launch = example("launch.inp");
-    const std::size_t from = launch.find("**** DECK 1:"), to = launch.find("**** DECK 5.2:");
+    const std::size_t from = launch.find("**** DECK 1:"), to = launch.find("**** DECK 5, NSE2");
     ASSERT_NE(from, std::string::npos);
     ASSERT_NE(to, std::string::npos);
     deckrun::TempDir dir;
