@@ -92,22 +92,10 @@ TEST(ExamplesDecks, SmallestExampleReadsTheModelOnly) {
     EXPECT_TRUE(deckrun::hasLine(dir.path() / "example.LOG", " *** OSKAVERNIM ENDED - OK ***"));
 }
 
-class LaunchExample : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        dir_ = new deckrun::TempDir;
-        result_ = runExample(dir_->path(), "launch");
-    }
-    static void TearDownTestSuite() { delete dir_; }
-    static fs::path file(const std::string& name) { return dir_->path() / name; }
-    static deckrun::TempDir* dir_;
-    static deckrun::Result result_;
-};
-deckrun::TempDir* LaunchExample::dir_ = nullptr;
-deckrun::Result LaunchExample::result_;
-
-TEST_F(LaunchExample, EndsWithTheEventsTheReadmeQuotes) {
-    EXPECT_EQ(result_.exitCode, 0) << result_.out;
+// The launch example's listing and files in `dir`, the checks in three parts; the
+// launch runs once for all of them (it takes a while under the sanitizers).
+void launchEvents(const fs::path& dir) {
+    const auto file = [&](const std::string& name) { return dir / name; };
     // The events, and a wave-matrix warning of a wave deck without those cards.
     expectLines(file("launch.LOG"),
                 {"  NO. OF WARNINGS =     8", " *** OSKAVERNIM ENDED - OK ***",
@@ -124,7 +112,8 @@ TEST_F(LaunchExample, EndsWithTheEventsTheReadmeQuotes) {
     EXPECT_GT(deckrun::readBytes(file("oskavernim.res")).size(), 10000u);
 }
 
-TEST_F(LaunchExample, StateOnTheRockerJustBeforeSeparation) {
+void launchSeparation(const fs::path& dir) {
+    const auto file = [&](const std::string& name) { return dir / name; };
     // The last printed step on the rocker (26.00 s) and the first in free flight.
     const auto pos = cogRows(file("launch.LOG"), 1);
     const auto vel = cogRows(file("launch.LOG"), 1, "VELOCITY");
@@ -138,7 +127,8 @@ TEST_F(LaunchExample, StateOnTheRockerJustBeforeSeparation) {
     EXPECT_NEAR((*after)[5], -3.7856, 2e-3);
 }
 
-TEST_F(LaunchExample, FloatsAtTheFlotationEquilibriumOfTheSameJacket) {
+void launchAfloat(const fs::path& dir) {
+    const auto file = [&](const std::string& name) { return dir / name; };
     // Mean over the last 40 s (five periods of the 8 s wave, printed every 1 s).
     const auto rows = cogRows(file("launch.LOG"), 1);
     ASSERT_FALSE(rows.empty());
@@ -187,13 +177,27 @@ TEST_F(LaunchExample, FloatsAtTheFlotationEquilibriumOfTheSameJacket) {
     EXPECT_NEAR(pitch, -0.01, 0.005);
 }
 
-TEST_F(LaunchExample, PicturesContinueFromItsRestartFile) {
+TEST(ExamplesDecks, LaunchThenPicturesOfIt) {
+    deckrun::TempDir dir;
+    const deckrun::Result launch = runExample(dir.path(), "launch");
+    ASSERT_EQ(launch.exitCode, 0) << launch.out;
+    {
+        SCOPED_TRACE("events");
+        launchEvents(dir.path());
+    }
+    {
+        SCOPED_TRACE("separation");
+        launchSeparation(dir.path());
+    }
+    {
+        SCOPED_TRACE("afloat");
+        launchAfloat(dir.path());
+    }
     // The visualisation continues from the launch's restart file in the same
     // directory and goes through its images on the null device.
-    ASSERT_EQ(result_.exitCode, 0);
-    const deckrun::Result r = runExample(dir_->path(), "view");
+    const deckrun::Result r = runExample(dir.path(), "view");
     EXPECT_EQ(r.exitCode, 0) << r.out;
-    expectLines(file("view.LOG"),
+    expectLines(dir.path() / "view.LOG",
                 {"                                NUMBER OF UNRECOGNISED CARDS . . . . . . . . . . =    0",
                  "       PLOT0     PSDA   0.00000   0.00000   0.00000   0.00000   0.00000   0.00000",
                  "  END  PLOT0     POSC   0.00000   0.00000   0.00000   0.00000   0.00000   0.00000",
