@@ -1,0 +1,252 @@
+// The decks of examples/ run as a user runs them, and the figures the README
+// quotes from their listings hold.  The launch's free-floating end is checked
+// against a flotation run of the same jacket: over the last five wave periods the
+// mean heave, roll and pitch of the jacket must be its equilibrium afloat.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "deckrun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string example(const std::string& name) {
+    return deckrun::readBytes(fs::path(OSK_SOURCE_DIR) / "examples" / name);
+}
+
+// Runs examples/NAME.inp in the directory as a user runs it.
+deckrun::Result runExample(const fs::path& dir, const std::string& name) {
+    deckrun::writeFile(dir / (name + ".inp"), example(name + ".inp"));
+    return deckrun::run(dir, {"/INPUT=" + name, "/RUN-MODE=BATCH"});
+}
+
+// Every line named is a line of the file.
+void expectLines(const fs::path& file, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) EXPECT_TRUE(deckrun::hasLine(file, line)) << line;
+}
+
+std::vector<double> numbers(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<double> v;
+    double x = 0.0;
+    while (in >> x) v.push_back(x);
+    return v;
+}
+
+// The per-step lines "TIME RECORD STRUC  POSITION    -COG  X Y Z RX RY RZ" (or
+// the VELOCITY line that follows) of one structure: the time, then six values.
+std::vector<std::vector<double>> cogRows(const fs::path& listing, int structure, const std::string& what = "POSITION") {
+    std::vector<std::vector<double>> rows;
+    double time = 0.0;
+    bool ours = false;
+    for (const std::string& line : deckrun::readLines(listing)) {
+        const std::size_t head = line.find("POSITION    -COG");
+        if (head != std::string::npos) {
+            const std::vector<double> step = numbers(line.substr(0, head));
+            if (step.size() == 3) {
+                time = step[0];
+                ours = static_cast<int>(step[2]) == structure;
+            }
+        }
+        const std::size_t at = line.find(what + std::string(12 - what.size(), ' ') + "-COG");
+        if (at == std::string::npos || !ours) continue;
+        std::vector<double> row{time};
+        for (double v : numbers(line.substr(at + 16))) row.push_back(v);
+        if (row.size() == 7) rows.push_back(row);
+    }
+    return rows;
+}
+
+const std::vector<double>* rowAt(const std::vector<std::vector<double>>& rows, double time) {
+    for (const auto& r : rows)
+        if (std::fabs(r[0] - time) < 1e-6) return &r;
+    return nullptr;
+}
+
+// The equilibrium line "TRANSLATION = X Y Z" and "ROTATION = RX RY RZ" of the
+// n-th equilibrium report of a flotation listing (from 1).
+struct Attitude {
+    std::vector<double> translation, rotation;
+};
+std::vector<Attitude> equilibria(const fs::path& listing) {
+    std::vector<Attitude> out;
+    for (const std::string& line : deckrun::readLines(listing)) {
+        const std::size_t t = line.find("TRANSLATION =");
+        if (t != std::string::npos) out.push_back({numbers(line.substr(t + 13)), {}});
+        const std::size_t r = line.find("ROTATION =");
+        if (r != std::string::npos && !out.empty()) out.back().rotation = numbers(line.substr(r + 10));
+    }
+    return out;
+}
+
+TEST(ExamplesDecks, SmallestExampleReadsTheModelOnly) {
+    deckrun::TempDir dir;
+    const deckrun::Result r = runExample(dir.path(), "example");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_TRUE(deckrun::hasLine(dir.path() / "example.LOG", " *** OSKAVERNIM ENDED - OK ***"));
+}
+
+// The launch example's listing and files in `dir`, the checks in three parts; the
+// launch runs once for all of them (it takes a while under the sanitizers).
+void launchEvents(const fs::path& dir) {
+    const auto file = [&](const std::string& name) { return dir / name; };
+    // The events, and a wave-matrix warning of a wave deck without those cards.
+    expectLines(file("launch.LOG"),
+                {"  NO. OF WARNINGS =     8", " *** OSKAVERNIM ENDED - OK ***",
+                 "       2             0.20          JACKET OVERCAME STATIC FRICTION AND STARTED MOVING FORWARD",
+                 "       7             0.70          JACKET SLIDES UNDER ITS OWN WEIGHT WINCH FORCE RELEASED",
+                 "     179            17.90          JACKET PITCHES RELATIVE TO BARGE",
+                 "     180            18.00          ROCKER PIN 1    CAME INTO OPERATION",
+                 "     264            26.40          SEPARATION: JACKET SLIDES/LIFTS OFF ROCKER",
+                 " **** JACKET HAS SEPARATED FROM THE BARGE BY SLIDING OFF ROCKER PIN  1 AT    26.30 SECS ****",
+                 " **** WARNING **** LESS THAN 6 MASS CARDS INPUT FOR STRUCTURE 2"});
+    // The viewer files and the plot-series file.
+    EXPECT_GT(deckrun::readBytes(file("launch.vtf")).size(), 100000u);
+    EXPECT_GT(deckrun::readBytes(file("launch_PL.vtf")).size(), 100000u);
+    EXPECT_GT(deckrun::readBytes(file("oskavernim.res")).size(), 10000u);
+}
+
+void launchSeparation(const fs::path& dir) {
+    const auto file = [&](const std::string& name) { return dir / name; };
+    // The last printed step on the rocker (26.00 s) and the first in free flight.
+    const auto pos = cogRows(file("launch.LOG"), 1);
+    const auto vel = cogRows(file("launch.LOG"), 1, "VELOCITY");
+    const std::vector<double>* before = rowAt(pos, 26.0);
+    const std::vector<double>* after = rowAt(vel, 27.0);
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(after, nullptr);
+    const std::vector<double> expected{26.0, 25.5473, -0.3427, -5.0264, 0.0087, 24.8663, -0.2261};
+    for (std::size_t i = 1; i < 7; ++i) EXPECT_NEAR((*before)[i], expected[i], 2e-3) << i;
+    EXPECT_NEAR((*after)[1], 1.2200, 2e-3);
+    EXPECT_NEAR((*after)[5], -3.7856, 2e-3);
+}
+
+void launchAfloat(const fs::path& dir) {
+    const auto file = [&](const std::string& name) { return dir / name; };
+    // Mean over the last 40 s (five periods of the 8 s wave, printed every 1 s).
+    const auto rows = cogRows(file("launch.LOG"), 1);
+    ASSERT_FALSE(rows.empty());
+    const double end = rows.back()[0];
+    EXPECT_NEAR(end, 149.0, 1e-6);
+    double heave = 0.0, roll = 0.0, pitch = 0.0;
+    int n = 0;
+    for (const auto& r : rows) {
+        if (r[0] <= end - 40.0) continue;
+        heave += r[3];
+        roll += r[4];
+        pitch += r[5];
+        ++n;
+    }
+    ASSERT_EQ(n, 40);
+    heave /= n;
+    roll /= n;
+    pitch /= n;
+
+    // The jacket alone (the model cards of the launch deck) found afloat by a
+    // flotation run from a guess 1 m off in heave and 2 degrees off in pitch.
+    const std::string launch = example("launch.inp");
+    const std::size_t from = launch.find("**** DECK 1:"), to = launch.find("**** DECK 5, NSE2");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    deckrun::TempDir dir;
+    deckrun::writeFile(dir.path() / "afloat.inp",
+                       "JOB ZIDIV  METRIC               8.1\nTITLE JACKET AFLOAT\nOPTIONS NODL END\n" +
+                           launch.substr(from, to - from) +
+                           "      FLPR     120.0   1025.64\n"
+                           "      POS1      30.0       0.0      -5.0       0.0       2.0       0.0\n"
+                           "      EQON\n");
+    const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=afloat"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const std::vector<Attitude> eq = equilibria(dir.path() / "afloat.LOG");
+    ASSERT_EQ(eq.size(), 1u);
+    ASSERT_EQ(eq[0].translation.size(), 3u);
+    ASSERT_EQ(eq[0].rotation.size(), 3u);
+    EXPECT_NEAR(eq[0].translation[2], -6.043, 1e-3);
+    EXPECT_NEAR(heave, eq[0].translation[2], 0.1);
+    EXPECT_NEAR(roll, eq[0].rotation[0], 0.5);
+    EXPECT_NEAR(pitch, eq[0].rotation[1], 0.5);
+    // The figures the README quotes.
+    EXPECT_NEAR(heave, -6.05, 0.005);
+    EXPECT_NEAR(roll, 0.00, 0.005);
+    EXPECT_NEAR(pitch, -0.01, 0.005);
+}
+
+TEST(ExamplesDecks, LaunchThenPicturesOfIt) {
+    deckrun::TempDir dir;
+    const deckrun::Result launch = runExample(dir.path(), "launch");
+    ASSERT_EQ(launch.exitCode, 0) << launch.out;
+    {
+        SCOPED_TRACE("events");
+        launchEvents(dir.path());
+    }
+    {
+        SCOPED_TRACE("separation");
+        launchSeparation(dir.path());
+    }
+    {
+        SCOPED_TRACE("afloat");
+        launchAfloat(dir.path());
+    }
+    // The visualisation continues from the launch's restart file in the same
+    // directory and goes through its images on the null device.
+    const deckrun::Result r = runExample(dir.path(), "view");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    expectLines(dir.path() / "view.LOG",
+                {"                                NUMBER OF UNRECOGNISED CARDS . . . . . . . . . . =    0",
+                 "       PLOT0     PSDA   0.00000   0.00000   0.00000   0.00000   0.00000   0.00000",
+                 "  END  PLOT0     POSC   0.00000   0.00000   0.00000   0.00000   0.00000   0.00000",
+                 "  NO. OF WARNINGS =     0", " *** OSKAVERNIM ENDED - OK ***"});
+}
+
+// The first value after "TOTAL HOOK" on each crane-hook load report.
+std::vector<double> hookLoads(const fs::path& listing) {
+    std::vector<double> out;
+    for (const std::string& line : deckrun::readLines(listing))
+        if (line.rfind(" TOTAL HOOK", 0) == 0) out.push_back(numbers(line.substr(11)).at(0));
+    return out;
+}
+
+TEST(ExamplesDecks, UpendingStageByStageThenOnTheHook) {
+    deckrun::TempDir dir;
+    const deckrun::Result r = runExample(dir.path(), "upend");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const fs::path log = dir.path() / "upend.LOG";
+    // One equilibrium report per stage: afloat on its side (the launch's flotation
+    // equilibrium), tilting as the base compartments fill, upended at stage 5, and
+    // lifted 1.4 m by the sling at stage 6.
+    const std::vector<Attitude> eq = equilibria(log);
+    ASSERT_EQ(eq.size(), 6u);
+    const double heave[] = {-6.043, -6.122, -6.348, -8.950, -29.077, -27.666};
+    const double pitch[] = {0.0, 0.390, 1.250, 8.412, 90.0, 90.0};
+    for (std::size_t k = 0; k < 6; ++k) {
+        ASSERT_EQ(eq[k].translation.size(), 3u) << k;
+        ASSERT_EQ(eq[k].rotation.size(), 3u) << k;
+        EXPECT_NEAR(eq[k].translation[0], 30.0, 1e-3) << k;
+        EXPECT_NEAR(eq[k].translation[2], heave[k], 1e-3) << k;
+        EXPECT_NEAR(eq[k].rotation[1], pitch[k], 1e-3) << k;
+    }
+    // The stability on its side and at the last stage before upending; upended, the
+    // top of leg 1 straight above its base, 2.33 m out of the water; the entrapped air
+    // of stage 6.
+    expectLines(log, {" *** OSKAVERNIM ENDED - OK ***",
+                      "     METACENTRIC HEIGHTS W.R.T. THE CWPPA                                GMX,GMY =              11.190     176.248",
+                      "     METACENTRIC HEIGHTS W.R.T. THE CWPPA                                GMX,GMY =               0.074       1.216",
+                      "                          113     24.005    -6.005   -57.666      -5.995    -6.005   -30.000",
+                      "                          101     24.005    -6.005     2.334      -5.995    -6.005    30.000",
+                      "     METACENTRIC HEIGHTS W.R.T. THE CWPPA                                GMX,GMY =               2.221       2.221",
+                      "                                       66       ETUB       76.9           4.332"});
+    // The sling slack until stage 6.
+    const std::vector<double> hook = hookLoads(log);
+    ASSERT_EQ(hook.size(), 6u);
+    for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(hook[k], 0.0) << k;
+    EXPECT_NEAR(hook[5], 4.290e5, 50.0);
+    EXPECT_GT(deckrun::readBytes(dir.path() / "upend.vtf").size(), 1000u);
+}
+
+}  // namespace
