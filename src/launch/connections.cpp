@@ -64,6 +64,18 @@ void setMotion(FMatrix<double, 6, 3>& m, int first, int s, const Vector3& v) {
 void writeThree(std::string_view label, const Vector3& v, const char* format = "(A,3F12.4)") {
     rf::write(IOUNIT.LDEBUG, format, {label, std::span<const double>(v)});
 }
+// A 3 x 3 matrix row by row, the label on its first row.
+void writeMatrix(std::string_view label, const Mat3& m) {
+    double rows[9];
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) rows[3 * (i - 1) + j - 1] = m(i, j);
+    rf::write(IOUNIT.LDEBUG, "(A,3F12.6/(7X,3F12.6))", {label, std::span<const double>(rows)});
+}
+void heading(const char* title, std::size_t rule) {
+    rf::writeLine(IOUNIT.LDEBUG, "");
+    rf::writeLine(IOUNIT.LDEBUG, title);
+    rf::writeLine(IOUNIT.LDEBUG, " " + std::string(rule, '-'));
+}
 void titled(const char* title) {
     rf::writeLine(IOUNIT.LDEBUG, "");
     rf::writeLine(IOUNIT.LDEBUG, title);
@@ -235,10 +247,16 @@ void HMOMON(int step) {
     for (int j = 1; j <= 3; ++j) yconv += t.DEFLT(2, j) * t.TR(j, 3, 2);
     const double prang = relative[1] * yconv;
     if (trace.level >= 4) {
-        rf::writeLine(IOUNIT.LDEBUG, "");
-        rf::writeLine(IOUNIT.LDEBUG, " CALCULATION OF RELATIVE BARGE POSITION");
-        rf::writeLine(IOUNIT.LDEBUG, " " + std::string(39, '-'));
+        heading(" CALCULATION OF RELATIVE BARGE POSITION", 39);
+        writeThree(" POSN2R", motion(STRDAT.POSN, 4, 2), "(A,3F12.6)");
+        writeThree(" POSN3R", motion(STRDAT.POSN, 4, 3), "(A,3F12.6)");
+        writeMatrix(" W2    ", w2);
+        writeMatrix(" W3    ", w3);
+        writeMatrix(" W1    ", w1);
         rf::write(IOUNIT.LDEBUG, "(A,3F12.6)", {" X1 ANG", relative[0], relative[1], relative[2]});
+        // The pin axes' y and the trailing barge's y, whose product is YCONV.
+        rf::write(IOUNIT.LDEBUG, "(A,6F12.6)",
+                  {" X2 RYA", t.DEFLT(2, 1), t.DEFLT(2, 2), t.DEFLT(2, 3), t.TR(1, 3, 2), t.TR(2, 3, 2), t.TR(3, 3, 2)});
         rf::write(IOUNIT.LDEBUG, "(A,F12.6)", {" YCONV ", yconv});
         rf::write(IOUNIT.LDEBUG, "(A,F12.6)", {" PRANG ", prang});
         rf::write(IOUNIT.LDEBUG, "(A,F12.6)", {" HNGANG", d.HNGANG});
@@ -307,10 +325,36 @@ void HMOMON(int step) {
         c.REA(3) = f0;
         c.REA(1) = -mu * f0;
         c.REA(5) = c.REA(1) * ROCKER.RPST(1, 1) + f0 * (B[0] + arm);
+        if (trace.level >= 3) {
+            const int ld = IOUNIT.LDEBUG;
+            const Vector3 xajt{c.XAJT(1), c.XAJT(2), c.XAJT(3)}, xabt{c.XABT(1), c.XABT(2), c.XABT(3)};
+            const Vector3 pj = sub(xajt, p), pb = sub(xabt, p);
+            heading(" CALCULATION OF POSN OF JAK/BAR TRACK(RPA)", 41);
+            rf::write(ld, "(A,2I12)", {" NH    ", NODTAB.NODNO(nodeA), sA});
+            writeThree(" X1    ", p);
+            rf::write(ld, "(A,6F12.4)", {" XAJ/BT", xajt[0], xajt[1], xajt[2], xabt[0], xabt[1], xabt[2]});
+            rf::write(ld, "(A,6F12.4)", {" X2 X3 ", pj[0], pj[1], pj[2], pb[0], pb[1], pb[2]});
+            rf::write(ld, "(A,6F12.4)", {" X4 X5 ", A[0], A[1], A[2], B[0], B[1], B[2]});
+            writeMatrix(" DEFL  ", D);
+            rf::write(ld, "(A,2F12.4)", {" Z     ", A[2], B[2]});
+            rf::write(ld, "(A,4F12.4)", {" TJ/B3 ", d.TRKLJ, d.TRKLB, cj, cb});
+            rf::write(ld, "(A,F12.6)", {" RVEL X", t.RVEL(1)});
+            rf::write(ld, "(A,2F12.6)", {" EMU S ", mu, ratio});
+            rf::write(ld, "(A,F12.4)", {" RPIN11", ROCKER.RPST(1, 1)});
+        }
         if (trace.level >= 2) {
-            rf::write(IOUNIT.LDEBUG, "(A,F12.4)", {" TA ARM", arm});
-            rf::write(IOUNIT.LDEBUG, "(A,1P,E12.4)", {" REA(1)", c.REA(1)});
-            rf::write(IOUNIT.LDEBUG, "(A,1P,E12.4)", {" REA(3)", c.REA(3)});
+            const int ld = IOUNIT.LDEBUG;
+            rf::write(ld, "(A,F12.4)", {" TA ARM", arm});
+            rf::write(ld, "(A,1P,E12.4)", {" REA(1)", c.REA(1)});
+            rf::write(ld, "(A,1P,E12.4)", {" REA(3)", c.REA(3)});
+            // The turn from the connection's axes into the pin axes, the connection's
+            // moment in both, the lever, the moment and the retained normal force.
+            writeMatrix(" DEFLJT", mul(D, transpose(CONFRM.CONAX(1))));
+            rf::write(ld, "(A,1P,3E12.4)", {" X6 FRA", R(16), R(17), R(18)});
+            rf::write(ld, "(A,1P,3E12.4)", {" X7 RPA", h[0], h[1], h[2]});
+            rf::write(ld, "(A,F12.4)", {" ARMJAK", lever});
+            rf::write(ld, "(A,1P,E12.4)", {" COMJAK", c.REA(5)});
+            rf::write(ld, "(A,1P,E12.4)", {" CJACKF", f0});
         }
         type = r.connectionTypes(1);
         if (type == 3) {

@@ -29,16 +29,7 @@ void clearLoadVectors() {
 }
 
 // The wave elevation at X summed over the components (0 without waves).
-double waveElevation(const std::array<double, 3>& X) {
-    double eta = 0.0;
-    for (int k = 1; k <= WAVTAB.NWAVE; ++k) {
-        CPWAVE(k);
-        double e = 0.0;
-        WAVELV(X, e);
-        eta += e;
-    }
-    return eta;
-}
+double waveElevation(const std::array<double, 3>& X) { return currentWaves().elevationSum(X); }
 
 // The immersed cap of a sphere of radius r whose centre lies at zc (-r < zc < r)
 // from the surface: its volume and the depth of its centroid.

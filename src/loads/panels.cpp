@@ -316,12 +316,7 @@ void HLTRIA(int NSI, int IJ2, int& NCS, double& /*ZMAX*/, double& /*ZMIN*/) {
     if (WAVTAB.NWAVE > 0) {
         const std::array<double, 3> c{(X[0][0] + X[1][0] + X[2][0]) / 3.0, (X[0][1] + X[1][1] + X[2][1]) / 3.0,
                                       (X[0][2] + X[1][2] + X[2][2]) / 3.0};
-        for (int k = 1; k <= WAVTAB.NWAVE; ++k) {
-            CPWAVE(k);
-            double e = 0.0;
-            WAVELV(c, e);
-            eta += e;
-        }
+        eta = currentWaves().elevationSum(c);
         for (int i = 0; i < 3; ++i) {
             X[i][2] -= eta;
             if (X[i][2] == 0.0) X[i][2] = sp(1.0E-6);

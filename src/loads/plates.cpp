@@ -189,7 +189,7 @@ int plateSegments(int NSI, int IJ2, int NX, int NY, bool waves, int level, doubl
     const int segments = type == model::kQPPL ? 2 : 1;
     const int mirror = std::clamp(NX + NY - 1, 1, 3) - 1;
     const double sx = 3 - 2 * NY, sy = 3 - 2 * NX;
-    const int nw = waves ? std::max(WAVTAB.NWAVE, 0) : 0;
+    const WaveSnapshot* sea = waves ? &currentWaves() : nullptr;
     int ncs = 7;
     for (int seg = 1; seg <= segments; ++seg) {
         P3 p[3];
@@ -203,13 +203,7 @@ int plateSegments(int NSI, int IJ2, int NX, int NY, bool waves, int level, doubl
             y *= sy;
             NODEPN(0, NSI, x, y, z);
             p[i] = {x, y, z};
-            double eta = 0.0;
-            for (int k = 1; k <= nw; ++k) {
-                CPWAVE(k);
-                double e = 0.0;
-                WAVELV(p[i], e);
-                eta += e;
-            }
+            const double eta = sea != nullptr ? sea->elevationSum(p[i]) : 0.0;
             h[i] = z - eta;
             if (std::fabs(h[i]) < sp(1.0E-6)) h[i] = sp(1.0E-6);
             ZMIN = std::min(ZMIN, z);

@@ -203,22 +203,22 @@ void CLTBDC(int NSI, int IJ2) {
             fromEnd1 = {SECPRP.XB, SECPRP.YB, SECPRP.ZB + zbabs};
         }
         const int n = std::min(WAVTAB.NWAVE, kMaxWaves);
+        const WaveSnapshot& sea = currentWaves();
         if (n == 1) {
-            CPWAVE(1);
+            sea.use(1);
             for (std::array<double, 3>* p : {&pa, &pb}) {
-                double eta = 0.0;
-                WAVELV(*p, eta);
+                const double eta = sea.elevation(1, *p);
                 if ((*p)[2] > eta) (*p)[2] = eta;
             }
         }
         double vl[3] = {0, 0, 0}, vh[3] = {0, 0, 0}, al[3] = {0, 0, 0}, ah[3] = {0, 0, 0};
         for (int i = 1; i <= n; ++i) {
-            CPWAVE(i);
+            sea.use(i);
             double eta = 0.0;
             std::array<double, 3> vel{}, acc{};
-            WAVKIN(pa, eta, vel, acc);
+            sea.kinematics(i, pa, eta, vel, acc);
             for (int k = 0; k < 3; ++k) vl[k] += vel[static_cast<std::size_t>(k)], al[k] += acc[static_cast<std::size_t>(k)];
-            WAVKIN(pb, eta, vel, acc);
+            sea.kinematics(i, pb, eta, vel, acc);
             for (int k = 0; k < 3; ++k) vh[k] += vel[static_cast<std::size_t>(k)], ah[k] += acc[static_cast<std::size_t>(k)];
             if (level >= 5) {
                 rf::write(lu, "(A,I5)", {" WAVE  ", i});

@@ -509,12 +509,7 @@ double tubeHydrostatics(const char* name, int level, int NSI, int IJ2, int& NCS,
     double eta = 0.0;
     if (WAVTAB.NWAVE > 0) {
         const std::array<double, 3> mid{0.5 * (c(1) + c(4)), 0.5 * (c(2) + c(5)), 0.5 * (c(3) + c(6))};
-        for (int i = 1; i <= WAVTAB.NWAVE; ++i) {
-            CPWAVE(i);
-            double e = 0.0;
-            WAVELV(mid, e);
-            eta += e;
-        }
+        eta = currentWaves().elevationSum(mid);
         c(3) -= eta;
         c(6) -= eta;
         c(14) = eta;

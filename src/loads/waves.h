@@ -69,6 +69,37 @@ struct WaveTraceCache {
 };
 OSK_BLOCK(WaveTraceCache, WAVTRC);
 
+// The waves of the table as CPWAVE makes them current, each with the part of its
+// phase that the time alone gives, made once per wave time rather than once per
+// element and wave: currentWaves() compares the table, the depth and the wave
+// time with those they were made from and makes them again when one differs.
+// While CPWAVE is traced, use(i) makes wave i current through CPWAVE and the other
+// calls work on the current wave, so that the trace keeps one entry per use.  The
+// operations are those of CPWAVE, WAVELV and WAVKIN, in the same order.
+struct WaveSnapshot {
+    double time = 0.0;
+    double depth = 0.0;
+    std::int32_t count = -1;  // -1 until made
+    bool traced = false;
+    FArray<CurrentWave, kMaxWaves> waves;
+    FArray<double, kMaxWaves> timePart;  // 2 pi (t / T - trunc(t / T)); 0 without a period
+
+    // Makes wave i the one elevation and kinematics use (a call of CPWAVE while traced).
+    void use(int i) const;
+    // Elevation of wave i at X(1), X(2).
+    double elevation(int i, std::span<const double, 3> X) const;
+    // Elevation, particle velocity and acceleration of wave i at X.
+    void kinematics(int i, std::span<const double, 3> X, double& ETA, std::span<double, 3> V,
+                    std::span<double, 3> A) const;
+    // The elevations of the waves of the table summed at X(1), X(2), in table order.
+    double elevationSum(std::span<const double, 3> X) const;
+};
+OSK_BLOCK(WaveSnapshot, WAVSNP);
+
+// The waves at the present wave time, made again when the table, the depth or the
+// time has changed since the last call.
+const WaveSnapshot& currentWaves();
+
 // The time at which the waves are evaluated: TIMNOW + DT at the predicted end of a
 // step (STAGE 1), TIMNOW otherwise and in the load-generation evaluation (option
 // word LDOP = -1).

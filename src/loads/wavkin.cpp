@@ -1,6 +1,7 @@
 // Wave and current kinematics of the current wave.  Each call takes one
 // sine-cosine pair of the phase and at most two exponentials; the direction's
 // cosine and sine and the depth factors are worked out once by CPWAVE.
+#include <algorithm>
 #include <cmath>
 
 #include "jobcontrol/jobcom.h"
@@ -19,21 +20,75 @@ namespace {
 // 2 pi as the single-precision constant of the elevation and kinematics.
 constexpr double kTwoPi = sp(6.283186);
 
-// Phase of the current wave at the horizontal point (x, y) and time t.
-inline double phase(double x, double y, double t, double twoPi) {
-    const CurrentWave& w = WAVCUR;
+// The part of the phase of wave w that the time t gives: 2 pi times the fraction
+// of a period.
+inline double timePart(const CurrentWave& w, double t, double twoPi) {
     const double cycles = t / w.WPRD;
-    return w.WNUMB * (x * w.cosDir + y * w.sinDir) + w.WVPHAS - twoPi * (cycles - std::trunc(cycles));
+    return twoPi * (cycles - std::trunc(cycles));
 }
 
-void traceWave(int iwave) {
+// Phase of wave w at the horizontal point (x, y), with the time part tp.
+inline double phase(const CurrentWave& w, double x, double y, double tp) {
+    return w.WNUMB * (x * w.cosDir + y * w.sinDir) + w.WVPHAS - tp;
+}
+
+double elevationOf(const CurrentWave& w, double tp, std::span<const double, 3> X) {
+    if (w.WPRD == 0.0) return 0.0;
+    return w.WHT * std::cos(phase(w, X[0], X[1], tp));
+}
+
+void kinematicsOf(const CurrentWave& w, double tp, std::span<const double, 3> X, double& ETA, std::span<double, 3> V,
+                  std::span<double, 3> A) {
+    if (w.WPRD == 0.0) {
+        ETA = 0.0;
+        V[0] = V[1] = V[2] = 0.0;
+        A[0] = A[1] = A[2] = 0.0;
+        return;
+    }
+    const double theta = phase(w, X[0], X[1], tp);
+    const double c = std::cos(theta);
+    const double s = std::sin(theta);
+    ETA = w.WHT * c;
+    const double z = X[2];
+    const double k = w.WNUMB;
+    const double e = std::exp(k * z);
+    double horizontal = e, vertical = e;
+    if (w.NWAVTH == 2) {
+        const double r = std::exp(-2.0 * k * (z + MODCON.WDEPTH));
+        horizontal = e * (1.0 + r) * w.overSinh;
+        vertical = e * (1.0 - r) * w.overSinh;
+    }
+    const double aw = w.WHT * w.WFREQ;
+    const double aww = aw * w.WFREQ;
+    const double u = aw * horizontal * c;
+    const double ah = aww * horizontal * s;
+    V[0] = u * w.cosDir;
+    V[1] = u * w.sinDir;
+    V[2] = aw * vertical * s;
+    A[0] = ah * w.cosDir;
+    A[1] = ah * w.sinDir;
+    A[2] = -aww * vertical * c;
+}
+
+// The time part of the current wave at the wave time (0 without a period).
+double currentTimePart(double twoPi) {
+    const CurrentWave& w = WAVCUR;
+    return w.WPRD == 0.0 ? 0.0 : timePart(w, waveTime(), twoPi);
+}
+
+bool cpwaveTraced() {
     WaveTraceCache& cache = WAVTRC;
     if (cache.cpwaveLevel == -9999) {
         const TraceSetting setting = traceSetting("CPWAVE");
         cache.cpwaveLevel = setting.level;
         cache.cpwaveOnly = setting.integers(2);
     }
-    if (cache.cpwaveLevel <= 0) return;
+    return cache.cpwaveLevel > 0;
+}
+
+void traceWave(int iwave) {
+    if (!cpwaveTraced()) return;
+    const WaveTraceCache& cache = WAVTRC;
     if (cache.cpwaveOnly > 0 && cache.cpwaveOnly != iwave) return;
     const int lu = IOUNIT.LDEBUG;
     traceHeading("CPWAVE");
@@ -65,8 +120,10 @@ double waveTime() {
     return TSTEP.TIMNOW;
 }
 
-void CPWAVE(int IWAVE) {
-    CurrentWave& w = WAVCUR;
+namespace {
+
+// Wave IWAVE of the table as the current wave is made of it.
+void makeWave(int IWAVE, CurrentWave& w) {
     if (IWAVE < 1 || IWAVE > kMaxWaves) {
         w = CurrentWave{};
         return;
@@ -99,49 +156,84 @@ void CPWAVE(int IWAVE) {
     w.depthDecay = f.decay(n);
     w.overSinh = f.overSinh(n);
     w.overCosh = f.overCosh(n);
+}
+
+}  // namespace
+
+void CPWAVE(int IWAVE) {
+    makeWave(IWAVE, WAVCUR);
     traceWave(IWAVE);
 }
 
 void WAVELV(std::span<const double, 3> X, double& ETA) {
-    const CurrentWave& w = WAVCUR;
-    if (w.WPRD == 0.0) {
-        ETA = 0.0;
-        return;
-    }
-    ETA = w.WHT * std::cos(phase(X[0], X[1], waveTime(), kTwoPi));
+    ETA = elevationOf(WAVCUR, currentTimePart(kTwoPi), X);
 }
 
 void WAVKIN(std::span<const double, 3> X, double& ETA, std::span<double, 3> V, std::span<double, 3> A) {
-    const CurrentWave& w = WAVCUR;
-    if (w.WPRD == 0.0) {
-        ETA = 0.0;
-        V[0] = V[1] = V[2] = 0.0;
-        A[0] = A[1] = A[2] = 0.0;
-        return;
+    kinematicsOf(WAVCUR, currentTimePart(kTwoPi), X, ETA, V, A);
+}
+
+const WaveSnapshot& currentWaves() {
+    WaveSnapshot& s = WAVSNP;
+    s.traced = cpwaveTraced();
+    if (s.traced) return s;
+    const WaveTable& t = WAVTAB;
+    const int n = std::clamp<int>(t.NWAVE, 0, kMaxWaves);
+    bool same = s.count == n && s.depth == MODCON.WDEPTH;
+    for (int i = 1; same && i <= n; ++i) {
+        const CurrentWave& w = s.waves(static_cast<std::size_t>(i));
+        const auto k = static_cast<std::size_t>(i);
+        same = w.WHT == t.WVAMP(k) && w.WPRD == t.WVPRD(k) && w.WDIRN == t.WVDIR(k) && w.WAVEL == t.WVLEN(k) &&
+               w.WNUMB == t.WVNUM(k) && w.WFREQ == t.WVFRQ(k) && w.WVPHAS == t.WVPHS(k);
     }
-    const double theta = phase(X[0], X[1], waveTime(), kTwoPi);
-    const double c = std::cos(theta);
-    const double s = std::sin(theta);
-    ETA = w.WHT * c;
-    const double z = X[2];
-    const double k = w.WNUMB;
-    const double e = std::exp(k * z);
-    double horizontal = e, vertical = e;
-    if (w.NWAVTH == 2) {
-        const double r = std::exp(-2.0 * k * (z + MODCON.WDEPTH));
-        horizontal = e * (1.0 + r) * w.overSinh;
-        vertical = e * (1.0 - r) * w.overSinh;
+    const double time = waveTime();
+    if (same && s.time == time) return s;
+    if (!same) {
+        for (int i = 1; i <= n; ++i) makeWave(i, s.waves(static_cast<std::size_t>(i)));
+        s.count = n;
+        s.depth = MODCON.WDEPTH;
     }
-    const double aw = w.WHT * w.WFREQ;
-    const double aww = aw * w.WFREQ;
-    const double u = aw * horizontal * c;
-    const double ah = aww * horizontal * s;
-    V[0] = u * w.cosDir;
-    V[1] = u * w.sinDir;
-    V[2] = aw * vertical * s;
-    A[0] = ah * w.cosDir;
-    A[1] = ah * w.sinDir;
-    A[2] = -aww * vertical * c;
+    for (int i = 1; i <= n; ++i) {
+        const CurrentWave& w = s.waves(static_cast<std::size_t>(i));
+        s.timePart(static_cast<std::size_t>(i)) = w.WPRD == 0.0 ? 0.0 : timePart(w, time, kTwoPi);
+    }
+    s.time = time;
+    return s;
+}
+
+void WaveSnapshot::use(int i) const {
+    if (traced) CPWAVE(i);
+}
+
+double WaveSnapshot::elevation(int i, std::span<const double, 3> X) const {
+    if (traced) return elevationOf(WAVCUR, currentTimePart(kTwoPi), X);
+    const auto k = static_cast<std::size_t>(i);
+    return elevationOf(waves(k), timePart(k), X);
+}
+
+void WaveSnapshot::kinematics(int i, std::span<const double, 3> X, double& ETA, std::span<double, 3> V,
+                              std::span<double, 3> A) const {
+    if (traced) return kinematicsOf(WAVCUR, currentTimePart(kTwoPi), X, ETA, V, A);
+    const auto k = static_cast<std::size_t>(i);
+    kinematicsOf(waves(k), timePart(k), X, ETA, V, A);
+}
+
+double WaveSnapshot::elevationSum(std::span<const double, 3> X) const {
+    double eta = 0.0;
+    if (traced) {
+        for (int i = 1; i <= WAVTAB.NWAVE; ++i) {
+            CPWAVE(i);
+            double e = 0.0;
+            WAVELV(X, e);
+            eta += e;
+        }
+        return eta;
+    }
+    for (int i = 1; i <= count; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        eta += elevationOf(waves(k), timePart(k), X);
+    }
+    return eta;
 }
 
 void WAVPRS(std::span<const double, 3> X, double& PSTAT, double& PDYN) {
@@ -153,7 +245,7 @@ void WAVPRS(std::span<const double, 3> X, double& PSTAT, double& PDYN) {
         PDYN = 0.0;
         return;
     }
-    const double theta = phase(X[0], X[1], waveTime(), 2.0 * MODCON.PI);
+    const double theta = phase(w, X[0], X[1], timePart(w, waveTime(), 2.0 * MODCON.PI));
     const double k = w.WNUMB;
     double decay = std::exp(k * z);
     if (w.NWAVTH == 2) decay *= (1.0 + std::exp(-2.0 * k * (z + MODCON.WDEPTH))) * w.overCosh;

@@ -364,6 +364,10 @@ void tubeLoads(int NSI, int IJ2, int NCS, bool eccentric) {
         lw = std::clamp(lw, 0.0, c);
         if (level >= 5) {
             rf::writeLine(lu, " PART LENGTH LOADINGG");
+            // The end heights of the record and where it holds the lower and upper end's.
+            const double ends[2] = {w.COUT(3), w.COUT(6)};
+            traceVector(lu, " COUT36", ends, 2);
+            rf::write(lu, "(1X,A,2I12)", {" NZ1 NL", w.IXEND(3), w.IXEND(6)});
             traceVector(lu, " D     ", &D, 1);
             const double sc[2] = {S, C};
             traceVector(lu, " ST/CT ", sc, 2);

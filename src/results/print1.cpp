@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/pagehead.h"
@@ -268,6 +270,14 @@ void jacketRelative(int level) {
 // The hinge reaction H of the first connection on structure s (sign +1 or -1),
 // with the nodes a, b of the hinge line as points of s: its hinge-axes form and
 // its moment moved to the centre of gravity.
+// The hinge axes of structure s from the nodes a, b of the hinge line.
+M3 hingeAxes(int s, int nodeA, int nodeB) {
+    const V3 dir = sub(nodePosition(nodeB, s), nodePosition(nodeA, s));
+    M3 w{};
+    MEMDCM(dir, w);
+    return mulMM(rotmat(0.0, 0.0, -MODCON.PI / 2.0), w, false);
+}
+
 void hingeReaction(int s, double sign, int nodeA, int nodeB) {
     PrintResultsState& r = PRTRES;
     const M3 conax = fromMatrix(CONFRM.CONAX(1));
@@ -275,11 +285,8 @@ void hingeReaction(int s, double sign, int nodeA, int nodeB) {
     const V3 hm = mul(conax, part(LCONTC.REACTF, 16));
     V3 force{sign * hf[0], sign * hf[1], sign * hf[2]};
     V3 moment{sign * hm[0], sign * hm[1], sign * hm[2]};
-    const V3 p1 = nodePosition(nodeA, s), p2 = nodePosition(nodeB, s);
-    const V3 dir = sub(p2, p1);
-    M3 w{};
-    MEMDCM(dir, w);
-    const M3 c = mulMM(rotmat(0.0, 0.0, -MODCON.PI / 2.0), w, false);
+    const V3 p1 = nodePosition(nodeA, s);
+    const M3 c = hingeAxes(s, nodeA, nodeB);
     putColumn(r.hingeAxes, 1, s, mul(c, force));
     putColumn(r.hingeAxes, 4, s, mul(c, moment));
     moment = add(moment, cross(sub(p1, column(STRDAT.POSN, 1, s)), force));
@@ -318,7 +325,71 @@ void leadBarge(int level) {
     if (STRDAT.NSTRUC > 2 && RKRDAT.NCONST != 0) hingeReaction(2, -1.0, TRKDAT.CONREC(2, 1), TRKDAT.CONREC(3, 1));
 }
 
-void trailingBarge() {
+void traceSix(std::string_view label, const V3& a, const V3& b, bool exponent = false) {
+    const Formats& f = formats();
+    rf::write(IOUNIT.LDEBUG, exponent ? f.traceExp : f.traceFixed, {label, a[0], a[1], a[2], b[0], b[1], b[2]});
+}
+void traceThree(std::string_view label, const V3& a) {
+    rf::write(IOUNIT.LDEBUG, "(A,3F12.6)", {label, a[0], a[1], a[2]});
+}
+// A 3 x 3 matrix row by row, the label on its first row.
+void traceMatrix(std::string_view label, const M3& m) {
+    double rows[9];
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) rows[3 * (i - 1) + j - 1] = at(m, i, j);
+    rf::write(IOUNIT.LDEBUG, "(A,3F12.6/(7X,3F12.6))", {label, std::span<const double>(rows)});
+}
+void traceTitle(std::string_view title) {
+    rf::writeLine(IOUNIT.LDEBUG, "");
+    rf::writeLine(IOUNIT.LDEBUG, title);
+}
+
+// The total force (F, M) of structure s at its centre of gravity moved to the point p.
+std::pair<V3, V3> totalAt(int s, const V3& p) {
+    const V3 force = column(PRTRES.TOTFRA, 1, s);
+    return {force, add(column(PRTRES.TOTFRA, 4, s), cross(sub(column(STRDAT.POSN, 1, s), p), force))};
+}
+
+// The hinge node of each barge, absolute and from its centre of gravity, and the
+// two barges' total forces moved to it, in fixed and in hinge axes.
+void traceHingeForces() {
+    traceTitle(" TOTAL FORCES AT HINGE FOR BARGE 1/2");
+    const auto& rec = TRKDAT.CONREC;
+    const int nodes[2][2] = {{rec(2, 1), rec(3, 1)}, {rec(6, 1), rec(7, 1)}};
+    static constexpr std::string_view kLabels[2][4] = {{" HNGND2", " HNGCG2", " TOTHF2", " TOTHH2"},
+                                                       {" HNGND3", " HNGCG3", " TOTHF3", " TOTHH3"}};
+    for (int b = 0; b < 2; ++b) {
+        const int s = b + 2;
+        const V3 p = nodePosition(nodes[b][0], s);
+        traceThree(kLabels[b][0], p);
+        traceThree(kLabels[b][1], sub(p, column(STRDAT.POSN, 1, s)));
+        const auto [force, moment] = totalAt(s, p);
+        traceSix(kLabels[b][2], force, moment, true);
+        const M3 c = hingeAxes(s, nodes[b][0], nodes[b][1]);
+        traceSix(kLabels[b][3], mul(c, force), mul(c, moment), true);
+    }
+    traceMatrix(" CONAX ", fromMatrix(CONFRM.CONAX(1)));
+    traceSix(" REACTF", part(LCONTC.REACTF, 13), part(LCONTC.REACTF, 16), true);
+}
+
+// The lead barge's total force against the sum of both barges' totals, all at the
+// composite centre of gravity of the two barges.
+void traceCompositeComparison() {
+    traceTitle(" COMPARISON OF TOT/FORCES OF BARGE1 WITH");
+    rf::writeLine(IOUNIT.LDEBUG, " TOT/FORCES OF BARGES 2/3 AT COMPOSITE CG");
+    const double m2 = STRDAT.SMASS(2), m3 = STRDAT.SMASS(3);
+    const double q = m2 + m3 != 0.0 ? m2 / (m2 + m3) : 0.5;
+    const V3 g2 = column(STRDAT.POSN, 1, 2), g3 = column(STRDAT.POSN, 1, 3);
+    const V3 cg{q * g2[0] + (1.0 - q) * g3[0], q * g2[1] + (1.0 - q) * g3[1], q * g2[2] + (1.0 - q) * g3[2]};
+    traceThree(" COMPCG", cg);
+    const auto [f2, m2cg] = totalAt(2, cg);
+    const auto [f3, m3cg] = totalAt(3, cg);
+    traceSix(" TOTB2 ", f2, m2cg, true);
+    traceSix(" TOTB3 ", f3, m3cg, true);
+    traceSix(" TOTB23", add(f2, f3), add(m2cg, m3cg), true);
+}
+
+void trailingBarge(const TraceSetting& trace) {
     PrintResultsState& r = PRTRES;
     const M3 r2 = rotmat(STRDAT.POSN(4, 2), STRDAT.POSN(5, 2), STRDAT.POSN(6, 2));
     const M3 r3 = rotmat(STRDAT.POSN(4, 3), STRDAT.POSN(5, 3), STRDAT.POSN(6, 3));
@@ -330,7 +401,26 @@ void trailingBarge() {
         put(r.RBAVEL, h, mul(r3, sub(column(STRDAT.VEL, h, 2), column(STRDAT.VEL, h, 3))));
         put(r.RBAACC, h, mul(r3, sub(column(STRDAT.ACC, h, 2), column(STRDAT.ACC, h, 3))));
     }
-    if (RKRDAT.NCONST != 0) hingeReaction(3, 1.0, TRKDAT.CONREC(6, 1), TRKDAT.CONREC(7, 1));
+    if (trace.level >= 4) {
+        const Formats& f = formats();
+        const int ld = IOUNIT.LDEBUG;
+        traceTitle(" CALCULATION OF RELATIVE BARGE POSITION");
+        rf::write(ld, f.traceFixed, {" POSN2R", std::span<const double>(&STRDAT.POSN(1, 2), 6)});
+        rf::write(ld, f.traceFixed, {" POSN3R", std::span<const double>(&STRDAT.POSN(1, 3), 6)});
+        traceThree(" X1 R/P", sub(column(STRDAT.POSN, 1, 2), column(STRDAT.POSN, 1, 3)));
+        for (const auto& [label, m] : {std::pair{" X7 R/V", &STRDAT.VEL}, std::pair{" X8 R/A", &STRDAT.ACC}})
+            traceSix(label, sub(column(*m, 1, 2), column(*m, 1, 3)), sub(column(*m, 4, 2), column(*m, 4, 3)));
+        traceMatrix(" W2    ", r2);
+        traceMatrix(" W3    ", r3);
+        traceMatrix(" W1    ", mulMM(r2, r3, true));
+        rf::write(ld, f.traceFixed, {" RBAPOS", std::span<const double>(r.RBAPOS.data(), 6)});
+        rf::write(ld, f.traceFixed, {" RBAVEL", std::span<const double>(r.RBAVEL.data(), 6)});
+        rf::write(ld, f.traceFixed, {" RBAACC", std::span<const double>(r.RBAACC.data(), 6)});
+    }
+    if (RKRDAT.NCONST == 0) return;
+    hingeReaction(3, 1.0, TRKDAT.CONREC(6, 1), TRKDAT.CONREC(7, 1));
+    if (trace.level >= 3) traceHingeForces();
+    if (trace.integers(5) != 0) traceCompositeComparison();
 }
 
 void setSeries(int k, const FArray<double, 6>& v) {
@@ -606,7 +696,7 @@ void PRINT1(int NSI, double /*ZMAX*/, double ZMIN, int NUMREC) {
     if (level >= 3) rf::write(ld, f.traceExp, {" TOTFRA", std::span<const double>(&r.TOTFRA(1, static_cast<std::size_t>(NSI)), 6)});
     if (NSI == 1 && RKRDAT.NCNPT != 0) jacketRelative(level);
     if (NSI == 2) leadBarge(level);
-    if (NSI == 3) trailingBarge();
+    if (NSI == 3) trailingBarge(trace);
     fillRecord(NSI, ZMIN);
     if (TSTEP.STAGE == 0 && NSI == 1) keepCentres();
     if (!print) return;

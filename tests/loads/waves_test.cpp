@@ -216,6 +216,71 @@ TEST_F(Waves, WaveTimeOfTheStages) {
     }
 }
 
+// The waves made once per wave time give, to the bit, what making each wave current
+// and evaluating it gives, and follow every change of the time, the table and the
+// depth.
+TEST_F(Waves, SnapshotFollowsTheTimeTheTableAndTheDepth) {
+    MODCON.WDEPTH = 60.0;
+    WAVTAB.NWAVE = 3;
+    for (int i = 1; i <= 3; ++i) {
+        WAVTAB.WVPRD(i) = 6.0 + 2.5 * i;
+        WAVTAB.WVFRQ(i) = 2.0 * kPi / WAVTAB.WVPRD(i);
+        WAVTAB.WVAMP(i) = 1.2 / i;
+        WAVTAB.WVPHS(i) = 0.9 * i;
+        WAVTAB.WVDIR(i) = 0.4 * i - 0.6;
+        CALCWN(WAVTAB.WVFRQ(i), WAVTAB.WVNUM(i));
+        WAVTAB.WVLEN(i) = 2.0 * kPi / WAVTAB.WVNUM(i);
+    }
+    TSTEP.DT(4) = 0.25;
+    const std::array<std::array<double, 3>, 2> points{{{3.0, -7.5, -4.0}, {-41.0, 12.0, -30.0}}};
+    const auto compare = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const WaveSnapshot& sea = currentWaves();
+        for (const auto& p : points) {
+            double sum = 0.0;
+            for (int i = 1; i <= WAVTAB.NWAVE; ++i) {
+                CPWAVE(i);
+                double e = 0.0, eta = 0.0;
+                std::array<double, 3> v{}, a{}, sv{}, sa{};
+                WAVELV(p, e);
+                sum += e;
+                WAVKIN(p, eta, v, a);
+                double seta = 0.0;
+                sea.kinematics(i, p, seta, sv, sa);
+                EXPECT_EQ(sea.elevation(i, p), e) << i;
+                EXPECT_EQ(seta, eta) << i;
+                EXPECT_EQ(sv, v) << i;
+                EXPECT_EQ(sa, a) << i;
+            }
+            EXPECT_EQ(sea.elevationSum(p), sum);
+        }
+    };
+    TSTEP.TIMNOW = 12.3;
+    TSTEP.STAGE = 0;
+    compare("start");
+    TSTEP.STAGE = 1;
+    compare("predicted end of the step");
+    TSTEP.TIMNOW = 12.55;
+    compare("next step");
+    WAVTAB.WVAMP(2) = 0.35;
+    compare("amplitude");
+    WAVTAB.WVDIR(3) = -1.1;
+    compare("direction");
+    WAVTAB.WVPHS(1) = 2.0;
+    compare("phase");
+    WAVTAB.WVPRD(1) = 9.0;
+    WAVTAB.WVFRQ(1) = 2.0 * kPi / 9.0;
+    CALCWN(WAVTAB.WVFRQ(1), WAVTAB.WVNUM(1));
+    WAVTAB.WVLEN(1) = 2.0 * kPi / WAVTAB.WVNUM(1);
+    compare("period");
+    MODCON.WDEPTH = 20.0;
+    compare("depth");
+    WAVTAB.WVPRD(2) = 0.0;
+    compare("no period");
+    WAVTAB.NWAVE = 1;
+    compare("fewer waves");
+}
+
 TEST_F(Waves, CurrentProfile) {
     CURTAB.NCPRF = 2;
     CURTAB.CPRFZ(1) = -50;

@@ -5,6 +5,7 @@
 // loads balance at its equilibrium draft.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -163,6 +164,14 @@ protected:
         while (readLoadScratch(r)) out.push_back(r);
         return out;
     }
+    // The chain of tube element 1 through its load generation; its immersion case.
+    int generate() {
+        const int ncs = immerse();
+        CLTBDC(1, 1);
+        DATUBE(1, 1, ncs);
+        LDTUEC(1, 1, ncs);
+        return ncs;
+    }
     // A point mass at node 1 (element 1), mass m, inertia diag(ixx, iyy, izz).
     void pointMass(double m, double ixx, double iyy, double izz) {
         NODTAB.NODNO(1) = 1;
@@ -313,6 +322,42 @@ TEST_F(LoadGeneration, TraceOfAWetTubeShowsTheLoadSetsBeforeAndAfterTheFactors) 
         EXPECT_NE(all.find(text), std::string::npos) << text;
 }
 
+TEST_F(LoadGeneration, PartLengthTraceNamesTheRecordHeightsFromLevelFive) {
+    // A vertical tube from Z 5 down to Z -5: its second end is the lower one, so the
+    // record holds the lower end's height in word 6 and the upper end's in word 3.
+    for (int level : {4, 5}) {
+        SCOPED_TRACE(level);
+        if (level != 4) {
+            TearDown();
+            SetUp();
+        }
+        IOUNIT.LDEBUG = 48;
+        const std::string name = dir_ + "/debug" + std::to_string(level) + ".txt";
+        ASSERT_EQ(rf::open(IOUNIT.LDEBUG, {.name = name, .status = rf::OpenStatus::Unknown}), rf::kOk);
+        JOBCOM.IOPT(opt::TRCE) = 1;
+        TRCLST.NTRACE = 1;
+        TRCLST.TRCNAM(1) = "LDTUBE";
+        TRCLST.ITRPAR(1, 1) = level;
+        tube({0, 0, 5}, {0, 0, -5}, 1.0, 0.05);
+        MATTAB.MATP1(1) = 7850.0;
+        ASSERT_EQ(generate(), 4);
+        rf::close(IOUNIT.LDEBUG);
+        std::ifstream in(name);
+        std::vector<std::string> lines;
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        const auto head = std::find(lines.begin(), lines.end(), " PART LENGTH LOADINGG");
+        if (level < 5) {
+            EXPECT_EQ(head, lines.end());
+            continue;
+        }
+        ASSERT_LT(head + 5, lines.end());
+        EXPECT_EQ(head[1], "  COUT36  5.0000E+00 -5.0000E+00");
+        EXPECT_EQ(head[2], "  NZ1 NL           6           3");
+        for (const auto& [k, label] : {std::pair{3, "  D     "}, std::pair{4, "  ST/CT "}, std::pair{5, "  SLP   "}})
+            EXPECT_EQ(head[k].substr(0, 8), label);
+    }
+}
+
 TEST_F(LoadGeneration, TriangleNodeLoadsReproduceTheTotalAboutTheCentroid) {
     // Corners (0,0,-1), (6,0,-1), (0,3,-1): element axes = global axes.  The record's
     // corner order is the node order of the triangle chain: as given, or starting at
@@ -389,11 +434,7 @@ TEST_F(LoadGeneration, SubmergedTubeRecordsFollowTheOutputOptions) {
         tube({0, 0, -10}, {10, 0, -10}, D, 0.05);
         MATTAB.MATP1(1) = 7850.0;
         FEMELM.slot(1) = 3;
-        const int ncs = immerse();
-        ASSERT_EQ(ncs, 8);
-        CLTBDC(1, 1);
-        DATUBE(1, 1, ncs);
-        LDTUEC(1, 1, ncs);
+        ASSERT_EQ(generate(), 8);
         const auto r = loadRecords();
         std::vector<std::string> names;
         for (const auto& rec : r) names.push_back(rec.first);
