@@ -64,6 +64,8 @@ inline constexpr int kBinaryRead = -7327;
 inline constexpr int kResultsRead = -7325;
 inline constexpr int kTooManyTables = -7334;
 inline constexpr int kMaxReference = -7335;
+// A reference value beyond the records that the file being loaded can hold.
+inline constexpr int kReferenceBeyond = -7338;
 inline constexpr int kBadReference = -7336;
 inline constexpr int kCorruptTable = -7337;
 inline constexpr int kBadGroupType = -7339;
@@ -79,6 +81,9 @@ inline constexpr int kDirWords = 18;
 inline constexpr int kTypeSlots = 200;
 inline constexpr int kRegistrySlots = 99;
 inline constexpr int kMaxProduct = 2147300000;
+// The largest integer that a single-precision field holds exactly: no reference value
+// read from a record can be larger and still name one record.
+inline constexpr int kExactReference = 16777216;
 }  // namespace dg
 
 // Words of a directory entry (1-based, as offsets from IND).
@@ -140,6 +145,12 @@ struct DataGroupState {
     float spareLine = 0.0f, spareTotal = 0.0f;
     // Names of the text groups with references, collected for the swap of packed texts.
     bool tdCollected = false;
+    // While a sequential file is loaded: the number of records it can hold (0 = none
+    // loaded).  No pointer table grows beyond it.
+    int referenceCeiling = 0;
+    // The group and the reference value of the last put refused for exceeding it.
+    FixedText<8> refusedGroup;
+    long long refusedReference = 0;
 };
 OSK_BLOCK(DataGroupState, DGSTATE);
 
