@@ -64,10 +64,10 @@ inline constexpr int kBinaryRead = -7327;
 inline constexpr int kResultsRead = -7325;
 inline constexpr int kTooManyTables = -7334;
 inline constexpr int kMaxReference = -7335;
-// A reference value beyond the records that the file being loaded can hold.
-inline constexpr int kReferenceBeyond = -7338;
 inline constexpr int kBadReference = -7336;
 inline constexpr int kCorruptTable = -7337;
+// A reference value beyond the records that the file being loaded can hold.
+inline constexpr int kReferenceBeyond = -7338;
 inline constexpr int kBadGroupType = -7339;
 inline constexpr int kKeyTableUpdate = -7344;
 inline constexpr int kSuperMissing = -7346;
