@@ -66,6 +66,8 @@ inline constexpr int kTooManyTables = -7334;
 inline constexpr int kMaxReference = -7335;
 inline constexpr int kBadReference = -7336;
 inline constexpr int kCorruptTable = -7337;
+// A reference value beyond the records that the file being loaded can hold.
+inline constexpr int kReferenceBeyond = -7338;
 inline constexpr int kBadGroupType = -7339;
 inline constexpr int kKeyTableUpdate = -7344;
 inline constexpr int kSuperMissing = -7346;
@@ -79,6 +81,9 @@ inline constexpr int kDirWords = 18;
 inline constexpr int kTypeSlots = 200;
 inline constexpr int kRegistrySlots = 99;
 inline constexpr int kMaxProduct = 2147300000;
+// The largest integer that a single-precision field holds exactly: no reference value
+// read from a record can be larger and still name one record.
+inline constexpr int kExactReference = 16777216;
 }  // namespace dg
 
 // Words of a directory entry (1-based, as offsets from IND).
@@ -143,6 +148,12 @@ struct DataGroupState {
     // Moves whenever the files, the loaded directories or the groups written may have
     // changed; what is derived from the loaded records is rebuilt when it has moved.
     long long generation = 0;
+    // While a sequential file is loaded: the number of records it can hold (0 = none
+    // loaded).  No pointer table grows beyond it.
+    int referenceCeiling = 0;
+    // The group and the reference value of the last put refused for exceeding it.
+    FixedText<8> refusedGroup;
+    long long refusedReference = 0;
 };
 OSK_BLOCK(DataGroupState, DGSTATE);
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "storage/cdarray.h"
 #include "storage/dhs.h"
@@ -87,6 +88,38 @@ bool readKeyEntry(int file, int ipt, KeyEntry& e) {
     int nchar = 0, nwords = 0;
     TXPK73(e.key, nchar, std::span<int>(key.data(), static_cast<std::size_t>(e.nw)), nwords, 2);
     return true;
+}
+
+int referenceCeiling() {
+    const int load = DGSTATE.referenceCeiling;
+    return load > 0 ? std::min(load, dg::kExactReference) : dg::kExactReference;
+}
+
+long long wholeReference(float field) {
+    if (!std::isfinite(field)) return 0;
+    return std::llround(std::clamp(static_cast<double>(field), -1.0e18, 1.0e18));
+}
+
+int checkGrowth(const FixedText<8>& name, std::span<const long long> values, std::span<const int> extents) {
+    const int ceiling = referenceCeiling();
+    // A table of several references spans the product of its extents: while a file is
+    // loaded that stays within what a field can address, else within the layer's limit.
+    const long long words = DGSTATE.referenceCeiling > 0 ? dg::kExactReference : dg::kMaxProduct;
+    long long beyond = 0;
+    for (long long v : values)
+        if (v > ceiling) beyond = std::max(beyond, v);
+    if (beyond == 0 && extents.size() >= 2) {
+        long long product = 1;
+        for (int x : extents) product = std::min(product * std::max(x, 1), words + 1);
+        if (product > words)
+            for (long long v : values) beyond = std::max(beyond, v);
+    }
+    if (beyond == 0) return 0;
+    DGSTATE.refusedGroup = name;
+    DGSTATE.refusedReference = beyond;
+    say("Reference value beyond the records of the file. IDGR: " + std::string(name.view()) +
+        dhsFormat("  IREF:%11lld  LIMIT:%11d", beyond, ceiling));
+    return dg::kReferenceBeyond;
 }
 
 void say(std::string_view text) { dhsPrint("     " + std::string(text)); }

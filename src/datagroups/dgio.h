@@ -22,6 +22,18 @@ bool copyWords(int fromArray, int fromFile, int fromPos, int toArray, int toFile
 // n zero words from pos.
 bool zeroWords(int iatab, int file, int pos, long long n);
 
+// The largest reference value a pointer table may grow to: what a single-precision
+// field holds exactly and, while a sequential file is loaded, the records it can hold.
+int referenceCeiling();
+// Checks the reference values of a put or the extents of a table before any table
+// grows for them: each value within the ceiling and the words of the table spanned by
+// `extents` (several references) within what the ceiling allows.  0, or
+// kReferenceBeyond after the layer's message with the group and value kept in DGSTATE.
+int checkGrowth(const FixedText<8>& name, std::span<const long long> values, std::span<const int> extents);
+// A reference field as a whole number, before it is narrowed to an int: 0 when it is
+// not finite, the nearest integer otherwise (saturated far beyond any table).
+long long wholeReference(float field);
+
 // Puts a record of type code `code` (10 x class + references) on the sequential output file (the record writer of
 // PRES73 with the class given); the status.
 int putSequential(const FixedText<8>& name, int code, int NW, std::span<float> BUF, int& NWPUT);

@@ -1,10 +1,12 @@
 // Loading the records of the input file into the output file, group by group.
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <string>
 
 #include "datagroups/datagroups.h"
 #include "datagroups/dgio.h"
+#include "platform/recfile.h"
 #include "storage/dhs.h"
 
 namespace osk {
@@ -20,6 +22,26 @@ LoaderState& loaderState() {
     static LoaderState s;
     return s;
 }
+
+// While a sequential file is loaded no pointer table grows beyond the number of records
+// the file can hold: a formatted record takes at least one line, and so one byte; a
+// binary one at least its two length words.
+class LoadCeiling {
+public:
+    explicit LoadCeiling(const DgFileSlot& in) : saved_(DGSTATE.referenceCeiling) {
+        std::error_code ec;
+        const std::uintmax_t bytes = std::filesystem::file_size(rf::inquire(in.number).name, ec);
+        if (ec) return;
+        const std::uintmax_t records = in.type.trimmed() == "FORMATTED" ? bytes : bytes / 8;
+        DGSTATE.referenceCeiling = static_cast<int>(std::clamp<std::uintmax_t>(records, 1, dg::kExactReference));
+    }
+    ~LoadCeiling() { DGSTATE.referenceCeiling = saved_; }
+    LoadCeiling(const LoadCeiling&) = delete;
+    LoadCeiling& operator=(const LoadCeiling&) = delete;
+
+private:
+    int saved_;
+};
 
 // A record whose first piece is cut to 1 + 4k words: the BNWALO and BEWALO1 reader
 // reads words 6 onward in one read, so the cut keeps whole lines of four.
@@ -176,6 +198,7 @@ void MRES73(int IOPT, int& IERR) {
         }
     };
     if (!dbIn) {
+        const LoadCeiling ceiling(in);
         bool ended = false;
         const int st = copy(FixedText<8>(""), ended);
         if (ended) {

@@ -335,6 +335,19 @@ void PTAB73(std::string_view IDGR, std::span<const int> ITAB, int NTAB, int& IER
         say(dhsFormat(" NTAB:%6d", NTAB) + " ITAB:" + itabText(ITAB, NREF));
         return;
     }
+    {
+        const std::size_t n = static_cast<std::size_t>(std::max(NREF, 1));
+        std::array<int, 3> wanted{};
+        std::array<long long, 3> values{};
+        for (std::size_t k = 0; k < n; ++k) values[k] = wanted[k] = std::max(itab(static_cast<int>(k) + 1), 0);
+        const int e = dgio::checkGrowth(name, std::span<const long long>(values.data(), n),
+                                        std::span<const int>(wanted.data(), NREF >= 2 ? n : 0));
+        if (e != 0) {
+            IERR = e;
+            dhsPrint(dhsFormat(" *** ERROR PTAB73, ERROR FLAG=%6d", e));
+            return;
+        }
+    }
     bool growing = itab(1) < 1;
     if (NREF >= 2) growing = growing || itab(2) < 1;
     if (NREF >= 3) growing = growing || itab(3) < 1;

@@ -2,6 +2,7 @@
 // class-5 chains) or a formatted or unformatted interface file (lines and records).
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -298,7 +299,16 @@ int putDatabase(const FixedText<8>& name, int NW, std::span<float> BUF, int& NWP
     if (NREF >= 1 && avail >= 1 && BUF[0] < 0.0f) return 0;
     const bool growing = dgWord(IND, NWALL) == -1;
     int pos = 0, existing = 0;
+    // The reference values as the record holds them, checked before any table grows.
+    std::array<long long, 3> whole{0, 0, 0};
+    for (int k = 1; k <= NREF && k <= 3; ++k) {
+        const std::size_t i = static_cast<std::size_t>(k - 1);
+        whole[i] = dgio::wholeReference(field(referenceField(NREF, IREC, k)));
+        r[i] = static_cast<int>(std::clamp<long long>(whole[i], INT_MIN, INT_MAX));  // for the failure lines
+    }
     if (NREF == 1) {
+        if (const int e = dgio::checkGrowth(name, std::span<const long long>(whole.data(), 1), {}); e != 0)
+            return fail(e);
         r[0] = roundField(field(referenceField(1, IREC, 1)));
         if (DGSTATE.IPRLEV > 3) say("PRES73, IDGR: " + std::string(name.view()) + dhsFormat("%11d", r[0]));
         if (r[0] < 1) {
@@ -330,6 +340,9 @@ int putDatabase(const FixedText<8>& name, int NW, std::span<float> BUF, int& NWP
         dgWord(IND, IDSEQ) = r[0];
         dgWord(IND, NWTAB) = std::max(dgWord(IND, NWTAB), r[0]);
     } else if (NREF == 2 || NREF == 3) {
+        if (const int e = dgio::checkGrowth(name, std::span<const long long>(whole.data(), static_cast<std::size_t>(NREF)), {});
+            e != 0)
+            return fail(e);
         for (int k = 1; k <= NREF; ++k) r[static_cast<std::size_t>(k - 1)] = roundField(field(referenceField(NREF, IREC, k)));
         bool bad = false;
         for (int k = 0; k < NREF; ++k) bad = bad || r[static_cast<std::size_t>(k)] < 1;
@@ -339,6 +352,20 @@ int putDatabase(const FixedText<8>& name, int NW, std::span<float> BUF, int& NWP
             return fail(dg::kBadReference);
         }
         if (dgWord(IND, NWALL) < -1) return corrupt();
+        // The extents the table spans once this record is in: the used ones of a
+        // growing table (its completion allocates them), the allocated ones of a file table.
+        std::array<int, 3> span{};
+        for (int k = 0; k < NREF; ++k) {
+            const std::size_t i = static_cast<std::size_t>(k);
+            const int now = dgWord(IND, growing ? (k == 0 ? NWTAB : k == 1 ? NWTAB2 : NWTAB3)
+                                                : (k == 0 ? NWALL : k == 1 ? NWALL2 : NWALL3));
+            span[i] = std::max(now, r[i]);
+        }
+        const std::size_t nrefs = static_cast<std::size_t>(NREF);
+        if (const int e = dgio::checkGrowth(name, std::span<const long long>(whole.data(), nrefs),
+                                            std::span<const int>(span.data(), nrefs));
+            e != 0)
+            return fail(e);
         if (growing) {
             pos = dgWord(IND, IPTAB) + 1 + dgWord(IND, IDSEQ);
             dgWord(IND, IDSEQ) += 1;
@@ -371,8 +398,10 @@ int putDatabase(const FixedText<8>& name, int NW, std::span<float> BUF, int& NWP
     } else {
         if (DGSTATE.IPRLEV > 1) say("PRES73, IDGR: " + std::string(name.view()));
         const int seq = dgWord(IND, NWTAB) + 1;
-        dgWord(IND, IDSEQ) = seq;
         r[0] = seq;
+        whole[0] = seq;
+        if (const int e = dgio::checkGrowth(name, std::span<const long long>(whole.data(), 1), {}); e != 0) return fail(e);
+        dgWord(IND, IDSEQ) = seq;
         if (growing) {
             pos = dgWord(IND, IPTAB) + seq;
             dgWord(IND, NWTAB) = seq;

@@ -2,6 +2,7 @@
 // dummy barge file, the endcut file, card files to append and the XYZ command files;
 // the final input is assembled from them and left open on the card unit.
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,13 @@ namespace {
 constexpr std::string_view kKeywords[7] = {"AINP", "JINP", "BINP", "EINP", "OINP", "NINP", "MINP"};
 enum Card { AINP = 1, JINP, BINP, EINP, OINP, NINP, MINP };
 constexpr int kFemUnit = 92, kBargeUnit = 93, kAppendUnit = 95, kNodeNameUnit = 96, kElementNameUnit = 97;
+
+// The position of the card's keyword among the seven (0: no conversion card).
+int cardKind(std::string_view card) {
+    for (int i = 0; i < 7; ++i)
+        if (card.substr(0, 4) == kKeywords[i]) return i + 1;
+    return 0;
+}
 
 // The JOB card without its fifth comma field (the conversion word); the commas stay.
 std::string jobCopy(std::string_view job) {
@@ -95,6 +103,41 @@ void readNames(int unit, std::string_view key) {
     }
 }
 
+namespace fs = std::filesystem;
+
+// Whether two names reach the same file: the same file when both exist, else the same
+// path once made absolute with the directories on the way resolved.
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec)) return true;
+    std::error_code ea, eb;
+    const fs::path pa = fs::weakly_canonical(fs::absolute(a, ea), ea);
+    const fs::path pb = fs::weakly_canonical(fs::absolute(b, eb), eb);
+    return !ea && !eb && pa == pb;
+}
+
+// A file that the conversion reads, and who reads it.
+struct ReadFile {
+    std::string reader;  // "THE JINP CARD", "THE CONVERSION SCRIPT"
+    std::string path;
+};
+
+// The files that the script's cards read (the model file also under its other-case
+// extension, as the loader looks for it), and the script itself.
+std::vector<ReadFile> filesRead(int scriptUnit, const std::vector<std::string>& cards) {
+    std::vector<ReadFile> files{{"THE CONVERSION SCRIPT", rf::inquire(scriptUnit).name}};
+    for (const std::string& card : cards) {
+        const int k = cardKind(card);
+        if (k == 0 || k == AINP) continue;
+        const FileText f = fileText(std::string_view(card).substr(5, 32));
+        if (f.name.empty()) continue;
+        const std::string reader = "THE " + std::string(kKeywords[k - 1]) + " CARD";
+        files.push_back({reader, joinPath("", f.name, f.extension)});
+        if (k == JINP) files.push_back({reader, joinPath("", f.name, fem::otherCase(f.extension))});
+    }
+    return files;
+}
+
 }  // namespace
 
 void FEMCNV(int scriptUnit) {
@@ -105,15 +148,19 @@ void FEMCNV(int scriptUnit) {
     const std::string job = script.next(line) ? jobCopy(line) : std::string();
     const bool commaForm = JOBCOM.IFRFMT == 1;
     bool finalOpen = false, modelLoaded = false, reported = false;
-    std::string finalName, finalExt;
+    std::string finalName, finalExt, finalPath;
+    // The whole script first: the final input may not be a file that a later card reads.
+    std::vector<std::string> cards;
     while (script.next(line)) {
         line.resize(std::max<std::size_t>(line.size(), 37), ' ');
-        const std::string_view keyword = std::string_view(line).substr(0, 4);
-        int k = 0;
-        for (int i = 0; i < 7; ++i)
-            if (keyword == kKeywords[i]) k = i + 1;
+        cards.push_back(line);
+    }
+    const std::vector<ReadFile> read = filesRead(scriptUnit, cards);
+    for (const std::string& card : cards) {
+        const std::string_view keyword = std::string_view(card).substr(0, 4);
+        const int k = cardKind(card);
         if (k == 0) continue;
-        const FileText f = fileText(std::string_view(line).substr(5, 32));
+        const FileText f = fileText(std::string_view(card).substr(5, 32));
         if (!commaForm && (k == JINP || k == NINP || k == MINP)) {
             refuse(std::string(keyword) + " CARD REFUSED: THE FEM-FILE CONVERSION WRITES COMMA CARDS, WHICH A JOB CARD"
                                           " IN FIXED FORM DOES NOT LET THE DECKS READ");
@@ -137,14 +184,25 @@ void FEMCNV(int scriptUnit) {
                 }
                 finalName = fields[0];
                 finalExt = "." + (fields.size() > 1 ? fields[1] : std::string());
+                const std::string path = joinPath("", finalName, finalExt);
+                for (const ReadFile& r : read)
+                    if (!finalName.empty() && !r.path.empty() && sameFile(path, r.path)) {
+                        fem::inputError("AINP CARD REFUSED: ITS FINAL INPUT " + path + " IS THE FILE " + r.path +
+                                        " THAT " + r.reader + " READS - NOTHING WRITTEN");
+                        return;
+                    }
+                // A file of that name is kept as its backup, unless this conversion made it.
+                const bool again = !finalPath.empty() && sameFile(path, finalPath);
                 int iostat = rf::kFileNotFound;
-                if (!finalName.empty()) OPNFIL(IOUNIT.LCARD, "", finalName, finalExt, "UNKNOWN", "FORMATTED", iostat);
+                if (!finalName.empty())
+                    OPNFIL(IOUNIT.LCARD, "", finalName, finalExt, again ? "UNKNOWN" : "NEW", "FORMATTED", iostat);
                 if (iostat != 0) {
                     printStatus(" ***** COULD NOT OPEN FINAL INPUT FILE. ERROR CODE:", iostat);
                     ++IOUNIT.NFATAL;
                     return;
                 }
                 finalOpen = true;
+                finalPath = path;
                 fem::writeCard(IOUNIT.LCARD, job);
                 break;
             }

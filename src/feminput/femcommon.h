@@ -35,4 +35,11 @@ int unitOrLog(int unit);
 // Writes one message of the module at severity 0 (an echo or a count line).
 void info(std::string_view text);
 
+// An input error of the import on the listing: the line and one error counted.
+void inputError(const std::string& text);
+
+// The extension with its letters in the other case (upper when it holds a lower-case
+// letter): the second name under which a model file is looked for.
+std::string otherCase(std::string_view extension);
+
 }  // namespace osk::fem

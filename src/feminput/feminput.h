@@ -35,8 +35,9 @@ struct FemElementTable {
 OSK_BLOCK(FemElementTable, FEMETB);
 
 // Loads the FEM file name + extension (opened on unit) into database file 1 and
-// selects its superelement.  status: 0 loaded, else the I/O status of the open (one
-// fatal error counted).  Every other failure stops the run.
+// selects its superelement.  status: 0 loaded; the I/O status of the open (one fatal
+// error counted); dg::kReferenceBeyond for a record whose number the file cannot
+// justify (one input error counted).  Every other failure stops the run.
 void RDTFEM(int unit, std::string_view name, std::string_view extension, int& status);
 
 // The card writers; each writes to the card unit of the final input.

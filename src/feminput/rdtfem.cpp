@@ -1,7 +1,10 @@
 // Loading the FEM model file into the toolkit's database, and the helpers shared by
 // the card writers.
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "datagroups/datagroups.h"
@@ -66,13 +69,12 @@ void info(std::string_view text) {
     MSGUSE(0);
 }
 
-}  // namespace fem
+void inputError(const std::string& text) {
+    rf::writeLine(IOUNIT.LPRINT, "");
+    rf::writeLine(IOUNIT.LPRINT, " **** INPUT DATA ERROR **** " + text);
+    ++IOUNIT.NERROR;
+}
 
-namespace {
-
-constexpr int kMessageUnit = 69;
-
-// The extension with its letters in the other case (upper when it holds a lower-case letter).
 std::string otherCase(std::string_view extension) {
     std::string e(trimRight(extension));
     const bool hasLower = e.find_first_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos;
@@ -83,8 +85,73 @@ std::string otherCase(std::string_view extension) {
     return e;
 }
 
+}  // namespace fem
+
+namespace {
+
+constexpr int kMessageUnit = 69;
+
 void stopIfNegative(int status) {
     if (status < 0) SYSERR("RDTFEM");
+}
+
+// A load that did not reach the end of the data: the file and the line where reading
+// stopped go on the listing and into the system-error report, and the run stops.
+[[noreturn]] void stopUnreadable(int unit, int load) {
+    const std::string file = rf::inquire(unit).name;
+    const long long line = rf::linesRead(unit);
+    const bool atEnd = load == dg::kEndOfFile || load == dg::kNoMoreRecords;
+    const std::string text = atEnd ? (line == 0 ? "THE FEM FILE " + file + " IS EMPTY"
+                                                : "THE FEM FILE " + file + " ENDS AT LINE " + std::to_string(line) +
+                                                      " WITHOUT ITS IEND RECORD")
+                                   : "READING THE FEM FILE " + file + " FAILED AT LINE " + std::to_string(line);
+    rf::writeLine(IOUNIT.LPRINT, "");
+    rf::writeLine(IOUNIT.LPRINT, " ***** " + text);
+    MSGPUT(text);
+    SYSERR("RDTFEM");
+}
+
+// Internal numbers count the records of their kind: the node of a record lies within
+// the GNODE records, the element within the GELMNT1 records.
+struct NumberedKind {
+    std::string_view group, counted;
+};
+constexpr NumberedKind kNumbered[] = {{"GNODE", "GNODE"},     {"GCOORD", "GNODE"},     {"BNBCD", "GNODE"},
+                                      {"BNMASS", "GNODE"},    {"GELMNT1", "GELMNT1"}, {"GELREF1", "GELMNT1"}};
+
+// The records of the group and its largest first reference value (0, 0 when none).
+std::pair<int, int> recordsAndLargest(std::string_view group) {
+    int nrec = 0, nref = 0, st = 0;
+    std::array<int, 3> iref{};
+    GNRC73(group, nrec, iref, nref, st);
+    stopIfNegative(st);
+    return st == 0 ? std::pair<int, int>{nrec, iref[0]} : std::pair<int, int>{0, 0};
+}
+
+// Refuses the file (one input error) with the group and the number; the import stops.
+int refuseReference(int unit, std::string_view group, long long number, const std::string& bound) {
+    const std::string file = "FEM FILE " + rf::inquire(unit).name + ": ";
+    const std::string record = std::string(trimRight(group)) + " RECORD WITH THE NUMBER " + std::to_string(number) + ",";
+    const std::string beyond = "BEYOND " + bound + " - THE IMPORT STOPS";
+    fem::inputError(file + record + " " + beyond);
+    // The message log takes it in lines of its own width.
+    MSGPUT(" **** INPUT DATA ERROR **** " + file);
+    MSGPUT("      " + record);
+    MSGPUT("      " + beyond);
+    MSGUSE(0);
+    return dg::kReferenceBeyond;
+}
+
+int checkInternalNumbers(int unit) {
+    for (const NumberedKind& k : kNumbered) {
+        const auto [records, largest] = recordsAndLargest(k.group);
+        if (records == 0) continue;
+        const int counted = k.group == k.counted ? records : recordsAndLargest(k.counted).first;
+        if (largest > counted)
+            return refuseReference(unit, k.group, largest,
+                                   "THE " + std::to_string(counted) + " " + std::string(k.counted) + " RECORDS OF THE FILE");
+    }
+    return 0;
 }
 
 }  // namespace
@@ -110,7 +177,7 @@ void RDTFEM(int unit, std::string_view name, std::string_view extension, int& st
     OPNOLD(unit, "", name, extension, "OLD", "FORMATTED", iostat);
     if (iostat == rf::kFileNotFound) {
         int second = 0;
-        OPNOLD(unit, "", name, otherCase(extension), "OLD", "FORMATTED", second);
+        OPNOLD(unit, "", name, fem::otherCase(extension), "OLD", "FORMATTED", second);
         if (second == 0) iostat = 0;
     }
     if (iostat != 0) {
@@ -124,8 +191,13 @@ void RDTFEM(int unit, std::string_view name, std::string_view extension, int& st
     stopIfNegative(e);
     int load = 0;
     MRES73(2, load);
+    if (load == dg::kReferenceBeyond) {
+        status = refuseReference(unit, DGSTATE.refusedGroup.view(), DGSTATE.refusedReference,
+                                 "WHAT THE FILE CAN HOLD");
+        return;
+    }
     // Only a load that reached the end of the data gives the whole model.
-    if (load != dg::kEndOfData && load != dg::kEndOfSuper) SYSERR("RDTFEM");
+    if (load != dg::kEndOfData && load != dg::kEndOfSuper) stopUnreadable(unit, load);
     PSEL73(1, e);
     stopIfNegative(e);
     nin = 1;
@@ -142,6 +214,7 @@ void RDTFEM(int unit, std::string_view name, std::string_view extension, int& st
     stopIfNegative(e);
     PSEL73(1, e);
     stopIfNegative(e);
+    status = checkInternalNumbers(unit);
 }
 
 }  // namespace osk

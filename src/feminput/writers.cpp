@@ -55,13 +55,6 @@ void allocationFailure(std::string_view routine) {
     MSGUSE(2);
 }
 
-// An input error on the listing: the line and one error counted.
-void inputError(const std::string& text) {
-    rf::writeLine(IOUNIT.LPRINT, "");
-    rf::writeLine(IOUNIT.LPRINT, " **** INPUT DATA ERROR **** " + text);
-    ++IOUNIT.NERROR;
-}
-
 // External number of internal node n; 0 when n is not in the node table.
 int externalNode(int n) {
     const FemNodeTable& t = FEMNTB;

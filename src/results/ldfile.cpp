@@ -185,6 +185,7 @@ void OPNLDF(std::string_view prefix, std::string_view name, std::string_view ext
     const FemModelAccess& fem = femModelAccess();
     int rc = 0;
     fem.RDTFEM(u, model, ".fem", rc);
+    if (rc < 0) return;  // a model refused by the loader, which has counted the input error
     int count = 0, words = 0, nrefs = 0;
     std::array<int, 10> references{};
     fem.GNRC73("DATE    ", count, references, nrefs, rc);

@@ -272,6 +272,40 @@ TEST_F(DataGroupTest, TableSizesLimitsAndHeaders) {
     for (const Form& f : forms) EXPECT_EQ(headerForm(f.nref, f.a, f.b, f.c), f.lh) << f.a << " " << f.b << " " << f.c;
 }
 
+// No pointer table grows beyond the reference ceiling: while a file is loaded the
+// records it can hold, else the largest integer a single-precision field holds exactly.
+TEST_F(DataGroupTest, NoTableGrowsBeyondTheReferenceCeiling) {
+    startDatabase();
+    DGSTATE.referenceCeiling = 100;
+    EXPECT_EQ(put("GCOORD", {100, 0, 0, 0}), 0);
+    EXPECT_EQ(put("GCOORD", {101, 0, 0, 0}), dg::kReferenceBeyond);
+    EXPECT_EQ(DGSTATE.refusedGroup.trimmed(), "GCOORD");
+    EXPECT_EQ(DGSTATE.refusedReference, 101);
+    EXPECT_EQ(dgWord(ind("GCOORD"), NWTAB), 100);
+    // Two references (BNLOAD: fields 1 and 5), each within the ceiling.
+    EXPECT_EQ(put("BNLOAD", {100, 0, 0, 0, 100}), 0);
+    EXPECT_EQ(put("BNLOAD", {1, 0, 0, 0, 101}), dg::kReferenceBeyond);
+    // Extents asked for: each within the ceiling, and a table of several references
+    // spanning no more words than a field addresses.
+    int e = 0;
+    const std::array<int, 1> many{101};
+    PTAB73("XONE", many, 101, e);
+    EXPECT_EQ(e, dg::kReferenceBeyond);
+    DGSTATE.referenceCeiling = 100000;
+    const std::array<int, 2> square{5000, 5000};
+    PTAB73("XPAIR", square, 102, e);
+    EXPECT_EQ(e, dg::kReferenceBeyond);
+    const std::array<int, 2> fits{1000, 1000};
+    PTAB73("XPAIR", fits, 102, e);
+    EXPECT_EQ(e, 0);
+    // Without a load: what a field holds exactly.
+    DGSTATE.referenceCeiling = 0;
+    EXPECT_EQ(put("GELREF1", {2.0e9f, 0, 0, 0}), dg::kReferenceBeyond);
+    const std::array<int, 1> beyond{dg::kExactReference + 1};
+    PTAB73("XTWO", beyond, 101, e);
+    EXPECT_EQ(e, dg::kReferenceBeyond);
+}
+
 TEST_F(DataGroupTest, TwoHundredTablesAtMost) {
     startDatabase();
     int e = 0;

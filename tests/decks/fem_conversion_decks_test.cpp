@@ -156,4 +156,178 @@ TEST(FemConversionDecks, TwoLoadCasesFollowEachOtherInTheLoadFile) {
     EXPECT_EQ(loads[0], loads[1]);
 }
 
+// The model file with one of its lines replaced (the first that starts with `start`);
+// the line's number (1-based) in `line`.
+std::string patchedModel(const std::string& start, const std::string& replacement, int& line) {
+    std::string out, text = fixture("jack.FEM");
+    std::size_t at = 0;
+    line = 0;
+    for (int n = 1; at < text.size(); ++n) {
+        std::size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string l = text.substr(at, end - at);
+        if (line == 0 && l.rfind(start, 0) == 0) {
+            line = n;
+            out += replacement;
+        } else {
+            out += l;
+        }
+        at = end;
+    }
+    return out;
+}
+
+// The final input never replaces a file that the script reads, however it is named:
+// the conversion stops with one input error naming both cards, and nothing is written.
+TEST(FemConversionDecks, AFinalInputNamingAFileTheScriptReadsIsRefused) {
+    struct Case {
+        std::string ainp;    // the final input's name; "@" stands for the run's directory
+        std::string reader;  // the card named in the refusal
+        std::string file;    // the file that must stay as it was
+    };
+    const std::vector<Case> cases = {
+        {"jack.FEM", "THE JINP CARD", "jack.FEM"},
+        {"@/jack.FEM", "THE JINP CARD", "jack.FEM"},  // absolute against relative
+        {"cuts.inp", "THE EINP CARD", "cuts.inp"},
+        {"extra.inp", "THE OINP CARD", "extra.inp"},
+        {"barge.dat", "THE BINP CARD", "barge.dat"},
+        {"job.inp", "THE CONVERSION SCRIPT", "job.inp"},
+    };
+    for (const Case& c : cases) {
+        deckrun::TempDir dir;
+        std::string ainp = c.ainp;
+        if (ainp[0] == '@') ainp = dir.path().string() + ainp.substr(1);
+        if (ainp.size() > 32 || ainp.find('.') != ainp.rfind('.')) continue;  // the card holds 32 characters
+        writeJob(dir.path(), "JOB,DEZEVE,METRIC,,CONV,8.1");
+        deckrun::writeFile(dir.path() / "barge.dat", "BARGE\n");
+        deckrun::writeFile(dir.path() / "job.inp", "JOB,DEZEVE,METRIC,,CONV,8.1\nBINP barge.dat\nAINP " + ainp +
+                                                       "\nJINP jack.FEM\nEINP cuts.inp\nOINP extra.inp\n");
+        const std::string before = deckrun::readBytes(dir.path() / c.file);
+        const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=job.inp"});
+        EXPECT_EQ(r.exitCode, 2) << c.ainp << r.out;
+        EXPECT_EQ(deckrun::readBytes(dir.path() / c.file), before) << c.ainp;
+        EXPECT_FALSE(deckrun::exists(dir.path() / (c.file + ".bak"))) << c.ainp;
+        EXPECT_TRUE(deckrun::hasText(dir.path() / "job.LOG", " **** INPUT DATA ERROR **** AINP CARD REFUSED"));
+        EXPECT_TRUE(deckrun::hasText(dir.path() / "job.LOG", c.reader + " READS - NOTHING WRITTEN")) << c.ainp;
+        EXPECT_TRUE(deckrun::hasText(dir.path() / "job.LOG", "NO. OF ERRORS =     1")) << c.ainp;
+    }
+}
+
+// A final input that replaces a file of the user's keeps that file as its backup.
+TEST(FemConversionDecks, AFinalInputOverAnExistingFileKeepsItAsBackup) {
+    deckrun::TempDir dir;
+    writeJob(dir.path(), "JOB,DEZEVE,METRIC,,CONV,8.1");
+    deckrun::writeFile(dir.path() / "final.inp", "MY OWN CARDS\n");
+    deckrun::writeFile(dir.path() / "final.inp.bak", "AN OLDER BACKUP\n");
+    const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=job.inp"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(deckrun::readBytes(dir.path() / "final.inp.bak"), "MY OWN CARDS\n");
+    EXPECT_EQ(deckrun::readLines(dir.path() / "final.inp").size(), 42u);
+
+    // A second AINP card of the same name in one script rewrites this conversion's own
+    // file; the user's backup stays.
+    deckrun::writeFile(dir.path() / "final.inp", "MY OWN CARDS\n");
+    deckrun::writeFile(dir.path() / "job.inp", "JOB,DEZEVE,METRIC,,CONV,8.1\nAINP final.inp\nAINP final.inp\n"
+                                               "JINP jack.FEM\nEINP cuts.inp\nOINP extra.inp\n");
+    EXPECT_EQ(deckrun::run(dir.path(), {"/INPUT=job.inp"}).exitCode, 0);
+    EXPECT_EQ(deckrun::readBytes(dir.path() / "final.inp.bak"), "MY OWN CARDS\n");
+    EXPECT_EQ(deckrun::readLines(dir.path() / "final.inp").size(), 42u);
+}
+
+// A record number that the file cannot justify stops the import at once: one input
+// error naming the record kind and the number, no model cards, within seconds.
+TEST(FemConversionDecks, ARecordNumberBeyondTheFileStopsTheImport) {
+    struct Case {
+        std::string start, replacement, message;
+    };
+    const std::vector<Case> cases = {
+        // internal node numbers far beyond what a file of this size holds
+        {"GNODE     1.04", "GNODE     1.04000000E+02  2.00000000E+09  6.00000000E+00  1.23456000E+05\n",
+         "GNODE RECORD WITH THE NUMBER 2000000000, BEYOND WHAT THE FILE CAN HOLD"},
+        {"GCOORD    4.", "GCOORD    3.00000000E+09  2.00000000E+01  0.00000000E+00  1.00000000E+01\n",
+         "GCOORD RECORD WITH THE NUMBER 3000000000, BEYOND WHAT THE FILE CAN HOLD"},
+        {"BNMASS", "BNMASS    2.00000000E+07  6.00000000E+00  5.00000000E+04  5.00000000E+04\n",
+         "BNMASS RECORD WITH THE NUMBER 20000000, BEYOND WHAT THE FILE CAN HOLD"},
+        // a pointer-table definition in the file asking for that many slots
+        {"GCOORD    1.",
+         "XTABLE   -4.00000000E+00  1.00000000E+00  2.00000000E+09  0.00000000E+00\n"
+         "GCOORD    1.00000000E+00  0.00000000E+00  0.00000000E+00 -4.00000000E+01\n",
+         "XTABLE RECORD WITH THE NUMBER 2000000000, BEYOND WHAT THE FILE CAN HOLD"},
+        {"GELREF1   3.", "GELREF1   2.00000000E+09  1.00000000E+00  0.00000000E+00  0.00000000E+00\n",
+         "GELREF1 RECORD WITH THE NUMBER 2000000000, BEYOND WHAT THE FILE CAN HOLD"},
+        // within the file's size, but beyond the records of their kind
+        {"GNODE     1.04", "GNODE     1.04000000E+02  7.00000000E+00  6.00000000E+00  1.23456000E+05\n",
+         "GNODE RECORD WITH THE NUMBER 7, BEYOND THE 4 GNODE RECORDS OF THE FILE"},
+        {"BNMASS", "BNMASS    9.00000000E+00  6.00000000E+00  5.00000000E+04  5.00000000E+04\n",
+         "BNMASS RECORD WITH THE NUMBER 9, BEYOND THE 4 GNODE RECORDS OF THE FILE"},
+        {"GELMNT1   2.03", "GELMNT1   2.03000000E+02  5.00000000E+00  1.50000000E+01  0.00000000E+00\n",
+         "GELMNT1 RECORD WITH THE NUMBER 5, BEYOND THE 3 GELMNT1 RECORDS OF THE FILE"},
+    };
+    for (const Case& c : cases) {
+        deckrun::TempDir dir;
+        writeJob(dir.path(), "JOB,DEZEVE,METRIC,,CONV,8.1");
+        int line = 0;
+        deckrun::writeFile(dir.path() / "jack.FEM", patchedModel(c.start, c.replacement, line));
+        ASSERT_GT(line, 0) << c.start;
+        const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=job.inp"}, "timeout 20");
+        EXPECT_EQ(r.exitCode, 2) << c.message << r.out;
+        const fs::path log = dir.path() / "job.LOG";
+        EXPECT_TRUE(deckrun::hasText(log, " **** INPUT DATA ERROR **** FEM FILE jack.FEM: " + c.message)) << c.message;
+        EXPECT_TRUE(deckrun::hasText(log, "NO. OF ERRORS =     1")) << c.message;
+        EXPECT_FALSE(deckrun::hasText(dir.path() / "final.inp", "NODE,")) << c.message;
+    }
+}
+
+// The load file of a later run reloads the model: a model damaged since is refused
+// there the same way.
+TEST(FemConversionDecks, TheLoadFileRefusesADamagedModel) {
+    deckrun::TempDir dir;
+    writeJob(dir.path(), "JOB,DEZEVE,METRIC,,CONV,8.1");
+    ASSERT_EQ(deckrun::run(dir.path(), {"/INPUT=job.inp"}).exitCode, 0);
+    int line = 0;
+    deckrun::writeFile(dir.path() / "jack.FEM",
+                       patchedModel("GNODE     1.04",
+                                    "GNODE     1.04000000E+02  2.00000000E+09  6.00000000E+00  1.23456000E+05\n", line));
+    deckrun::writeFile(dir.path() / "loads.inp", loadsDeck({"       0.0"}));
+    const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=loads"}, "timeout 20");
+    EXPECT_EQ(r.exitCode, 2) << r.out;
+    EXPECT_TRUE(deckrun::hasText(dir.path() / "loads.LOG",
+                                 "FEM FILE jack.FEM: GNODE RECORD WITH THE NUMBER 2000000000, BEYOND"));
+    EXPECT_FALSE(deckrun::hasText(dir.path() / "loads_LDOPT0.FEM", "GNODE"));
+}
+
+// A model file that cannot be read to its end stops the run with the system-error
+// stop; the listing and the message log name the file and the line.
+TEST(FemConversionDecks, AnUnreadableModelFileNamesTheFileAndTheLine) {
+    struct Case {
+        std::string start, replacement, message;  // "#" in the message stands for the line
+    };
+    const std::vector<Case> cases = {
+        {"GCOORD    3.", "GCOORD    3.00000000E+00  NaN             0.00000000E+00  1.00000000E+01\n",
+         "READING THE FEM FILE jack.FEM FAILED AT LINE #"},
+        {"GCOORD    3.", "GCOORD    3.00000000E+00  1.00000000E+39  0.00000000E+00  1.00000000E+01\n",
+         "READING THE FEM FILE jack.FEM FAILED AT LINE #"},
+        {"GCOORD    3.", "GCOORD    3.00000000E+00\t1.00000000E+00  0.00000000E+00  1.00000000E+01\n",
+         "READING THE FEM FILE jack.FEM FAILED AT LINE #"},
+        {"IEND", "", "THE FEM FILE jack.FEM ENDS AT LINE # WITHOUT ITS IEND RECORD"},
+        {"", "", "THE FEM FILE jack.FEM IS EMPTY"},
+    };
+    for (const Case& c : cases) {
+        deckrun::TempDir dir;
+        writeJob(dir.path(), "JOB,DEZEVE,METRIC,,CONV,8.1");
+        int line = 0;
+        std::string model = c.start.empty() ? std::string() : patchedModel(c.start, c.replacement, line);
+        if (c.start == "IEND") --line;  // the last line left
+        deckrun::writeFile(dir.path() / "jack.FEM", model);
+        std::string message = c.message;
+        if (const std::size_t hash = message.find('#'); hash != std::string::npos)
+            message.replace(hash, 1, std::to_string(line));
+        const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=job.inp"}, "timeout 20");
+        EXPECT_EQ(r.exitCode, 1) << message << r.out;
+        EXPECT_TRUE(deckrun::hasLine(dir.path() / "job.LOG", " ***** " + message)) << message;
+        EXPECT_TRUE(deckrun::hasText(dir.path() / "OSKAVERNIM.MLG", message)) << message;
+        EXPECT_TRUE(deckrun::hasText(dir.path() / "OSKAVERNIM.MLG", "SYSTEM ERROR IN ROUTINE: RDTFEM")) << message;
+    }
+}
+
 }  // namespace
