@@ -213,7 +213,6 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // The longest line the formatted file layer reads.
 constexpr std::size_t kFormattedLineCap = 1048576;
 
-
 }  // namespace
 
 void longCardOnLine(int lineNumber, std::string_view head, std::size_t limit) {

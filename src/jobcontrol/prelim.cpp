@@ -223,7 +223,7 @@ void RCOPTS(int& done, std::span<const FixedText<4>, 15> words, int& count) {
     if (count == 0) done = 0;
     for (std::size_t w = 0; w < 14; ++w) {
         int k = 0;
-        // "****", the word of the slot before it held MURV, is still passed over silently.
+        // "****", slot 18's filler before it became MURV, is still passed over silently.
         if (words[w] == "****") continue;
         FNDKY4(std::span<const FixedText<4>>(kOptionWords), kOptionCount, words[w], k);
         // The client's model cards are read only by the new runs of the launch and the
