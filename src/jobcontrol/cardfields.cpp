@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "frame/files.h"
 #include "jobcontrol/runfiles.h"
@@ -209,16 +210,22 @@ namespace {
 // What of an over-long card the listing shows.
 constexpr std::size_t kShownColumns = 80;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// The longest line the formatted file layer reads.
+constexpr std::size_t kFormattedLineCap = 1048576;
 
-void longCardOnLine(int lineNumber, std::string_view head) {
+}  // namespace
+
+void longCardOnLine(int lineNumber, std::string_view head, std::size_t limit) {
     const int unit = IOUNIT.LPRINT;
     rf::writeLine(unit, "");
     rf::writeLine(unit, "");
-    rf::write(unit, "(A,I8,A)",
-              {" **** ERROR - THE CARD ON LINE", lineNumber, " IS LONGER THAN 1048576 CHARACTERS - CARD SKIPPED"});
+    const std::string tail = " IS LONGER THAN " + std::to_string(limit) + " CHARACTERS - CARD SKIPPED";
+    rf::write(unit, "(A,I8,A)", {" **** ERROR - THE CARD ON LINE", lineNumber, tail});
     rf::writeLine(unit, std::string(" ") + std::string(head.substr(0, kShownColumns)));
     ++IOUNIT.NERROR;
 }
+
+namespace {
 
 // The units whose file was reported as unreadable in this run: reported once, as
 // every later read of that file fails the same way.
@@ -256,7 +263,7 @@ bool CardInput::next(std::string& line) {
         }
         if (lineNumber() == 1 && std::string_view(line).starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
         if (status == rf::kOk) return true;
-        if (report_ == Report::All) longCardOnLine(lineNumber(), line);
+        if (report_ == Report::All) longCardOnLine(lineNumber(), line, kFormattedLineCap);
     }
 }
 

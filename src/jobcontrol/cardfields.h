@@ -89,6 +89,10 @@ private:
 // False at the end of the file or once it cannot be read further.
 bool readCardUnit(std::string& line);
 
+// Reports a card longer than `limit` characters on the given line of the input,
+// showing its start; counts one input error.
+void longCardOnLine(int lineNumber, std::string_view head, std::size_t limit);
+
 // Reports a field that cannot be read as a number: two empty lines, the message
 // naming the field, the card itself on the listing; counts one input error.
 void badNumberOnCard(std::string_view card, int fieldNumber);

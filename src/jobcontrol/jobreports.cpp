@@ -46,6 +46,7 @@ constexpr OptionLine kControl[] = {
     {opt::YAWR, "YAWR - RELEASE YAW FREEDOM ON THE ROCKER"},
     {opt::MROC, "MROC - USE MULTIPLE ROCKER ARMS"},
     {opt::YLCH, "YLCH - SIDE DEZEVE STRUCTURE"},
+    {opt::MURV, "MURV - READ THE CLIENT'S MODEL CARDS"},
 };
 constexpr OptionLine kReport[] = {
     {opt::PRED, "PRED - PRINT EXPANDED DATA"},
@@ -185,6 +186,8 @@ constexpr RejectedKind kRejected[] = {
 };
 
 bool deckEmpty(std::size_t deck) { return RFMCOM.NDCNT(deck) == 0; }
+// Whether client model cards of one of these kinds give that part of the model.
+bool clientGives(unsigned kinds) { return (RFMCOM.clientKinds & kinds) != 0; }
 
 }  // namespace
 
@@ -322,12 +325,14 @@ void CRDSTA() {
 
     bool checkModuleDecks = true;
     if (JOBCOM.IRSTAG <= 0) {
-        if (deckEmpty(1)) {
+        // The client's cards make nodes (JOINT), elements of structure 1 (MEMBER,
+        // NONSTR), their default material, and geometries (GRUP, NONSTR).
+        if (deckEmpty(1) && !clientGives(kClientJoint)) {
             MSGIDF(13);
             lines += 4;
             newPageOver40();
         }
-        if (deckEmpty(2) && deckEmpty(5)) {
+        if (deckEmpty(2) && deckEmpty(5) && !clientGives(kClientMember | kClientNonstr)) {
             MSGIDF(14);
             lines += 4;
         }
@@ -336,8 +341,8 @@ void CRDSTA() {
             lines += 4;
         }
         newPageOver40();
-        if (deckEmpty(3)) MSGIDF(16);
-        if (deckEmpty(4)) MSGIDF(17);
+        if (deckEmpty(3) && RFMCOM.clientCards == 0) MSGIDF(16);
+        if (deckEmpty(4) && !clientGives(kClientGroup | kClientNonstr)) MSGIDF(17);
         checkModuleDecks = JOBCOM.IOPT(opt::DATA) == 0;
     }
     if (checkModuleDecks) {

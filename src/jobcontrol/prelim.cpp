@@ -19,7 +19,7 @@ namespace osk {
 
 const std::array<FixedText<4>, kOptionCount> kOptionWords = {
     "LDOP", "REST", "DATA", "PRED", "STR1", "CNGF", "ASEG", "COOR", "ELEM", "MATE", "GEOM",
-    "NOBL", "PPEL", "NOGL", "CHST", "SGJL", "NOHE", "****", "NVDR", "PRCE", "PRFO", "PRMO",
+    "NOBL", "PPEL", "NOGL", "CHST", "SGJL", "NOHE", "MURV", "NVDR", "PRCE", "PRFO", "PRMO",
     "FDOP", "NPIT", "TRC1", "NOSS", "RNDD", "PBIS", "FLTE", "NEUT", "CONF", "CGAS", "PTBF",
     "PTCF", "DUMV", "PRVP", "EQON", "PLOT", "TABL", "CURV", "ZAMO", "FMSK", "END ", " END",
     "NODL", "YAWR", "MROC", "YLCH", "TRCE", "DBUG", "FORM", "VTFF", "FLOD"};
@@ -193,6 +193,8 @@ void RCPRE() {
                 } else {
                     cls = kClassData;
                     ++PRECNT.dataCards;
+                    if (std::string_view(line).find_last_not_of(' ') >= Card::size())
+                        PRECNT.longDataCards.emplace_back(PRECNT.cardsRead, input.lineNumber());
                 }
         }
         rf::writeRecord(raw, {cls, card});
@@ -215,14 +217,21 @@ void RCPRE() {
 
 // ---------------------------------------------------------------- RCOPTS
 
+bool clientCardsReadable() { return (JOBCOM.IPROG == 1 || JOBCOM.IPROG == 2) && JOBCOM.NEWFRM >= 2; }
+
 void RCOPTS(int& done, std::span<const FixedText<4>, 15> words, int& count) {
     if (count == 0) done = 0;
     for (std::size_t w = 0; w < 14; ++w) {
         int k = 0;
+        // "****", slot 18's filler before it became MURV, is still passed over silently.
+        if (words[w] == "****") continue;
         FNDKY4(std::span<const FixedText<4>>(kOptionWords), kOptionCount, words[w], k);
-        if (k != 0 && k != opt::EMPTY18)
+        // The client's model cards are read only by the new runs of the launch and the
+        // flotation analyses that read model decks.
+        if (k == opt::MURV && !clientCardsReadable()) k = 0;
+        if (k != 0)
             JOBCOM.IOPT(static_cast<std::size_t>(k)) = 1;
-        else if (k == 0 && !words[w].isBlank())
+        else if (!words[w].isBlank())
             MSGIDF(22, wordToInt(words[w].view()));
     }
     if (JOBCOM.IOPT(opt::END1) != 0 || JOBCOM.IOPT(opt::END2) != 0) {

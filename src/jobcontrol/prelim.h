@@ -6,6 +6,8 @@
 #include <array>
 #include <span>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "jobcontrol/cardfields.h"
 #include "platform/common.h"
@@ -18,14 +20,13 @@ namespace osk {
 namespace opt {
 enum : int {
     LDOP = 1, REST, DATA, PRED, STR1, CNGF, ASEG, COOR, ELEM, MATE, GEOM, NOBL, PPEL, NOGL, CHST, SGJL, NOHE,
-    EMPTY18, NVDR, PRCE, PRFO, PRMO, FDOP, NPIT, TRC1, NOSS, RNDD, PBIS, FLTE, NEUT, CONF, CGAS, PTBF, PTCF, DUMV,
+    MURV, NVDR, PRCE, PRFO, PRMO, FDOP, NPIT, TRC1, NOSS, RNDD, PBIS, FLTE, NEUT, CONF, CGAS, PTBF, PTCF, DUMV,
     PRVP, EQON, PLOT, TABL, CURV, ZAMO, FMSK, END1, END2, NODL, YAWR, MROC, YLCH, TRCE, DBUG, FORM, VTFF, FLOD
 };
 }  // namespace opt
 
 constexpr int kOptionCount = 53;
-// The option words in table order ("****" is the empty slot 18, "END " and " END"
-// are 43 and 44).
+// The option words in table order ("END " and " END" are 43 and 44).
 extern const std::array<FixedText<4>, kOptionCount> kOptionWords;
 
 // Routine-trace list: at most 20 entries, each a routine tag, six integers (the
@@ -61,6 +62,8 @@ struct PrelimCounts {
     FArray<int, 7> kindCounts;         // by PrelimKind
     int commentCards = 0;
     int prelimCards = 0;               // the seven kinds without the comments
+    // Data cards with text beyond column 132: (card number, line number), in order.
+    std::vector<std::pair<int, int>> longDataCards;
 };
 OSK_BLOCK(PrelimCounts, PRECNT);
 
@@ -77,6 +80,9 @@ void RCPRE();
 // done := 1 once a card carries END.  count is the number of OPTIONS cards before
 // this one (0 for the first) and grows while no END is found.
 void RCOPTS(int& done, std::span<const FixedText<4>, 15> words, int& count);
+// Whether the run may read the client's model cards (the option MURV): a launch or
+// flotation run of input version 6.0 on.  Elsewhere the word is an unknown option.
+bool clientCardsReadable();
 // The preliminary cards of the old layout (versions 4.0 and 5.0) at the head of
 // LCARD.  The element-type counts and the tube end-face tolerance that it also
 // sets are at their defaults already (DEFUNI runs just before).

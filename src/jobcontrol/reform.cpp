@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 #include "frame/textconv.h"
 #include "jobcontrol/catalogues.h"
@@ -177,8 +178,11 @@ int classify(const Card& card, int module, ClassifyState& state) {
             if (state.haveContext) c = state.context;
             break;
         case RowKind::Continuation:
-            // A continuation shares the fate of the card it continues.
-            return state.previousCode > 0 || state.previousCode < kCodeComment ? state.previousCode : kCodeIncorrect;
+            // A continuation shares the fate of the card it continues; a client card
+            // has no continuation.
+            return (state.previousCode > 0 && state.previousCode <= kDeckCount) || state.previousCode < kCodeComment
+                       ? state.previousCode
+                       : kCodeIncorrect;
     }
     if ((c.modules >> (module - 1) & 1U) == 0) return kCodeUnrelated;
     if (c.group <= JOBCOM.IRSTAG) return kCodePrevious;
@@ -244,6 +248,56 @@ private:
     int records_ = 0;
 };
 
+// A TAB anywhere in columns 1-100 turns every TAB of the card into a blank (a
+// leading one too, so a card indented by a TAB still shows its keyword).
+void expandTabs(Card& card, std::size_t n) {
+    const std::string_view text(card.data(), n);
+    if (text.substr(0, std::min<std::size_t>(n, 100)).find('\t') != std::string_view::npos)
+        std::replace(card.data(), card.data() + n, '\t', ' ');
+}
+
+// The client's model cards of a run that reads them: each goes onto NSD9 as a
+// 132-column record, a card longer than that is an input error of its line.
+class ClientCopy {
+public:
+    ClientCopy() : on_(JOBCOM.IOPT(opt::MURV) != 0) {
+        if (on_) rf::rewind(IOUNIT.NSD9);
+    }
+
+    // The code of raw data card k when it is a client card (it has its TABs
+    // expanded then), else 0.
+    int code(Card& card, int k) {
+        if (!on_) return 0;
+        Card raw = card;
+        expandTabs(raw, Card::size());
+        const unsigned kind = clientCardKind(raw.view());
+        if (kind == 0) return 0;
+        card = raw;
+        // In a restart the model is on the restart file, as for the model decks.
+        if (JOBCOM.IRSTAG >= 1) return kCodePrevious;
+        ++RFMCOM.clientCards;
+        RFMCOM.clientKinds |= kind;
+        const auto& longCards = PRECNT.longDataCards;
+        while (nextLong_ < longCards.size() && longCards[nextLong_].first < k) ++nextLong_;
+        if (nextLong_ < longCards.size() && longCards[nextLong_].first == k)
+            longCardOnLine(longCards[nextLong_].second, trimRight(card.view()), Card::size());
+        else
+            rf::writeLine(IOUNIT.NSD9, card.view());
+        return kCodeClient;
+    }
+
+    // The scratch ends behind the last card and stands at its start.
+    void finish() {
+        if (!on_) return;
+        rf::endfile(IOUNIT.NSD9);
+        rf::rewind(IOUNIT.NSD9);
+    }
+
+private:
+    bool on_;
+    std::size_t nextLong_ = 0;
+};
+
 void traceCard(int level, int cls, const Card& card, int code) {
     if (level < 4) return;
     rf::write(IOUNIT.LDEBUG, "(A,I6,1X,A)", {" ISTAT ", cls, trimRight(card.slice(1, 66))});
@@ -282,13 +336,20 @@ int reformModule() {
     }
 }
 
+unsigned clientCardKind(std::string_view card) {
+    static constexpr std::pair<std::string_view, unsigned> kKeys[] = {
+        {"IUNITS", kClientUnits}, {"JOINT", kClientJoint},       {"GRUP", kClientGroup},    {"SECT", kClientSection},
+        {"SMEM", kClientSmem},    {"DEFAULTS", kClientDefaults}, {"MEMBER", kClientMember}, {"NONSTR", kClientNonstr},
+    };
+    for (const auto& [key, kind] : kKeys)
+        if (card.starts_with(key)) return kind;
+    return 0;
+}
+
 void CRDNRM(Card& card, int length) {
     const auto n = static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(Card::size())));
     const std::string_view text(card.data(), n);
-    // Every TAB becomes a blank, a leading one too (so a card indented by a TAB
-    // still shows its keyword).
-    if (text.substr(0, std::min<std::size_t>(n, 100)).find('\t') != std::string_view::npos)
-        std::replace(card.data(), card.data() + n, '\t', ' ');
+    expandTabs(card, n);
     const std::size_t head = std::min<std::size_t>(n, 18);
     const std::size_t p = text.substr(0, head).find_first_not_of(' ');
     if (p == std::string_view::npos || p == 0) return;
@@ -307,12 +368,13 @@ void REFORM() {
     RFMCOM.NDFRST.fill(PRECNT.cardsRead);
 
     ClassifyState state;
+    ClientCopy client;
     int cls = 0, k = 0;
     Card card;
     while (rf::readRecord(raw, {cls, card}) == rf::kOk) {
         ++k;
         int code = cls;
-        if (cls != kClassComment && cls != kClassPrelim) {
+        if (cls != kClassComment && cls != kClassPrelim && (code = client.code(card, k)) == 0) {
             CRDNRM(card, static_cast<int>(Card::size()));
             code = classify(card, module, state);
             if (code > 0) {
@@ -327,6 +389,7 @@ void REFORM() {
         rf::writeRecord(classified, {code, card});
         ++RFMCOM.NSTATS(static_cast<std::size_t>(statOfCode(code)));
     }
+    client.finish();
 
     const bool counting = module == 1 && JOBCOM.IOPT(opt::LDOP) != 0;
     if (counting) JOBCOM.ILCASE = 1;

@@ -27,11 +27,25 @@ enum ReformStat : int {
     kStatComments = 1, kStatPrevious, kStatUnrelated, kStatIncorrect, kStatUnrecognised, kStatPrelim, kStatAccepted
 };
 
+// Code of a client model card of a new run: an accepted card of no deck, copied
+// onto NSD9 for the client-card reader.
+constexpr int kCodeClient = kDeckCount + 1;
+
+// Keywords of the client's model cards, as bits of RFMCOM.clientKinds.
+enum ClientKind : unsigned {
+    kClientUnits = 1, kClientJoint = 2, kClientGroup = 4, kClientSection = 8, kClientSmem = 16,
+    kClientDefaults = 32, kClientMember = 64, kClientNonstr = 128
+};
+// The client keyword a raw card starts with in column 1, 0 for none.
+unsigned clientCardKind(std::string_view card);
+
 struct ReformState {
     FArray<int, 7> NSTATS;               // by ReformStat
     FArray<int, kDeckCount> NDFRST;      // number of the deck's first accepted card
     FArray<int, kDeckCount> NDLAST;      // number of its last accepted card
     FArray<int, kDeckCount> NDCNT;       // its count of accepted cards
+    int clientCards = 0;                 // client model cards copied onto NSD9
+    unsigned clientKinds = 0;            // their keywords, by ClientKind
 };
 OSK_BLOCK(ReformState, RFMCOM);
 

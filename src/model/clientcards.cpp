@@ -29,7 +29,6 @@ namespace osk {
 namespace {
 
 constexpr int kCardColumns = 132;
-constexpr int kClientOption = 18;
 
 // Steel defaults and their presets.
 enum Default : int { kJack = 1, kDensity, kDrag, kAddedMass, kGravity };
@@ -600,9 +599,9 @@ void RDMURV() {
     if (trace.entry != 0) {
         rf::writeLine(IOUNIT.LDEBUG, "1STARTING RDMURV ROUTINE");
         rf::writeLine(IOUNIT.LDEBUG, "");
-        rf::write(IOUNIT.LDEBUG, "(A,I5)", {" IOPT(18)=", JOBCOM.IOPT(kClientOption)});
+        rf::write(IOUNIT.LDEBUG, "(A,I5)", {" IOPT(18)=", JOBCOM.IOPT(opt::MURV)});
     }
-    if (JOBCOM.IOPT(kClientOption) == 0) return;
+    if (JOBCOM.IOPT(opt::MURV) == 0) return;
 
     ClientCardTables& t = CLICRD;
     for (int k = 1; k <= 5; ++k) t.DEFVAL(k) = kPresets[k - 1];

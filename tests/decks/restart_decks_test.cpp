@@ -538,6 +538,37 @@ TEST_F(RestartDecks, ContinuedLaunchesOfEveryContactKind) {
     }
 }
 
+// The launch model with its jacket tube given as client cards (joints 1 and 2 in
+// feet, one group, one member) beside the track nodes of deck 1: a launch of 200
+// steps runs to its end, and one of 100 steps continued by RESTART 2 from the
+// restart file (the client cards still in the input, as cards of the previous
+// analysis) agrees with it bit for bit but for the TIME-card words.
+TEST_F(RestartDecks, LaunchOfAClientCardJacketContinuedAfterStep100) {
+    const std::string model = kModelCards.substr(kModelCards.find("      NODE        11"));
+    const std::string tracks = model.substr(0, model.find("      STRE"));
+    const std::string client = "JOINT    1  328.0  656.0 -492.0\n"
+                               "JOINT    2  394.0  656.0 -492.0\n"
+                               "GRUP A01         78.74 1.969" + std::string(41, ' ') + "1\n"
+                               "MEMBER    1   2 A01\n";
+    auto launch = [](const std::string& time) {
+        std::string cards = kLaunchCards;
+        cards.replace(cards.find("      TIME       100         0      0.05       2.0\n"), 51, time);
+        return cards;
+    };
+    const std::string head = jobCard("METRIC ") + "TITLE CLIENT JACKET\nOPTIONS MURV PRED END\n";
+    const deckrun::Result w = run("whole", head + client + tracks + launch("      TIME       200         0      0.05\n"));
+    ASSERT_EQ(w.exitCode, 0) << w.out;
+    EXPECT_TRUE(deckrun::hasLine(path("whole.LOG"), " *** OSKAVERNIM ENDED - OK ***"));
+    EXPECT_TRUE(deckrun::hasText(path("whole.LOG"), "M U R V   D E F A U L T S"));
+    const std::string whole = res();
+    ASSERT_EQ(run("first", head + client + tracks + launch("      TIME       100         0      0.05\n")).exitCode, 0);
+    const deckrun::Result r =
+        run("second", head + "RESTART  2\n" + client + tracks + launch("      TIME       200       100      0.05       5.0\n"));
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_FALSE(deckrun::hasText(path("second.LOG"), "M U R V   D E F A U L T S"));
+    expectSameButTheTimeCard(whole, res(), {100, 100.5, 5.0, 10.0});
+}
+
 // The comma-form rebuild never writes over its own input, also when the input is
 // named through another path or a symbolic link.
 TEST_F(RestartDecks, RebuildKeepsAnInputNamedLikeTheRestartInput) {

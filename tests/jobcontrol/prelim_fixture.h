@@ -31,6 +31,7 @@ protected:
                   0);
         ASSERT_EQ(rf::open(osk::IOUNIT.NSD2, {.name = "", .status = rf::OpenStatus::Scratch, .form = rf::Form::Unformatted}), 0);
         ASSERT_EQ(rf::open(osk::IOUNIT.NSD8, {.name = "inp_echo.txt", .status = rf::OpenStatus::Unknown}), 0);
+        ASSERT_EQ(rf::open(osk::IOUNIT.NSD9, {.name = "", .status = rf::OpenStatus::Scratch}), 0);
         if (readJob) osk::RCJOB(osk::IOUNIT.LCARD);
     }
 

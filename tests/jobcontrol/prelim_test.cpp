@@ -46,8 +46,8 @@ TEST_F(PrelimTest, OptionsAddUpOverCardsAndEndForcesTheDataReportsUnlessNodl) {
          {opt::NODL}},
         {{"OPTIONS PRED NODL  END"}, {opt::PRED, opt::NODL, opt::END2}, {opt::COOR, opt::ELEM, opt::MATE, opt::GEOM}},
         {{"OPTIONS PRED LDOP"}, {opt::PRED, opt::LDOP}, {opt::COOR, opt::GEOM}},
-        // The empty slot is accepted silently and never set.
-        {{"OPTIONS **** TRC1 END"}, {opt::TRC1, opt::COOR}, {opt::EMPTY18}},
+        // The former filler word of slot 18 is passed over silently and sets nothing.
+        {{"OPTIONS **** TRC1 END"}, {opt::TRC1, opt::COOR}, {opt::MURV}},
         // The fifteenth word (columns 78-80) is not looked up.
         {{at({{1, "OPTIONS"}, {9, "END"}, {78, "DBU"}})}, {opt::END1}, {opt::DBUG}},
     };
@@ -75,6 +75,32 @@ TEST_F(PrelimTest, UnknownOptionWordIsAWarningAndSkipped) {
     EXPECT_EQ(NWARN, 1);
     EXPECT_TRUE(opt(opt::DATA));
     EXPECT_EQ(IOUNIT.NERROR + IOUNIT.NFATAL, 0);
+}
+
+TEST_F(PrelimTest, MurvIsAnOptionOfTheLaunchAndFlotationInputsFromVersionSixOnly) {
+    struct Case {
+        const char* module;
+        const char* version;
+        bool set;
+    };
+    // 4.0 and 5.0 are the old layout; 6.0 and 7.2 read model decks in a new run.
+    const Case cases[] = {{"DEZEVE", "6.0", true}, {"ZIDIV", "7.2", true}, {"DUMVO", "7.2", false},
+                          {"DEZEVE", "5.0", false}, {"ZIDIV", "4.0", false}};
+    for (const Case& c : cases) {
+        resetRunState();
+        openUnits();
+        const bool old = c.version[0] < '6';
+        std::vector<std::string> deck = {jobCard(c.module, c.version), old ? at({{21, "T"}}) : "GRAPHICS"};
+        deck.push_back(old ? at({{1, "OPTIONS"}, {9, "MURV"}, {14, "END"}}) : "OPTIONS MURV END");
+        deck.push_back(kData);
+        loadDeck(deck);
+        old ? RCPRE4() : RCPRE();
+        const std::string what = std::string(c.module) + " " + c.version;
+        EXPECT_EQ(opt(opt::MURV), c.set) << what;
+        EXPECT_EQ(NWARN, c.set ? 0 : 1) << what;
+        const int warning = indexOf(collect().listing, formatMessage(" UNKNOWN ENTRY  MURV  ON OPTIONS CARD.  ENTRY SKIPPED."));
+        EXPECT_EQ(warning >= 0, !c.set) << what;
+    }
 }
 
 TEST_F(PrelimTest, RestartStageIsLimitedAndZidivStageTwoIsOne) {

@@ -113,6 +113,73 @@ TEST_F(ReformTest, CardCodesByKeywordModuleStageAndPosition) {
     }
 }
 
+// The records of the client-card scratch.
+std::vector<std::string> clientScratch() {
+    std::vector<std::string> records;
+    rf::rewind(IOUNIT.NSD9);
+    std::string record;
+    while (rf::readLine(IOUNIT.NSD9, record) == rf::kOk) records.push_back(record);
+    return records;
+}
+
+std::string padded132(const std::string& card) { return card + std::string(132 - card.size(), ' '); }
+
+TEST_F(ReformTest, ClientCardsGoRawOntoTheirScratchWhenTheRunReadsThem) {
+    const std::string joint = at({{1, "JOINT"}, {7, "101"}, {12, "10.5"}, {33, "6.0"}});
+    const std::string grup = at({{1, "GRUP"}, {6, "A01"}, {18, "24.00"}, {24, "0.500"}});
+    const std::string member = at({{1, "MEMBER"}, {8, " 101 102"}, {17, "A01"}});
+    const int kC = kCodeClient;
+    struct Case {
+        const char* name;
+        const char* module;
+        std::vector<std::string> prelim, data;
+        std::vector<int> codes;
+        std::vector<std::string> copied;  // the scratch's records, before padding
+    };
+    const std::vector<Case> cases = {
+        {"among the model decks", "DEZEVE", {"OPTIONS MURV END"}, {joint, "NODE    1", grup, "STRE    1", member},
+         {kC, 1, kC, 2, kC}, {joint, grup, member}},
+        // A TAB becomes a blank, nothing is shifted; a card indented by a TAB is no client card.
+        {"tabs", "ZIDIV", {"OPTIONS MURV END"}, {"JOINT\t102", "\tJOINT 103", "DEFAULTS\t1.0", "  SECT"},
+         {kC, -5, kC, -5}, {"JOINT 102", "DEFAULTS 1.0"}},
+        {"a continuation has nothing to continue", "DEZEVE", {"OPTIONS MURV END"}, {"SMEM 1", "CONT", "IUNITS", "NONSTR"},
+         {kC, -4, kC, kC}, {"SMEM 1", "IUNITS", "NONSTR"}},
+        {"without the option", "DEZEVE", {}, {joint, grup, member, "NONSTR", "DEFAULTS"}, {-5, -3, -5, -5, -5}, {}},
+        {"restart", "DEZEVE", {"OPTIONS MURV END", "RESTART  1"}, {joint, member, "CONT", "TIME"}, {-2, -2, -2, 18}, {}},
+        {"restart of a flotation", "ZIDIV", {"OPTIONS MURV END", "RESTART  1"}, {grup, "EQON"}, {-2, 19}, {}},
+    };
+    for (const Case& c : cases) {
+        resetRunState();
+        openUnits();
+        EXPECT_EQ(reform(c.module, c.prelim, c.data), c.codes) << c.name;
+        std::vector<std::string> want;
+        for (const std::string& card : c.copied) want.push_back(padded132(card));
+        EXPECT_EQ(clientScratch(), want) << c.name;
+        EXPECT_EQ(RFMCOM.clientCards, static_cast<int>(c.copied.size())) << c.name;
+        int total = 0;
+        for (int n : RFMCOM.NSTATS) total += n;
+        EXPECT_EQ(total, PRECNT.cardsRead) << c.name;
+        EXPECT_EQ(IOUNIT.NERROR + IOUNIT.NFATAL, 0) << c.name;
+        // No deck holds a client card.
+        for (const std::string& line : reformatted()) EXPECT_EQ(line.find("JOINT"), std::string::npos) << c.name;
+    }
+}
+
+TEST_F(ReformTest, ClientCardLongerThanItsRecordIsAnInputErrorOfItsLine) {
+    const std::string longJoint = at({{1, "JOINT"}, {7, "101"}, {133, "X"}});
+    const std::string longNode = at({{1, "NODE    1"}, {140, "X"}});
+    // Blanks beyond column 132 do not make a card longer.
+    const std::string blankTail = at({{1, "JOINT"}, {7, "102"}}) + std::string(140, ' ');
+    reform("DEZEVE", {"OPTIONS MURV END"}, {longNode, longJoint, blankTail});
+    EXPECT_EQ(clientScratch(), (std::vector<std::string>{padded132(at({{1, "JOINT"}, {7, "102"}}))}));
+    EXPECT_EQ(IOUNIT.NERROR, 1);
+    EXPECT_EQ(RFMCOM.NSTATS(kStatAccepted), 3);
+    const auto out = collect();
+    const int line = indexOf(out.listing, " **** ERROR - THE CARD ON LINE       4 IS LONGER THAN 132 CHARACTERS - CARD SKIPPED");
+    ASSERT_GE(line, 0);
+    EXPECT_EQ(out.listing[static_cast<std::size_t>(line + 1)], " JOINT 101");
+}
+
 TEST_F(ReformTest, EmptyDeckHeadersFollowTheModuleAndTheRestartStage) {
     struct Case {
         const char* module;
