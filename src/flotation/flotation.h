@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "model/launchblocks.h"
 #include "platform/common.h"
 #include "platform/farray.h"
 
@@ -21,17 +22,8 @@ inline constexpr int kMaxIncrements = 1000;
 // Degrees per radian as the flotation decks and reports convert angles.
 inline constexpr double kDegreesPerRadian = sp(57.29578);
 
-// Iteration control: maximum movement per iteration and maximum error of the
-// final equilibrium position, per freedom (X, Y, Z, RX, RY, RZ; rotations in
-// radians) and structure; the iteration limit and the convergence state of the
-// increment in hand (0 iterate, 1 converged or single evaluation, 2 limit passed).
-struct IterationControl {
-    FMatrix<double, 6, 3> AMAXMV;
-    FMatrix<double, 6, 3> AMAXER;
-    std::int32_t MAXNIT = 100;
-    std::int32_t ICONV = 0;
-};
-OSK_BLOCK(IterationControl, ITCTRL);
+// The iteration control ITCTRL sits with the launch blocks (model/launchblocks.h):
+// the launch set-up sets its convergence word too.
 
 // The trial-position table: set n of structure s holds X, Y, Z of the centre of
 // gravity in global axes and the angles RX, RY, RZ in radians; the cards read

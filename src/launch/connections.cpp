@@ -378,7 +378,7 @@ void HMOMON(int step) {
         c.REA.fill(0.0);
         if (cj < 0.0 || prang > -kLevel) return;
         const double x = std::min(cj, cb);
-        const double gap = A[2] + x * std::cos(prang - 0.5 * MODCON.PI) - B[2] * std::cos(prang);
+        const double gap = A[2] + x * std::sin(prang) - B[2] * std::cos(prang);
         if (trace.level >= 3) {
             rf::writeLine(IOUNIT.LDEBUG, "");
             rf::writeLine(IOUNIT.LDEBUG, " IMPACT OF LEAD BARGE ON JACKET");

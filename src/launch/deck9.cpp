@@ -239,7 +239,8 @@ void startState() {
 void afterDeck(const Reader& rd) {
     auto& s = STRDAT;
     const int lp = IOUNIT.LPRINT;
-    if (JOBCOM.ILCASE == 1) missingCards(rd, JOBCOM.NLCASE);
+    // Only a run split into load cases by NXLC cards demands the class-3 cards.
+    if (JOBCOM.ILCASE == 1 && JOBCOM.NLCASE > 0) missingCards(rd, JOBCOM.NLCASE);
     const int structures = std::clamp(static_cast<int>(s.NSTRUC), 0, 3);
     for (int st = 1; st <= structures; ++st) {
         double angles[3] = {s.POSN(4, st), s.POSN(5, st), s.POSN(6, st)};

@@ -328,6 +328,7 @@ bool setUp() {
     call(results().setPrintedLines, 55);
     LCONTC.trackTrace = option(opt::VTFF) ? 1 : 0;
     for (int s = 1; s <= 2; ++s) t.NFLMEM(s) = floodedMembers(s);
+    ITCTRL.ICONV = 1;
     CABCCG();
     HMOMON(0);
     d.segment = 1;

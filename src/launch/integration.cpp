@@ -30,11 +30,26 @@ void writeSix(std::string_view label, std::span<const double> v) {
     rf::write(IOUNIT.LDEBUG, "(A,6F12.4)", {label, v});
 }
 
-// Rotation by the rotation vector theta (the transpose of ROTVEC's matrix).
-Mat3 rotationOf(const Vector3& theta) {
-    Mat3 t;
-    ROTVEC(theta, t.span());
-    return transpose(t);
+// The rotation through |theta| about theta: A Rx A^T, with A's first column the
+// unit vector along theta (azimuth psi, elevation phi) and Rx the turn about it.
+Mat3 incrementRotation(const Vector3& theta) {
+    const double m = std::sqrt(dot(theta, theta));
+    const double rho = std::hypot(theta[0], theta[1]);
+    // The azimuth of every rotation vector off the vertical: a fixed floor on
+    // rho would turn a small pitch increment into a roll.
+    const double psi = rho > 0.0 ? std::atan2(theta[1], theta[0]) : 0.0;
+    const double phi = theta[2] == 0.0 && rho == 0.0 ? 0.0 : std::atan2(theta[2], rho);
+    const double cp = std::cos(psi), sn = std::sin(psi), cf = std::cos(phi), sf = std::sin(phi);
+    Mat3 A;
+    A(1, 1) = cp * cf, A(2, 1) = sn * cf, A(3, 1) = sf;
+    A(1, 2) = -sn, A(2, 2) = cp, A(3, 2) = 0.0;
+    A(1, 3) = -cp * sf, A(2, 3) = -sn * sf, A(3, 3) = cf;
+    Mat3 Rx;
+    const double cm = std::cos(m), sm = std::sin(m);
+    Rx(1, 1) = 1.0;
+    Rx(2, 2) = cm, Rx(3, 2) = sm;
+    Rx(2, 3) = -sm, Rx(3, 3) = cm;
+    return mul(mul(A, Rx), transpose(A));
 }
 
 // The reference point of the hinge-based integration of structure s, model axes:
@@ -78,7 +93,9 @@ void integrateAboutHinge(int s, bool corrector, int level) {
     }
     const Vector3 theta = {D[3], D[4], D[5]};
     const Vector3 T = motion(st.POSN, 1, s);
-    const Vector3 r1 = times(rotationOf(theta), sub(p, T));
+    // The rigid move turns the structure by the same rotation as the orientation
+    // update, so the reference point stays where the new orientation puts it.
+    const Vector3 r1 = times(incrementRotation(theta), sub(p, T));
     const Vector3 moved = sub(add(p, {D[0], D[1], D[2]}), r1);
     const Vector3 w = {V[3], V[4], V[5]};
     const Vector3 vcg = sub({V[0], V[1], V[2]}, cross(w, r1));
@@ -327,22 +344,7 @@ void UPDORI() {
     const bool cgas = option(opt::CGAS);
     const int nstruc = std::clamp(st.NSTRUC, 0, 3);
     for (int s = cgas ? 1 : 2; s <= nstruc; ++s) {
-        const Vector3 theta = motion(t.DELU, 4, s);
-        const double m = std::sqrt(dot(theta, theta));
-        const double rho = std::hypot(theta[0], theta[1]);
-        const double psi = rho > sp(1.0E-6) ? std::atan2(theta[1], theta[0]) : 0.0;
-        const double phi = theta[2] == 0.0 && rho == 0.0 ? 0.0 : std::atan2(theta[2], rho);
-        const double cp = std::cos(psi), sn = std::sin(psi), cf = std::cos(phi), sf = std::sin(phi);
-        Mat3 A;  // first column: the unit vector along theta
-        A(1, 1) = cp * cf, A(2, 1) = sn * cf, A(3, 1) = sf;
-        A(1, 2) = -sn, A(2, 2) = cp, A(3, 2) = 0.0;
-        A(1, 3) = -cp * sf, A(2, 3) = -sn * sf, A(3, 3) = cf;
-        Mat3 Rx;
-        const double cm = std::cos(m), sm = std::sin(m);
-        Rx(1, 1) = 1.0;
-        Rx(2, 2) = cm, Rx(3, 2) = sm;
-        Rx(2, 3) = -sm, Rx(3, 3) = cm;
-        const Mat3 C = mul(mul(A, Rx), transpose(A));
+        const Mat3 C = incrementRotation(motion(t.DELU, 4, s));
         Mat3 M;
         for (int i = 1; i <= 3; ++i)
             for (int j = 1; j <= 3; ++j) M(i, j) = t.TR(i, s, j);

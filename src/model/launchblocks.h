@@ -243,6 +243,19 @@ struct FlotationIterationCounter {
 OSK_BLOCK(FlotationIterationCounter, FLTITR);
 inline std::int32_t& ITER = FLTITR.ITER;
 
+// Iteration control: maximum movement per iteration and maximum error of the
+// final equilibrium position, per freedom (X, Y, Z, RX, RY, RZ; rotations in
+// radians) and structure; the iteration limit and the convergence state of the
+// increment in hand (0 iterate, 1 converged or single evaluation, 2 limit passed);
+// the launch set-up sets it to 1.
+struct IterationControl {
+    FMatrix<double, 6, 3> AMAXMV;
+    FMatrix<double, 6, 3> AMAXER;
+    std::int32_t MAXNIT = 100;
+    std::int32_t ICONV = 0;
+};
+OSK_BLOCK(IterationControl, ITCTRL);
+
 // Free-flooding lists of the flooding deck: per flood sequence s (1-100) a count
 // of at most 40 entries; entry i is ENTRY(s)(1, i) the internal element number of
 // a tube and ENTRY(s)(2, i) its state, 1 open (flooded) or 0 closed.

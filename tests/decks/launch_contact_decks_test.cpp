@@ -46,21 +46,24 @@ Relative relativeMotion(const fs::path& debug) {
     return r;
 }
 
-// The velocity histories of a full restart file: from byte 2216 of record 7's data,
-// (older, newer) for freedom f of structure s at 2 (f - 1 + 6 (s - 1)).
-std::vector<double> velocityHistory(const fs::path& file) {
+// n reals from byte `offset` of the data of record `record` of a restart file.
+std::vector<double> restartReals(const fs::path& file, int record, std::size_t offset, std::size_t n) {
     const std::string bytes = deckrun::readBytes(file);
     std::size_t at = 0;
-    for (int record = 1; record < 7 && at + 4 <= bytes.size(); ++record) {
-        std::int32_t n = 0;
-        std::memcpy(&n, bytes.data() + at, 4);
-        at += 8 + static_cast<std::size_t>(std::max(n, 0));
+    for (int k = 1; k < record && at + 4 <= bytes.size(); ++k) {
+        std::int32_t count = 0;
+        std::memcpy(&count, bytes.data() + at, 4);
+        at += 8 + static_cast<std::size_t>(std::max(count, 0));
     }
-    std::vector<double> v(36);
-    if (at + 4 + 2216 + 36 * 8 > bytes.size()) return {};
-    std::memcpy(v.data(), bytes.data() + at + 4 + 2216, 36 * 8);
+    if (at + 4 + offset + n * 8 > bytes.size()) return {};
+    std::vector<double> v(n);
+    std::memcpy(v.data(), bytes.data() + at + 4 + offset, n * 8);
     return v;
 }
+
+// The velocity histories of a full restart file: from byte 2216 of record 7's data,
+// (older, newer) for freedom f of structure s at 2 (f - 1 + 6 (s - 1)).
+std::vector<double> velocityHistory(const fs::path& file) { return restartReals(file, 7, 2216, 36); }
 
 class LaunchContactDecks : public ::testing::Test {
 protected:
@@ -249,6 +252,47 @@ TEST_F(LaunchContactDecks, TrailingBargeHeldAtTheHinge) {
     ASSERT_EQ(first.size(), 10u);
     ASSERT_EQ(second.size(), 10u);
     for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << i;
+}
+
+// The barges joined by a free hinge, the lead barge pitched 2 degrees, no drag and
+// no added mass: no outside horizontal force acts on the jacket and the two barges,
+// so the sum of m dX over them stays 0 while the lead barge pitches back, pushing
+// the trailing barge aft.  The integration leaves a residue that shrinks with the
+// time step: below 1 % of the trailing barge's own m dX after 30 s, and at least
+// halved with half the step.  dX counts from the state after the first step's
+// hinge snap (the newer position history of a one-step run).
+TEST_F(LaunchContactDecks, FreeHingeKeepsTheBargesCommonCentre) {
+    const double masses[3] = {1000.0, 1.5e7, 1.5e7};
+    auto run = [this](int steps, double dt) {
+        std::string deck = hingedDeck("FREE", 2.0, steps, dt);
+        for (std::size_t at; (at = deck.find("TRACE")) != std::string::npos;) deck.erase(at, deck.find('\n', at) + 1 - at);
+        deckrun::writeFile(dir_.path() / "j.inp", deck);
+        return deckrun::run(dir_.path(), {"/INPUT=j"}).exitCode;
+    };
+    const fs::path restart = dir_.path() / "oskavernim.res";
+    ASSERT_EQ(run(1, 0.1), 0);
+    const std::vector<double> history = restartReals(restart, 7, 1928, 36);  // (older, newer) per freedom
+    ASSERT_EQ(history.size(), 36u);
+    struct Outcome {
+        double sum, trailing;
+    };
+    auto after = [&](int steps, double dt) {
+        EXPECT_EQ(run(steps, dt), 0);
+        const std::vector<double> posn = restartReals(restart, 3, 32, 18);  // after the model counts
+        Outcome o{0.0, 0.0};
+        if (posn.size() != 18u) return o;
+        for (std::size_t s = 0; s < 3; ++s) {
+            const double mdx = masses[s] * (posn[6 * s] - history[2 * 6 * s + 1]);
+            o.sum += mdx;
+            if (s == 2) o.trailing = mdx;
+        }
+        return o;
+    };
+    const Outcome coarse = after(300, 0.1), fine = after(600, 0.05);
+    // The trailing barge moves aft some 6 cm.
+    EXPECT_LT(coarse.trailing, -0.05 * masses[2]);
+    EXPECT_LT(std::fabs(coarse.sum), 0.01 * std::fabs(coarse.trailing));
+    EXPECT_LE(std::fabs(fine.sum), 0.5 * std::fabs(coarse.sum));
 }
 
 }  // namespace

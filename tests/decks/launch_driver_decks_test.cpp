@@ -2,6 +2,9 @@
 // above the water, with the driver's per-step line on the print file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -89,6 +92,37 @@ TEST_F(LaunchDriverDecks, FloatingCylinderHeaves) {
     const std::map<int, double> z = heaves(dir_.path() / "d.vtf");
     ASSERT_EQ(z.size(), 200u);
     EXPECT_NEAR(z.at(200), -17.438939, 2e-5);
+}
+
+// Option LDOP in a run of one analysis (no NXLC card, deck 9 with POS1 alone): the
+// run takes its steps and generates the loads at the last one.  The cylinder is a
+// free body, so its loads with the inertia forces balance (d'Alembert): the total
+// nodal loads of the listing sum to zero in every component.
+TEST_F(LaunchDriverDecks, OneAnalysisGeneratesLoadsFromItsStartPosition) {
+    const deckrun::Result r = run(cylinderDeck(" LDOP", "     -18.5", "         3"));
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_FALSE(deckrun::hasText(log(), "IS MISSING"));
+    const std::vector<std::string> lines = deckrun::readLines(log());
+    const auto block = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("T O T A L   N O D A L   L O A D S") != std::string::npos;
+    });
+    ASSERT_NE(block, lines.end());
+    std::vector<double> sum(6, 0.0), largest(6, 0.0);
+    int nodes = 0;
+    for (auto it = block; it != lines.end() && it->find("DATE:") == std::string::npos; ++it) {
+        int node = 0;
+        double f[6];
+        if (std::sscanf(it->c_str(), "%d %lf %lf %lf %lf %lf %lf", &node, &f[0], &f[1], &f[2], &f[3], &f[4], &f[5]) != 7)
+            continue;
+        ++nodes;
+        for (std::size_t k = 0; k < 6; ++k) {
+            sum[k] += f[k];
+            largest[k] = std::max(largest[k], std::fabs(f[k]));
+        }
+    }
+    EXPECT_EQ(nodes, 2);
+    EXPECT_GT(largest[2], 1.0e5);  // the tube's ends carry the buoyancy and the weight
+    for (std::size_t k = 0; k < 6; ++k) EXPECT_LE(std::fabs(sum[k]), 1e-5 * largest[2]) << k;
 }
 
 TEST_F(LaunchDriverDecks, EquilibriumRunSettlesAtTheDraft) {

@@ -152,8 +152,9 @@ inline Launch slidingOffThePin(int steps) {
 
 // Two barges of the kind bargeDeck makes floating at rest, joined by a locked hinge at
 // the lead barge's deck (model point (0, 0, 40)); the trailing barge's centre 60 m
-// ahead; the jacket at rest on the lead barge.
-inline std::string hingedDeck() {
+// ahead; the jacket at rest on the lead barge.  hinge: the hinge card (LOCK or
+// FREE); pitch: the lead barge's start pitch (degrees); steps of dt seconds.
+inline std::string hingedDeck(const std::string& hinge = "LOCK", double pitch = 0.0, int steps = 5, double dt = 0.1) {
     const double area = M_PI * 225.0;
     const double lead = (1.5e7 + 1000.0) / (kRho * area), trailing = 1.5e7 / (kRho * area);
     std::string d = "JOB DEZEVE METRIC               8.1\n"
@@ -183,15 +184,18 @@ inline std::string hingedDeck() {
          "      FRIC    0.0500    0.0800\n"
          "      RPN1    2.0000       3.0      10.0\n"
          "      AXIS     180.0   41   42   43   44\n"
-         "      LOCK\n"
+         "      " + hinge + "\n"
          "      DRG1       0.0\n      AMS1       0.0\n      SLM1       0.0\n"
          "      DRG2       0.0\n      AMS2       0.0\n      SLM2       0.0\n"
          "      DRG3       0.0\n      AMS3       0.0\n      SLM3       0.0\n"
          "      POS1       0.0       0.0       0.0       0.0       0.0       0.0\n"
-         "      POS2   15.0000       0.0" + real10(38.0 - lead) + "       0.0       0.0       0.0\n"
-         "      POS3  -60.0000       0.0" + real10(-trailing) + "       0.0       0.0       0.0\n"
-         "      TIME         5         0       0.1       0.0\n";
-    return d;
+         "      POS2   15.0000       0.0" + real10(38.0 - lead) + "       0.0" +
+         (pitch == 0.0 ? "       0.0" : real10(pitch)) + "       0.0\n"
+         "      POS3  -60.0000       0.0" + real10(-trailing) + "       0.0       0.0       0.0\n";
+    char time[64];
+    std::snprintf(time, sizeof time, "      TIME%10d         0%s       0.0\n", steps,
+                  dt == 0.1 ? "       0.1" : real10(dt).c_str());
+    return d + time;
 }
 
 // Nodes along X at Z -10: 1 (0), 2 (10), 3 (22), 4 (28); valve nodes 0.5 above

@@ -258,6 +258,30 @@ TEST_F(LeadBargeWatch, ReactionOfTheLeadBargeAndItsTurningTensile) {
     EXPECT_EQ(thirteen, 1);
 }
 
+// The recontact check of a free hinge: gap G = A3 + x sin(PRANG) - B3 cos(PRANG), with
+// the track points of the test above (A = (-10, 0, a3), B = (-20, 0, 1), x = min(40, 70))
+// and the jacket set 3 micrometres into and off the lead barge: only the first is a
+// recontact (message 8, fatal).  (x cos(PRANG - pi/2) with the program's single-precision
+// pi would add 40 x 3.1E-7 = 1.2E-5 to the gap.)
+TEST_F(LeadBargeWatch, RecontactGapOfAFreeHinge) {
+    for (const double gap : {-3.0e-6, 3.0e-6}) {
+        SCOPED_TRACE(gap);
+        SetUp();
+        RKRDAT.connectionTypes(1) = 2;
+        TRKDAT.HNGSTA = 2;
+        const double prang = -0.01;  // the relative pitch: barge 3 is level
+        pitch(prang);
+        const double a3 = 1.0 * std::cos(prang) - 40.0 * std::sin(prang) + gap;
+        const V3 p = node(1, 2);
+        for (int i = 1; i <= 3; ++i) {
+            LCONTC.XAJT(i) = p[static_cast<std::size_t>(i - 1)] + (i == 1 ? -10.0 : i == 3 ? a3 : 0.0);
+            LCONTC.XABT(i) = p[static_cast<std::size_t>(i - 1)] + (i == 1 ? -20.0 : i == 3 ? 1.0 : 0.0);
+        }
+        HMOMON(2);
+        EXPECT_EQ(IOUNIT.NFATAL, gap < 0.0 ? 1 : 0);
+    }
+}
+
 TEST_F(LeadBargeWatch, OnlyInPredictorsOrTheLoadGenerationEvaluation) {
     struct Case {
         int stage, ldop;

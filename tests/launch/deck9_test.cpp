@@ -227,6 +227,17 @@ TEST_F(Deck9Test, TwoLoadCases) {
     EXPECT_NE(listingText().find(" **** INPUT DATA ERROR C9. 12/11 ****"), std::string::npos);
 }
 
+// Option LDOP opens load case 1 even in a run without NXLC cards: that single
+// analysis demands none of the per-case cards.
+TEST_F(Deck9Test, OneAnalysisUnderLdopWithoutNxlcCards) {
+    JOBCOM.ILCASE = 1;
+    run({reals("POS1", {1, 0, 0, 0, 0, 0})});
+    EXPECT_EQ(IOUNIT.NERROR, 0);
+    EXPECT_EQ(JOBCOM.NLCASE, 0);
+    EXPECT_EQ(STRDAT.POSN(1, 1), 1.0);
+    EXPECT_EQ(listingText().find("IS MISSING"), std::string::npos);
+}
+
 TEST_F(Deck9Test, CatalogueAndHeader) {
     RC9ERR(2, 0, 3, 1);
     EXPECT_EQ(IOUNIT.NERROR, kRc9Messages - 1);

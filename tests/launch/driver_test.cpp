@@ -113,6 +113,8 @@ TEST_F(DriverTest, DryBodyFallsFreely) {
     EXPECT_EQ(calls.printed, 40);
     EXPECT_EQ(calls.histories, 1);
     EXPECT_EQ(calls.reactions, 0);
+    // The set-up marks the flotation iteration converged.
+    EXPECT_EQ(ITCTRL.ICONV, 1);
 }
 
 TEST_F(DriverTest, SegmentsEndAtTheirTime) {
@@ -156,6 +158,7 @@ TEST_F(DriverTest, NoStepsWritesOnlyTheHeader) {
     EXPECT_EQ(calls.printed, 0);
     EXPECT_EQ(calls.histories, 0);
     EXPECT_TRUE(listing().empty());
+    EXPECT_EQ(ITCTRL.ICONV, 0);  // set after the return for no steps
 }
 
 TEST_F(DriverTest, StepLineOnThePrintUnitOnly) {

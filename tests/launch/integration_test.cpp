@@ -325,12 +325,14 @@ TEST_F(IntegrationTest, TracesOnTheDebugFile) {
     EXPECT_EQ(lines.back(), " *INTEG   * NCONST    0");
 }
 
-// The structure matrix after UPDORI against Rodrigues' formula R = I + sin m K + (1 - cos m) K^2.
+// The structure matrix after UPDORI against Rodrigues' formula R = I + sin m K + (1 - cos m) K^2,
+// also for increments far below 1.0E-6 about a horizontal axis (a slow pitch).
 TEST_F(IntegrationTest, OrientationUpdateTurnsAboutTheIncrement) {
     struct Case {
         double tx, ty, tz;
     };
-    for (const Case c : {Case{0, 0, 0}, Case{0, 0, 0.3}, Case{0, 0, -0.2}, Case{0.1, -0.2, 0.25}, Case{0.4, 0, 0}}) {
+    for (const Case c : {Case{0, 0, 0}, Case{0, 0, 0.3}, Case{0, 0, -0.2}, Case{0.1, -0.2, 0.25}, Case{0.4, 0, 0},
+                         Case{0, -3.2e-8, 0}, Case{2e-7, 5e-7, -1e-7}}) {
         fresh();
         const double start[3] = {0.05, -0.1, 0.2};
         double T[9];
@@ -408,42 +410,48 @@ TEST_F(IntegrationTest, HingeBasedIntegrationOfATranslatingBarge) {
 }
 
 // A barge spinning about its hinge node: with the centripetal acceleration of its
-// centre the hinge node stays where it is and the barge turns through w h.
+// centre the hinge node stays where it is and the barge turns through w h, also
+// when the turn of a step is small (the rigid move and the orientation update
+// turn it alike).
 TEST_F(IntegrationTest, HingeBasedIntegrationOfASpinningBarge) {
-    STRDAT.NSTRUC = 3;
-    RKRDAT.NCONST = 1;
-    RKRDAT.connectionTypes(1) = 2;
-    addNodesForHinge();  // hinge node (50, 0, 5) in model axes
-    const double w = 0.2, h = 0.1;
-    for (int s = 2; s <= 3; ++s) {
-        STRDAT.CGST(1, s) = 40.0, STRDAT.CGST(3, s) = 5.0;  // centre 10 m behind the node
-        STRDAT.POSN(1, s) = 40.0, STRDAT.POSN(3, s) = 5.0;
-        STRDAT.VEL(6, s) = w;
-        STRDAT.VEL(2, s) = -w * 10.0;  // w x (centre - node)
-    }
-    TSTEP.DT(4) = h;
-    for (int stage = 0; stage < 2; ++stage) {
+    for (const double w : {0.2, 2.0e-4}) {
+        SCOPED_TRACE(w);
+        fresh();
+        STRDAT.NSTRUC = 3;
+        RKRDAT.NCONST = 1;
+        RKRDAT.connectionTypes(1) = 2;
+        addNodesForHinge();  // hinge node (50, 0, 5) in model axes
+        const double h = 0.1;
         for (int s = 2; s <= 3; ++s) {
-            // w x (w x (centre - node)): towards the node, w^2 10.
-            const double dx = STRDAT.POSN(1, s) - 50.0, dy = STRDAT.POSN(2, s);
-            STRDAT.ACCN(1, s) = -w * w * dx;
-            STRDAT.ACCN(2, s) = -w * w * dy;
+            STRDAT.CGST(1, s) = 40.0, STRDAT.CGST(3, s) = 5.0;  // centre 10 m behind the node
+            STRDAT.POSN(1, s) = 40.0, STRDAT.POSN(3, s) = 5.0;
+            STRDAT.VEL(6, s) = w;
+            STRDAT.VEL(2, s) = -w * 10.0;  // w x (centre - node)
         }
-        INTEG();
-        UPDORI();
+        TSTEP.DT(4) = h;
+        for (int stage = 0; stage < 2; ++stage) {
+            for (int s = 2; s <= 3; ++s) {
+                // w x (w x (centre - node)): towards the node, w^2 10.
+                const double dx = STRDAT.POSN(1, s) - 50.0, dy = STRDAT.POSN(2, s);
+                STRDAT.ACCN(1, s) = -w * w * dx;
+                STRDAT.ACCN(2, s) = -w * w * dy;
+            }
+            INTEG();
+            UPDORI();
+        }
+        for (int s = 2; s <= 3; ++s) {
+            double x = 50.0, y = 0.0, z = 5.0;
+            NODEPN(0, s, x, y, z);
+            EXPECT_NEAR(x, 50.0, 1e-12) << s;
+            EXPECT_NEAR(y, 0.0, 1e-12) << s;
+            EXPECT_NEAR(z, 5.0, 1e-12) << s;
+            EXPECT_NEAR(STRDAT.POSN(6, s), w * h, 1e-12) << s;
+            EXPECT_NEAR(STRDAT.POSN(1, s), 50.0 - 10.0 * std::cos(w * h), 1e-12) << s;
+            EXPECT_NEAR(STRDAT.POSN(2, s), -10.0 * std::sin(w * h), 1e-12) << s;
+        }
+        // The jacket goes on as a plain structure.
+        EXPECT_EQ(STRDAT.POSN(1, 1), 0.0);
     }
-    for (int s = 2; s <= 3; ++s) {
-        double x = 50.0, y = 0.0, z = 5.0;
-        NODEPN(0, s, x, y, z);
-        EXPECT_NEAR(x, 50.0, 1e-12) << s;
-        EXPECT_NEAR(y, 0.0, 1e-12) << s;
-        EXPECT_NEAR(z, 5.0, 1e-12) << s;
-        EXPECT_NEAR(STRDAT.POSN(6, s), w * h, 1e-12) << s;
-        EXPECT_NEAR(STRDAT.POSN(1, s), 50.0 - 10.0 * std::cos(w * h), 1e-12) << s;
-        EXPECT_NEAR(STRDAT.POSN(2, s), -10.0 * std::sin(w * h), 1e-12) << s;
-    }
-    // The jacket goes on as a plain structure.
-    EXPECT_EQ(STRDAT.POSN(1, 1), 0.0);
 }
 
 // With CGAS while the jacket is on the barge the track and pin frames follow the
