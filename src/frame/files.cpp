@@ -235,12 +235,22 @@ void OPNFIL(int unit, std::string_view directory, std::string_view name, std::st
         struct stat info {};
         if (spec.regularOnly && ::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
             kept.openReason = notRegular(path, info);
+        else if (path.empty())
+            kept.openReason = "no scratch file can be made in " + rf::scratchDirectory() + ": " +
+                              (err != 0 ? systemErrorText(err) : ioStatusText(iostat));
         else
             kept.openReason = path + ": " + (err != 0 ? systemErrorText(err) : ioStatusText(iostat));
     }
 }
 
 const std::string& openFailureReason() { return kept.openReason; }
+
+std::string writeFailureReason(int status, int systemError) {
+    if (systemError != 0) return systemErrorText(systemError);
+    const std::string text = ioStatusText(status);
+    const std::size_t colon = text.find(':');
+    return colon == std::string::npos ? text : text.substr(colon + 1);
+}
 
 void OPNOLD(int unit, std::string_view directory, std::string_view name, std::string_view extension,
             std::string_view /*status*/, std::string_view form, int& iostat) {

@@ -36,6 +36,10 @@ void OPNFIL(int unit, std::string_view directory, std::string_view name, std::st
 // Why the last OPNFIL failed, as one sentence naming the file; "" after a success.
 const std::string& openFailureReason();
 
+// Why a file could not be written: the system's message for the error number when
+// one is known, else the text of the I/O status without its number.
+std::string writeFailureReason(int status, int systemError);
+
 // OPNFIL with the status OLD, whatever status word is given.
 void OPNOLD(int unit, std::string_view directory, std::string_view name, std::string_view extension,
             std::string_view status, std::string_view form, int& iostat);

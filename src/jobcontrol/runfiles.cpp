@@ -45,6 +45,7 @@ void OPNRUN(int /*restartStage*/) {
         if (iostat == 0 && f.markWithUnit) iostat = rf::writeRecord(unit, {unit});
         if (iostat != 0) {
             rf::write(IOUNIT.LPRINT, "(1X,A,I8)", {f.failure, iostat});
+            if (!openFailureReason().empty()) rf::writeLine(IOUNIT.LPRINT, "       " + openFailureReason());
             ++IOUNIT.NFATAL;
         }
     }

@@ -37,8 +37,9 @@ OSK_BLOCK(UnitTable, IOUNIT);
 
 // Opens the run files of every run (restart file, scratch files, backing file,
 // debug file, reformatted card file).  The restart stage is accepted and not used.
-// A file that cannot be opened is reported on the listing and counts one fatal error;
-// the others are opened all the same.
+// A file that cannot be opened is reported on the listing, with the reason the opening
+// gives on the next line, and counts one fatal error; the others are opened all the
+// same.
 void OPNRUN(int restartStage);
 
 }  // namespace osk

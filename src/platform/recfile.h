@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/farray.h"
 #include "platform/fixedtext.h"
@@ -183,6 +184,8 @@ struct OpenSpec {
 };
 
 int open(int unit, const OpenSpec& spec);
+// Where an unnamed scratch file is made: $TMPDIR, else /tmp.
+std::string scratchDirectory();
 int close(int unit);            // scratch files are deleted
 int closeDelete(int unit);      // closes and deletes the file
 void close_all();               // flushes and closes every unit; idempotent
@@ -208,6 +211,21 @@ void clearSystemError();
 int writeFailure(int unit);
 // The system error number (errno) of that failure, 0 when none.
 int writeFailureError(int unit);
+
+// A file the run wrote that could not be written completely: its name, the status
+// and the system error number (0 when none is known) of its first failure.
+struct IncompleteFile {
+    std::string name;
+    int status = 0;
+    int systemError = 0;
+};
+// Remembers a file that could not be written completely; a unit whose writes
+// failed is remembered this way when it is closed.  Each name is kept once.
+void noteIncompleteFile(std::string_view name, int status, int systemError);
+// The files remembered so far, then every connected unit but those given whose
+// writes failed (each flushed first), in that order; the remembered ones are then
+// forgotten.  close_all() forgets them too.
+std::vector<IncompleteFile> takeIncompleteFiles(std::initializer_list<int> except = {});
 
 struct UnitInfo {
     bool opened = false;

@@ -31,6 +31,7 @@ struct UnitTable {
     bool stdinReleased = false;   // unit 5 was opened: no longer standard input
     bool stdoutReleased = false;  // unit 6 was opened: no longer standard output
     bool exitHookSet = false;
+    std::vector<IncompleteFile> incomplete;  // files closed after a failed write, and others noted
 };
 
 // Never destroyed, so that close_all() still finds the units when it runs at exit.
@@ -389,6 +390,7 @@ int closeUnit(Unit& u, bool deleteFile) {
         noteSystemError(errno);
         st = kCloseError;
     }
+    if (u.writeFailure != 0) noteIncompleteFile(u.name, u.writeFailure, u.writeFailureErrno);
     if ((u.deleteAtClose || deleteFile) && !(u.scratch && !u.deleteAtClose)) ::unlink(u.name.c_str());
     resetConnection(u);
     return st;
@@ -743,8 +745,7 @@ int open(int unit, const OpenSpec& spec) {
             fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | noFollow, 0666);
             deleteAtClose = true;
         } else {
-            const char* dir = std::getenv("TMPDIR");
-            path = std::string(dir && *dir ? dir : "/tmp") + "/oskscrXXXXXX";
+            path = scratchDirectory() + "/oskscrXXXXXX";
             fd = ::mkstemp(path.data());
             if (fd >= 0) {
                 ::fcntl(fd, F_SETFD, FD_CLOEXEC);
@@ -791,6 +792,11 @@ int open(int unit, const OpenSpec& spec) {
     return kOk;
 }
 
+std::string scratchDirectory() {
+    const char* dir = std::getenv("TMPDIR");
+    return dir && *dir ? dir : "/tmp";
+}
+
 int close(int unit) {
     if (unit < detail::kFirstUnit || unit > detail::kLastUnit) return kInvalidUnit;
     return detail::closeUnit(detail::slot(unit), false);
@@ -805,6 +811,30 @@ void close_all() {
     detail::UnitTable& t = detail::table();
     for (int n = detail::kFirstUnit; n <= detail::kLastUnit; ++n)
         if (t.units[n] && t.units[n]->connected) detail::closeUnit(*t.units[n], false);
+    t.incomplete.clear();
+}
+
+void noteIncompleteFile(std::string_view name, int status, int systemError) {
+    std::vector<IncompleteFile>& list = detail::table().incomplete;
+    for (const IncompleteFile& f : list)
+        if (f.name == name) return;
+    list.push_back({std::string(name), status, systemError});
+}
+
+std::vector<IncompleteFile> takeIncompleteFiles(std::initializer_list<int> except) {
+    detail::UnitTable& t = detail::table();
+    std::vector<IncompleteFile> files = std::move(t.incomplete);
+    t.incomplete.clear();
+    for (int n = detail::kFirstUnit; n <= detail::kLastUnit; ++n) {
+        Unit* u = t.units[n].get();
+        if (!u || !u->connected || u->stdioDefault || std::find(except.begin(), except.end(), n) != except.end())
+            continue;
+        u->flushWrites();
+        if (u->writeFailure == 0) continue;
+        const bool known = std::any_of(files.begin(), files.end(), [u](const IncompleteFile& f) { return f.name == u->name; });
+        if (!known) files.push_back({u->name, u->writeFailure, u->writeFailureErrno});
+    }
+    return files;
 }
 
 // ---------------------------------------------------------------- positioning

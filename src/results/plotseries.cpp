@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "jobcontrol/jobcom.h"
@@ -104,6 +106,12 @@ void listTable(const std::vector<PlotSeriesEntry>& entries) {
         if (e.named()) rf::writeLine(lp, std::string(22, ' ') + e.name + "-" + std::string(7, ' ') + e.description);
 }
 
+// Whether two names give one file: the same text, or both existing as one file.
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return a == b || (!b.empty() && std::filesystem::equivalent(a, b, ec));
+}
+
 void writeText(const std::vector<PlotSeriesEntry>& entries, const Points& p) {
     const int u = IOUNIT.LVTFPL;
     rf::writeLine(u, "*2DPLOTSERIES");
@@ -122,7 +130,11 @@ void writeText(const std::vector<PlotSeriesEntry>& entries, const Points& p) {
 
 void writeBinary(const std::vector<PlotSeriesEntry>& entries, const Points& p) {
     VtfWriter& w = VTFSTA.plotSeries;
-    const std::string name = jobName().substr(0, 43) + "_PL.vtf";
+    // A results file that already stands under this name (a VTFILE argument ending
+    // in "_PL") keeps it: the plot-series file takes "_PL" once more.
+    std::string base = jobName().substr(0, 43) + "_PL";
+    if (sameFile(base + ".vtf", VTFSTA.results.name())) base += "_PL";
+    const std::string name = base + ".vtf";
     // Created at the first call of the run; a failed creation is not retried.
     if (!w.isOpen() && w.name().empty()) vtfCreatePlotSeries(name, JOBCOM.PRGVTX.view().substr(0, 10));
     const int q = static_cast<int>(std::count_if(entries.begin(), entries.end(),

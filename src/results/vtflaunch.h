@@ -13,8 +13,8 @@ void OPNVTF(std::string_view resultsName, std::string_view plotSeriesName, std::
 // with "_LC" and n before ".vtf", in the form in use, with the lists of the
 // results content started afresh.
 void VTFNXT(int n);
-// End of the run: closes the binary files, flushes the text files, and reports on
-// the listing every viewer file that is incomplete, counting one error each.
+// End of the run: closes the binary files; one that is incomplete joins the run's
+// list of incomplete files, which the end block reports with every other file.
 void VTFEND();
 
 // Per-step transformation results of the output step ISTEP (once per step).

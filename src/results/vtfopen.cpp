@@ -1,7 +1,6 @@
 // Opening and closing of the viewer files, and the installation of the results
 // writers into the launch library.
 #include <string>
-#include <vector>
 
 #include "frame/files.h"
 #include "frame/textconv.h"
@@ -24,17 +23,11 @@ namespace {
 
 constexpr std::size_t kTextNameLength = 30;
 
-// The names of the run's viewer files, and the files found incomplete so far.
+// The names of the run's viewer files.
 struct ViewerNames {
     std::string results;     // results base name, trailing blanks removed
     std::string plotSeries;  // plot-series base name, leading and trailing blanks removed
     std::string version;     // version text as given
-    struct Incomplete {
-        std::string name;
-        int status = 0;
-        int systemError = 0;
-    };
-    std::vector<Incomplete> incomplete;
 };
 OSK_BLOCK(ViewerNames, VTFNAM);
 
@@ -66,19 +59,11 @@ bool openTextFile(int unit, const std::string& base, bool headed = true) {
     return true;
 }
 
-// Notes a text file whose writes failed; flushes it first.
-void noteTextFile(int unit) {
-    const rf::UnitInfo info = rf::inquire(unit);
-    if (!info.opened) return;
-    rf::flush(unit);
-    if (const int status = rf::writeFailure(unit); status != 0)
-        VTFNAM.incomplete.push_back({info.name, status, rf::writeFailureError(unit)});
-}
-
-// Closes a binary file and notes it when it could not be created or written.
+// Closes a binary file; one that could not be created or written completely goes
+// to the run's list of incomplete files (the end of the run reports them).
 void noteBinaryFile(VtfWriter& w) {
     w.close();
-    if (!w.name().empty() && w.failure() != 0) VTFNAM.incomplete.push_back({w.name(), w.failure(), w.failureError()});
+    if (!w.name().empty() && w.failure() != 0) rf::noteIncompleteFile(w.name(), w.failure(), w.failureError());
     w.forgetFailure();
 }
 
@@ -114,7 +99,6 @@ void VTFNXT(int n) {
     clearVtfLists();
     const std::string suffix = "_LC" + std::to_string(n);
     if (textForm()) {
-        noteTextFile(IOUNIT.LVTF);
         int iostat = 0;
         CLSFIL(IOUNIT.LVTF, iostat);
         openTextFile(IOUNIT.LVTF, std::string(cut(VTFNAM.results, kTextNameLength)) + suffix);
@@ -127,24 +111,6 @@ void VTFNXT(int n) {
 void VTFEND() {
     noteBinaryFile(VTFSTA.results);
     noteBinaryFile(VTFSTA.plotSeries);
-    if (textForm()) {
-        noteTextFile(IOUNIT.LVTF);
-        noteTextFile(IOUNIT.LVTFPL);
-    }
-    for (const auto& file : VTFNAM.incomplete) {
-        // The system's reason when known, else the text of the status without its number.
-        FixedText<120> reason;
-        if (file.systemError != 0)
-            ERRTXT(file.systemError, reason);
-        else
-            IOSTXT(file.status, reason);
-        std::string_view text = reason.trimmed();
-        if (file.systemError == 0 && text.size() > 7 && text[6] == ':') text.remove_prefix(7);
-        rf::write(IOUNIT.LPRINT, "(3A,I6,2A)",
-                  {" **** ERROR - VTF FILE ", file.name, " IS INCOMPLETE: I/O STATUS", file.status, " - ", text});
-        ++IOUNIT.NERROR;
-    }
-    VTFNAM.incomplete.clear();
 }
 
 void installResultsEntries() {

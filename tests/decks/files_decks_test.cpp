@@ -14,6 +14,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "deckrun.h"
@@ -160,6 +161,14 @@ std::vector<FileCase> listingCases() {
     };
 }
 
+// Whether a line of the file holds `first` and the next line is `second`.
+bool followedBy(const fs::path& file, const std::string& first, const std::string& second) {
+    const std::vector<std::string> lines = deckrun::readLines(file);
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i].find(first) != std::string::npos && lines[i + 1] == second) return true;
+    return false;
+}
+
 // The fixed names of the run, each planted as a symbolic link to a file of its own.
 const std::vector<std::string> kFixedNames = {"inp_echo.txt", "oskavernim.dbg", "oskavernim.res", "tamor.lcs",
                                               "oskavernim.dmv"};
@@ -181,12 +190,18 @@ std::vector<FileCase> fixedNameCases() {
                  EXPECT_TRUE(isLink(d / name));
                  EXPECT_EQ(bytesOf(d / ("victim-" + name)), kVictim);
              }
-             for (const char* message : {" ***** COULD NOT OPEN FILE oskavernim.res. ISTAT=      30",
-                                         " ***** COULD NOT OPEN FILE tamor.lcs. ISTAT=       30",
-                                         " ***** COULD NOT OPEN FILE oskavernim.dmv. ISTAT=      30",
-                                         " ***** COULD NOT OPEN FILE Oskavernim.dbg. ISTAT=      30",
-                                         " ***** COULD NOT OPEN SCRATCH FILE NSD8. ISTAT=      30"})
-                 EXPECT_TRUE(deckrun::hasText(d / "job.LOG", message)) << message;
+             // Each message is followed by the reason.
+             const std::pair<const char*, const char*> messages[] = {
+                 {" ***** COULD NOT OPEN FILE oskavernim.res. ISTAT=      30", "oskavernim.res"},
+                 {" ***** COULD NOT OPEN FILE tamor.lcs. ISTAT=       30", "tamor.lcs"},
+                 {" ***** COULD NOT OPEN FILE oskavernim.dmv. ISTAT=      30", "oskavernim.dmv"},
+                 {" ***** COULD NOT OPEN FILE Oskavernim.dbg. ISTAT=      30", "oskavernim.dbg"},
+                 {" ***** COULD NOT OPEN SCRATCH FILE NSD8. ISTAT=      30", "inp_echo.txt"}};
+             for (const auto& [message, name] : messages)
+                 EXPECT_TRUE(followedBy(d / "job.LOG", message,
+                                        "       " + std::string(name) +
+                                            " is a symbolic link to a file, not a regular file: it is left alone"))
+                     << message;
              EXPECT_TRUE(deckrun::hasLine(d / "job.LOG", " *** OSKAVERNIM ENDED WITH ERRORS ***"));
          }},
         {"a named pipe at a fixed name is left alone",
@@ -215,6 +230,18 @@ std::vector<FileCase> fixedNameCases() {
          {"/INPUT=job"}, 2, {},
          [](const fs::path& d) { EXPECT_TRUE(isCharDevice(d / "OSKAVERNIM.MLG")); },
          "**** ERROR: The message log OSKAVERNIM.MLG could not be written completely: No space left on device"},
+        {"no directory for the unnamed scratch files: each failed open names the directory and the reason",
+         [](const fs::path&) { return true; }, {"/INPUT=job"}, 2, {},
+         [](const fs::path& d) {
+             const std::string reason = "       no scratch file can be made in /nonexistent: No such file or directory";
+             for (const char* message : {" ***** COULD NOT OPEN SCRATCH FILE NSD2.ISTAT=",
+                                         " ***** COULD NOT OPEN SCRATCH FILE NSD10. ISTAT=",
+                                         " ***** COULD NOT OPEN SCRATCH FILE NSD12. ISTAT=",
+                                         " ***** COULD NOT OPEN SCRATCH FILE NSD9. ISTAT=",
+                                         " ***** COULD NOT OPEN SCRATCH FILE NSD13. ISTAT="})
+                 EXPECT_TRUE(followedBy(d / "job.LOG", message, reason)) << message;
+         },
+         "", "TMPDIR=/nonexistent"},
         {"the named scratch files of an earlier run are kept as .bak, not deleted",
          [](const fs::path& d) {
              deckrun::writeFile(d / "tamor.lcs", "tamor of before\n");

@@ -194,4 +194,29 @@ TEST_F(PlotSeriesDecks, FlotationRunResultsFileInBothForms) {
     EXPECT_EQ(std::system(compare.c_str()), 0);
 }
 
+// A VTFILE argument that ends in "_PL" gives the results file the plot-series
+// file's usual name: in both forms the plot-series file then takes "_PL" once
+// more, and neither file replaces the other.
+TEST_F(PlotSeriesDecks, AResultsNameEndingInPlKeepsBothFiles) {
+    for (const bool text : {false, true}) {
+        SCOPED_TRACE(text ? "text" : "binary");
+        const fs::path& dir = text ? text_.path() : binary_.path();
+        deckrun::writeFile(dir / "RUN7.inp", dropDeck(text ? " FORM" : "", kTwoSegments));
+        const deckrun::Result r = deckrun::run(dir, {"/INPUT=RUN7", "/VTFILE=RUN7_PL"});
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_FALSE(fs::exists(dir / "RUN7_PL.vtf.bak"));
+        const std::string results = deckrun::readBytes(dir / "RUN7_PL.vtf");
+        const std::string series = deckrun::readBytes(dir / "RUN7_PL_PL.vtf");
+        // The results file holds the node blocks, the plot-series file the series.
+        if (text) {
+            EXPECT_TRUE(deckrun::hasText(dir / "RUN7_PL.vtf", "*NODES"));
+            EXPECT_FALSE(deckrun::hasLine(dir / "RUN7_PL.vtf", "*2DPLOTSERIES"));
+            EXPECT_TRUE(deckrun::hasLine(dir / "RUN7_PL_PL.vtf", "*2DPLOTSERIES"));
+        } else {
+            EXPECT_EQ(results.find("Job name: "), std::string::npos);
+            EXPECT_NE(series.find("Job name: RUN7_PL_PL.vtf"), std::string::npos);
+        }
+    }
+}
+
 }  // namespace

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
@@ -583,6 +585,88 @@ TEST_F(RestartDecks, RebuildKeepsAnInputNamedLikeTheRestartInput) {
         EXPECT_EQ(deckrun::readBytes(path("restart1.inp")), deck);
         EXPECT_TRUE(deckrun::hasLine(path("_restart1.inp"), "RESTART,1"));
     }
+}
+
+// A real of the file that is not a finite number, or a pi other than the program's
+// own single-precision 3.141592, makes its record a damaged one: the continuation
+// stops with exit code 3.  The file as the program wrote it reads back (round trip).
+// Offsets of records 3-4 come from the independent decoder; those of records 7, 8
+// and 10 from their layout: TIMNOW after seven reals, the first flooding constant
+// after the count NFM, the start time of the TIME card at byte 624.
+TEST_F(RestartDecks, NonFiniteRealsAndAnotherPiAreDamage) {
+    if (!havePython()) GTEST_SKIP() << "python3 is not available";
+    const deckrun::Result first = run("full", jobCard("METRIC ") + "TITLE FULL FILE\nOPTIONS PRED END\n" + kModelCards + kLaunchCards);
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    const std::string good = res();
+    const std::string offsets = decode("offsets", path("oskavernim.res"));
+    const auto itemAt = [&](const std::string& name) { return std::stoul(lineOf(offsets, name).substr(name.size() + 1)); };
+    std::vector<std::size_t> recordStart;  // where each record's data starts
+    {
+        std::stringstream in(decode("sizes", path("oskavernim.res")));
+        std::size_t at = 0;
+        for (std::string l; std::getline(in, l); at += std::stoul(l) + 8) recordStart.push_back(at + 4);
+        ASSERT_EQ(recordStart.size(), 10u);
+    }
+    const auto real = [&](std::size_t at) {
+        double v = 0.0;
+        std::memcpy(&v, good.data() + at, 8);
+        return v;
+    };
+    // The words the patches replace are the reals they are meant to be.
+    ASSERT_EQ(real(itemAt("PI")), static_cast<double>(3.141592f));
+    ASSERT_NEAR(real(recordStart[6] + 56), 7.0, 1e-9);  // TIMNOW: 100 steps of 0.05 s from 2.0
+    ASSERT_EQ(real(recordStart[9] + 616), 0.5);
+    ASSERT_EQ(real(recordStart[9] + 624), 2.0);
+
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        std::size_t at;
+        double value;
+        int stage, record;
+    };
+    const std::vector<Case> cases = {
+        {"the file as written", 0, 0.0, 2, 0},
+        {"NaN water depth", itemAt("WDEPTH"), nan, 2, 3},
+        {"NaN density read by RESTART 1", itemAt("RHOW"), nan, 1, 3},
+        {"infinite gravity", itemAt("GRAVTY"), inf, 2, 3},
+        {"-Inf displacement of structure 1", itemAt("SDISP"), -inf, 2, 3},
+        {"pi of 0", itemAt("PI"), 0.0, 2, 3},
+        {"pi in double precision", itemAt("PI"), 3.141592653589793, 2, 3},
+        {"pi one bit away", itemAt("PI"), std::nextafter(static_cast<double>(3.141592f), 4.0), 2, 3},
+        {"NaN node coordinate", itemAt("XYZ") + 8, nan, 2, 4},
+        {"NaN TIMNOW", recordStart[6] + 56, nan, 2, 7},
+        {"infinite flooding constant", recordStart[7] + 4, inf, 2, 8},
+        {"NaN start time of the TIME card", recordStart[9] + 624, nan, 2, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bad = good;
+        if (c.record != 0) bad.replace(c.at, 8, std::string(reinterpret_cast<const char*>(&c.value), 8));
+        setRes(bad);
+        const deckrun::Result r = run("bad", restartDeck(c.stage));
+        if (c.record == 0) {
+            EXPECT_EQ(r.exitCode, 0) << r.out;
+            continue;
+        }
+        EXPECT_EQ(r.exitCode, 3) << r.out;
+        std::vector<std::string> lines = deckrun::readLines(path("bad.LOG"));
+        ASSERT_FALSE(lines.empty());
+        while (!lines.back().empty() && lines.back().back() == ' ') lines.back().pop_back();
+        EXPECT_EQ(lines.back(), " **** FATAL ERROR **** THE RESTART FILE GIVEN IS DAMAGED IN RECORD " +
+                                    std::to_string(c.record) + ".");
+    }
+}
+
+// A restart file cut short by the file-size limit: the run names the file and the
+// system's reason and ends with exit code 2.
+TEST_F(RestartDecks, ARestartFileThatCannotBeWrittenCompletelyIsAnError) {
+    deckrun::writeFile(path("full.inp"), jobCard("METRIC ") + "TITLE FULL FILE\nOPTIONS PRED END\n" + kModelCards + kLaunchCards);
+    const deckrun::Result r = deckrun::run(dir_.path(), {"/INPUT=full"}, "ulimit -f 48;");
+    EXPECT_EQ(r.exitCode, 2) << r.out;
+    EXPECT_LE(fs::file_size(path("oskavernim.res")), 48u * 1024u);
+    EXPECT_TRUE(deckrun::hasLine(path("OSKAVERNIM.MLG"),
+                                 "**** ERROR: The file oskavernim.res could not be written completely: File too large"));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@ blank-padded bytes.  The model part is records 1-6; the full file adds 7-10.
 
 usage: restart_decode.py sizes FILE      one line per record: its byte count
        restart_decode.py model FILE      the named items of records 1-6, one per line
+       restart_decode.py offsets FILE    for each named item of records 1-6 the byte
+                                         offset of its first value in the file
 """
 import struct
 import sys
@@ -29,20 +31,25 @@ def records(data):
 
 
 class Items:
-    def __init__(self, rec):
-        self.rec, self.p = rec, 0
+    def __init__(self, rec, base=0):
+        # base: where the record's data starts in the file; last: where the
+        # latest item read starts in the record
+        self.rec, self.base, self.p, self.last = rec, base, 0, 0
 
     def ints(self, n):
+        self.last = self.p
         v = list(struct.unpack_from("<%di" % n, self.rec, self.p))
         self.p += 4 * n
         return v
 
     def reals(self, n):
+        self.last = self.p
         v = list(struct.unpack_from("<%dd" % n, self.rec, self.p))
         self.p += 8 * n
         return v
 
     def text(self, n):
+        self.last = self.p
         v = self.rec[self.p:self.p + n].decode("latin-1")
         self.p += n
         return v
@@ -52,23 +59,37 @@ class Items:
             raise ValueError("record of %d bytes, items of %d" % (len(self.rec), self.p))
 
 
-def model(recs):
+def model(recs, offsets=False):
+    """The named items; with offsets, where each one's first value stands in the file."""
     out = []
+    starts = []
+    p = 0
+    for rec in recs:
+        starts.append(p + 4)
+        p += len(rec) + 8
+    cur = []
+
+    def items(k):
+        cur[:] = [Items(recs[k], starts[k])]
+        return cur[0]
 
     def put(name, value):
+        if offsets:
+            out.append("%s=%d" % (name, cur[0].base + cur[0].last))
+            return
         if isinstance(value, list):
             value = " ".join(repr(x) for x in value)
         out.append("%s=%s" % (name, value))
 
-    r = Items(recs[0])
+    r = items(0)
     put("FEMFIL", "[%s]" % r.text(32))
     r.done()
-    r = Items(recs[1])
+    r = items(1)
     for name, n in (("VERSION", 8), ("JOB", 8), ("DATE", 11), ("TIME", 8), ("TITLE", 80)):
         put(name, "[%s]" % r.text(n))
     put("NUNITS", r.ints(1)[0])
     r.done()
-    r = Items(recs[2])
+    r = items(2)
     counts = dict(zip(("NNODE", "NGEOM", "NMAT", "MALNN", "MALGN", "MALMN", "MAXE", "MALEN"), r.ints(8)))
     for k, v in counts.items():
         put(k, v)
@@ -100,7 +121,7 @@ def model(recs):
     put("NELTYP", r.ints(42))
     r.done()
     ne, nn, ng, nm = counts["MAXE"], counts["NNODE"], counts["NGEOM"], counts["NMAT"]
-    r = Items(recs[3])
+    r = items(3)
     put("ELEM", r.ints(6 * ne))
     put("XYZ", r.reals(3 * nn))
     put("P", r.reals(7 * ng))
@@ -115,17 +136,17 @@ def model(recs):
     put("ELEMNO", r.ints(ne))
     put("FEMELM", r.ints(ne))
     r.done()
-    r = Items(recs[4])
+    r = items(4)
     put("IRUNNO", r.ints(1)[0])
     r.done()
-    r = Items(recs[5])
+    r = items(5)
     put("LOGICALS", r.ints(3))
     r.done()
     return out
 
 
 def main():
-    if len(sys.argv) != 3 or sys.argv[1] not in ("sizes", "model"):
+    if len(sys.argv) != 3 or sys.argv[1] not in ("sizes", "model", "offsets"):
         print(__doc__, file=sys.stderr)
         return 2
     data = open(sys.argv[2], "rb").read()
@@ -134,7 +155,7 @@ def main():
         if sys.argv[1] == "sizes":
             lines = [str(len(r)) for r in recs]
         else:
-            lines = model(recs)
+            lines = model(recs, sys.argv[1] == "offsets")
     except (ValueError, struct.error, IndexError) as e:
         print("damaged: %s" % e, file=sys.stderr)
         return 1

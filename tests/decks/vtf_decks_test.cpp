@@ -87,7 +87,8 @@ TEST(VtfDecks, AResultsFileThatCannotBeCreatedIsAnErrorOfTheRun) {
     };
     // The analysis still ran its launch decks; the report stands before the counts.
     EXPECT_NE(at("DECK 7.1"), lines.end());
-    const auto report = at(" **** ERROR - VTF FILE missing/run.vtf IS INCOMPLETE: I/O STATUS    29 - ");
+    const auto report =
+        at(" **** ERROR: The file missing/run.vtf could not be written completely: No such file or directory");
     ASSERT_NE(report, lines.end());
     EXPECT_LT(report, at("NO. OF WARNINGS"));
     EXPECT_NE(at("  NO. OF ERRORS =     1"), lines.end());

@@ -50,12 +50,14 @@ TEST_F(RunFilesTest, AFileThatCannotBeOpenedIsReportedAndCountedOnce) {
     EXPECT_FALSE(rf::inquire(osk::IOUNIT.LRESTA).opened);
     EXPECT_TRUE(rf::inquire(osk::IOUNIT.NSD13).opened);
     const auto listing = collect().listing;
-    ASSERT_EQ(listing.size(), 1u);
+    // The message and the status, then the reason.
+    ASSERT_EQ(listing.size(), 2u);
     const std::string lead = "  ***** COULD NOT OPEN FILE oskavernim.res. ISTAT=";
     ASSERT_EQ(listing[0].size(), lead.size() + 8);
     EXPECT_EQ(listing[0].substr(0, lead.size()), lead);
     const int status = std::stoi(listing[0].substr(lead.size()));
     EXPECT_GT(status, 0);
+    EXPECT_EQ(listing[1], "       oskavernim.res is a directory, not a regular file: it is left alone");
 }
 
 }  // namespace

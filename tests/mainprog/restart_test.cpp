@@ -10,6 +10,7 @@
 #include <vector>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -258,10 +259,14 @@ TEST_F(RestartFile, FullFileOfALaunchRunIsWrittenAgainUnchanged) {
 
 // A model part that counts a structure more than the program has, or an element
 // whose node lies beyond the node count, is damaged; the run stops at once.
-TEST_F(RestartFile, IndexWordsBeyondTheCountsStopTheRead) {
+TEST_F(RestartFile, IndexWordsBeyondTheCountsOrNonFiniteRealsStopTheRead) {
+    // A real that is not a finite number is written all the same, counting one fatal
+    // error, and the file it leaves is refused too.
     struct Case {
         const char* name;
         void (*spoil)();
+        bool full = false;  // the full file, else the model part
+        int fatalOnWrite = 0;
     };
     const Case cases[] = {
         {"NSTRUC 4", [] { STRDAT.NSTRUC = 4; }},
@@ -269,6 +274,8 @@ TEST_F(RestartFile, IndexWordsBeyondTheCountsStopTheRead) {
         {"material word beyond NMAT", [] { ELMTAB.ELEM(4, 1) = 2; }},
         {"barge node beyond NNODE", [] { STRDAT.BRGNOD(1, 2) = 9; }},
         {"limit other than this program's", [] { MODCON.MALNN = 100000; }},
+        {"NaN water depth", [] { MODCON.WDEPTH = std::numeric_limits<double>::quiet_NaN(); }, false, 1},
+        {"infinite TIMNOW", [] { TSTEP.TIMNOW = std::numeric_limits<double>::infinity(); }, true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -276,11 +283,12 @@ TEST_F(RestartFile, IndexWordsBeyondTheCountsStopTheRead) {
         job();
         fillBlocks();
         c.spoil();
-        WRRSTM();
+        c.full ? WRRST() : WRRSTM();
+        EXPECT_EQ(IOUNIT.NFATAL, c.fatalOnWrite);
         resetRunState();
         job();
         try {
-            RDRSTM();
+            c.full ? RDRST() : RDRSTM();
             ADD_FAILURE() << "read on";
         } catch (const ProgramStop& stop) {
             EXPECT_EQ(stop.exitCode, 3);

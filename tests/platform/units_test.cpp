@@ -442,6 +442,42 @@ TEST_F(Units, WriteFailureIsRememberedAndTheRunGoesOn) {
     EXPECT_EQ(rf::writeFailureError(60), ENOSPC);
 }
 
+// The run's list of incomplete files: a unit closed after a failed write, a unit
+// still open whose buffered records cannot be written (found by the flush of the
+// sweep), and a file noted by its writer; a complete file and an excepted unit are
+// not listed, and a name stands once.
+TEST_F(Units, IncompleteFilesAreListedOnce) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+    const std::string link = path("full.lnk");
+    ASSERT_EQ(symlink("/dev/full", link.c_str()), 0);
+    rf::takeIncompleteFiles();
+    ASSERT_EQ(rf::open(60, rf::OpenSpec{"/dev/full", OpenStatus::Unknown}), 0);
+    ASSERT_EQ(rf::writeLine(60, "lost"), 0);
+    rf::close(60);
+    ASSERT_EQ(rf::open(61, rf::OpenSpec{link, OpenStatus::Unknown}), 0);
+    ASSERT_EQ(rf::writeLine(61, "buffered"), 0);
+    ASSERT_EQ(open(62, "good.txt", OpenStatus::New), 0);
+    ASSERT_EQ(rf::writeLine(62, "kept"), 0);
+    rf::noteIncompleteFile("viewer.vtf", rf::kWriteError, EIO);
+    rf::noteIncompleteFile("viewer.vtf", rf::kNoSpace, ENOSPC);
+
+    const std::vector<rf::IncompleteFile> files = rf::takeIncompleteFiles();
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(files[0].name, "/dev/full");
+    EXPECT_EQ(files[1].name, "viewer.vtf");
+    EXPECT_EQ(files[1].status, rf::kWriteError);
+    EXPECT_EQ(files[2].name, link);
+    for (const auto& f : {files[0], files[2]}) {
+        EXPECT_EQ(f.status, rf::kNoSpace);
+        EXPECT_EQ(f.systemError, ENOSPC);
+    }
+    // The noted ones are forgotten; the open unit is found again until it closes.
+    EXPECT_TRUE(rf::takeIncompleteFiles({61}).empty());
+    rf::close(61);
+    EXPECT_EQ(rf::takeIncompleteFiles().size(), 1u);
+    rf::close_all();
+}
+
 TEST_F(Units, DirectAccessRecords) {
     ASSERT_EQ(open(70, "d.bin", OpenStatus::New, rf::Form::Unformatted, rf::Access::Direct, 12), 0);
     ASSERT_EQ(rf::writeDirect(70, 3, {7, 2.5}), 0);

@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <vector>
 
 #include "frame/files.h"
 #include "results/vtflaunch.h"
@@ -196,25 +199,25 @@ TEST_F(VtfWriterTest, AnExistingFileIsKeptAndALinkIsNotFollowed) {
     EXPECT_NE(VTFSTA.results.failure(), 0);
 }
 
-// The end of the run reports each incomplete file on the listing and counts one
-// error for it; a complete file is not reported.
-TEST_F(VtfWriterTest, IncompleteFilesAreReportedAtTheEnd) {
+// At the end of the run every viewer file that could not be created or written
+// completely stands in the run's list of incomplete files with its status and the
+// system's error number (the end block reports them); a complete file does not.
+TEST_F(VtfWriterTest, IncompleteFilesJoinTheRunsList) {
     struct Case {
         const char* what;
         bool text;
         std::string name;
-        std::string status;  // the status field and its text
+        int status, systemError;  // 0: complete
     };
     const std::vector<Case> cases = {
-        {"binary on a full device", false, "/dev/full", "   608 - No space left on device"},
-        {"binary in a missing directory", false, path("none/JOBA.vtf"), "    29 - No such file or directory"},
-        {"text on a full device", true, "/dev/full", "   608 - No space left on device"},
-        {"complete binary file", false, path("OK.vtf"), ""},
+        {"binary on a full device", false, "/dev/full", rf::kNoSpace, ENOSPC},
+        {"binary in a missing directory", false, path("none/JOBA.vtf"), rf::kFileNotFound, ENOENT},
+        {"text on a full device", true, "/dev/full", rf::kNoSpace, ENOSPC},
+        {"complete binary file", false, path("OK.vtf"), 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        IOUNIT.NERROR = 0;
-        rf::close(IOUNIT.LVTF);
+        rf::takeIncompleteFiles();
         JOBCOM.IOPT(opt::FORM) = c.text ? 1 : 0;
         testing::internal::CaptureStderr();
         if (c.text) {
@@ -226,16 +229,18 @@ TEST_F(VtfWriterTest, IncompleteFilesAreReportedAtTheEnd) {
         }
         VTFEND();
         testing::internal::GetCapturedStderr();
-        const std::string want = " **** ERROR - VTF FILE " + c.name + " IS INCOMPLETE: I/O STATUS" + c.status;
-        const std::string all = listingText();
-        if (c.status.empty()) {
-            EXPECT_EQ(IOUNIT.NERROR, 0);
-            EXPECT_EQ(all.find(c.name), std::string::npos);
+        const std::vector<rf::IncompleteFile> files = rf::takeIncompleteFiles({IOUNIT.LPRINT});
+        const auto file = std::find_if(files.begin(), files.end(), [&](const auto& f) { return f.name == c.name; });
+        if (c.status == 0) {
+            EXPECT_EQ(file, files.end());
         } else {
-            EXPECT_EQ(IOUNIT.NERROR, 1);
-            EXPECT_NE(all.find(want + "\n"), std::string::npos) << all;
+            ASSERT_NE(file, files.end());
+            EXPECT_EQ(file->status, c.status);
+            EXPECT_EQ(file->systemError, c.systemError);
         }
+        rf::close(IOUNIT.LVTF);
     }
+    rf::takeIncompleteFiles();
 }
 
 }  // namespace

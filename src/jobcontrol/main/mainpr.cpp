@@ -516,17 +516,33 @@ void dispatch() {
     }
 }
 
-// Whether the unit's file could not be written completely; if so one line says why,
-// in the message log or, when that fails too, on standard error.
+// The line for a file that could not be written completely: its name and why.
+std::string incompleteLine(std::string_view what, const rf::IncompleteFile& file) {
+    return "**** ERROR: The " + std::string(what) + " " + file.name +
+           " could not be written completely: " + writeFailureReason(file.status, file.systemError);
+}
+
+// Whether the listing or the message log could not be written completely; if so one
+// line says why, in the message log or, when that fails too, on standard error.
 bool incompleteFile(int unit, std::string_view what) {
     if (rf::writeFailure(unit) == 0) return false;
-    FixedText<120> reason;
-    ERRTXT(rf::writeFailureError(unit), reason);
-    const std::string line = "**** ERROR: The " + std::string(what) + " " + rf::inquire(unit).name +
-                             " could not be written completely: " + reason.str();
+    const std::string line =
+        incompleteLine(what, {rf::inquire(unit).name, rf::writeFailure(unit), rf::writeFailureError(unit)});
     if (unit == IOUNIT.LLOG || rf::writeLine(IOUNIT.LLOG, line) != rf::kOk || rf::flush(IOUNIT.LLOG) != rf::kOk)
         std::fprintf(stderr, "%s\n", line.c_str());
     return true;
+}
+
+// Every other file of the run that could not be written completely (those closed
+// already and those still open): one line on the listing and in the message log,
+// one error each.
+void reportIncompleteFiles() {
+    for (const rf::IncompleteFile& file : rf::takeIncompleteFiles({IOUNIT.LPRINT, IOUNIT.LLOG})) {
+        const std::string line = incompleteLine("file", file);
+        rf::writeLine(IOUNIT.LPRINT, " " + line);
+        logLine(line);
+        ++IOUNIT.NERROR;
+    }
 }
 
 // The end block: event summary, counts, closing line; the run's exit code.
@@ -539,6 +555,7 @@ void endBlock() {
         EVTSUM(startStep, startTime, firstTimeStep);
     }
     if (JOBCOM.IOPT(opt::VTFF) == 1) VTFEND();
+    reportIncompleteFiles();
     rf::write(print, "(2A)", {"  NO. OF WARNINGS = ", countText(NWARN, 5)});
     rf::write(print, "(2A)", {"  NO. OF ERRORS = ", countText(IOUNIT.NERROR, 5)});
     rf::write(print, "(2A)", {"  NO. OF FATAL ERRORS = ", countText(IOUNIT.NFATAL, 5)});

@@ -1,6 +1,7 @@
 #include "jobcontrol/main/restart.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -58,7 +59,38 @@ enum class Fault { EndsBefore, Damaged };
     throw ProgramStop{3};
 }
 
-// Reads the records of the file in order, stopping the run at the first fault.
+// Whether every real of a record's items is a finite number.
+template <class T>
+bool finiteValues(const void* first, std::size_t n) {
+    const T* v = static_cast<const T*>(first);
+    return std::all_of(v, v + n, [](T x) { return std::isfinite(x); });
+}
+bool finiteItem(const rf::In& item) {
+    switch (item.kind()) {
+        case rf::In::Kind::Double:
+        case rf::In::Kind::DoubleArray: return finiteValues<double>(item.data(), item.count());
+        case rf::In::Kind::Float:
+        case rf::In::Kind::FloatArray: return finiteValues<float>(item.data(), item.count());
+        default: return true;
+    }
+}
+bool finiteItem(const rf::Out& item) {
+    switch (item.kind()) {
+        case rf::Out::Kind::Double: return std::isfinite(item.doubleValue());
+        case rf::Out::Kind::Float: return std::isfinite(item.floatValue());
+        case rf::Out::Kind::DoubleArray: return finiteValues<double>(item.data(), item.count());
+        case rf::Out::Kind::FloatArray: return finiteValues<float>(item.data(), item.count());
+        default: return true;
+    }
+}
+template <class Item>
+bool finiteReals(std::initializer_list<Item> list) {
+    return std::all_of(list.begin(), list.end(), [](const Item& item) { return finiteItem(item); });
+}
+
+// Reads the records of the file in order, stopping the run at the first fault: a
+// record that is missing, short or badly framed, or that holds a real that is not
+// a finite number.
 class Reader {
 public:
     explicit Reader(bool fullForm) : full_(fullForm) {}
@@ -67,7 +99,7 @@ public:
         ++record_;
         const int status = rf::readRecord(unit(), list);
         if (status == rf::kEndOfFile) restartFault(Fault::EndsBefore, record_, full_ && record_ == 7);
-        if (status != rf::kOk) restartFault(Fault::Damaged, record_);
+        if (status != rf::kOk || !finiteReals(list)) restartFault(Fault::Damaged, record_);
     }
     // A check of the record just read.
     void require(bool ok) const {
@@ -117,6 +149,8 @@ void record3(Io&& io) {
        items(s.ISYMY.data(), 10), items(ELMTAB.NELTYP.data(), 42));
 }
 
+constexpr double kOwnPi = sp(3.141592);
+
 void checkRecord3(const Reader& in) {
     const ModconBlock& m = MODCON;
     const StrdatBlock& s = STRDAT;
@@ -133,6 +167,8 @@ void checkRecord3(const Reader& in) {
     in.allWithin(s.NBRGND.data(), 3, 0, 12);
     in.allWithin(s.BRGNOD.data(), 36, 0, m.NNODE);
     in.within(s.CURTAB.NCPRF, 0, 25);
+    // The file carries the program's own pi, to the bit.
+    in.require(std::bit_cast<std::uint64_t>(m.PI) == std::bit_cast<std::uint64_t>(kOwnPi));
 }
 
 // Record 4 in its parts: the element words, the nodes and geometries (one entry
@@ -195,15 +231,40 @@ void checkRecord4(const Reader& in) {
 
 // ---------------------------------------------------------------- the two directions
 
-auto writer() {
-    return [](auto&&... a) { rf::writeRecord(unit(), {rf::Out(a)...}); };
+// Writes the records in order.  A real that is not a finite number would make the
+// file one that no continuation accepts: the record is written all the same and
+// counts one fatal error.
+class Writer {
+public:
+    void record(std::initializer_list<rf::Out> list) {
+        ++record_;
+        if (!finiteReals(list)) {
+            rf::writeLine(messageUnit(), " **** FATAL ERROR **** THE RESTART FILE WRITTEN HOLDS A VALUE THAT IS NOT A "
+                                         "FINITE NUMBER IN RECORD " + std::to_string(record_) + ".");
+            ++IOUNIT.NFATAL;
+        }
+        rf::writeRecord(unit(), list);
+    }
+    // After the last record: a file that could not be written completely (the
+    // end block names it and the reason) ends the run's further work.
+    static void finish() {
+        rf::flush(unit());
+        if (rf::writeFailure(unit()) != 0) ++IOUNIT.NFATAL;
+    }
+
+private:
+    int record_ = 0;
+};
+
+auto writer(Writer& out) {
+    return [&out](auto&&... a) { out.record({rf::Out(a)...}); };
 }
 auto reader(Reader& in) {
     return [&in](auto&&... a) { in.record({rf::In(a)...}); };
 }
 
-void writeModelPart() {
-    auto io = writer();
+void writeModelPart(Writer& out) {
+    auto io = writer(out);
     io(JOBCOM.FEMFIL);
     io(JOBCOM.VERSWD, JOBCOM.JOBNAM, JOBCOM.RUNDAT, JOBCOM.RUNTIM, JOBCOM.TITLE, JOBCOM.NUNITS);
     record3(io);
@@ -418,8 +479,8 @@ void checkRecord10(const Reader& in) {
     in.allWithin(TRKDAT.pinOrder.data(), 3, 0, 3);
 }
 
-void writeFullPart() {
-    auto io = writer();
+void writeFullPart(Writer& out) {
+    auto io = writer(out);
     Unfilled z;
     Record7Work w;
     gatherRecord7(w);
@@ -471,7 +532,9 @@ void readFullPart(Reader& in) {
 
 void WRRSTM() {
     rf::rewind(unit());
-    writeModelPart();
+    Writer out;
+    writeModelPart(out);
+    Writer::finish();
 }
 
 void RDRSTM() {
@@ -481,8 +544,10 @@ void RDRSTM() {
 
 void WRRST() {
     rf::rewind(unit());
-    writeModelPart();
-    writeFullPart();
+    Writer out;
+    writeModelPart(out);
+    writeFullPart(out);
+    Writer::finish();
 }
 
 void RDRST() {

@@ -1,8 +1,9 @@
 // The restart file: the model part (records 1-6) written after the model input of
 // a new run and read by a RESTART 1 run, and the full file (records 1-10) written
 // once the set-up is complete and read by RESTART 2 and 3 runs and by the
-// visualisation module.  A file that ends early, a record shorter than its items or
-// a count or index outside this program's tables stops the run with exit code 3.
+// visualisation module.  A file that ends early, a record shorter than its items, a
+// count or index outside this program's tables, a real that is not a finite number
+// or a pi other than the program's own stops the run with exit code 3.
 #pragma once
 
 #include <string_view>
