@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "deckrun.h"
+#include "floating_bodies.h"
 
 namespace {
 
@@ -162,28 +163,11 @@ TEST(FlotationDecks, CentreOfBallastRelativeToTheCentreOfGravity) {
     const std::string d =
         "JOB ZIDIV  METRIC               8.1\n"
         "TITLE BOX WITH A BALLAST TUBE\n"
-        "OPTIONS END\n"
-        "      NODE         1     -50.0     -15.0       0.0\n"
-        "      NODE         2     -50.0     -15.0      10.0\n"
-        "      NODE         3     -50.0      15.0       0.0\n"
-        "      NODE         4     -50.0      15.0      10.0\n"
-        "      NODE         5      50.0     -15.0       0.0\n"
-        "      NODE         6      50.0     -15.0      10.0\n"
-        "      NODE         7      50.0      15.0       0.0\n"
-        "      NODE         8      50.0      15.0      10.0\n"
-        "      NODE         9       0.0       0.0       6.0\n"
+        "OPTIONS END\n" +
+        floatbodies::boxModel() +
         "      NODE        10     -30.0       8.0       2.0\n"
         "      NODE        11     -20.0       8.0       2.0\n"
-        "      MATE         1 15384600.       0.0\n"
-        "      GEOM PMAS    1246153600.       0.0       0.0246153600.       0.0246153600.\n"
         "      GEOM TUBE    2       1.0      0.05       0.0\n"
-        "      NSE1 QPPL  101    2    4    3    1\n"
-        "      NSE1 QPPL  102    5    7    8    6\n"
-        "      NSE1 QPPL  103    1    5    6    2\n"
-        "      NSE1 QPPL  104    4    8    7    3\n"
-        "      NSE1 QPPL  105    3    7    5    1\n"
-        "      NSE1 QPPL  106    2    6    8    4\n"
-        "      NSE1 PMAS  200    9              1    1\n"
         "      POS1      40.0     -25.0       2.0       0.0       0.0       0.0\n"
         "      OBTZ    1    1    1    1    0    0\n"
         "      CTRL TUBE    1   10   11    0    0    2  100.\n";
