@@ -271,7 +271,7 @@ HOOK_STIFFNESS = 1.0e6        # N/m of the crane line
 def upend_deck(nodes, members, stages, hook):
     d = [deck_head(["UPENDING OF THE SAME JACKET AFLOAT: EQUILIBRIUM ON ITS SIDE, THEN FLOODING OF THE LEG",
                     "COMPARTMENTS AT THE BASE STAGE BY STAGE, THEN A CRANE HOOK TAKING PART OF THE LOAD."],
-                   "ZIDIV", "UPENDING OF A FOUR-LEGGED JACKET", "VIEWER FILE UPEND.VTF, ONE STEP PER STAGE"),
+                   "ZIDIV", "UPENDING OF A FOUR-LEGGED JACKET", "VIEWER FILE UPEND.VTF, ONE STEP PER ITERATION"),
          model_cards(nodes, members)]
     w = d.append
     w("**** DECK 6: WATER DEPTH AND DENSITY\n")
@@ -295,13 +295,12 @@ def upend_deck(nodes, members, stages, hook):
     w("**** GEOMETRY, PER CENT IN COLUMNS 46-50).  CTRL ETUB: A COMPARTMENT OPEN AT NODE 1 THROUGH ITS\n")
     w("**** FLOOD VALVE AND CLOSED AT NODE 2, HOLDING AIR THAT WOULD FILL THE GIVEN PER CENT AT ONE\n")
     w("**** ATMOSPHERE: THE SEA COMPRESSES IT DOWN TO THE PRESSURE AT THE INSIDE WATER LEVEL\n")
-    for k, stage in enumerate(stages, 1):
-        w("**** STAGE %d\n" % k)
+    for k, (what, stage) in enumerate(stages, 1):
+        w("**** STAGE %d: %s\n" % (k, what))
         for kind, lower, upper, pct in stage:
             for leg in LEGS:
                 w("      CTRL %s    1%5d%5d    0    0    1%5.0f.\n" % (kind, leg_node(leg, lower), leg_node(leg, upper), pct))
-        if k < n:
-            w("      CTRL FINI\n")
+        w("      CTRL FINI\n")
     w("**** DECK 14: A SLING OF FOUR LINES FROM THE TOPS OF THE LEGS TO THE CRANE HOOK.  SLN1: HOOK X, Y, Z\n")
     w("**** (COLUMNS 51-80); LINE: STRUCTURE, NODE, 0, 0 (COLUMNS 11-30), STIFFNESS (N/M), UNSTRETCHED\n")
     w("**** LENGTH.  COMBINATION 1: THE LINES SLACK; FINI; COMBINATION 2: SHORTER LINES TAKE PART OF THE LOAD\n")
@@ -315,15 +314,18 @@ def upend_deck(nodes, members, stages, hook):
     return "".join(d)
 
 
-# stages: (kind, compartment from the leg's station "lower" (base side) to "upper", per cent)
+# stages: what the stage does, and its compartments (kind, from the leg's station
+# "lower" (base side) to "upper", per cent).  Each stage is an equilibrium: the
+# jacket tilts a little as the first levels fill and a third of the third level
+# (1.25, then 2.97 degrees); with the third level full it upends.
 A, B, C, D = (("TUBE", 13 - k, 12 - k, 100) for k in range(4))
 STAGES = [
-    [("TUBE", 13, 12, 0)],
-    [A],
-    [A, B],
-    [A, B, C],
-    [A, B, C, D],
-    [A, B, C, D, ("ETUB", 9, 8, 100)],
+    ("NO WATER IN THE LEGS", [("TUBE", 13, 12, 0)]),
+    ("THE FIRST LEVEL OF EVERY LEG FULL", [A]),
+    ("TWO LEVELS FULL", [A, B]),
+    ("TWO LEVELS FULL, THE THIRD AT 30 PER CENT", [A, B, ("TUBE", 11, 10, 30)]),
+    ("THREE LEVELS FULL: THE JACKET UPENDS", [A, B, C]),
+    ("FOUR LEVELS FULL AND THE FIFTH FLOODED THROUGH ITS VALVE, AIR ENTRAPPED", [A, B, C, D, ("ETUB", 9, 8, 100)]),
 ]
 HOOK = (30.0, 0.0, 40.0, 70.0, 38.5)
 

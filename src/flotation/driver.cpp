@@ -248,6 +248,11 @@ void CHSING(int IANAL, int ITER) {
                    IOUNIT.LPRINT);
     }
 
+    // Freedoms without stiffness: held, or driven by their force so that they move
+    // exactly their maximum movement towards balance.  Heave drives the structure
+    // alone (its other forces vanish); a roll or pitch with a large moment is
+    // driven beside the other freedoms, unless heave is driven.
+    std::array<bool, 3> heaveDriven{};
     for (int j = 1; j <= order; ++j) {
         if (it.singular(j) == 0) continue;
         const int s = (j - 1) / 6 + 1, i = (j - 1) % 6 + 1;
@@ -255,17 +260,27 @@ void CHSING(int IANAL, int ITER) {
         GLSTF(j, j) = 1.0;
         const double f = GLFORC(j);
         GLFORC(j) = 0.0;
+        const double limit = ITCTRL.AMAXMV(i, s);
+        const auto drive = [&] {
+            GLSTF(j, j) = limit > 0.0 ? std::fabs(f) / limit : 1.0;
+            GLFORC(j) = f;
+        };
+        const char* name = kFreedomNames[static_cast<std::size_t>(i - 1)];
+        const int word1 = wordToInt(std::string_view(name, 4)), word2 = wordToInt(std::string_view(name + 4, 4));
         if (i == 3) {
             if (std::fabs(f) < it.SMALLK(j)) continue;
-            const double limit = ITCTRL.AMAXMV(3, s);
-            GLSTF(j, j) = limit > 0.0 ? std::fabs(f) / limit : 1.0;
             for (int c = 1; c <= 6; ++c) GLFORC(6 * (s - 1) + c) = 0.0;
-            GLFORC(j) = f;
+            drive();
+            heaveDriven[static_cast<std::size_t>(s - 1)] = true;
             MSGANL(0, 4, 0, 0, 0, limit);
             messageLines();
+        } else if (it.singular(j) == 2 && (i == 4 || i == 5) && f != 0.0 &&
+                   !heaveDriven[static_cast<std::size_t>(s - 1)]) {
+            drive();
+            MSGANL(0, 26, word1, word2, s, limit * kDegreesPerRadian);
+            messageLines();
         } else if (it.singular(j) == 2) {
-            const char* name = kFreedomNames[static_cast<std::size_t>(i - 1)];
-            MSGANL(0, 22, wordToInt(std::string_view(name, 4)), wordToInt(std::string_view(name + 4, 4)), s);
+            MSGANL(0, 22, word1, word2, s);
             messageLines();
         }
     }
@@ -353,11 +368,16 @@ void CHCONV(int ITER) {
         return;
     }
     double ermax = 0.0;
-    for (int s = 1; s <= structures(); ++s)
+    bool rotationHeld = false;
+    for (int s = 1; s <= structures(); ++s) {
         for (int i = 1; i <= 6; ++i)
             ermax = std::max(ermax, std::fabs(FLTITE.DELTAM(i, s)) / std::max(c.AMAXER(i, s), sp(1.0E-6)));
+        // A roll or pitch that lacked the stiffness to balance a large moment in
+        // this iteration leaves the increment out of balance, however small the movement.
+        for (int i = 4; i <= 5; ++i) rotationHeld = rotationHeld || FLTITE.singular(6 * (s - 1) + i) == 2;
+    }
     FLTITE.ERMAX = ermax;
-    if (ermax <= 1.0) {
+    if (ermax <= 1.0 && !rotationHeld) {
         c.ICONV = 1;
     } else if (ITER > c.MAXNIT) {
         c.ICONV = 2;

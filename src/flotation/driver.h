@@ -34,15 +34,18 @@ std::int64_t flotationRecordCount();
 
 // Restraints of analysis IANAL on the global equations.
 void APPFBC(int IANAL);
-// Singularity check and yaw spring on the global equations.
+// Singularity check and yaw spring on the global equations: a freedom without
+// stiffness is held, or driven by its maximum movement (heave, and a roll or
+// pitch with a large moment).
 void CHSING(int IANAL, int ITER);
 // Limits each structure's movement to its maximum movement per iteration and
 // warns of a structure fully submerged or on the sea bed.
 void RESMOV(int IANAL, int ICOM, double ZMIN, double ZMAX);
 // Moves every structure by its limited movement.
 void MOVEST();
-// Convergence test: ICONV 1 when every normalised movement is within 1, else 2
-// with analysis message 3 once ITER has passed MAXNIT.
+// Convergence test: ICONV 1 when every normalised movement is within 1 and no
+// roll or pitch was held for a large moment in the iteration, else 2 with
+// analysis message 3 once ITER has passed MAXNIT.
 void CHCONV(int ITER);
 // Writes structure NSI's record of increment NUMREC once the increment has its
 // verdict (the first record also writes the two header records).

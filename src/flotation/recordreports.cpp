@@ -89,9 +89,11 @@ void PRMBAL(int IANAL, int ICOM, int ISEQ, int IINC, int NUMREC, int NSI) {
 
     const double w = BALTOT(1);
     double centre[3] = {0.0, 0.0, 0.0};
+    // The roll and pitch moments are taken about the centre of gravity already;
+    // the vertical sum holds the water bodies' global heights.
     if (w != 0.0) {
-        centre[0] = -BALTOT(3) / w - STRDAT.POSN(1, NSI);
-        centre[1] = BALTOT(2) / w - STRDAT.POSN(2, NSI);
+        centre[0] = -BALTOT(3) / w;
+        centre[1] = BALTOT(2) / w;
         centre[2] = BALTOT(4) / w - STRDAT.POSN(3, NSI);
     }
     rf::writeLine(lp, "");

@@ -33,7 +33,7 @@ void MSGINP(int number, int a = 0, int b = 0);
 // System catalogue, messages 1-15.  With c >= 1 the messages marked for it are
 // copied to the debug unit.  Other numbers print and count nothing.
 void SYSMSG(int number, int a = 0, int b = 0, int c = 0, double r = 0.0);
-// Analysis catalogue, messages 1-25; the category is not used.  Messages 14, 23
+// Analysis catalogue, messages 1-26; the category is not used.  Messages 14, 23
 // and 24 also record a launch event through the launch-event hook.  Other numbers
 // print and count nothing.
 void MSGANL(int category, int number, int a = 0, int b = 0, int c = 0, double r = 0.0);

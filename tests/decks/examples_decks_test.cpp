@@ -4,7 +4,9 @@
 // mean heave, roll and pitch of the jacket must be its equilibrium afloat.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -212,18 +214,73 @@ std::vector<double> hookLoads(const fs::path& listing) {
     return out;
 }
 
+// The largest magnitude on the RESIDUAL FORCE and RESIDUAL MOMENTS lines of each
+// equilibrium report (per cent of the weight, or of the weight x 1 m).
+std::vector<double> largestResiduals(const fs::path& listing) {
+    std::vector<double> out;
+    for (const std::string& line : deckrun::readLines(listing)) {
+        const std::size_t force = line.find("RESIDUAL FORCE   =");
+        const std::size_t moments = line.find("RESIDUAL MOMENTS =");
+        if (force == std::string::npos && moments == std::string::npos) continue;
+        if (force != std::string::npos) out.push_back(0.0);
+        if (out.empty()) continue;
+        for (double v : numbers(line.substr(line.find('=') + 1))) out.back() = std::max(out.back(), std::fabs(v));
+    }
+    return out;
+}
+
+// The block of each total-ballast report: printed weight, the moments X and Y,
+// the centre X and Y relative to the centre of gravity.
+struct Ballast {
+    double weight = 0.0, momentX = 0.0, momentY = 0.0, centreX = 0.0, centreY = 0.0;
+};
+std::vector<Ballast> ballastReports(const fs::path& listing) {
+    std::vector<Ballast> out;
+    int next = 0;  // the "Y =" line that follows: 1 the moment, 2 the centre
+    for (const std::string& line : deckrun::readLines(listing)) {
+        const std::size_t eq = line.find(" =");
+        if (eq == std::string::npos) continue;
+        const std::vector<double> v = numbers(line.substr(eq + 2));
+        if (v.size() != 1) continue;
+        if (line.find("WEIGHT OF BALLAST") != std::string::npos) {
+            out.push_back({});
+            out.back().weight = v[0];
+        } else if (out.empty()) {
+            continue;
+        } else if (line.find("MOMENTS AT COG IN LPA AXIS") != std::string::npos) {
+            out.back().momentX = v[0];
+            next = 1;
+        } else if (line.find("CENTER OF BALLAST RELATIVE TO COG") != std::string::npos) {
+            out.back().centreX = v[0];
+            next = 2;
+        } else if (line.find("                                     Y =") != std::string::npos && next != 0) {
+            (next == 1 ? out.back().momentY : out.back().centreY) = v[0];
+            next = 0;
+        }
+    }
+    return out;
+}
+
+// Every equilibrium report of a flotation listing is a real equilibrium: its
+// residual forces and moments are below 1 per cent of the weight (x 1 m).
+void expectRealEquilibria(const fs::path& listing, std::size_t reports) {
+    const std::vector<double> residual = largestResiduals(listing);
+    ASSERT_EQ(residual.size(), reports);
+    for (std::size_t k = 0; k < reports; ++k) EXPECT_LT(residual[k], 1.0) << "record " << k + 1;
+}
+
 TEST(ExamplesDecks, UpendingStageByStageThenOnTheHook) {
     deckrun::TempDir dir;
     const deckrun::Result r = runExample(dir.path(), "upend");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     const fs::path log = dir.path() / "upend.LOG";
     // One equilibrium report per stage: afloat on its side (the launch's flotation
-    // equilibrium), tilting as the base compartments fill, upended at stage 5, and
-    // lifted 1.4 m by the sling at stage 6.
+    // equilibrium), tilting as the base compartments fill, upended when the third
+    // level is full, and lifted 1 m by the sling at stage 6.
     const std::vector<Attitude> eq = equilibria(log);
     ASSERT_EQ(eq.size(), 6u);
-    const double heave[] = {-6.043, -6.122, -6.348, -8.950, -29.077, -27.666};
-    const double pitch[] = {0.0, 0.390, 1.250, 8.412, 90.0, 90.0};
+    const double heave[] = {-6.043, -6.122, -6.348, -6.853, -26.632, -27.666};
+    const double pitch[] = {0.0, 0.390, 1.250, 2.973, 90.0, 90.0};
     for (std::size_t k = 0; k < 6; ++k) {
         ASSERT_EQ(eq[k].translation.size(), 3u) << k;
         ASSERT_EQ(eq[k].rotation.size(), 3u) << k;
@@ -231,22 +288,96 @@ TEST(ExamplesDecks, UpendingStageByStageThenOnTheHook) {
         EXPECT_NEAR(eq[k].translation[2], heave[k], 1e-3) << k;
         EXPECT_NEAR(eq[k].rotation[1], pitch[k], 1e-3) << k;
     }
+    expectRealEquilibria(log, 6);
     // The stability on its side and at the last stage before upending; upended, the
     // top of leg 1 straight above its base, 2.33 m out of the water; the entrapped air
     // of stage 6.
     expectLines(log, {" *** OSKAVERNIM ENDED - OK ***",
                       "     METACENTRIC HEIGHTS W.R.T. THE CWPPA                                GMX,GMY =              11.190     176.248",
-                      "     METACENTRIC HEIGHTS W.R.T. THE CWPPA                                GMX,GMY =               0.074       1.216",
-                      "                          113     24.005    -6.005   -57.666      -5.995    -6.005   -30.000",
-                      "                          101     24.005    -6.005     2.334      -5.995    -6.005    30.000",
+                      "     METACENTRIC HEIGHTS W.R.T. THE CWPPA                                GMX,GMY =               3.236       4.396",
+                      "                          113     24.024    -6.024   -57.666      -5.976    -6.024   -30.000",
+                      "                          101     24.024    -6.024     2.334      -5.976    -6.024    30.000",
                       "     METACENTRIC HEIGHTS W.R.T. THE CWPPA                                GMX,GMY =               2.221       2.221",
-                      "                                       66       ETUB       76.9           4.332"});
+                      "                                       65       ETUB       76.9           4.332"});
+    // Upending drives the pitch by its maximum movement while its stiffness is too
+    // small; no stage is held in a false balance.
+    EXPECT_TRUE(deckrun::hasText(log, " **** ANALYSIS WARNING **** RY-PITCH STIFFNESS INSUFFICIENT. MAXIMUM MOVEMENT("
+                                      "   1.432 DEG) IN DIRECTION OF OUT OF BALANCE MOMENT"));
+    EXPECT_FALSE(deckrun::hasText(log, "MOTION CONSTRAINED"));
+    // The centre of ballast: X the pitch moment over the weight, Y minus the roll
+    // moment over it (record 2: 8.764E+06 / 3.187E+05 = 27.50).
+    const std::vector<Ballast> ballast = ballastReports(log);
+    ASSERT_EQ(ballast.size(), 6u);
+    EXPECT_NEAR(ballast[1].centreX, 27.499, 1e-9);
+    for (std::size_t k = 1; k < 6; ++k) {
+        const Ballast& b = ballast[k];
+        EXPECT_NEAR(b.centreX, b.momentY / b.weight, 5e-4 * std::fabs(b.centreX) + 2e-3) << k;
+        EXPECT_NEAR(b.centreY, -b.momentX / b.weight, 2e-3) << k;
+    }
     // The sling slack until stage 6.
     const std::vector<double> hook = hookLoads(log);
     ASSERT_EQ(hook.size(), 6u);
     for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(hook[k], 0.0) << k;
     EXPECT_NEAR(hook[5], 4.290e5, 50.0);
     EXPECT_GT(deckrun::readBytes(dir.path() / "upend.vtf").size(), 1000u);
+}
+
+// The jacket of the example with its own flood stages: a stage is a list of
+// (level, per cent), level 1 the compartments at the base of the four legs.
+std::string levelsDeck(const std::vector<std::vector<std::pair<int, int>>>& stages) {
+    const std::string upend = example("upend.inp");
+    std::string deck = upend.substr(0, upend.find("**** DECK 10:"));
+    char card[81];
+    std::snprintf(card, sizeof card, "      EQON    1    1    1%5zu\n", stages.size());
+    deck += card;
+    for (const auto& stage : stages) {
+        for (const auto& [level, percent] : stage)
+            for (int leg = 1; leg <= 4; ++leg) {
+                const int base = 100 * leg + 14 - level;
+                std::snprintf(card, sizeof card, "      CTRL TUBE    1%5d%5d    0    0    1%5d.\n", base, base - 1,
+                              percent);
+                deck += card;
+            }
+        deck += "      CTRL FINI\n";
+    }
+    return deck;
+}
+
+// Levels 1-3 full, then the fourth at 30 and at 60 per cent: each stage upends
+// the jacket, and every record reported is a real equilibrium.
+TEST(ExamplesDecks, ThreeLevelsFullUpendTheJacket) {
+    const std::vector<std::pair<int, int>> full = {{1, 100}, {2, 100}, {3, 100}};
+    std::vector<std::pair<int, int>> at30 = full, at60 = full;
+    at30.push_back({4, 30});
+    at60.push_back({4, 60});
+    deckrun::TempDir dir;
+    deckrun::writeFile(dir.path() / "levels.inp", levelsDeck({{{1, 0}}, full, at30, at60}));
+    const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=levels", "/RUN-MODE=BATCH"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const fs::path log = dir.path() / "levels.LOG";
+    const std::vector<Attitude> eq = equilibria(log);
+    ASSERT_EQ(eq.size(), 4u);
+    for (std::size_t k = 1; k < 4; ++k) {
+        ASSERT_EQ(eq[k].rotation.size(), 3u) << k;
+        EXPECT_NEAR(eq[k].rotation[1], 90.0, 1e-3) << k;
+    }
+    expectRealEquilibria(log, 4);
+}
+
+// Two levels full and the third at 40 per cent: the pitch lacks stiffness on both
+// sides of its balance, so the drive of its maximum movement swings across it
+// until the iteration limit; the run fails with message 3 and reports no
+// equilibrium at all.
+TEST(ExamplesDecks, ASwingAcrossTheBalanceFailsWithoutAnEquilibriumReport) {
+    deckrun::TempDir dir;
+    deckrun::writeFile(dir.path() / "swing.inp", levelsDeck({{{1, 0}}, {{1, 100}, {2, 100}, {3, 40}}}));
+    const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=swing", "/RUN-MODE=BATCH"});
+    EXPECT_EQ(r.exitCode, 2) << r.out;
+    const fs::path log = dir.path() / "swing.LOG";
+    EXPECT_TRUE(deckrun::hasText(log, " **** ANALYSIS ERROR **** ITERATION FAILED TO CONVERGE IN  200 ITERATIONS."));
+    EXPECT_TRUE(deckrun::hasLine(log, "  NO. OF FATAL ERRORS =     1"));
+    EXPECT_FALSE(deckrun::hasText(log, "WHEN THE STRUCTURE IS IN EQUILIBRIUM"));
+    EXPECT_TRUE(equilibria(log).empty());
 }
 
 }  // namespace

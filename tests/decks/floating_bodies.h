@@ -26,12 +26,10 @@ inline std::string sphere(const std::string& prelim) {
 
 // Closed box of plates 100 x 30 x 10 (keel at model z 0) with a point mass of
 // 15384600 at KG 6 whose own inertia is 16 m about each axis: it floats at draft
-// 5.000 with its centre of gravity at Z = 1.  Equilibrium from Z = 2.
-inline std::string box(const std::string& prelim) {
-    return "JOB ZIDIV  METRIC               8.1\n"
-           "TITLE BOX\n" +
-           prelim +
-           "      NODE         1     -50.0     -15.0       0.0\n"
+// 5.000 with its centre of gravity at Z = 1.  The model cards, nodes 1-9,
+// material and geometry 1.
+inline std::string boxModel() {
+    return "      NODE         1     -50.0     -15.0       0.0\n"
            "      NODE         2     -50.0     -15.0      10.0\n"
            "      NODE         3     -50.0      15.0       0.0\n"
            "      NODE         4     -50.0      15.0      10.0\n"
@@ -48,7 +46,14 @@ inline std::string box(const std::string& prelim) {
            "      NSE1 QPPL  104    4    8    7    3\n"
            "      NSE1 QPPL  105    3    7    5    1\n"
            "      NSE1 QPPL  106    2    6    8    4\n"
-           "      NSE1 PMAS  200    9              1    1\n"
+           "      NSE1 PMAS  200    9              1    1\n";
+}
+
+// The box's equilibrium from Z = 2.
+inline std::string box(const std::string& prelim) {
+    return "JOB ZIDIV  METRIC               8.1\n"
+           "TITLE BOX\n" +
+           prelim + boxModel() +
            "      POS1       0.0       0.0       2.0       0.0       0.0       0.0\n"
            "      EQON\n";
 }

@@ -1,13 +1,15 @@
 // End-to-end flotation set-up of one tube: decks 8-10 read from the user's
 // cards, the iteration limits, the initial positions over 12 analyses, the
 // analysis definitions of the three types and the hydrodynamic parameters in
-// the listing; under option NODL none of the reports.
+// the listing; under option NODL none of the reports.  The ballast reports of
+// flooded compartments.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "deckrun.h"
+#include "floating_bodies.h"
 
 namespace {
 
@@ -149,6 +151,38 @@ TEST(FlotationDecks, TooManyAnalysesEndTheRun) {
     EXPECT_TRUE(deckrun::hasLine(listing, " **** ERROR **** TOTAL NUMBER OF ANALYSES EXCEEDED - MAXIMUM =  100"));
     EXPECT_TRUE(deckrun::hasLine(listing, "  NO. OF FATAL ERRORS =     1"));
     EXPECT_TRUE(deckrun::hasLine(listing, " *** OSKAVERNIM ENDED WITH ERRORS ***"));
+}
+
+// The total-ballast report of a structure whose centre of gravity is far from
+// the origin of both axes: the closed box of plates (centre of gravity at model
+// (0, 0, 6)) placed at (40, -25, 2), level, with a full compartment of inner
+// diameter 0.9 from model (-30, 8, 2) to (-20, 8, 2).  Its water, pi/4 x 0.81 x
+// 10 x 1025.64 x 9.81 = 6.401E+04 N, lies at (-25, 8, -4) from the centre of
+// gravity: moments F dy = -5.121E+05 and -F dx = -1.600E+06.
+TEST(FlotationDecks, CentreOfBallastRelativeToTheCentreOfGravity) {
+    const std::string d =
+        "JOB ZIDIV  METRIC               8.1\n"
+        "TITLE BOX WITH A BALLAST TUBE\n"
+        "OPTIONS END\n" +
+        floatbodies::boxModel() +
+        "      NODE        10     -30.0       8.0       2.0\n"
+        "      NODE        11     -20.0       8.0       2.0\n"
+        "      GEOM TUBE    2       1.0      0.05       0.0\n"
+        "      POS1      40.0     -25.0       2.0       0.0       0.0       0.0\n"
+        "      OBTZ    1    1    1    1    0    0\n"
+        "      CTRL TUBE    1   10   11    0    0    2  100.\n";
+    deckrun::TempDir dir;
+    deckrun::writeFile(dir.path() / "bal.inp", d);
+    const deckrun::Result result = deckrun::run(dir.path(), {"/INPUT=bal"});
+    ASSERT_EQ(result.exitCode, 0) << result.out;
+    const auto listing = dir.path() / "bal.LOG";
+    for (const char* line : {"                                  WEIGHT OF BALLAST . . . . . . . . . . =   6.401E+04",
+                             "                                  MOMENTS AT COG IN LPA AXIS  . . . . X =  -5.121E+05",
+                             "                                                                      Y =  -1.600E+06",
+                             "                                  CENTER OF BALLAST RELATIVE TO COG . X =     -25.000",
+                             "                                                                      Y =       8.000",
+                             "                                                                      Z =      -4.000"})
+        EXPECT_TRUE(deckrun::hasLine(listing, line)) << line;
 }
 
 }  // namespace

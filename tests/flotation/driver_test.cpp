@@ -93,7 +93,10 @@ TEST_F(DriverTest, MovementLimitScalesTheWholeMovement) {
 }
 
 // Convergence wins over the iteration limit; the limit fails only an increment
-// that has not converged once ITER has passed MAXNIT.
+// that has not converged once ITER has passed MAXNIT.  A roll or pitch held for a
+// large moment in the iteration (flag 2) leaves it unconverged however small the
+// movement; a freedom held without such a moment (flag 1), or a surge, sway or
+// yaw held with one, does not.
 TEST_F(DriverTest, ConvergenceTest) {
     struct Case {
         const char* name;
@@ -101,6 +104,7 @@ TEST_F(DriverTest, ConvergenceTest) {
         double error;
         int iter, maxnit;
         int iconv;
+        int heldFreedom = 0, heldFlag = 0;
     };
     const Case cases[] = {
         {"within the error", 0.02, 0.02, 1, 100, 1},
@@ -110,6 +114,12 @@ TEST_F(DriverTest, ConvergenceTest) {
         {"not converged, limit passed", 0.028, 0.02, 2, 1, 2},
         {"zero error taken as 1.0E-6", 0.5e-6, 0.0, 1, 100, 1},
         {"zero error, larger movement", 2.0e-6, 0.0, 1, 100, 0},
+        {"pitch held for its moment", 0.0, 0.02, 5, 100, 0, 5, 2},
+        {"roll held for its moment", 0.01, 0.02, 5, 100, 0, 4, 2},
+        {"pitch held for its moment, limit passed", 0.0, 0.02, 101, 100, 2, 5, 2},
+        {"pitch held without a moment", 0.01, 0.02, 5, 100, 1, 5, 1},
+        {"sway held for its force", 0.01, 0.02, 5, 100, 1, 2, 2},
+        {"yaw held for its moment", 0.01, 0.02, 5, 100, 1, 6, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,10 +127,12 @@ TEST_F(DriverTest, ConvergenceTest) {
         ITCTRL.MAXNIT = c.maxnit;
         ITCTRL.AMAXER(3, 1) = c.error;
         FLTITE.DELTAM(3, 1) = c.movement;
+        if (c.heldFreedom > 0) FLTITE.singular(c.heldFreedom) = c.heldFlag;
         CHCONV(c.iter);
         EXPECT_EQ(ITCTRL.ICONV, c.iconv);
         EXPECT_EQ(IOUNIT.NFATAL, c.iconv == 2 ? 1 : 0);
-        if (c.iconv == 2) {
+        EXPECT_EQ(count(" **** ANALYSIS ERROR **** ITERATION FAILED TO CONVERGE IN"), c.iconv == 2 ? 1 : 0);
+        if (c.iconv == 2 && c.heldFreedom == 0) {
             EXPECT_TRUE(contains(" **** ANALYSIS ERROR **** ITERATION FAILED TO CONVERGE IN    1 ITERATIONS. FINAL "
                                  "NORMALISED ERROR= 1.4E+00"));
         }
@@ -233,23 +245,78 @@ TEST_F(DriverTest, NoWaterplaneMovesTheMaximumHeave) {
     }
 }
 
-// A weak pitch freedom with a large out-of-balance moment is held with message
-// 22 naming the freedom and the structure.
-TEST_F(DriverTest, InsufficientStiffnessIsReported) {
-    STRDAT.SMASS(1) = 1000.0;
-    STRDAT.STRINR(6, 1) = 4000.0;
-    NANAL = 1;
-    NADEFS(1, 1) = 1;
-    fullEquations();
-    for (int j = 1; j <= 6; ++j) GLSTF(5, j) = GLSTF(j, 5) = 0.0;
-    STRDAT.ACCN(5, 1) = 1.0e6;
-    APPFBC(1);
-    CHSING(1, 1);
-    EXPECT_EQ(FLTITE.singular(5), 2);
-    EXPECT_EQ(GLSTF(5, 5), 1.0);
-    EXPECT_EQ(STRDAT.ACCN(5, 1), 0.0);
-    EXPECT_TRUE(contains(" **** ANALYSIS WARNING **** INSUFFICIENT STIFFNESS IN RY-PITCH STRUCTURE 1. MOTION "
-                         "CONSTRAINED IN THIS DIRECTION FOR THIS ITERATION"));
+// Freedoms without stiffness (row and column of a full stiffness cleared).  A
+// roll or pitch with a large moment is driven: it moves exactly its maximum
+// movement towards the moment while the other forces stay; a sway with a large
+// force is held with message 22, a pitch without a large moment held silently;
+// when heave is driven in the same iteration its drive clears the other forces
+// and the pitch stays held.
+TEST_F(DriverTest, WeakFreedomsHeldOrDrivenTowardsBalance) {
+    struct Case {
+        const char* name;
+        int freedom;
+        double force;
+        bool heaveToo;  // heave without stiffness and with 1 % of the weight as well
+        bool driven;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"pitch, large moment", 5, 1.0e6, false, true,
+         " **** ANALYSIS WARNING **** RY-PITCH STIFFNESS INSUFFICIENT. MAXIMUM MOVEMENT(   1.432 DEG) IN DIRECTION OF "
+         "OUT OF BALANCE MOMENT"},
+        {"roll, large moment the other way", 4, -1.0e6, false, true,
+         " **** ANALYSIS WARNING **** RX-ROLL  STIFFNESS INSUFFICIENT. MAXIMUM MOVEMENT(   1.432 DEG) IN DIRECTION OF "
+         "OUT OF BALANCE MOMENT"},
+        {"sway, large force", 2, 1.0e6, false, false,
+         " **** ANALYSIS WARNING **** INSUFFICIENT STIFFNESS IN Y-SWAY   STRUCTURE 1. MOTION CONSTRAINED IN THIS "
+         "DIRECTION FOR THIS ITERATION"},
+        {"pitch, small moment", 5, 0.1, false, false, nullptr},
+        {"pitch beside a driven heave", 5, 1.0e6, true, false,
+         " **** ANALYSIS WARNING **** INSUFFICIENT STIFFNESS IN RY-PITCH STRUCTURE 1. MOTION CONSTRAINED IN THIS "
+         "DIRECTION FOR THIS ITERATION"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        STRDAT.SMASS(1) = 1000.0;
+        STRDAT.STRINR(6, 1) = 4000.0;  // rotation threshold 0.0005 g 4000 = 19.6, flag 2 above 0.02 x 19.6
+        ITCTRL.AMAXMV(5, 1) = ITCTRL.AMAXMV(4, 1) = 0.025;
+        NANAL = 1;
+        NADEFS(1, 1) = 1;
+        fullEquations();
+        const int k = c.freedom;
+        for (int j = 1; j <= 6; ++j) GLSTF(k, j) = GLSTF(j, k) = 0.0;
+        STRDAT.ACCN(k, 1) = c.force;
+        if (c.heaveToo) {
+            for (int j = 1; j <= 6; ++j) GLSTF(3, j) = GLSTF(j, 3) = 0.0;
+            STRDAT.ACCN(3, 1) = 0.01 * 1000.0 * MODCON.GRAVTY;
+        }
+        double before[6];
+        for (int i = 1; i <= 6; ++i) before[i - 1] = STRDAT.ACCN(i, 1);
+        APPFBC(1);
+        CHSING(1, 1);
+        EXPECT_EQ(FLTITE.singular(k), std::fabs(c.force) > 1.0 ? 2 : 1);
+        for (int j = 1; j <= 6; ++j) {
+            if (j != k) {
+                EXPECT_EQ(GLSTF(k, j), 0.0) << j;
+            }
+        }
+        EXPECT_EQ(GLSTF(k, k), c.driven ? std::fabs(c.force) / 0.025 : 1.0);
+        EXPECT_EQ(STRDAT.ACCN(k, 1), c.driven ? c.force : 0.0);
+        for (int i = 1; i <= 6; ++i) {
+            if (i == k) continue;
+            const double expected = c.heaveToo ? (i == 3 ? before[2] : 0.0) : before[i - 1];
+            EXPECT_EQ(STRDAT.ACCN(i, 1), expected) << i;
+        }
+        EXPECT_EQ(c.message != nullptr && contains(c.message), c.message != nullptr);
+        EXPECT_EQ(count("STIFFNESS INSUFFICIENT") + count("INSUFFICIENT STIFFNESS"), c.message != nullptr ? 1 : 0);
+        if (!c.driven) continue;
+        // The solution moves the driven rotation by exactly its limit, towards the moment.
+        SOLVED(GLSTF.span(), std::span<double>(&STRDAT.ACCN(1, 1), 18), 18, 6, IOUNIT.LPRINT, IOUNIT.NFATAL);
+        RESMOV(1, 1, -5.0, 5.0);
+        EXPECT_DOUBLE_EQ(FLTITE.DELTAM(k, 1), std::copysign(0.025, c.force));
+        EXPECT_EQ(IOUNIT.NFATAL, 0);
+    }
 }
 
 // The residual columns: truncation after adding a half, and +-9999 beyond
@@ -461,14 +528,17 @@ TEST_F(DriverTest, MemberBallastReport) {
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[0], "                                        1       TUBE       10.0");
     EXPECT_EQ(rows[4], "                                        6       TUBE       60.0");
-    // Ballast of 1000 N at (2, -1, 4): moments in the TM convention about the origin.
+    // Ballast of 1000 N at (7, 6, 1) under a centre of gravity at (5, 7, -3):
+    // the roll and pitch moments are taken about the centre of gravity, the
+    // vertical sum holds the global height of the water.
     fresh();
     NANAL = 1;
     FLDGRP.count(1, 1) = 1, FLDGRP.first(1, 1) = 1, FLDGRP.members(1) = 1, FLDGRP.element(1) = 11;
+    STRDAT.POSN(1, 1) = 5.0, STRDAT.POSN(2, 1) = 7.0, STRDAT.POSN(3, 1) = -3.0;
     BALTOT(1) = -1000.0;
-    BALTOT(2) = -1000.0 * -1.0;  // w (y - 0)
-    BALTOT(3) = 1000.0 * 2.0;    // -w (x - 0)
-    BALTOT(4) = -1000.0 * 4.0;   // w z
+    BALTOT(2) = -1000.0 * (6.0 - 7.0);  // w dy
+    BALTOT(3) = 1000.0 * (7.0 - 5.0);   // -w dx
+    BALTOT(4) = -1000.0 * 1.0;          // w z
     PRMBAL(1, 1, 1, 1, 3, 1);
     EXPECT_TRUE(contains(" WEIGHT OF BALLAST . . . . . . . . . . =   1.000E+03"));
     EXPECT_TRUE(contains(" CENTER OF BALLAST RELATIVE TO COG . X =       2.000"));
