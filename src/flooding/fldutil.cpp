@@ -4,6 +4,7 @@
 #include "jobcontrol/prelim.h"
 #include "model/kernels/nodepos.h"
 #include "model/kernels/vecmat.h"
+#include "model/strdat.h"
 #include "model/tables.h"
 
 namespace osk::flood {
@@ -41,6 +42,8 @@ int eccentricLength(int n1, int n2, int e, double& length, double& a1, double& a
     return flag;
 }
 
+bool ownEccentricities(int e, int flag) { return e >= 1 && e <= STRDAT.importedElements && flag == 0; }
+
 void floodedStretch(int type, int e, FloodedStretch& stretch) {
     FloodedStretch& f = stretch;
     const bool haveElement = e >= 1 && e <= model::kMaxElements;
@@ -57,17 +60,24 @@ void floodedStretch(int type, int e, FloodedStretch& stretch) {
     double a1 = haveGeometry ? GEOTAB.P(4, geo) : 0.0, a2 = haveGeometry ? GEOTAB.P(5, geo) : 0.0;
     const bool eccentric = (JOBCOM.IECCNT & 1) != 0;
     const bool femConverted = (JOBCOM.LFEMOD & 1) != 0;
+    bool cut = type == 0 && (!eccentric || femConverted);
     if (eccentric && haveElement) {
         const double nodal = f.length;
-        double ends[6];
-        eccentricLength(n1, n2, e, f.length, a1, a2, ends);
-        if (nodal - ECCWRK(1) + ECCWRK(2) > 0.0)
-            for (int i = 0; i < 3; ++i) {
-                f.x1[i] = ends[i];
-                f.x2[i] = ends[3 + i];
-            }
+        double length = nodal, ecc1 = a1, ecc2 = a2, ends[6];
+        const int flag = eccentricLength(n1, n2, e, length, ecc1, ecc2, ends);
+        // An element with eccentricities of its own takes them, once; in a converted
+        // model the end values of an element without them are its tube's offsets.
+        if (ownEccentricities(e, flag) || !femConverted) {
+            cut = false;
+            f.length = length;
+            if (nodal - ECCWRK(1) + ECCWRK(2) > 0.0)
+                for (int i = 0; i < 3; ++i) {
+                    f.x1[i] = ends[i];
+                    f.x2[i] = ends[3 + i];
+                }
+        }
     }
-    if (type == 0 && (!eccentric || femConverted) && f.length - a1 - a2 > 0.0) {
+    if (cut && f.length - a1 - a2 > 0.0) {
         double axis[3], span = 0.0;
         VSUB(axis, f.x2, f.x1, 3);
         VNORM(axis, span, 3);

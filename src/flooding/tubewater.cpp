@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "flooding/fldtables.h"
+#include "flooding/fldutil.h"
 #include "jobcontrol/jobcom.h"
 #include "loads/elmwrk.h"
 #include "loads/tubimm.h"
@@ -30,25 +31,24 @@ bool memberTube(int istr, int iel, MemberTube& tube) {
     double a1 = value(4), a2 = value(5);
     const bool eccentric = (JOBCOM.IECCNT & 1) != 0;
     const bool femConverted = (JOBCOM.LFEMOD & 1) != 0;
+    bool cut = !eccentric || femConverted;
     if (eccentric && istr == 1) {
         int flag = 0;
         double e[6] = {};
         ELAXES(n1, n2, 1, 2, iel, flag, e[0], e[1], e[2], e[3], e[4], e[5]);
-        const double ecc1 = ECCWRK(1), ecc2 = ECCWRK(2);
-        if (length - ecc1 + ecc2 > 0.0) {
-            if (!femConverted) {
+        // The element's own eccentricities, taken once; in a converted model an
+        // element without them has its tube's offsets as its end cuts.
+        if (ownEccentricities(iel, flag) || !femConverted) {
+            cut = false;
+            if (length - ECCWRK(1) + ECCWRK(2) > 0.0) {
                 double ecc = 0.0;
                 NODEEC(n1, 1, istr, iel, tube.x1[0], tube.x1[1], tube.x1[2], ecc);
                 NODEEC(n2, 2, istr, iel, tube.x2[0], tube.x2[1], tube.x2[2], ecc);
                 length = distance();
-            } else {
-                length = length - ecc1 + ecc2;
-                a1 = ecc1;
-                a2 = -ecc2;
             }
         }
     }
-    if (!eccentric || femConverted) {
+    if (cut) {
         if (length - a1 - a2 <= 0.0) a1 = a2 = 0.0;
         if (axisLength > 0.0) {
             double unit[3];

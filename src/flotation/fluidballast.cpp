@@ -53,7 +53,9 @@ struct TubeLine {
     double cut1 = 0.0, cut2 = 0.0, length = 0.0;
 };
 
-TubeLine tubeLine(int e, int s) {
+// A flooded member's line (member) takes its tube's end offsets once; a
+// free-flooding tube's line keeps the rule of the model's tubes.
+TubeLine tubeLine(int e, int s, bool member) {
     TubeLine t;
     const int n1 = ELMTAB.ELEM(1, e), n2 = ELMTAB.ELEM(2, e);
     flood::modelPosition(n1, t.a);
@@ -65,16 +67,23 @@ TubeLine tubeLine(int e, int s) {
     t.cut2 = geometryValue(e, 5);
     const bool eccentric = (JOBCOM.IECCNT & 1) != 0;
     const bool imported = (JOBCOM.LFEMOD & 1) != 0;
+    bool fit = !(eccentric && !imported), cut = !(eccentric && !imported && s == 1);
     if (eccentric && s == 1) {
-        double ends[6];
-        flood::eccentricLength(n1, n2, e, t.length, t.cut1, t.cut2, ends);
-        for (int i = 0; i < 3; ++i) {
-            t.a[i] = ends[i];
-            t.b[i] = ends[3 + i];
+        double length = t.length, cut1 = t.cut1, cut2 = t.cut2, ends[6];
+        const int flag = flood::eccentricLength(n1, n2, e, length, cut1, cut2, ends);
+        if (!(member && imported && !flood::ownEccentricities(e, flag))) {
+            t.length = length;
+            t.cut1 = cut1;
+            t.cut2 = cut2;
+            for (int i = 0; i < 3; ++i) {
+                t.a[i] = ends[i];
+                t.b[i] = ends[3 + i];
+            }
+            if (member && imported) fit = cut = false;
         }
     }
-    if (!(eccentric && !imported) && t.length - t.cut1 - t.cut2 <= 0.0) t.cut1 = t.cut2 = 0.0;
-    if (!(eccentric && !imported && s == 1)) {
+    if (fit && t.length - t.cut1 - t.cut2 <= 0.0) t.cut1 = t.cut2 = 0.0;
+    if (cut) {
         const double f1 = t.length > 0.0 ? t.cut1 / t.length : 0.0;
         const double f2 = t.length > 0.0 ? t.cut2 / t.length : 0.0;
         double a[3], b[3];
@@ -99,10 +108,10 @@ public:
         startLine();
         const bool withSequence = firstOfSequence || lines_ == 0;
         ++lines_;
-        const TubeLine t = tubeLine(e, s);
+        const bool compartment = kind == Kind::Compartment || kind == Kind::Entrapped;
+        const TubeLine t = tubeLine(e, s, compartment);
         // An inner diameter below zero holds no fluid.
         const double inner = std::max(geometryValue(e, 1) - 2.0 * geometryValue(e, 2), 0.0);
-        const bool compartment = kind == Kind::Compartment || kind == Kind::Entrapped;
         const double density = compartment ? materialDensity(e) : MODCON.RHOW;
         const double maximum = MODCON.PI * sp(0.25) * inner * inner * t.length * density;
         const std::string lead = "(A,I5,2X,A,6F9.2,3F6.2,F7.2,F8.2,";

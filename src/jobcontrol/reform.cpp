@@ -97,6 +97,7 @@ constexpr int kVtubRow = 27;
 constexpr int kFirstDeckOfStage[4] = {1, 12, 18, 25};
 
 constexpr std::string_view kTag = "REFORM  ";
+constexpr int kFirstPlotDeck = 25;  // index of deck 21, the first plot deck
 
 struct Classification {
     int deck = 0, group = 0;
@@ -159,11 +160,13 @@ int findRow(std::array<FixedText<4>, 3> words) {
     return 0;
 }
 
-// The code of a normalised data card.
-int classify(const Card& card, int module, ClassifyState& state) {
+// The code of a normalised data card; `title` tells whether it is a TITL card of
+// the image decks, whose next line is its title.
+int classify(const Card& card, int module, ClassifyState& state, bool& title) {
     std::array<FixedText<4>, 3> words;
     cardWords(card, state, words);
     const int r = findRow(words);
+    title = r != 0 && words[0] == "TITL";
     if (r == 0) return kCodeUnrecognised;
     const MasterRow& row = kMaster[r - 1];
     Classification c{row.deck, row.group, row.modules};
@@ -187,6 +190,57 @@ int classify(const Card& card, int module, ClassifyState& state) {
     if ((c.modules >> (module - 1) & 1U) == 0) return kCodeUnrelated;
     if (c.group <= JOBCOM.IRSTAG) return kCodePrevious;
     return c.deck;
+}
+
+// A TAB anywhere in columns 1-100 turns every TAB of the card into a blank (a
+// leading one too, so a card indented by a TAB still shows its keyword).
+void expandTabs(Card& card, std::size_t n) {
+    const std::string_view text(card.data(), n);
+    if (text.substr(0, std::min<std::size_t>(n, 100)).find('\t') != std::string_view::npos)
+        std::replace(card.data(), card.data() + n, '\t', ' ');
+}
+
+// Whether a line begins with a keyword of the plot decks or is a deck header: a
+// title line that may be a card the user meant as one.
+bool looksLikePlotCard(const Card& raw, const ClassifyState& state) {
+    if (headerDeck(raw.view()) != 0) return true;
+    Card card = raw;
+    CRDNRM(card, static_cast<int>(Card::size()));
+    ClassifyState scratch = state;
+    std::array<FixedText<4>, 3> words;
+    cardWords(card, scratch, words);
+    for (const MasterRow& row : kMaster) {
+        if (row.deck < kFirstPlotDeck) continue;
+        const std::string_view list(row.words);
+        for (std::size_t w = 0; w + 4 <= list.size() && list.substr(w, 4) != "XXXX"; w += 4)
+            if (words[0] == list.substr(w, 4)) return true;
+    }
+    return false;
+}
+
+// An input-format warning about the title line of a TITL card.
+void titleWarning(std::string_view text, int line, std::string_view tail, const Card* shown) {
+    const int lp = IOUNIT.LPRINT;
+    rf::writeLine(lp, "");
+    rf::writeLine(lp, "");
+    rf::writeLine(lp, " **** INPUT DATA FORMAT WARNING ****");
+    rf::writeLine(lp, "");
+    rf::write(lp, "(32X,A,I6,A)", {text, line, tail});
+    if (shown != nullptr) rf::writeLine(lp, std::string(" ") + std::string(trimRight(shown->slice(1, 80))));
+    ++NWARN;
+}
+
+// The record of the reformatted card file that holds the title line of a TITL
+// card: its text from its first non-blank character, in columns 11-70 (in the
+// comma form from column 1, where the reader cuts it at its commas).
+std::string titleRecord(const Card& raw) {
+    Card card = raw;
+    expandTabs(card, Card::size());
+    std::string_view text = trimRight(card.view());
+    const std::size_t p = text.find_first_not_of(' ');
+    text.remove_prefix(p == std::string_view::npos ? text.size() : p);
+    if (JOBCOM.IFRFMT == 1 || text.empty()) return std::string(text);
+    return std::string(10, ' ') + std::string(text.substr(0, 60));
 }
 
 int statOfCode(int code) {
@@ -227,15 +281,25 @@ public:
             ++position_;
             if (position_ == first) header(deck, deckInfo(deck).header);
             if (code != deck) continue;
-            line.assign(position_ == last ? " END  " : "      ");
+            if (listed(RFMCOM.titleLines, position_)) {
+                emit(deck, titleRecord(card));
+                continue;
+            }
+            // A title line travels behind its TITL card, which carries the end mark.
+            const bool endMark = position_ == last || (position_ + 1 == last && listed(RFMCOM.titleLines, last));
+            line.assign(endMark ? " END  " : "      ");
             line.append(trimRight(card.view()));
             emit(deck, line);
+            if (listed(RFMCOM.untitledCards, position_)) emit(deck, "");
         }
     }
 
     int records() const { return records_; }
 
 private:
+    static bool listed(const std::vector<int>& numbers, int k) {
+        return std::binary_search(numbers.begin(), numbers.end(), k);
+    }
     void emit(int deck, std::string_view text) {
         rf::writeLine(out_, text);
         if (counting_ && deck < 12) ++JOBCOM.NBDEC7;
@@ -247,14 +311,6 @@ private:
     int position_ = 0;  // records of the scratch read since its start
     int records_ = 0;
 };
-
-// A TAB anywhere in columns 1-100 turns every TAB of the card into a blank (a
-// leading one too, so a card indented by a TAB still shows its keyword).
-void expandTabs(Card& card, std::size_t n) {
-    const std::string_view text(card.data(), n);
-    if (text.substr(0, std::min<std::size_t>(n, 100)).find('\t') != std::string_view::npos)
-        std::replace(card.data(), card.data() + n, '\t', ' ');
-}
 
 // The client's model cards of a run that reads them: each goes onto NSD9 as a
 // 132-column record, a card longer than that is an input error of its line.
@@ -370,25 +426,48 @@ void REFORM() {
     ClassifyState state;
     ClientCopy client;
     int cls = 0, k = 0;
+    int titleCard = 0, titleCode = 0;  // a TITL card whose title line is the next line, and its code
+    auto untitled = [&] {
+        if (titleCode <= 0) return;
+        RFMCOM.untitledCards.push_back(titleCard);
+        titleWarning("NO TITLE LINE FOLLOWS THE TITL CARD ON LINE", titleCard, " - ITS TITLE IS BLANK", nullptr);
+    };
     Card card;
     while (rf::readRecord(raw, {cls, card}) == rf::kOk) {
         ++k;
         int code = cls;
-        if (cls != kClassComment && cls != kClassPrelim && (code = client.code(card, k)) == 0) {
-            CRDNRM(card, static_cast<int>(Card::size()));
-            code = classify(card, module, state);
+        bool title = false;
+        if (titleCard != 0 && cls != kClassPrelim) {
+            // The line after a TITL card is its title, whatever it holds; it goes with
+            // its card.  One that reads like a plot card may be a card the title lacks.
+            code = titleCode;
             if (code > 0) {
-                const auto d = static_cast<std::size_t>(code);
-                RFMCOM.NDFRST(d) = std::min(RFMCOM.NDFRST(d), k);
-                RFMCOM.NDLAST(d) = std::max(RFMCOM.NDLAST(d), k);
-                ++RFMCOM.NDCNT(d);
+                RFMCOM.titleLines.push_back(k);
+                if (looksLikePlotCard(card, state))
+                    titleWarning("TITLE LINE", k, " BEGINS WITH A PLOT DECK KEYWORD OR A DECK HEADER - TAKEN AS THE "
+                                                  "TITLE OF THE TITL CARD BEFORE IT", &card);
             }
+        } else {
+            if (titleCard != 0) untitled();
+            if (cls != kClassComment && cls != kClassPrelim && (code = client.code(card, k)) == 0) {
+                CRDNRM(card, static_cast<int>(Card::size()));
+                code = classify(card, module, state, title);
+            }
+        }
+        titleCard = title ? k : 0;
+        titleCode = code;
+        if (code > 0 && code <= kDeckCount) {
+            const auto d = static_cast<std::size_t>(code);
+            RFMCOM.NDFRST(d) = std::min(RFMCOM.NDFRST(d), k);
+            RFMCOM.NDLAST(d) = std::max(RFMCOM.NDLAST(d), k);
+            ++RFMCOM.NDCNT(d);
         }
         state.previousCode = code;
         traceCard(level, cls, card, code);
         rf::writeRecord(classified, {code, card});
         ++RFMCOM.NSTATS(static_cast<std::size_t>(statOfCode(code)));
     }
+    if (titleCard != 0) untitled();
     client.finish();
 
     const bool counting = module == 1 && JOBCOM.IOPT(opt::LDOP) != 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "jobcontrol/cardfields.h"
 #include "platform/common.h"
@@ -46,6 +47,11 @@ struct ReformState {
     FArray<int, kDeckCount> NDCNT;       // its count of accepted cards
     int clientCards = 0;                 // client model cards copied onto NSD9
     unsigned clientKinds = 0;            // their keywords, by ClientKind
+    // Image titles: the numbers of the title lines of accepted TITL cards (the line
+    // after each), and of the accepted TITL cards that have none (a preliminary card
+    // or the end of the input follows them), in increasing order.
+    std::vector<int> titleLines;
+    std::vector<int> untitledCards;
 };
 OSK_BLOCK(ReformState, RFMCOM);
 

@@ -126,6 +126,8 @@ void readTitle() {
         line = kept.view();
     } else {
         if (!readCardUnit(line)) return;
+        // The deck echo shows the title line with the card it belongs to.
+        rf::writeLine(IOUNIT.LPRINT, " " + std::string(trimRight(FixedText<132>(line).view())));
         if (PLTCOM.MXSIZE == 2) rf::writeRecord(scratchUnit(), {FixedText<132>(line)});
     }
     const FixedText<132> text(line);
@@ -193,6 +195,7 @@ void writeRequestSummary() {
     rf::write(dbg, "(A,3I6)", {" IRSTRT/IRFNSH/IRINCR", PLTCOM.IRSTRT, PLTCOM.IRFNSH, PLTCOM.IRINCR});
     rf::write(dbg, "(A,12I6)", {" ISEQ  ", std::span<const int>(PLTCOM.IRSEQ.span())});
     rf::write(dbg, "(A,I6)", {" NRDREC", PLTCOM.NRDREC});
+    rf::writeLine(dbg, " TITLE " + std::string(PLTCOM.TITLE.trimmed()));
 }
 
 // The selection word of a SLCT, PLOT or deck-25 NXTR card.

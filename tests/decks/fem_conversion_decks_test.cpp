@@ -70,6 +70,84 @@ TEST(FemConversionDecks, JackModelIsConvertedAndItsSummaryMatchesTheHandComputat
     EXPECT_TRUE(deckrun::hasLine(log, inertia)) << inertia;
 }
 
+// A record of the FEM file: its name, then four E16.8 values a line.
+std::string femRecord(const std::string& name, const std::vector<double>& v) {
+    std::string out;
+    char b[32];
+    for (std::size_t i = 0; i < v.size(); i += 4) {
+        std::snprintf(b, sizeof b, "%-8s", i == 0 ? name.c_str() : "");
+        out += b;
+        for (std::size_t k = i; k < i + 4 && k < v.size(); ++k) {
+            std::snprintf(b, sizeof b, "%16.8E", v[k]);
+            out += b;
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+// The jack model with eccentric ends on beam 201, the tube from node 101 (0, 0, -40)
+// to node 103 (0, 0, 10): 1.0 m up at its end 1 and 1.5 m down at its end 2, so
+// that its own length is 50 - 1.0 - 1.5 = 47.5 m.  The conversion gives it the
+// geometry 201 with the end values 1.0 and 1.5.
+std::string eccentricJack() {
+    std::string fem = fixture("jack.FEM");
+    const std::string plain = femRecord("GELREF1", {1, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0});
+    const std::size_t at = fem.find(plain);
+    if (at == std::string::npos) return {};
+    fem.replace(at, plain.size(), femRecord("GELREF1", {1, 1, 0, 0, 0, 0, 0, 0, 1, 0, -1, 0, 1, 2}));
+    fem.insert(fem.find("IEND"), femRecord("GECCEN", {1, 0, 0, 1.0}) + femRecord("GECCEN", {2, 0, 0, -1.5}));
+    return fem;
+}
+
+// A control-flooded member at 100 % laid on that tube floods the tube's own length,
+// its offsets counted once: pi/4 x (1.2 - 2 x 0.02)^2 x 47.5 = 50.1995 m3 of sea
+// water of 1025 kg/m3, 51,454 kg (the nodal 50 m would hold 52.84 m3, 54,163 kg).
+// The launch's fluid-ballast report and CFTUBE's volume show it; so do, in a
+// flotation run, the flotation's fluid-ballast report and CONFLD's tube.
+TEST(FemConversionDecks, FloodedMemberOnAnEccentricTubeFloodsItsOwnLength) {
+    const double pi = static_cast<double>(3.141592f);
+    const double volume = pi / 4.0 * (1.2 - 2.0 * 0.02) * (1.2 - 2.0 * 0.02) * 47.5;
+    EXPECT_NEAR(volume, 50.1995, 5e-5);
+    const double mass = 1025.0 * volume;
+    EXPECT_NEAR(mass, 51454.5, 0.1);
+    auto text = [](const char* format, double value) {
+        char b[32];
+        std::snprintf(b, sizeof b, format, value);
+        return std::string(b);
+    };
+
+    deckrun::TempDir dir;
+    writeJob(dir.path(), "JOB,DEZEVE,METRIC,,CONV,8.1,ECC");
+    deckrun::writeFile(dir.path() / "jack.FEM", eccentricJack());
+    deckrun::writeFile(dir.path() / "extra.inp",
+                       "TITLE,FLOODED ECCENTRIC LEG\nOPTIONS,END\nTRACE,CFTUBE,2\nFLPR,150.0,1025.0\n"
+                       "TIME,2.,0.,0.1,0.\nCTRL,TUBE,1,101,103,0,0,201,100.\n");
+    const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=job.inp"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_TRUE(deckrun::hasLine(dir.path() / "final.inp",
+                                 "GEOM,TUBE,    201,       1.2,   2.0E-02,       0.0,       1.0,       1.5"));
+    // Element 5 follows the three beams and the point mass.
+    const std::string member = "     5   TUBE END1   101     0.00     0.00   -40.00   1.160  1.00   47.50  1025.00 100.00" +
+                               text("%8.2f", 0.0) + text("%7.2f", 0.0) + text("%8.0f", mass);
+    EXPECT_TRUE(deckrun::hasLine(dir.path() / "job.LOG", member)) << member;
+    EXPECT_TRUE(deckrun::hasText(dir.path() / "oskavernim.dbg",
+                                 " ICODE PFL VT VW  8" + text("%14.6E", 100.0) + text("%14.6E", volume) +
+                                     text("%14.6E", volume)));
+
+    deckrun::TempDir flt;
+    writeJob(flt.path(), "JOB,ZIDIV,METRIC,,CONV,8.1,ECC");
+    deckrun::writeFile(flt.path() / "jack.FEM", eccentricJack());
+    deckrun::writeFile(flt.path() / "extra.inp",
+                       "TITLE,FLOODED ECCENTRIC LEG\nOPTIONS,END\nTRACE,CONFLD,4\nFLPR,150.0,1025.0\n"
+                       "MXNI,1\nEQON,1,1,1,1\nCTRL,TUBE,1,101,103,0,0,201,100.\n");
+    deckrun::run(flt.path(), {"/INPUT=job.inp"});
+    const std::string line = "   1    5  TUBE     0.00     0.00   -39.00     0.00     0.00     8.50  1.16  1.00  1.50  47.50 1025.00100.0 " +
+                             text("%10.3E", mass) + text("%10.3E", mass);
+    EXPECT_TRUE(deckrun::hasLine(flt.path() / "job.LOG", line)) << line;
+    EXPECT_TRUE(deckrun::hasText(flt.path() / "oskavernim.dbg", " L DIN" + text("%14.6E", 47.5)));
+}
+
 TEST(FemConversionDecks, AFixedFormJobCardRefusesTheModelCards) {
     deckrun::TempDir dir;
     writeJob(dir.path(), "JOB DEZEVE METRIC       CONV    8.1");

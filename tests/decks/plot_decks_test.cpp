@@ -1,6 +1,7 @@
 // End-to-end runs of a visualisation job through the device selection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,57 @@ TEST(PlotPass, RecordRequestWithoutRecords) {
     EXPECT_EQ(found, 1);
     EXPECT_EQ(tail(dir.path() / "p.LOG", 2),
               (std::vector<std::string>{"  NO. OF FATAL ERRORS =     1", " *** OSKAVERNIM ENDED WITH ERRORS ***"}));
+}
+
+// The lines of a file that hold the text.
+int countText(const deckrun::fs::path& p, const std::string& text) {
+    int n = 0;
+    for (const std::string& line : deckrun::readLines(p)) n += line.find(text) != std::string::npos ? 1 : 0;
+    return n;
+}
+
+// The line after a TITL card is the title of the images that follow: it is accepted
+// with its card, the deck echo shows it under the card, both plot requests are made
+// and each carries the title (the request summaries of the debug file show it, as
+// the devices of this build draw nothing).
+TEST(PlotPass, TitleLineBeforeThePlotRequests) {
+    deckrun::TempDir dir;
+    const deckrun::Result r = runPlotPass(dir.path(), "CALCOMP",
+                                          "      TITL\n"
+                                          "      FRONT VIEW OF THE LEG\n"
+                                          "      PLOT      PSDA\n"
+                                          "      PLOT      PCGA\n");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    const auto log = dir.path() / "p.LOG";
+    const std::vector<std::string> lines = deckrun::readLines(log);
+    const auto title = std::find(lines.begin(), lines.end(), "           FRONT VIEW OF THE LEG");
+    ASSERT_NE(title, lines.end());
+    EXPECT_NE(title[-1].find("   TITL0"), std::string::npos) << title[-1];
+    EXPECT_TRUE(deckrun::hasText(log, " NUMBER OF UNRECOGNISED CARDS . . . . . . . . . . =    0"));
+    EXPECT_EQ(countText(log, "INPUT DATA FORMAT WARNING"), 0);
+    const auto debug = dir.path() / "oskavernim.dbg";
+    EXPECT_EQ(countText(debug, " FLAGS/FILE"), 2);
+    EXPECT_EQ(countText(debug, " TITLE FRONT VIEW OF THE LEG"), 2);
+}
+
+// A TITL card followed at once by a PLOT card takes that card as its title: the
+// warning names its line (line 17 of the input) and the deck echo shows what was
+// taken; no plot request is left.
+TEST(PlotPass, TitlCardWithoutItsTitleLine) {
+    deckrun::TempDir dir;
+    const deckrun::Result r = runPlotPass(dir.path(), "CALCOMP", "      TITL\n      PLOT      PCGA\n");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    const auto log = dir.path() / "p.LOG";
+    const std::vector<std::string> lines = deckrun::readLines(log);
+    const auto warning = std::find(lines.begin(), lines.end(),
+                                   std::string(32, ' ') + "TITLE LINE    17 BEGINS WITH A PLOT DECK KEYWORD OR A DECK HEADER"
+                                                          " - TAKEN AS THE TITLE OF THE TITL CARD BEFORE IT");
+    ASSERT_NE(warning, lines.end());
+    EXPECT_EQ(warning[-2], " **** INPUT DATA FORMAT WARNING ****");
+    EXPECT_EQ(warning[1], "       PLOT      PCGA");
+    EXPECT_TRUE(deckrun::hasLine(log, "           PLOT      PCGA"));  // the echo of the title line
+    EXPECT_TRUE(deckrun::hasText(log, "  NO. OF WARNINGS =     1"));
+    EXPECT_EQ(countText(dir.path() / "oskavernim.dbg", " FLAGS/FILE"), 0);
 }
 
 }  // namespace

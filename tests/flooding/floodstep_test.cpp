@@ -359,7 +359,11 @@ TEST_F(FloodStep, ControlFloodedMembersEnterTheResultsFile) {
 // length covers.  A vertical member from node (3, 0, -10) to node (3, 0, 0), D 1.1,
 // t 0.05: the end cuts 1.0 and 1.5 of a control-flooded tube, or under ECCENT the
 // end offsets (0, 0, +1.0) and (0, 0, -1.5) of any member, leave the stretch
-// -9 to -1.5: ALEN 10 - 1.0 - 1.5 = 7.5, DIN 1.1 - 2 x 0.05 = 1.0, TVOL 3.141592
+// -9 to -1.5 (in a model that came through the FEM conversion the offsets count
+// once: an element with them takes them, one without them, as the flooded members'
+// own elements are, has them as its end cuts; the cuts of a valve-flooded member are
+// valve data):
+// ALEN 10 - 1.0 - 1.5 = 7.5, DIN 1.1 - 2 x 0.05 = 1.0, TVOL 3.141592
 // / 4 x 1.0^2 x 7.5 = 5.890485.  Half full, the water 2.9452425 stands 3.75 above
 // -9: level -5.25, centre Z -9 + 3.75 / 2 = -7.125, X 3.  W = -9.81 x 1025 x
 // 2.9452425 = -29615.15; about the origin: word 3 -3 x W = 88845.45, word 4
@@ -369,10 +373,14 @@ TEST_F(FloodStep, CompartmentOnTheFloodedStretch) {
     struct Case {
         int type;
         bool eccentric;
-    } cases[] = {{0, false}, {0, true}, {2, true}};
+        bool converted = false;  // the model came through the FEM conversion
+        bool offsets = true;     // under ECCENT: the element has eccentricities of its own
+    } cases[] = {{0, false}, {0, true}, {2, true}, {0, true, true}, {2, true, true}, {0, true, true, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.type) + (c.eccentric ? " ECCENT" : ""));
+        SCOPED_TRACE(std::to_string(c.type) + (c.eccentric ? " ECCENT" : "") + (c.converted ? " CONV" : "") +
+                     (c.offsets ? "" : " without offsets"));
         again();
+        JOBCOM.LFEMOD = c.converted ? 1 : 0;
         const int e = member(c.type, {3, 0, -10}, {3, 0, 0}, 1.0);
         const int g = ELMTAB.ELEM(5, e);
         GEOTAB.P(1, g) = 1.1;
@@ -381,8 +389,8 @@ TEST_F(FloodStep, CompartmentOnTheFloodedStretch) {
             GEOTAB.P(4, g) = 1.0;
             GEOTAB.P(5, g) = 1.5;
         }
-        if (c.eccentric) {
-            JOBCOM.IECCNT = 1;
+        if (c.eccentric) JOBCOM.IECCNT = 1;
+        if (c.eccentric && c.offsets) {
             STRDAT.importedElements = e;
             ecctabAppend(ELMTAB.ELEMNO(e), {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -1.5f});
         }

@@ -2,6 +2,7 @@
 // file with its generated headers, and the deck-header report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -97,8 +98,8 @@ TEST_F(ReformTest, CardCodesByKeywordModuleStageAndPosition) {
         {"conf takes tubes from the restart", "DEZEVE", {"OPTIONS CONF END", "RESTART  2"},
          {"CTRL TUBE", "CTRL VTUB", "CTRL SMEM", "TIME", "NODE"}, {-2, -2, -2, 18, -2}},
         {"restart stage 2 without conf", "DEZEVE", {"RESTART  2"}, {"CTRL TUBE", "RPN1"}, {22, -2}},
-        {"plot context", "DUMVO", {}, {"SLCT", "FILE", "NXIM", "NXTR", "TITL", at({{1, "PLOT"}, {6, "X"}, {11, "PCG1"}}), "PCG1", at({{1, "PLOT"}, {6, "X"}, {11, "ABCD"}})},
-         {29, 30, 30, 29, 29, 29, 17, -5}},
+        {"plot context", "DUMVO", {}, {"SLCT", "FILE", "NXIM", "NXTR", "TITL", "A TITLE", at({{1, "PLOT"}, {6, "X"}, {11, "PCG1"}}), "PCG1", at({{1, "PLOT"}, {6, "X"}, {11, "ABCD"}})},
+         {29, 30, 30, 29, 29, 29, 29, 17, -5}},
         {"plot decks with flotation set-up", "DUMVO", {"OPTIONS FLTE END"}, {"GRUP", "MMVE", "TIME", "NSE3"}, {25, 16, -3, -3}},
         {"stage 3 keeps only the plots", "DUMVO", {"RESTART  3"}, {"NODE", "HYD1", "GRUP"}, {-2, -2, 25}},
     };
@@ -259,6 +260,101 @@ TEST_F(ReformTest, TraceOfTheCardsAndDecks) {
     EXPECT_TRUE(contains(out.debug, " IST        1"));
     EXPECT_TRUE(contains(out.debug, " NDPOSN   1       3       3       1"));
     EXPECT_TRUE(contains(out.debug, " NBDEC7       0"));
+}
+
+// The lines of the reformatted card file from the header of deck 25 (index 29) on.
+std::vector<std::string> imageDecks(const std::vector<std::string>& lines) {
+    const auto at = std::find(lines.begin(), lines.end(), header(25, "PLIM"));
+    return {at, lines.end()};
+}
+
+// The line after a TITL card of the image decks is its title, whatever it holds:
+// accepted with its card, written behind it with its text from column 11 (the card
+// carries the deck's end mark).  One that reads like a plot card or a deck header
+// draws a warning that names its line.  Lines 1 and 2 are the JOB and GRAPHICS cards.
+TEST_F(ReformTest, TitleLineTravelsWithItsTitlCard) {
+    const std::vector<int> codes =
+        reform("DUMVO", {"GRAPHICS  CALCOMP"},
+               {"PLOT      PSDA", "TITL", "   FRONT VIEW, 30 DEGREES", "SLCT      SIM1", "TITL", "PLOT      PCGA", "FILE",
+                "TITL", "    25    PLIM"});
+    EXPECT_EQ(codes, (std::vector<int>{29, 29, 29, 29, 29, 29, 30, 30, 30}));
+    const std::vector<std::string> expected = {
+        header(25, "PLIM"),         deckCard("PLOT      PSDA"),     deckCard("TITL"),
+        "          FRONT VIEW, 30 DEGREES", deckCard("SLCT      SIM1"), lastCard("TITL"),
+        "          PLOT      PCGA", header(26, "PLTR"),           deckCard("FILE"),
+        lastCard("TITL"),           "          25    PLIM",
+    };
+    EXPECT_EQ(imageDecks(reformatted()), expected);
+    EXPECT_EQ(RFMCOM.NSTATS(kStatAccepted), 9);
+    EXPECT_EQ(RFMCOM.NSTATS(kStatUnrecognised), 0);
+    EXPECT_EQ(RFMCOM.NDCNT(29), 6);
+    EXPECT_EQ(RFMCOM.NDLAST(29), 8);
+    EXPECT_EQ(RFMCOM.NDCNT(30), 3);
+    EXPECT_EQ(NWARN, 2);
+    const auto out = collect();
+    const std::string blanks(32, ' ');
+    for (const auto& [line, card] : {std::pair<std::string, std::string>{"     8", " PLOT      PCGA"},
+                                     {"    11", "     25    PLIM"}}) {
+        const int at = indexOf(out.listing, blanks + "TITLE LINE" + line +
+                                                " BEGINS WITH A PLOT DECK KEYWORD OR A DECK HEADER - TAKEN AS THE "
+                                                "TITLE OF THE TITL CARD BEFORE IT");
+        ASSERT_GE(at, 3) << line;
+        EXPECT_EQ(out.listing[static_cast<std::size_t>(at - 2)], " **** INPUT DATA FORMAT WARNING ****");
+        EXPECT_EQ(out.listing[static_cast<std::size_t>(at + 1)], card);
+    }
+}
+
+// A TITL card with a preliminary card or the end of the input after it gets a blank
+// title line and a warning that names its line; comment and blank lines are titles;
+// in the comma form the title is written from column 1 (the reader cuts it at its
+// commas); a TITL card another module's run skips takes its title line along.
+TEST_F(ReformTest, TitleLineOfEveryForm) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> cards;  // after the JOB card (line 1)
+        std::vector<int> codes;          // of every card after the JOB card
+        std::vector<std::string> image;  // the image decks of the reformatted file
+        int untitled;                    // the line of the TITL card without a title line
+    };
+    const std::vector<Case> cases = {
+        {"end of input", {"GRAPHICS  CALCOMP", "PLOT      PSDA", "TITL"}, {0, 29, 29},
+         {header(25, "PLIM"), deckCard("PLOT      PSDA"), lastCard("TITL"), "", header(26, "NONE")}, 4},
+        {"preliminary card", {"GRAPHICS  CALCOMP", "TITL", "TRACE RC25    1", "PLOT      PSDA"}, {0, 29, 0, 29},
+         {header(25, "PLIM"), deckCard("TITL"), "", lastCard("PLOT      PSDA"), header(26, "NONE")}, 3},
+        {"comment and blank lines", {"GRAPHICS  CALCOMP", "TITL", "**** A COMMENT", "TITL", "", "PLOT      PSDA"},
+         {0, 29, 29, 29, 29, 29},
+         {header(25, "PLIM"), deckCard("TITL"), "          **** A COMMENT", deckCard("TITL"), "",
+          lastCard("PLOT      PSDA"), header(26, "NONE")}, 0},
+        {"comma form", {"GRAPHICS,CALCOMP", "SLCT,,,SIM1", "TITL", "  FRONT,VIEW"}, {0, 29, 29, 29},
+         {header(25, "PLIM"), deckCard("SLCT,,,SIM1"), lastCard("TITL"), "FRONT,VIEW", header(26, "NONE")}, 0},
+    };
+    for (const Case& c : cases) {
+        resetRunState();
+        openUnits();
+        std::vector<std::string> deck = {c.cards[0].find(',') != std::string::npos ? "JOB,DUMVO,METRIC" : jobCard("DUMVO")};
+        deck.insert(deck.end(), c.cards.begin(), c.cards.end());
+        loadDeck(deck);
+        RCPRE();
+        REFORM();
+        std::vector<int> codes;
+        rf::rewind(IOUNIT.NSD2);
+        int code = 0;
+        Card card;
+        for (std::size_t k = 1; rf::readRecord(IOUNIT.NSD2, {code, card}) == rf::kOk; ++k)
+            if (k > 1) codes.push_back(code);
+        EXPECT_EQ(codes, c.codes) << c.name;
+        EXPECT_EQ(imageDecks(reformatted()), c.image) << c.name;
+        EXPECT_EQ(NWARN, c.untitled > 0 ? 1 : 0) << c.name;
+        if (c.untitled == 0) continue;
+        char text[96];
+        std::snprintf(text, sizeof text, "NO TITLE LINE FOLLOWS THE TITL CARD ON LINE%6d - ITS TITLE IS BLANK", c.untitled);
+        EXPECT_GE(indexOf(collect().listing, std::string(32, ' ') + text), 0) << c.name;
+    }
+
+    resetRunState();
+    openUnits();
+    EXPECT_EQ(reform("DEZEVE", {}, {"NODE 1", "TITL", "PLOT      PSDA", "NODE 2"}), (std::vector<int>{1, -3, -3, 1}));
+    EXPECT_EQ(NWARN, 0);
 }
 
 TEST_F(ReformTest, DeckHeaderReports) {

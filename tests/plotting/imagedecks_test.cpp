@@ -2,6 +2,8 @@
 // of an automatically scaled frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -229,7 +231,12 @@ TEST_F(ImageDeck, ScaledFrameIsReadTwice) {
     // Every card was echoed once: the drawing pass read them back from the scratch file.
     const Lines listing = collect().listing;
     EXPECT_EQ(countLines(listing, "PLOT0     PCGA"), 1);
-    EXPECT_EQ(countLines(listing, "TITL"), 1);
+    EXPECT_EQ(countLines(listing, "TITL0"), 1);
+    // The deck echo shows the title line once, under its card.
+    const auto title = std::find(listing.begin(), listing.end(), " A TITLE LINE NOT READ AS A CARD");
+    ASSERT_NE(title, listing.end());
+    EXPECT_NE(title[-1].find("TITL0"), std::string::npos);
+    EXPECT_EQ(countLines(listing, "A TITLE LINE"), 1);
     EXPECT_TRUE(dev.calls.empty());  // one frame: no new frame on the device
 }
 
