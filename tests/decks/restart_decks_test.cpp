@@ -71,6 +71,34 @@ protected:
     }
     std::string res() const { return deckrun::readBytes(path("oskavernim.res")); }
     void setRes(const std::string& bytes) { deckrun::writeFile(path("oskavernim.res"), bytes); }
+    // The full file of the launch, written by a run without restart.
+    void writeFullFile() {
+        const deckrun::Result r = run("full", jobCard("METRIC ") + "TITLE FULL FILE\nOPTIONS PRED END\n" + kModelCards + kLaunchCards);
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+    }
+    // Where a named item of the file starts, and where each record's data starts,
+    // as the decoder finds them.
+    std::size_t offsetOf(const std::string& name) const {
+        const std::string line = lineOf(decode("offsets", path("oskavernim.res")), name);
+        return line.empty() ? 0 : std::stoul(line.substr(name.size() + 1));
+    }
+    std::vector<std::size_t> recordStarts() const {
+        std::vector<std::size_t> starts;
+        std::stringstream in(decode("sizes", path("oskavernim.res")));
+        std::size_t at = 0;
+        for (std::string l; std::getline(in, l); at += std::stoul(l) + 8) starts.push_back(at + 4);
+        return starts;
+    }
+    // The last line of a listing, without its trailing blanks.
+    std::string lastLine(const std::string& listing) const {
+        std::vector<std::string> lines = deckrun::readLines(path(listing));
+        if (lines.empty()) return "";
+        while (!lines.back().empty() && lines.back().back() == ' ') lines.back().pop_back();
+        return lines.back();
+    }
+    static std::string damagedIn(int record) {
+        return " **** FATAL ERROR **** THE RESTART FILE GIVEN IS DAMAGED IN RECORD " + std::to_string(record) + ".";
+    }
     deckrun::TempDir dir_;
 };
 
@@ -255,8 +283,7 @@ TEST_F(RestartDecks, MissingCutOrDamagedFileStopsTheRun) {
 // model part is unchanged but for the run's own date, time and title in record 2.
 TEST_F(RestartDecks, FullFileReadAndWrittenAgainKeepsItsLayout) {
     if (!havePython()) GTEST_SKIP() << "python3 is not available";
-    const deckrun::Result first = run("full", jobCard("METRIC ") + "TITLE FULL FILE\nOPTIONS PRED END\n" + kModelCards + kLaunchCards);
-    ASSERT_EQ(first.exitCode, 0) << first.out;
+    writeFullFile();
     const std::string decodedSizes = decode("sizes", path("oskavernim.res"));
     std::vector<std::string> sizes;
     {
@@ -291,8 +318,7 @@ TEST_F(RestartDecks, FullFileReadAndWrittenAgainKeepsItsLayout) {
 // Damage anywhere in a full file: the continuation either reads it (a word no check
 // covers) or stops with exit code 3; it never crashes or runs on to a wrong end.
 TEST_F(RestartDecks, DamageAnywhereInTheFullFileNeverCrashes) {
-    const deckrun::Result first = run("full", jobCard("METRIC ") + "TITLE FULL FILE\nOPTIONS PRED END\n" + kModelCards + kLaunchCards);
-    ASSERT_EQ(first.exitCode, 0) << first.out;
+    writeFullFile();
     const std::string good = res();
     std::vector<std::size_t> offsets;
     for (std::size_t at = 0; at + 4 <= good.size(); at += 6997) offsets.push_back(at);
@@ -595,18 +621,11 @@ TEST_F(RestartDecks, RebuildKeepsAnInputNamedLikeTheRestartInput) {
 // after the count NFM, the start time of the TIME card at byte 624.
 TEST_F(RestartDecks, NonFiniteRealsAndAnotherPiAreDamage) {
     if (!havePython()) GTEST_SKIP() << "python3 is not available";
-    const deckrun::Result first = run("full", jobCard("METRIC ") + "TITLE FULL FILE\nOPTIONS PRED END\n" + kModelCards + kLaunchCards);
-    ASSERT_EQ(first.exitCode, 0) << first.out;
+    writeFullFile();
     const std::string good = res();
-    const std::string offsets = decode("offsets", path("oskavernim.res"));
-    const auto itemAt = [&](const std::string& name) { return std::stoul(lineOf(offsets, name).substr(name.size() + 1)); };
-    std::vector<std::size_t> recordStart;  // where each record's data starts
-    {
-        std::stringstream in(decode("sizes", path("oskavernim.res")));
-        std::size_t at = 0;
-        for (std::string l; std::getline(in, l); at += std::stoul(l) + 8) recordStart.push_back(at + 4);
-        ASSERT_EQ(recordStart.size(), 10u);
-    }
+    const auto itemAt = [&](const std::string& name) { return offsetOf(name); };
+    const std::vector<std::size_t> recordStart = recordStarts();  // where each record's data starts
+    ASSERT_EQ(recordStart.size(), 10u);
     const auto real = [&](std::size_t at) {
         double v = 0.0;
         std::memcpy(&v, good.data() + at, 8);
@@ -650,11 +669,7 @@ TEST_F(RestartDecks, NonFiniteRealsAndAnotherPiAreDamage) {
             continue;
         }
         EXPECT_EQ(r.exitCode, 3) << r.out;
-        std::vector<std::string> lines = deckrun::readLines(path("bad.LOG"));
-        ASSERT_FALSE(lines.empty());
-        while (!lines.back().empty() && lines.back().back() == ' ') lines.back().pop_back();
-        EXPECT_EQ(lines.back(), " **** FATAL ERROR **** THE RESTART FILE GIVEN IS DAMAGED IN RECORD " +
-                                    std::to_string(c.record) + ".");
+        EXPECT_EQ(lastLine("bad.LOG"), damagedIn(c.record));
     }
 }
 
@@ -664,8 +679,7 @@ TEST_F(RestartDecks, NonFiniteRealsAndAnotherPiAreDamage) {
 // geometry) is damage in its record and stops the continuation with exit code 3.
 TEST_F(RestartDecks, CrossReferencesAndSinglePrecisionRealsAreChecked) {
     if (!havePython()) GTEST_SKIP() << "python3 is not available";
-    const deckrun::Result first = run("full", jobCard("METRIC ") + "TITLE FULL FILE\nOPTIONS PRED END\n" + kModelCards + kLaunchCards);
-    ASSERT_EQ(first.exitCode, 0) << first.out;
+    writeFullFile();
     const std::string good = res();
     const std::string model = decode("model", path("oskavernim.res"));
     ASSERT_EQ(lineOf(model, "ELEM"), "ELEM=1 2 0 1 1 4");
@@ -676,17 +690,9 @@ TEST_F(RestartDecks, CrossReferencesAndSinglePrecisionRealsAreChecked) {
     for (int k = 0; k < 38; ++k) counts += " 0";
     ASSERT_EQ(lineOf(model, "NELTYP"), counts);
     ASSERT_EQ(lineOf(model, "VALANG"), "VALANG=0.10000000149011612");
-    const std::string offsets = decode("offsets", path("oskavernim.res"));
-    const auto itemAt = [&](const std::string& name) { return std::stoul(lineOf(offsets, name).substr(name.size() + 1)); };
-    std::size_t record8 = 0;  // where record 8's data starts
-    {
-        std::stringstream in(decode("sizes", path("oskavernim.res")));
-        std::size_t at = 0;
-        int k = 0;
-        for (std::string l; std::getline(in, l) && ++k < 8;) at += std::stoul(l) + 8;
-        record8 = at + 4;
-    }
-    const std::size_t elem = itemAt("ELEM"), neltyp = itemAt("NELTYP");
+    const std::vector<std::size_t> recordStart = recordStarts();
+    ASSERT_EQ(recordStart.size(), 10u);
+    const std::size_t elem = offsetOf("ELEM"), neltyp = offsetOf("NELTYP"), record8 = recordStart[7];
     struct Case {
         const char* name;
         std::size_t at;
@@ -705,8 +711,8 @@ TEST_F(RestartDecks, CrossReferencesAndSinglePrecisionRealsAreChecked) {
         {"geometry beyond the geometry count", elem + 16, 2, 0.0, 4},
         {"structure 3's PMAS count beyond the element capacity", neltyp + 4 * (2 * 14 + 8), 60001, 0.0, 3},
         {"flooded members where record 7 gives none", record8, 1, 0.0, 8},
-        {"velocity alignment angle 1.0E+307", itemAt("VALANG"), 0, 1.0E+307, 7},
-        {"water depth beyond single precision", itemAt("WDEPTH"), 0, -4.0E+38, 3},
+        {"velocity alignment angle 1.0E+307", offsetOf("VALANG"), 0, 1.0E+307, 7},
+        {"water depth beyond single precision", offsetOf("WDEPTH"), 0, -4.0E+38, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -719,11 +725,7 @@ TEST_F(RestartDecks, CrossReferencesAndSinglePrecisionRealsAreChecked) {
         setRes(bad);
         const deckrun::Result r = run("bad", restartDeck(2));
         EXPECT_EQ(r.exitCode, 3) << r.out;
-        std::vector<std::string> lines = deckrun::readLines(path("bad.LOG"));
-        ASSERT_FALSE(lines.empty());
-        while (!lines.back().empty() && lines.back().back() == ' ') lines.back().pop_back();
-        EXPECT_EQ(lines.back(), " **** FATAL ERROR **** THE RESTART FILE GIVEN IS DAMAGED IN RECORD " +
-                                    std::to_string(c.record) + ".");
+        EXPECT_EQ(lastLine("bad.LOG"), damagedIn(c.record));
     }
     // The file as written still continues.
     setRes(good);
