@@ -71,6 +71,34 @@ protected:
     }
     std::string res() const { return deckrun::readBytes(path("oskavernim.res")); }
     void setRes(const std::string& bytes) { deckrun::writeFile(path("oskavernim.res"), bytes); }
+    // The full file of the launch, written by a run without restart.
+    void writeFullFile() {
+        const deckrun::Result r = run("full", jobCard("METRIC ") + "TITLE FULL FILE\nOPTIONS PRED END\n" + kModelCards + kLaunchCards);
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+    }
+    // Where a named item of the file starts, and where each record's data starts,
+    // as the decoder finds them.
+    std::size_t offsetOf(const std::string& name) const {
+        const std::string line = lineOf(decode("offsets", path("oskavernim.res")), name);
+        return line.empty() ? 0 : std::stoul(line.substr(name.size() + 1));
+    }
+    std::vector<std::size_t> recordStarts() const {
+        std::vector<std::size_t> starts;
+        std::stringstream in(decode("sizes", path("oskavernim.res")));
+        std::size_t at = 0;
+        for (std::string l; std::getline(in, l); at += std::stoul(l) + 8) starts.push_back(at + 4);
+        return starts;
+    }
+    // The last line of a listing, without its trailing blanks.
+    std::string lastLine(const std::string& listing) const {
+        std::vector<std::string> lines = deckrun::readLines(path(listing));
+        if (lines.empty()) return "";
+        while (!lines.back().empty() && lines.back().back() == ' ') lines.back().pop_back();
+        return lines.back();
+    }
+    static std::string damagedIn(int record) {
+        return " **** FATAL ERROR **** THE RESTART FILE GIVEN IS DAMAGED IN RECORD " + std::to_string(record) + ".";
+    }
     deckrun::TempDir dir_;
 };
 
@@ -255,8 +283,7 @@ TEST_F(RestartDecks, MissingCutOrDamagedFileStopsTheRun) {
 // model part is unchanged but for the run's own date, time and title in record 2.
 TEST_F(RestartDecks, FullFileReadAndWrittenAgainKeepsItsLayout) {
     if (!havePython()) GTEST_SKIP() << "python3 is not available";
-    const deckrun::Result first = run("full", jobCard("METRIC ") + "TITLE FULL FILE\nOPTIONS PRED END\n" + kModelCards + kLaunchCards);
-    ASSERT_EQ(first.exitCode, 0) << first.out;
+    writeFullFile();
     const std::string decodedSizes = decode("sizes", path("oskavernim.res"));
     std::vector<std::string> sizes;
     {
@@ -291,8 +318,7 @@ TEST_F(RestartDecks, FullFileReadAndWrittenAgainKeepsItsLayout) {
 // Damage anywhere in a full file: the continuation either reads it (a word no check
 // covers) or stops with exit code 3; it never crashes or runs on to a wrong end.
 TEST_F(RestartDecks, DamageAnywhereInTheFullFileNeverCrashes) {
-    const deckrun::Result first = run("full", jobCard("METRIC ") + "TITLE FULL FILE\nOPTIONS PRED END\n" + kModelCards + kLaunchCards);
-    ASSERT_EQ(first.exitCode, 0) << first.out;
+    writeFullFile();
     const std::string good = res();
     std::vector<std::size_t> offsets;
     for (std::size_t at = 0; at + 4 <= good.size(); at += 6997) offsets.push_back(at);
@@ -595,18 +621,11 @@ TEST_F(RestartDecks, RebuildKeepsAnInputNamedLikeTheRestartInput) {
 // after the count NFM, the start time of the TIME card at byte 624.
 TEST_F(RestartDecks, NonFiniteRealsAndAnotherPiAreDamage) {
     if (!havePython()) GTEST_SKIP() << "python3 is not available";
-    const deckrun::Result first = run("full", jobCard("METRIC ") + "TITLE FULL FILE\nOPTIONS PRED END\n" + kModelCards + kLaunchCards);
-    ASSERT_EQ(first.exitCode, 0) << first.out;
+    writeFullFile();
     const std::string good = res();
-    const std::string offsets = decode("offsets", path("oskavernim.res"));
-    const auto itemAt = [&](const std::string& name) { return std::stoul(lineOf(offsets, name).substr(name.size() + 1)); };
-    std::vector<std::size_t> recordStart;  // where each record's data starts
-    {
-        std::stringstream in(decode("sizes", path("oskavernim.res")));
-        std::size_t at = 0;
-        for (std::string l; std::getline(in, l); at += std::stoul(l) + 8) recordStart.push_back(at + 4);
-        ASSERT_EQ(recordStart.size(), 10u);
-    }
+    const auto itemAt = [&](const std::string& name) { return offsetOf(name); };
+    const std::vector<std::size_t> recordStart = recordStarts();  // where each record's data starts
+    ASSERT_EQ(recordStart.size(), 10u);
     const auto real = [&](std::size_t at) {
         double v = 0.0;
         std::memcpy(&v, good.data() + at, 8);
@@ -650,11 +669,121 @@ TEST_F(RestartDecks, NonFiniteRealsAndAnotherPiAreDamage) {
             continue;
         }
         EXPECT_EQ(r.exitCode, 3) << r.out;
-        std::vector<std::string> lines = deckrun::readLines(path("bad.LOG"));
-        ASSERT_FALSE(lines.empty());
-        while (!lines.back().empty() && lines.back().back() == ' ') lines.back().pop_back();
-        EXPECT_EQ(lines.back(), " **** FATAL ERROR **** THE RESTART FILE GIVEN IS DAMAGED IN RECORD " +
-                                    std::to_string(c.record) + ".");
+        EXPECT_EQ(lastLine("bad.LOG"), damagedIn(c.record));
+    }
+}
+
+// The integers of the file against the tables they name, and the reals that the
+// program keeps in single precision: a patched word of the full file of a launch
+// (one TUBE of structure 1 between nodes 1 and 2, ten nodes, one material, one
+// geometry) is damage in its record and stops the continuation with exit code 3.
+TEST_F(RestartDecks, CrossReferencesAndSinglePrecisionRealsAreChecked) {
+    if (!havePython()) GTEST_SKIP() << "python3 is not available";
+    writeFullFile();
+    const std::string good = res();
+    const std::string model = decode("model", path("oskavernim.res"));
+    ASSERT_EQ(lineOf(model, "ELEM"), "ELEM=1 2 0 1 1 4");
+    ASSERT_EQ(lineOf(model, "NNODE"), "NNODE=10");
+    ASSERT_EQ(lineOf(model, "NGEOM"), "NGEOM=1");
+    ASSERT_EQ(lineOf(model, "NSTRUC"), "NSTRUC=1");
+    std::string counts = "NELTYP=0 0 0 1";  // (14, 3): one TUBE in structure 1
+    for (int k = 0; k < 38; ++k) counts += " 0";
+    ASSERT_EQ(lineOf(model, "NELTYP"), counts);
+    ASSERT_EQ(lineOf(model, "VALANG"), "VALANG=0.10000000149011612");
+    const std::vector<std::size_t> recordStart = recordStarts();
+    ASSERT_EQ(recordStart.size(), 10u);
+    const std::size_t elem = offsetOf("ELEM"), neltyp = offsetOf("NELTYP"), record8 = recordStart[7];
+    struct Case {
+        const char* name;
+        std::size_t at;
+        int word;       // a 4-byte integer, or
+        double value;   // an 8-byte real when word is 0
+        int record;
+    };
+    const std::vector<Case> cases = {
+        {"material index 0", elem + 12, 0, 0.0, 4},
+        {"type TUBE changed to VTUB", elem + 20, 5, 0.0, 4},
+        {"type of the empty slot XXXX", elem + 20, 6, 0.0, 4},
+        {"structure 1's TUBE count 65537", neltyp + 12, 65537, 0.0, 3},
+        {"structure 1's SPHE count 1 more than its elements", neltyp + 24, 1, 0.0, 3},
+        {"second node beyond the node count", elem + 4, 11, 0.0, 4},
+        {"first node 0", elem, 0, 0.0, 4},
+        {"geometry beyond the geometry count", elem + 16, 2, 0.0, 4},
+        {"structure 3's PMAS count beyond the element capacity", neltyp + 4 * (2 * 14 + 8), 60001, 0.0, 3},
+        {"flooded members where record 7 gives none", record8, 1, 0.0, 8},
+        {"velocity alignment angle 1.0E+307", offsetOf("VALANG"), 0, 1.0E+307, 7},
+        {"water depth beyond single precision", offsetOf("WDEPTH"), 0, -4.0E+38, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bad = good;
+        if (c.value != 0.0)
+            bad.replace(c.at, 8, std::string(reinterpret_cast<const char*>(&c.value), 8));
+        else
+            bad.replace(c.at, 4, std::string(reinterpret_cast<const char*>(&c.word), 4));
+        ASSERT_NE(bad, good);
+        setRes(bad);
+        const deckrun::Result r = run("bad", restartDeck(2));
+        EXPECT_EQ(r.exitCode, 3) << r.out;
+        EXPECT_EQ(lastLine("bad.LOG"), damagedIn(c.record));
+    }
+    // The file as written still continues.
+    setRes(good);
+    EXPECT_EQ(run("good", restartDeck(2)).exitCode, 0);
+}
+
+// The references an element's type leaves out stay valid: a model of every element
+// type (the TUBE of deck 2 with 777 in its node-3 word, a BEAM with no words, a
+// PBOY with no geometry, TPPL and QPPL with neither material nor geometry, the
+// QPPL's fourth node in word 4, the barge elements of deck 5) is read by a RESTART 1
+// launch, whose full file a RESTART 2 launch reads in turn.
+TEST_F(RestartDecks, EveryElementTypeIsReadBack) {
+    const std::string modelCards =
+        "      NODE         1     100.0     200.0    -150.0\n"
+        "      NODE         2     120.0     200.0    -150.0\n"
+        "      NODE        11      50.0      -6.0       0.0\n"
+        "      NODE        12       0.0      -6.0       0.0\n"
+        "      NODE        13      50.0       6.0       0.0\n"
+        "      NODE        14       0.0       6.0       0.0\n"
+        "      NODE        21      20.0      -6.0       0.0\n"
+        "      NODE        22     -10.0      -6.0       0.0\n"
+        "      NODE        23      20.0       6.0       0.0\n"
+        "      NODE        24     -10.0       6.0       0.0\n"
+        "      NODE        41     100.0     205.0    -150.0\n"
+        "      NODE        42     100.0     200.0    -145.0\n"
+        "      NODE        43     105.0     200.0    -150.0\n"
+        "      NODE        44     105.0     205.0    -150.0\n"
+        "      STRE TUBE    1    1    2  777    1    1\n"
+        "      MATE         1    7850.0       0.0\n"
+        "      MATE         2      10.0       0.0\n"
+        "      GEOM TUBE    1    2.0000    0.0500       0.0      0.00      0.00\n"
+        "      GEOM SPHE    2       1.0      0.01\n"
+        "      GEOM PMAS    3     100.0       0.0       0.0     100.0       0.0     100.0\n"
+        "      GEOM DISC    4       1.0\n"
+        "      GEOM TRIA    5\n"
+        "      GEOM PRIS    6       1.0\n"
+        "      GEOM ETUB    7       1.0      0.02\n"
+        "      GEOM VTUB    8       1.0      0.02\n"
+        "      NSE1 SPHE  101   41              1    2\n"
+        "      NSE1 PBOY  102   42              2\n"
+        "      NSE1 PMAS  103   43              2    3\n"
+        "      NSE1 DISC  104   41   42              4\n"
+        "      NSE1 TRIA  105    1   41   42         5\n"
+        "      NSE1 TPPL  106    1   41   43\n"
+        "      NSE1 QPPL  107    1   41   44   43\n"
+        "      NSE1 PRIS  108    1   43   41         6\n"
+        "      NSE1 BEAM  109\n"
+        "      NSE1 ETUB  110    1   43         1    7\n"
+        "      NSE1 VTUB  111    2   44         1    8\n"
+        "      HBW1      10.0\n"
+        "      HBN1   11   12   14   13\n";
+    const deckrun::Result data = run("model", jobCard("METRIC ") + "TITLE EVERY TYPE\nOPTIONS DATA END\n" + modelCards);
+    ASSERT_EQ(data.exitCode, 0) << data.out;
+    for (int stage : {1, 2}) {
+        SCOPED_TRACE(stage);
+        const deckrun::Result r = run("r", restartDeck(stage));
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_FALSE(deckrun::hasText(path("r.LOG"), "THE RESTART FILE GIVEN"));
     }
 }
 

@@ -6,9 +6,10 @@ Integers and logicals are 4-byte little-endian, reals 8-byte IEEE, texts
 blank-padded bytes.  The model part is records 1-6; the full file adds 7-10.
 
 usage: restart_decode.py sizes FILE      one line per record: its byte count
-       restart_decode.py model FILE      the named items of records 1-6, one per line
-       restart_decode.py offsets FILE    for each named item of records 1-6 the byte
-                                         offset of its first value in the file
+       restart_decode.py model FILE      the named items of records 1-6 (and the first
+                                         three reals of record 7), one per line
+       restart_decode.py offsets FILE    for each named item the byte offset of its
+                                         first value in the file
 """
 import struct
 import sys
@@ -142,6 +143,11 @@ def model(recs, offsets=False):
     r = items(5)
     put("LOGICALS", r.ints(3))
     r.done()
+    if len(recs) > 6:
+        # The full file: the error limits that open record 7.
+        r = items(6)
+        for name in ("FRNSQL", "VPRATL", "VALANG"):
+            put(name, r.reals(1)[0])
     return out
 
 

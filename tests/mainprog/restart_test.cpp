@@ -97,9 +97,12 @@ void fillBlocks() {
     MATTAB.MATNO(1) = 1;
     MATTAB.MATP1(1) = 7850.0;
     GEOTAB.GEONO(1) = 1;
+    GEOTAB.GEOTYP(1) = model::kTUBE;
     GEOTAB.P(7, 1) = 0.25;
     STRDAT.NSTRUC = 1;
     STRDAT.NELS(1) = 2;
+    STRDAT.NELTOT = 2;
+    ELMTAB.NELTYP(model::kTUBE, 1) = 2;
     JOBCOM.FEMFIL = "JACKET-T12.FEM";
     JOBCOM.IRUNNO = 12;
     JOBCOM.IECCRS = -1;
@@ -257,11 +260,13 @@ TEST_F(RestartFile, FullFileOfALaunchRunIsWrittenAgainUnchanged) {
     EXPECT_TRUE(bytesOf(path_) == file);
 }
 
-// A model part that counts a structure more than the program has, or an element
-// whose node lies beyond the node count, is damaged; the run stops at once.
+// A model part that counts a structure more than the program has, an element whose
+// node lies beyond the node count or whose type is not its group's or its
+// structure's counts, is damaged; the run stops at once.
 TEST_F(RestartFile, IndexWordsBeyondTheCountsOrNonFiniteRealsStopTheRead) {
-    // A real that is not a finite number is written all the same, counting one fatal
-    // error, and the file it leaves is refused too.
+    // A real that is not a finite number (a 4-byte real for one kept in single
+    // precision) is written all the same, counting one fatal error, and the file it
+    // leaves is refused too.
     struct Case {
         const char* name;
         void (*spoil)();
@@ -274,8 +279,12 @@ TEST_F(RestartFile, IndexWordsBeyondTheCountsOrNonFiniteRealsStopTheRead) {
         {"material word beyond NMAT", [] { ELMTAB.ELEM(4, 1) = 2; }},
         {"barge node beyond NNODE", [] { STRDAT.BRGNOD(1, 2) = 9; }},
         {"limit other than this program's", [] { MODCON.MALNN = 100000; }},
+        {"element type VTUB on a TUBE group", [] { ELMTAB.ELEM(6, 2) = model::kVTUB; }},
+        {"structure 1 counting a SPHE it does not hold", [] { ELMTAB.NELTYP(model::kSPHE, 1) = 1; }},
         {"NaN water depth", [] { MODCON.WDEPTH = std::numeric_limits<double>::quiet_NaN(); }, false, 1},
         {"infinite TIMNOW", [] { TSTEP.TIMNOW = std::numeric_limits<double>::infinity(); }, true, 1},
+        {"alignment angle beyond single precision", [] { MODCON.VALANG = 1.0E+307; }, true, 1},
+        {"tube end cut beyond single precision", [] { GEOTAB.P4(1) = -1.0E+39; }, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -88,6 +88,36 @@ bool finiteReals(std::initializer_list<Item> list) {
     return std::all_of(list.begin(), list.end(), [](const Item& item) { return finiteItem(item); });
 }
 
+// The reals of the file that this program keeps or uses as 4-byte reals: the
+// physical constants and error limits of MODCON (record 3: RHOW, TOTMSS, TOTDSP,
+// PI, WDEPTH, GRAVTY; record 7: FRNSQL, VPRATL, VALANG), the end cuts P4 and P5 of
+// the TUBE and ETUB groups (record 4), and the track height and rocker pin stations
+// that the viewer file takes as 4-byte reals (record 7).  Each must be finite in
+// single precision too, for beyond that range it becomes an infinity.  The values
+// are those of the blocks, so the writer checks them before the record and the
+// reader once the record stands in the blocks.
+bool finiteInSingle(double v) { return std::fabs(v) < 0x1.ffffffp+127; }  // rounds below FLT_MAX + half an ulp
+bool singleRealsFinite(int record) {
+    const ModconBlock& m = MODCON;
+    switch (record) {
+        case 3: return std::ranges::all_of(std::initializer_list<double>{m.RHOW, m.TOTMSS, m.TOTDSP, m.PI, m.WDEPTH, m.GRAVTY},
+                                           finiteInSingle);
+        case 4:
+            for (int g = 1; g <= std::min(m.NGEOM, model::kGeometryCapacity); ++g) {
+                const int type = GEOTAB.GEOTYP(g);
+                if ((type == model::kTUBE || type == model::kETUB) &&
+                    !(finiteInSingle(GEOTAB.P4(g)) && finiteInSingle(GEOTAB.P5(g))))
+                    return false;
+            }
+            return true;
+        case 7:
+            return std::ranges::all_of(std::initializer_list<double>{m.FRNSQL, m.VPRATL, m.VALANG, TRKDAT.TRKHGT},
+                                       finiteInSingle) &&
+                   std::all_of(ROCKER.RPST.data(), ROCKER.RPST.data() + 9, finiteInSingle);
+        default: return true;
+    }
+}
+
 // Reads the records of the file in order, stopping the run at the first fault: a
 // record that is missing, short or badly framed, or that holds a real that is not
 // a finite number.
@@ -101,6 +131,7 @@ public:
         if (status == rf::kEndOfFile) restartFault(Fault::EndsBefore, record_, full_ && record_ == 7);
         if (status != rf::kOk || !finiteReals(list)) restartFault(Fault::Damaged, record_);
     }
+    int number() const { return record_; }
     // A check of the record just read.
     void require(bool ok) const {
         if (!ok) restartFault(Fault::Damaged, record_);
@@ -169,6 +200,19 @@ void checkRecord3(const Reader& in) {
     in.within(s.CURTAB.NCPRF, 0, 25);
     // The file carries the program's own pi, to the bit.
     in.require(std::bit_cast<std::uint64_t>(m.PI) == std::bit_cast<std::uint64_t>(kOwnPi));
+    in.require(singleRealsFinite(in.number()));
+
+    // The element counts: each structure's the sum of its counts per type, none for
+    // a structure the model does not have, NELTOT theirs, the members of deck 2 and
+    // the client's cards among structure 1's elements.
+    for (int k = 1; k <= 3; ++k) {
+        in.allWithin(&ELMTAB.NELTYP(1, k), NETYP, 0, m.MAXE);
+        int sum = 0;
+        for (int t = 1; t <= NETYP; ++t) sum += ELMTAB.NELTYP(t, k);
+        in.require(s.NELS(k) == sum && (k <= s.NSTRUC || sum == 0));
+    }
+    in.require(s.NELTOT == s.NELS(1) + s.NELS(2) + s.NELS(3));
+    in.within(s.NELST, 0, s.NELS(1));
 }
 
 // Record 4 in its parts: the element words, the nodes and geometries (one entry
@@ -211,21 +255,49 @@ void record4(Io&& io, Record4& r) {
        items(FEMELM.slot.data(), ne));
 }
 
-// Flooding rows that word 3 of a flooded member may name.
-constexpr int kFloodRows = 300;
-
+// The element words against the tables they name.  The elements 1 to NELTOT are
+// the model's, in the ranges of structures 1-3, and passed the element check: the
+// type an element type of the model (not the empty slot XXXX of code 6), each
+// required node, material and geometry a stored entry and the geometry a group of
+// the element's type; a word the type does not require is 0 or a stored entry, but
+// for word 3 of a tube, which holds what deck 2 read there.  Each structure holds
+// as many elements of each type as its counts say.  The elements after NELTOT are
+// the flooding deck's members: ETUB, TUBE or VTUB, word 3 the member's row, the
+// other words 0 (not found) or a stored entry.
 void checkRecord4(const Reader& in) {
     const int nn = MODCON.NNODE, nm = MODCON.NMAT, ng = MODCON.NGEOM;
+    in.allWithin(GEOTAB.GEOTYP.data(), ng, 1, NETYP);
+    const auto tube = [](int type) { return type == model::kETUB || type == model::kTUBE || type == model::kVTUB; };
+    std::array<std::array<int, NETYP + 1>, 3> tally{};
+    int structure = 0, last = 0;  // the structure of element e and its last element
     for (int e = 1; e <= MODCON.MAXE; ++e) {
-        const int type = std::abs(ELMTAB.ELEM(6, e));
-        in.within(type, 0, model::kEtypeWords);
-        const bool member = type == model::kETUB || type == model::kTUBE || type == model::kVTUB;
-        in.within(ELMTAB.ELEM(1, e), 0, nn);
-        in.within(ELMTAB.ELEM(2, e), 0, nn);
-        in.within(ELMTAB.ELEM(3, e), 0, member ? std::max(nn, kFloodRows) : nn);
-        in.within(ELMTAB.ELEM(4, e), 0, type == model::kQPPL ? nn : nm);
-        in.within(ELMTAB.ELEM(5, e), 0, ng);
+        const int type = ELMTAB.ELEM(6, e);
+        const auto word = [e](int k) { return ELMTAB.ELEM(k, e); };
+        if (e > STRDAT.NELTOT) {
+            in.require(tube(type));
+            in.within(word(1), 0, nn);
+            in.within(word(2), 0, nn);
+            in.within(word(3), 1, flood::kMaxMembers);
+            in.within(word(4), 0, nm);
+            in.within(word(5), 0, ng);
+            continue;
+        }
+        while (e > last) last += STRDAT.NELS(++structure);  // NELTOT is the sum of NELS(1..3)
+        in.require(type >= 1 && type <= NETYP && type != model::kIBEAM);
+        ++tally[static_cast<std::size_t>(structure - 1)][static_cast<std::size_t>(type)];
+        const int nodes = ETYREQ(1, type);
+        for (int k = 1; k <= 3; ++k)
+            if (k <= nodes || k < 3 || !tube(type)) in.within(word(k), k <= nodes ? 1 : 0, nn);
+        if (type == model::kQPPL)
+            in.within(word(4), 1, nn);
+        else
+            in.within(word(4), ETYREQ(2, type), nm);
+        in.within(word(5), ETYREQ(3, type), ng);
+        if (ETYREQ(3, type) == 1) in.require(GEOTAB.GEOTYP(word(5)) == type);
     }
+    for (int k = 1; k <= 3; ++k)
+        for (int t = 1; t <= NETYP; ++t)
+            in.require(tally[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(t)] == ELMTAB.NELTYP(t, k));
     in.allWithin(TRKDAT.TRKIDX.data(), 8, 0, nn);
 }
 
@@ -238,7 +310,7 @@ class Writer {
 public:
     void record(std::initializer_list<rf::Out> list) {
         ++record_;
-        if (!finiteReals(list)) {
+        if (!finiteReals(list) || !singleRealsFinite(record_)) {
             rf::writeLine(messageUnit(), " **** FATAL ERROR **** THE RESTART FILE WRITTEN HOLDS A VALUE THAT IS NOT A "
                                          "FINITE NUMBER IN RECORD " + std::to_string(record_) + ".");
             ++IOUNIT.NFATAL;
@@ -308,6 +380,7 @@ void readModelPart(Reader& in, bool compare) {
     record4(io, r);
     checkRecord4(in);
     scatterRecord4(r);
+    in.require(singleRealsFinite(in.number()));
     io(JOBCOM.IRUNNO);
     rf::Logical eccut, eccrs, lksave;
     io(eccut, eccrs, lksave);
@@ -431,6 +504,7 @@ void checkRecord7(const Reader& in, const Record7Work& w) {
     in.allWithin(CRNTAB.INOD.data(), kCraneEntries, 0, nn);
     for (int k = 1; k <= RKRDAT.NCONST; ++k)
         for (int word : {2, 3, 6, 7}) in.within(TRKDAT.CONREC(word, k), 0, nn);
+    in.require(singleRealsFinite(in.number()));
 }
 
 // NFM: the sum of the first 2 N1 words of the sequence table of record 7.
@@ -509,8 +583,8 @@ void readFullPart(Reader& in) {
     scatterRecord7(w);
     int nfm = 0, names = 0, nv = 0;
     io(nfm, items(FLDTAB.FLDCON.data(), 4), names, nv);
-    in.within(nfm, 0, flood::kMaxMembers);
-    in.within(names, 0, flood::kMaxMembers);
+    // NFM and the number of work names as the writer counts them from record 7.
+    in.require(nfm == floodedMembers(w) && names == nfm);
     in.within(nv, 0, flood::kMaxValveEvents);
     FLDTAB.NVLVEV = nv;
     Record9Work v;

@@ -2,8 +2,10 @@
 // a new run and read by a RESTART 1 run, and the full file (records 1-10) written
 // once the set-up is complete and read by RESTART 2 and 3 runs and by the
 // visualisation module.  A file that ends early, a record shorter than its items, a
-// count or index outside this program's tables, a real that is not a finite number
-// or a pi other than the program's own stops the run with exit code 3.
+// count, index or type code that disagrees with the tables it names or their
+// capacities, a real that is not a finite number (for a real kept in single
+// precision, not a finite 4-byte real) or a pi other than the program's own stops
+// the run with exit code 3.
 #pragma once
 
 #include <string_view>
