@@ -212,7 +212,6 @@ void FEMCNV(int scriptUnit) {
                 }
                 finalOpen = true;
                 finalPath = path;
-                noteFileRead(path, "the final input of this run");
                 fem::writeCard(IOUNIT.LCARD, job);
                 break;
             }

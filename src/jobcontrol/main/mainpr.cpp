@@ -494,6 +494,7 @@ Next jobCardAndCards(bool rebuilt) {
         FEMCNV(kPrescanUnit);
         // Without a final input the card unit is still standard input: never read cards from it.
         if (rf::inquire(IOUNIT.LCARD).name.empty()) return Next::End;
+        noteFileRead(rf::inquire(IOUNIT.LCARD).name, "the final input of this run");
         rf::rewind(IOUNIT.LCARD);
         RCJOB(IOUNIT.LCARD);
     } else {
