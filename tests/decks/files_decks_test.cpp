@@ -4,12 +4,15 @@
 // reason in the log, and the run's fixed-name files are never written through a
 // symbolic link.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -363,5 +366,27 @@ TEST(RunFiles, WhatStandsUnderTheListingName) { runCases(listingCases()); }
 TEST(RunFiles, WhatStandsUnderTheFixedNames) { runCases(fixedNameCases()); }
 
 TEST(RunFiles, NoBackupMovesAFileTheRunReads) { runCases(filesReadCases()); }
+
+// The launch example on a file system of 300 KB: the restart file, the listing and
+// the viewer files run out of room, the message log on the same disk among them, so
+// standard error names every file that is short, the restart file included.
+TEST(RunFiles, AFullDiskNamesEveryShortFileOnStandardError) {
+    deckrun::TempDir dir;
+    const fs::path disk = dir.path() / "disk";
+    fs::create_directory(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=300k") != 0) {
+        GTEST_SKIP() << "no tmpfs can be mounted here (needs root): " << std::strerror(errno);
+    }
+    struct Unmount {
+        const fs::path& at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    deckrun::writeFile(disk / "launch.inp", deckrun::readBytes(fs::path(OSK_SOURCE_DIR) / "examples" / "launch.inp"));
+    const deckrun::Result r = deckrun::run(disk, {"/INPUT=launch"});
+    EXPECT_EQ(r.exitCode, 2) << r.out;
+    for (const char* line : {"**** ERROR: The file oskavernim.res could not be written completely: No space left on device",
+                             "**** ERROR: The listing launch.LOG could not be written completely: No space left on device"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+}
 
 }  // namespace
