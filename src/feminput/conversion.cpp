@@ -1,8 +1,9 @@
 // The conversion script: its cards name the final input, the FEM model file, the
 // dummy barge file, the endcut file, card files to append and the XYZ command files;
 // the final input is assembled from them and left open on the card unit.
+#include <sys/stat.h>
+
 #include <array>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,15 @@ std::string jobCopy(std::string_view job) {
 }
 
 void printStatus(std::string_view text, int status) { rf::write(IOUNIT.LPRINT, "(1X,A,I8)", {text, status}); }
+
+// A failed open of the final input or of a card file: the message with the status,
+// for a file that was opened by name the reason the opening gives on the next line,
+// one fatal error.
+void openFailed(std::string_view text, int status, bool named) {
+    printStatus(text, status);
+    if (named && !openFailureReason().empty()) rf::writeLine(IOUNIT.LPRINT, "       " + openFailureReason());
+    ++IOUNIT.NFATAL;
+}
 
 void refuse(std::string_view text) {
     rf::writeLine(IOUNIT.LPRINT, "");
@@ -103,19 +113,6 @@ void readNames(int unit, std::string_view key) {
     }
 }
 
-namespace fs = std::filesystem;
-
-// Whether two names reach the same file: the same file when both exist, else the same
-// path once made absolute with the directories on the way resolved.
-bool sameFile(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    if (fs::equivalent(a, b, ec)) return true;
-    std::error_code ea, eb;
-    const fs::path pa = fs::weakly_canonical(fs::absolute(a, ea), ea);
-    const fs::path pb = fs::weakly_canonical(fs::absolute(b, eb), eb);
-    return !ea && !eb && pa == pb;
-}
-
 // A file that the conversion reads, and who reads it.
 struct ReadFile {
     std::string reader;  // "THE JINP CARD", "THE CONVERSION SCRIPT"
@@ -123,7 +120,8 @@ struct ReadFile {
 };
 
 // The files that the script's cards read (the model file also under its other-case
-// extension, as the loader looks for it), and the script itself.
+// extension, as the loader looks for it), and the script itself.  The cards' files
+// join the files the run reads, so that no file the run writes is moved over them.
 std::vector<ReadFile> filesRead(int scriptUnit, const std::vector<std::string>& cards) {
     std::vector<ReadFile> files{{"THE CONVERSION SCRIPT", rf::inquire(scriptUnit).name}};
     for (const std::string& card : cards) {
@@ -131,9 +129,12 @@ std::vector<ReadFile> filesRead(int scriptUnit, const std::vector<std::string>& 
         if (k == 0 || k == AINP) continue;
         const FileText f = fileText(std::string_view(card).substr(5, 32));
         if (f.name.empty()) continue;
-        const std::string reader = "THE " + std::string(kKeywords[k - 1]) + " CARD";
+        const std::string_view keyword = kKeywords[k - 1];
+        const std::string reader = "THE " + std::string(keyword) + " CARD";
         files.push_back({reader, joinPath("", f.name, f.extension)});
         if (k == JINP) files.push_back({reader, joinPath("", f.name, fem::otherCase(f.extension))});
+        noteFileRead(joinPath("", f.name, f.extension), "the file that the " + std::string(keyword) + " card reads");
+        if (k == JINP) noteFileRead(files.back().path, "the file that the JINP card reads");
     }
     return files;
 }
@@ -185,20 +186,28 @@ void FEMCNV(int scriptUnit) {
                 finalName = fields[0];
                 finalExt = "." + (fields.size() > 1 ? fields[1] : std::string());
                 const std::string path = joinPath("", finalName, finalExt);
-                for (const ReadFile& r : read)
-                    if (!finalName.empty() && !r.path.empty() && sameFile(path, r.path)) {
-                        fem::inputError("AINP CARD REFUSED: ITS FINAL INPUT " + path + " IS THE FILE " + r.path +
-                                        " THAT " + r.reader + " READS - NOTHING WRITTEN");
-                        return;
-                    }
-                // A file of that name is kept as its backup, unless this conversion made it.
+                // A file of that name is kept as its backup, unless this conversion made it:
+                // neither the final input nor that backup may be a file the script reads.
                 const bool again = !finalPath.empty() && sameFile(path, finalPath);
+                struct stat info {};
+                const bool moved = !again && ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+                for (const ReadFile& r : read) {
+                    if (finalName.empty() || r.path.empty()) continue;
+                    std::string clash;
+                    if (sameFile(path, r.path))
+                        clash = "ITS FINAL INPUT " + path;
+                    else if (moved && sameFile(path + ".bak", r.path))
+                        clash = "THE BACKUP " + path + ".bak OF ITS FINAL INPUT";
+                    if (clash.empty()) continue;
+                    fem::inputError("AINP CARD REFUSED: " + clash + " IS THE FILE " + r.path + " THAT " + r.reader +
+                                    " READS - NOTHING WRITTEN");
+                    return;
+                }
                 int iostat = rf::kFileNotFound;
                 if (!finalName.empty())
                     OPNFIL(IOUNIT.LCARD, "", finalName, finalExt, again ? "UNKNOWN" : "NEW", "FORMATTED", iostat);
                 if (iostat != 0) {
-                    printStatus(" ***** COULD NOT OPEN FINAL INPUT FILE. ERROR CODE:", iostat);
-                    ++IOUNIT.NFATAL;
+                    openFailed(" ***** COULD NOT OPEN FINAL INPUT FILE. ERROR CODE:", iostat, !finalName.empty());
                     return;
                 }
                 finalOpen = true;
@@ -257,14 +266,12 @@ void FEMCNV(int scriptUnit) {
                 CLSFIL(IOUNIT.LCARD, iostat);
                 OPNFIL(IOUNIT.LCARD, "", finalName, finalExt, "APPEND", "FORMATTED", iostat);
                 if (iostat != 0) {
-                    printStatus(" ***** COULD NOT REOPEN FINAL INPUT FILE: ERROR CODE:", iostat);
-                    ++IOUNIT.NFATAL;
+                    openFailed(" ***** COULD NOT REOPEN FINAL INPUT FILE: ERROR CODE:", iostat, true);
                     return;
                 }
                 iostat = openNamed(kAppendUnit, f, "OLD");
                 if (iostat != 0) {
-                    printStatus(" ***** COULD NOT OPEN INPUT FILE WITH  OTHER OPTIONS. ERROR CODE:", iostat);
-                    ++IOUNIT.NFATAL;
+                    openFailed(" ***** COULD NOT OPEN INPUT FILE WITH  OTHER OPTIONS. ERROR CODE:", iostat, !f.name.empty());
                     return;
                 }
                 INCONCAT(IOUNIT.LCARD, kAppendUnit);

@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "platform/common.h"
 #include "platform/recfile.h"
@@ -22,6 +25,8 @@ namespace {
 // Values worked out once per run.
 struct KeptNames {
     std::string openReason;  // why the last OPNFIL failed
+    bool sparedRead = false;  // the last OPNFIL was refused for a file the run reads
+    std::vector<std::pair<std::string, std::string>> readFiles;  // path and use
     bool haveUser = false;
     FixedText<20> user;
     bool haveScratch = false;
@@ -53,6 +58,35 @@ void MKPATH(std::string_view part1, std::string_view part2, std::string_view par
 
 int LENTRM(std::string_view text) { return static_cast<int>(trimRight(text).size()); }
 
+// ---------------------------------------------------------------- files the run reads
+
+bool sameFile(std::string_view a, std::string_view b) {
+    namespace fs = std::filesystem;
+    const fs::path pa(a), pb(b);
+    std::error_code ec;
+    if (fs::equivalent(pa, pb, ec)) return true;
+    std::error_code ea, eb;
+    const fs::path ca = fs::weakly_canonical(fs::absolute(pa, ea), ea);
+    const fs::path cb = fs::weakly_canonical(fs::absolute(pb, eb), eb);
+    return !ea && !eb && ca == cb;
+}
+
+void noteFileRead(std::string_view path, std::string_view use) {
+    const std::string_view name = trimRight(path);
+    if (name.empty()) return;
+    for (const auto& [known, knownUse] : kept.readFiles)
+        if (known == name) return;
+    kept.readFiles.emplace_back(std::string(name), std::string(use));
+}
+
+std::string fileReadAs(std::string_view path) {
+    const std::string_view name = trimRight(path);
+    if (name.empty()) return {};
+    for (const auto& [known, use] : kept.readFiles)
+        if (sameFile(name, known)) return use;
+    return {};
+}
+
 void RENFIL(std::string_view oldName, std::string_view newName, int& status) {
     std::string from(trimRight(oldName));
     std::string to(trimRight(newName));
@@ -63,6 +97,11 @@ void RENFIL(std::string_view oldName, std::string_view newName, int& status) {
     struct stat st{};
     if (from.empty() || ::lstat(from.c_str(), &st) != 0) {
         status = 1;
+        return;
+    }
+    // A file the run reads is neither moved away nor replaced.
+    if (!fileReadAs(from).empty() || !fileReadAs(to).empty()) {
+        status = -1;
         return;
     }
     // rename() replaces an existing file of the new name in one step.
@@ -128,8 +167,18 @@ bool makeRoom(const std::string& path, bool deviceAsItIs, bool& asItIs, int& ios
     }
     const std::string backup = path + ".bak";
     iostat = rf::kFileExists;  // what the open would meet when the file stays
+    if (const std::string use = fileReadAs(path); !use.empty()) {
+        kept.openReason = path + " is " + use + ": it is left alone";
+        kept.sparedRead = true;
+        return false;
+    }
     if (backup.size() > kMaxPath) {
         kept.openReason = path + " exists and its backup name " + backup + " is longer than 255 characters";
+        return false;
+    }
+    if (const std::string use = fileReadAs(backup); !use.empty()) {
+        kept.openReason = path + " exists and its backup name " + backup + " is " + use + ": nothing is moved";
+        kept.sparedRead = true;
         return false;
     }
     struct stat old {};
@@ -153,6 +202,7 @@ void OPNFIL(int unit, std::string_view directory, std::string_view name, std::st
             std::string_view status, std::string_view form, int& iostat) {
     const std::string path = joinPath(directory, name, extension);
     kept.openReason.clear();
+    kept.sparedRead = false;
     if (path.size() > kMaxPath) {
         iostat = rf::kBadFileName;
         kept.openReason = "the file name is longer than 255 characters";
@@ -244,6 +294,8 @@ void OPNFIL(int unit, std::string_view directory, std::string_view name, std::st
 }
 
 const std::string& openFailureReason() { return kept.openReason; }
+
+bool openSparedAFileRead() { return kept.sparedRead; }
 
 std::string writeFailureReason(int status, int systemError) {
     if (systemError != 0) return systemErrorText(systemError);

@@ -35,6 +35,21 @@ void OPNFIL(int unit, std::string_view directory, std::string_view name, std::st
 //
 // Why the last OPNFIL failed, as one sentence naming the file; "" after a success.
 const std::string& openFailureReason();
+// Whether the last OPNFIL was refused because it would have moved a file the run
+// reads, or moved a file over one (noteFileRead).
+bool openSparedAFileRead();
+
+// Files the run reads (its input, its restart file, the files a conversion script
+// names), each with its use ("the input file of this run").  No NEW, PRINT or named
+// SCRATCH open moves one of them to its ".bak" name, nor a file over one of them:
+// such an open is refused with status 601 and a reason naming both uses, and RENFIL
+// refuses the rename.  Each path is kept once.
+void noteFileRead(std::string_view path, std::string_view use);
+// The use of the file the run reads that the name reaches; "" when none.
+std::string fileReadAs(std::string_view path);
+// Whether two names reach the same file: the same file when both exist, else the
+// same path once made absolute with the directories on the way resolved.
+bool sameFile(std::string_view a, std::string_view b);
 
 // Why a file could not be written: the system's message for the error number when
 // one is known, else the text of the I/O status without its number.
@@ -47,8 +62,8 @@ void OPNOLD(int unit, std::string_view directory, std::string_view name, std::st
 int CLSFIL(int unit, int& iostat);
 
 // Gives the file oldName the name newName, replacing a file of that name.
-// status 0 done, 1 nothing to rename, -1 the system refused, -2 a name of 256 or
-// more characters.
+// status 0 done, 1 nothing to rename, -1 the system refused or either name is a
+// file the run reads (noteFileRead), -2 a name of 256 or more characters.
 void RENFIL(std::string_view oldName, std::string_view newName, int& status);
 
 // result := part1 + part2 + part3, each up to its last non-blank character, cut at

@@ -91,6 +91,8 @@ void OPNMLG(std::string_view programName, int unit) {
         }
     }
     if (iostat != 0) {
+        // A log that would move a file the run reads is an early stop of the run.
+        const int exitCode = openSparedAFileRead() ? 3 : 1;
         const FixedText<kMessageNameLength> text("Error opening " + shownName);
         ShowMsgBox(102, text.view());
         // Why, on a line of its own: a batch run shows no second box.
@@ -100,7 +102,7 @@ void OPNMLG(std::string_view programName, int unit) {
             IOSTXT(iostat, statusText);
             ShowMsgBox(102, statusText.view());
         }
-        PRGEND(1);
+        PRGEND(exitCode);
     }
     // Every record reaches the disk at once, so the log survives a crash.
     if (opened) rf::setFlushPerRecord(unit, true);

@@ -36,7 +36,8 @@ void PRGSTA(std::string_view programName, std::string_view title, std::string_vi
             std::string_view style, int& started);
 
 // Opens the message log on the unit: OUTNAME, else the program name + ".MLG"; none
-// for OUTNAME NOOPEN.  A log that cannot be opened stops the run with exit code 1.
+// for OUTNAME NOOPEN.  A log that cannot be opened stops the run with exit code 1,
+// or 3 when it would have moved a file the run reads (noteFileRead).
 void OPNMLG(std::string_view programName, int unit);
 
 // Opens a formatted file through OPNFIL; the status NEW becomes PRINT.

@@ -2,10 +2,12 @@
 // input from the hand-written jack model, its endcut file and an appended card file,
 // and the run reads its decks from it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -310,6 +312,98 @@ TEST(FemConversionDecks, AFinalInputOverAnExistingFileKeepsItAsBackup) {
     EXPECT_EQ(deckrun::run(dir.path(), {"/INPUT=job.inp"}).exitCode, 0);
     EXPECT_EQ(deckrun::readBytes(dir.path() / "final.inp.bak"), "MY OWN CARDS\n");
     EXPECT_EQ(deckrun::readLines(dir.path() / "final.inp").size(), 42u);
+}
+
+// Nor does the backup of a final input that stands already replace a file the script
+// reads (a card's file or the script itself): the same input error, every file as it
+// was.  Where no final input stands, nothing is moved and the run reads its files.
+TEST(FemConversionDecks, AFinalInputWhoseBackupIsAFileTheScriptReadsIsRefused) {
+    struct Case {
+        std::string script;  // the script's name
+        std::string cards;   // the cards after the JOB card
+        std::string backup;  // the backup name that is a file the script reads
+        std::string reader;
+    };
+    const std::string model = "JINP jack.FEM\nEINP cuts.inp\n";
+    const std::vector<Case> cases = {
+        {"job.inp", "AINP x.inp\n" + model + "OINP x.inp.bak\n", "x.inp.bak", "THE OINP CARD"},
+        {"job.inp", "AINP cuts.inp\nJINP jack.FEM\nEINP cuts.inp.bak\nOINP extra.inp\n", "cuts.inp.bak",
+         "THE EINP CARD"},
+        {"x.inp.bak", "AINP x.inp\n" + model + "OINP extra.inp\n", "x.inp.bak", "THE CONVERSION SCRIPT"},
+    };
+    const std::string earlier = "CARDS OF AN EARLIER RUN\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.backup + " " + c.reader);
+        deckrun::TempDir dir;
+        writeJob(dir.path(), "JOB,DEZEVE,METRIC,,CONV,8.1");
+        const std::string script = "JOB,DEZEVE,METRIC,,CONV,8.1\n" + c.cards;
+        const std::string finalName = c.backup.substr(0, c.backup.size() - 4);
+        deckrun::writeFile(dir.path() / c.script, script);
+        deckrun::writeFile(dir.path() / finalName, earlier);
+        if (c.backup != c.script) deckrun::writeFile(dir.path() / c.backup, "TITLE,APPENDED\n");
+        const std::string backupBefore = deckrun::readBytes(dir.path() / c.backup);
+        const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=" + c.script});
+        EXPECT_EQ(r.exitCode, 2) << r.out;
+        EXPECT_EQ(deckrun::readBytes(dir.path() / finalName), earlier);
+        EXPECT_EQ(deckrun::readBytes(dir.path() / c.backup), backupBefore);
+        EXPECT_EQ(deckrun::readBytes(dir.path() / c.script), script);
+        const fs::path listing = dir.path() / (c.script == "job.inp" ? "job.LOG" : "x.inp.LOG");
+        EXPECT_TRUE(deckrun::hasLine(listing, " **** INPUT DATA ERROR **** AINP CARD REFUSED: THE BACKUP " + c.backup +
+                                                  " OF ITS FINAL INPUT IS THE FILE " + c.backup + " THAT " + c.reader +
+                                                  " READS - NOTHING WRITTEN"));
+        EXPECT_TRUE(deckrun::hasText(listing, "NO. OF ERRORS =     1"));
+    }
+
+    // Without a final input standing nothing is moved: the OINP card reads its file.
+    deckrun::TempDir dir;
+    writeJob(dir.path(), "JOB,DEZEVE,METRIC,,CONV,8.1");
+    deckrun::writeFile(dir.path() / "job.inp", "JOB,DEZEVE,METRIC,,CONV,8.1\nAINP x.inp\n" + model + "OINP x.inp.bak\n");
+    deckrun::writeFile(dir.path() / "x.inp.bak", deckrun::readBytes(dir.path() / "extra.inp"));
+    const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=job.inp"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_TRUE(deckrun::hasLine(dir.path() / "x.inp", "TITLE,JACK CONVERSION CHECK"));
+}
+
+// A final input that cannot be opened: the status, then the reason the opening knows.
+TEST(FemConversionDecks, AFinalInputThatCannotBeOpenedSaysWhy) {
+    struct Case {
+        std::string ainp;
+        std::function<void(const fs::path&)> setUp;
+        int status;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"out.inp", [](const fs::path& d) { fs::create_directory(d / "out.inp"); }, 30,
+         "out.inp is a directory, not a regular file: it is left alone"},
+        {"fifo.inp", [](const fs::path& d) { ::mkfifo((d / "fifo.inp").c_str(), 0644); }, 30,
+         "fifo.inp is a named pipe (FIFO), not a regular file: it is left alone"},
+        {"link.inp",
+         [](const fs::path& d) {
+             deckrun::writeFile(d / "victim", "MY OWN CARDS\n");
+             fs::create_symlink("victim", d / "link.inp");
+         },
+         30, "link.inp is a symbolic link to a file, not a regular file: it is left alone"},
+        {"oskavernim.dbg", [](const fs::path&) {}, 21, "oskavernim.dbg is open on unit 7 of this run"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ainp);
+        deckrun::TempDir dir;
+        writeJob(dir.path(), "JOB,DEZEVE,METRIC,,CONV,8.1");
+        deckrun::writeFile(dir.path() / "job.inp", "JOB,DEZEVE,METRIC,,CONV,8.1\nAINP " + c.ainp + "\nJINP jack.FEM\n");
+        c.setUp(dir.path());
+        const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=job.inp"});
+        EXPECT_EQ(r.exitCode, 2) << r.out;
+        char status[80];
+        std::snprintf(status, sizeof status, "  ***** COULD NOT OPEN FINAL INPUT FILE. ERROR CODE:%8d", c.status);
+        const std::vector<std::string> lines = deckrun::readLines(dir.path() / "job.LOG");
+        bool found = false;
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+            found = found || (strip(lines[i]) == status && strip(lines[i + 1]) == "       " + c.reason);
+        EXPECT_TRUE(found) << status;
+        if (c.ainp == "link.inp") {
+            EXPECT_EQ(deckrun::readBytes(dir.path() / "victim"), "MY OWN CARDS\n");
+        }
+    }
 }
 
 // A record number that the file cannot justify stops the import at once: one input

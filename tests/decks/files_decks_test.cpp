@@ -4,12 +4,15 @@
 // reason in the log, and the run's fixed-name files are never written through a
 // symbolic link.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -148,6 +151,16 @@ std::vector<FileCase> listingCases() {
          [](const fs::path&) { return true; }, {"/INPUT=job"}, 2,
          {"**** ERROR: The listing job.LOG could not be written completely: File too large"},
          [](const fs::path& d) { EXPECT_LT(fs::file_size(d / "job.LOG"), 8193u); }, "", "ulimit -f 8;"},
+        // Each file may hold one block of the limit: the listing and the message log
+        // are cut before the end block's lines, so standard error names every short
+        // file, the raw-card scratch among them.
+        {"the listing, the log and a scratch file cut short: standard error names them all",
+         [](const fs::path&) { return true; }, {"/INPUT=job"}, 2, {},
+         [](const fs::path& d) { EXPECT_LE(fs::file_size(d / "OSKAVERNIM.MLG"), 1024u); },
+         "**** ERROR: The file tamor.lcs could not be written completely: File too large\n"
+         "**** ERROR: The listing job.LOG could not be written completely: File too large\n"
+         "**** ERROR: The message log OSKAVERNIM.MLG could not be written completely: File too large\n",
+         "ulimit -f 1;"},
         {"a listing on a full device: exit 2 and the reason in the log",
          [](const fs::path& d) { return makeDevice(d, "full.lis", 7); },
          {"/INPUT=job", ::geteuid() == 0 ? "/OUTPUT=full.lis" : "/OUTPUT=/dev/full"}, 2, {},
@@ -258,6 +271,77 @@ std::vector<FileCase> fixedNameCases() {
     };
 }
 
+// Names whose ".bak" move would replace or move a file the run reads: the input, the
+// restart file.  The run refuses before it moves anything, naming both uses, and
+// every file keeps its bytes.
+const std::string kEarlier = "a file of an earlier run\n";
+
+// Copies the run's input to the name it is given under.
+bool inputAs(const fs::path& d, const std::string& name, const std::string& other) {
+    deckrun::writeFile(d / name, bytesOf(d / "job.inp"));
+    deckrun::writeFile(d / other, kEarlier);
+    return true;
+}
+
+std::vector<FileCase> filesReadCases() {
+    const std::string deck = exampleDeck();
+    const std::string restartDeck = "JOB,DEZEVE,METRIC,,,8.1\nTITLE,COMMA FORM\nOPTIONS,END\nRESTART,1\n";
+    return {
+        {"the message log's backup name is the input: an early stop before the log is opened",
+         [](const fs::path& d) { return inputAs(d, "OSKAVERNIM.MLG.bak", "OSKAVERNIM.MLG"); },
+         {"/INPUT=OSKAVERNIM.MLG.bak"}, 3, {},
+         [deck](const fs::path& d) {
+             EXPECT_EQ(bytesOf(d / "OSKAVERNIM.MLG.bak"), deck);
+             EXPECT_EQ(bytesOf(d / "OSKAVERNIM.MLG"), kEarlier);
+             EXPECT_FALSE(fs::exists(d / "OSKAVERNIM.MLG.LOG"));
+         },
+         "OSKAVERNIM.MLG exists and its backup name OSKAVERNIM.MLG.bak is the input file of this run: "
+         "nothing is moved"},
+        {"the listing's backup name is the input",
+         [](const fs::path& d) { return inputAs(d, "a.inp.bak", "a.inp"); }, {"/INPUT=a.inp.bak", "/OUTPUT=a.inp"}, 3,
+         {"**** ERROR: Cannot open output file a.inp",
+          "****       a.inp exists and its backup name a.inp.bak is the input file of this run: nothing is moved"},
+         [deck](const fs::path& d) {
+             EXPECT_EQ(bytesOf(d / "a.inp.bak"), deck);
+             EXPECT_EQ(bytesOf(d / "a.inp"), kEarlier);
+         }},
+        {"the listing is the restart file",
+         [](const fs::path& d) {
+             deckrun::writeFile(d / "oskavernim.res", kEarlier);
+             return true;
+         },
+         {"/INPUT=job", "/OUTPUT=oskavernim.res"}, 3,
+         {"****       oskavernim.res is the restart file of this run: it is left alone"},
+         [](const fs::path& d) {
+             EXPECT_EQ(bytesOf(d / "oskavernim.res"), kEarlier);
+             EXPECT_FALSE(fs::exists(d / "oskavernim.res.bak"));
+         }},
+        {"the restart input's backup name is the input (RESTART 1 in comma form)",
+         [restartDeck](const fs::path& d) {
+             deckrun::writeFile(d / "restart1.inp.bak", restartDeck);
+             deckrun::writeFile(d / "restart1.inp", kEarlier);
+             return true;
+         },
+         {"/INPUT=restart1.inp.bak"}, 3,
+         {"**** ERROR: Cannot open/find input file restart1.inp",
+          "****       restart1.inp exists and its backup name restart1.inp.bak is the input file of this run: "
+          "nothing is moved"},
+         [restartDeck](const fs::path& d) {
+             EXPECT_EQ(bytesOf(d / "restart1.inp.bak"), restartDeck);
+             EXPECT_EQ(bytesOf(d / "restart1.inp"), kEarlier);
+         }},
+        {"a named scratch file's backup name is the input: that file is not opened, one fatal error",
+         [](const fs::path& d) { return inputAs(d, "tamor.lcs.bak", "tamor.lcs"); }, {"/INPUT=tamor.lcs.bak"}, 2, {},
+         [deck](const fs::path& d) {
+             EXPECT_EQ(bytesOf(d / "tamor.lcs.bak"), deck);
+             EXPECT_EQ(bytesOf(d / "tamor.lcs"), kEarlier);
+             EXPECT_TRUE(followedBy(d / "tamor.lcs.LOG", " ***** COULD NOT OPEN FILE tamor.lcs. ISTAT=      601",
+                                    "       tamor.lcs exists and its backup name tamor.lcs.bak is the input file of "
+                                    "this run: nothing is moved"));
+         }},
+    };
+}
+
 void runCases(const std::vector<FileCase>& cases) {
     const std::string deck = exampleDeck();
     for (const FileCase& c : cases) {
@@ -280,5 +364,29 @@ void runCases(const std::vector<FileCase>& cases) {
 TEST(RunFiles, WhatStandsUnderTheListingName) { runCases(listingCases()); }
 
 TEST(RunFiles, WhatStandsUnderTheFixedNames) { runCases(fixedNameCases()); }
+
+TEST(RunFiles, NoBackupMovesAFileTheRunReads) { runCases(filesReadCases()); }
+
+// The launch example on a file system of 300 KB: the restart file, the listing and
+// the viewer files run out of room, the message log on the same disk among them, so
+// standard error names every file that is short, the restart file included.
+TEST(RunFiles, AFullDiskNamesEveryShortFileOnStandardError) {
+    deckrun::TempDir dir;
+    const fs::path disk = dir.path() / "disk";
+    fs::create_directory(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=300k") != 0) {
+        GTEST_SKIP() << "no tmpfs can be mounted here (needs root): " << std::strerror(errno);
+    }
+    struct Unmount {
+        const fs::path& at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    deckrun::writeFile(disk / "launch.inp", deckrun::readBytes(fs::path(OSK_SOURCE_DIR) / "examples" / "launch.inp"));
+    const deckrun::Result r = deckrun::run(disk, {"/INPUT=launch"});
+    EXPECT_EQ(r.exitCode, 2) << r.out;
+    for (const char* line : {"**** ERROR: The file oskavernim.res could not be written completely: No space left on device",
+                             "**** ERROR: The listing launch.LOG could not be written completely: No space left on device"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+}
 
 }  // namespace

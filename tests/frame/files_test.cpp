@@ -279,6 +279,62 @@ TEST_F(FilesTest, RenameWithReplacement) {
     EXPECT_EQ(status, -1);
 }
 
+// A file the run reads is never moved to a ".bak" name nor replaced by one, however
+// it is named (relative or absolute, through a hard link): the open is refused with
+// both uses named, and every file keeps its bytes.
+TEST_F(FilesTest, NoBackupMoveTouchesAFileTheRunReads) {
+    struct Case {
+        const char* what;
+        const char* open;  // the name opened NEW (in the directory)
+        std::string read;  // the name noted as read
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"the backup name is the file read", "A.INP", path("A.INP.bak"),
+         "A.INP.bak is the input file: nothing is moved"},
+        {"the name itself is the file read", "A.INP", path("A.INP"), "A.INP is the input file: it is left alone"},
+        {"the backup name reached through a hard link", "A.INP", path("LINKED"),
+         "A.INP.bak is the input file: nothing is moved"},
+        {"the backup name reached through another path", "A.INP", path("sub/../A.INP.bak"),
+         "A.INP.bak is the input file: nothing is moved"},
+    };
+    fs::create_directory(path("sub"));
+    int unit = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetRunState();
+        rf::close_all();
+        writeFile("A.INP", "written by an earlier run\n");
+        writeFile("A.INP.bak", "the cards of this run\n");
+        fs::remove(path("LINKED"));
+        fs::create_hard_link(path("A.INP.bak"), path("LINKED"));
+        noteFileRead(c.read, "the input file");
+        int iostat = -7;
+        OPNFIL(++unit, dirText(), c.open, "", "NEW", "FORMATTED", iostat);
+        EXPECT_EQ(iostat, rf::kFileExists);
+        EXPECT_TRUE(openSparedAFileRead());
+        EXPECT_NE(openFailureReason().find(c.reason), std::string::npos) << openFailureReason();
+        if (std::string(c.reason).ends_with("nothing is moved")) {
+            EXPECT_EQ(openFailureReason().find(path("A.INP") + " exists and its backup name "), 0u);
+        }
+        EXPECT_EQ(bytesOf("A.INP"), "written by an earlier run\n");
+        EXPECT_EQ(bytesOf("A.INP.bak"), "the cards of this run\n");
+        // The rename itself refuses too.
+        int status = 9;
+        RENFIL(path("A.INP"), path("A.INP.bak"), status);
+        EXPECT_EQ(status, -1);
+        EXPECT_EQ(bytesOf("A.INP.bak"), "the cards of this run\n");
+    }
+    // A file of another name is moved as ever, and a refusal is forgotten by the next open.
+    int iostat = -7;
+    OPNFIL(++unit, dirText(), "B.LIS", "", "NEW", "FORMATTED", iostat);
+    EXPECT_EQ(iostat, 0);
+    EXPECT_FALSE(openSparedAFileRead());
+    EXPECT_TRUE(sameFile(path("sub/../A.INP"), path("A.INP")));
+    EXPECT_FALSE(sameFile(path("A.INP"), path("A.INP.bak")));
+    EXPECT_EQ(fileReadAs(path("LINKED")), "the input file");  // the last case noted A.INP.bak's other name
+}
+
 TEST_F(FilesTest, SystemQueries) {
     fake_.vars = {{"HOME", "/home/anna"}, {"EMPTY", ""}};
     FixedText<30> value("junk");

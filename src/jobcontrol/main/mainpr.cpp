@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "datagroups/datagroups.h"
 #include "feminput/feminput.h"
@@ -135,12 +137,24 @@ int openFormatted(int unit, std::string_view name, std::string_view status) {
 
 // ---------------------------------------------------------------- start and file names
 
+// The input name of the command line, ".inp" added when it has no extension; "" when none is given.
+std::string inputName() {
+    const std::optional<std::string> given = argumentValue("INPUT");
+    if (!given || given->empty()) return {};
+    return hasExtension(*given) ? *given : *given + ".inp";
+}
+
+// The files every run may read, known before the first file is opened: the input and
+// the restart file.  Nothing the run writes is moved over them or away from them.
+void noteFilesRead() {
+    noteFileRead(inputName(), "the input file of this run");
+    noteFileRead("oskavernim.res", "the restart file of this run");
+}
+
 // Steps 2-4: the input name, the opening of the input on the pre-scan unit.
 void openInput() {
-    const std::optional<std::string> given = argumentValue("INPUT");
-    if (!given || given->empty()) earlyStop("**** ERROR: An input file must be specified. ****");
-    std::string name = *given;
-    if (!hasExtension(name)) name += ".inp";
+    const std::string name = inputName();
+    if (name.empty()) earlyStop("**** ERROR: An input file must be specified. ****");
     checkNameLength("Input", name);
     std::string head = name.substr(componentStart(name), 3);
     UPPSTR(head);
@@ -169,6 +183,7 @@ void rebuildRestartInput() {
     MAINNM.reopen = restartName;
     if (openFormatted(kPrescanUnit, restartName, "NEW") != 0)
         openStop("**** ERROR: Cannot open/find input file ", restartName);
+    noteFileRead(restartName, "the restart input of this run");
     rf::rewind(IOUNIT.LINSRC);
     RCJOB(IOUNIT.LINSRC);
     OPNRUN(JOBCOM.IRSTAG);
@@ -479,6 +494,7 @@ Next jobCardAndCards(bool rebuilt) {
         FEMCNV(kPrescanUnit);
         // Without a final input the card unit is still standard input: never read cards from it.
         if (rf::inquire(IOUNIT.LCARD).name.empty()) return Next::End;
+        noteFileRead(rf::inquire(IOUNIT.LCARD).name, "the final input of this run");
         rf::rewind(IOUNIT.LCARD);
         RCJOB(IOUNIT.LCARD);
     } else {
@@ -522,27 +538,45 @@ std::string incompleteLine(std::string_view what, const rf::IncompleteFile& file
            " could not be written completely: " + writeFailureReason(file.status, file.systemError);
 }
 
-// Whether the listing or the message log could not be written completely; if so one
-// line says why, in the message log or, when that fails too, on standard error.
-bool incompleteFile(int unit, std::string_view what) {
-    if (rf::writeFailure(unit) == 0) return false;
-    const std::string line =
-        incompleteLine(what, {rf::inquire(unit).name, rf::writeFailure(unit), rf::writeFailureError(unit)});
-    if (unit == IOUNIT.LLOG || rf::writeLine(IOUNIT.LLOG, line) != rf::kOk || rf::flush(IOUNIT.LLOG) != rf::kOk)
-        std::fprintf(stderr, "%s\n", line.c_str());
-    return true;
+// The line for the listing or the message log when it could not be written
+// completely; "" when it was.
+std::string shortFileLine(int unit, std::string_view what) {
+    if (rf::writeFailure(unit) == 0) return {};
+    return incompleteLine(what, {rf::inquire(unit).name, rf::writeFailure(unit), rf::writeFailureError(unit)});
 }
 
 // Every other file of the run that could not be written completely (those closed
 // already and those still open): one line on the listing and in the message log,
-// one error each.
-void reportIncompleteFiles() {
+// one error each.  The lines written.
+std::vector<std::string> reportIncompleteFiles() {
+    std::vector<std::string> lines;
     for (const rf::IncompleteFile& file : rf::takeIncompleteFiles({IOUNIT.LPRINT, IOUNIT.LLOG})) {
-        const std::string line = incompleteLine("file", file);
-        rf::writeLine(IOUNIT.LPRINT, " " + line);
-        logLine(line);
+        lines.push_back(incompleteLine("file", file));
+        rf::writeLine(IOUNIT.LPRINT, " " + lines.back());
+        logLine(lines.back());
         ++IOUNIT.NERROR;
     }
+    return lines;
+}
+
+// A listing or message log that could not be written completely: the listing's line
+// goes to the message log, and standard error names every file that is short (the
+// other files, the listing, the log), since the listing and the log may have lost
+// their lines.  Whether either of the two is short.
+bool reportShortListingOrLog(std::vector<std::string> lines) {
+    const std::string listing = shortFileLine(IOUNIT.LPRINT, "listing");
+    const std::string log = shortFileLine(IOUNIT.LLOG, "message log");
+    if (listing.empty() && log.empty()) return false;
+    if (!listing.empty()) {
+        if (log.empty()) {
+            rf::writeLine(IOUNIT.LLOG, listing);
+            rf::flush(IOUNIT.LLOG);
+        }
+        lines.push_back(listing);
+    }
+    if (!log.empty()) lines.push_back(log);
+    for (const std::string& line : lines) std::fprintf(stderr, "%s\n", line.c_str());
+    return true;
 }
 
 // The end block: event summary, counts, closing line; the run's exit code.
@@ -555,19 +589,17 @@ void endBlock() {
         EVTSUM(startStep, startTime, firstTimeStep);
     }
     if (JOBCOM.IOPT(opt::VTFF) == 1) VTFEND();
-    reportIncompleteFiles();
+    std::vector<std::string> shortFiles = reportIncompleteFiles();
     rf::write(print, "(2A)", {"  NO. OF WARNINGS = ", countText(NWARN, 5)});
     rf::write(print, "(2A)", {"  NO. OF ERRORS = ", countText(IOUNIT.NERROR, 5)});
     rf::write(print, "(2A)", {"  NO. OF FATAL ERRORS = ", countText(IOUNIT.NFATAL, 5)});
     const bool ok = IOUNIT.NERROR + IOUNIT.NFATAL == 0;
     rf::writeLine(print, ok ? " *** OSKAVERNIM ENDED - OK ***" : " *** OSKAVERNIM ENDED WITH ERRORS ***");
-    // A listing or message log that could not be written completely is no success
-    // either; the message log (or, for the log itself, standard error) says why.
+    // A listing or message log that could not be written completely is no success either.
     rf::flush(print);
     rf::flush(IOUNIT.LLOG);
-    const bool listingFailed = incompleteFile(print, "listing");
-    const bool logFailed = incompleteFile(IOUNIT.LLOG, "message log");
-    setRunExitCode(ok && !listingFailed && !logFailed ? 0 : 2);
+    const bool shortListingOrLog = reportShortListingOrLog(std::move(shortFiles));
+    setRunExitCode(ok && !shortListingOrLog ? 0 : 2);
 }
 
 // The load file's model check loads the jacket's FEM model through the import's
@@ -615,6 +647,7 @@ void MAINPR() {
     setRestartHeadReader(&readRestartHead);
     installResultsEntries();
     installFemModelAccess();
+    noteFilesRead();
     int startUnit = kStartUnit, logUnit = kLogUnit;
     PRUNIT(1, startUnit, logUnit);
     FixedText<20> name;
