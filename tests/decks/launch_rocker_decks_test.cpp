@@ -120,4 +120,37 @@ TEST(LaunchRockerDecks, RockerWithMassClosesUnderItsWeightAfterSeparation) {
     EXPECT_NEAR(lastAcc / 57.29578 / -K, 1.0, 0.02);
 }
 
+// Two analyses (two load cases, option LDOP): the rocker that closed in the first
+// starts the second open at 8 degrees, free of the stop it came to rest on, and
+// closes again just as in the first.
+TEST(LaunchRockerDecks, SecondAnalysisStartsFreeOfTheStop) {
+    deckrun::TempDir dir;
+    std::string deck = rockerDeck(true, 45);
+    ASSERT_FALSE(deck.empty());
+    const std::size_t options = deck.find("OPTIONS TRCE END");
+    ASSERT_NE(options, std::string::npos);
+    deck.replace(options, 16, "OPTIONS TRCE LDOP END");
+    const std::size_t first = deck.find("      POS1"), last = deck.find("      TIME");
+    ASSERT_NE(first, std::string::npos);
+    const std::string zero = "       0.0       0.0       0.0       0.0       0.0       0.0\n";
+    std::string cases = deck.substr(first, last - first);
+    for (const char* card : {"VEL1", "VEL2", "POS3", "VEL3"}) cases += "      " + std::string(card) + zero;
+    deck.replace(first, last - first, cases + "      NXLC\n" + cases);
+    deckrun::writeFile(dir.path() / "j.inp", deck);
+    const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=j"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_TRUE(deckrun::hasText(dir.path() / "j.LOG", "LOAD CASE NUMBER=   2"));
+    const RockerState s = rockerTrace(deckrun::readLines(dir.path() / "oskavernim.dbg"));
+    // Each analysis starts at 8 degrees and reaches the stop after the same steps.
+    std::vector<std::size_t> starts, closes;
+    for (std::size_t i = 0; i < s.rot.size(); ++i) {
+        if (std::fabs(s.rot[i] - 8.0 / 57.29578) < 1.0E-6 && s.vel[i] == 0.0 && (i == 0 || s.rot[i - 1] == 0.0))
+            starts.push_back(i);
+        if (i > 0 && s.rot[i] == 0.0 && s.rot[i - 1] > 0.0) closes.push_back(i);
+    }
+    ASSERT_EQ(starts.size(), 2u);
+    ASSERT_EQ(closes.size(), 2u);
+    EXPECT_EQ(closes[0] - starts[0], closes[1] - starts[1]);
+}
+
 }  // namespace
