@@ -54,11 +54,14 @@ void event(int k, int a, int b, int n, double time) {
     NANMSG = 0;
 }
 
-// The jacket leaves the barge: by sliding or by lifting off the rocker.
+// The jacket leaves the barge: by sliding or by lifting off the rocker.  A rocker
+// with mass that turned with the jacket becomes a body of its own: from now on it
+// turns under its weight, its buoyancy and its stops.
 void separate(const char* how) {
     event(2, wordToInt(how), wordToInt("ING "), JOBCOM.NRPIN, TSTEP.TIMNOW);
     JOBCOM.IOPT(opt::CGAS) = 1;
     RKRDAT.NCNPT = 0;
+    if (RKRDAT.NROKIN == 1) RKRDAT.NROKIN = 2;
 }
 
 // Sway, heave and yaw locked; the yaw stays free with option YAWR.

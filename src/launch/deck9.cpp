@@ -13,6 +13,7 @@
 #include "jobcontrol/runfiles.h"
 #include "launch/deck9.h"
 #include "launch/deckread.h"
+#include "launch/integration.h"
 #include "launch/launchstate.h"
 #include "launch/rocker.h"
 #include "model/cardread.h"
@@ -228,6 +229,12 @@ void startState() {
     }
     TSTEP.ASPEC.fill(0.0);
     LCONTC.ROKROT = LCONTC.ROKVEL = LCONTC.ROKACC = 0.0;
+    // A rocker with mass that came to rest on its lower stop after the jacket left
+    // the barge in the analysis before starts this one free of its stops.
+    if (INTWRK.RKLOSP != 0 && RKRDAT.NROKIN != 0) {
+        INTWRK.RKLOSP = 0;
+        LCONTC.RKATST = LCONTC.RKATLO = 0;
+    }
     RKRDAT.NROKIN = 0;
     LCONTC.LINCON = 0;
     RKRDAT.NUMROK = 0;

@@ -219,7 +219,12 @@ void rockerStops(double q) {
         c.ROKROT = 0.0;
         c.RKATLO = 1;
         c.RKATST = 1;
-        if (RKRDAT.NCNPT == 0) INTWRK.RKLOSP = 1;
+        // After separation the rocker comes to rest on its lower stop for good: from
+        // then on it rides on the barge as a part of it, with no equation of its own.
+        if (RKRDAT.NCNPT == 0) {
+            INTWRK.RKLOSP = 1;
+            if (RKRDAT.NROKIN == 2) RKRDAT.NROKIN = 1;
+        }
     } else if (c.RKATLO == 1 && RKRDAT.NCNPT == 0) {
         c.ROKROT = q;
     } else {

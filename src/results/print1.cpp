@@ -200,6 +200,25 @@ void rockerLines() {
     PRTRES.lastRockerRotation = std::max(phi, 0.0);
 }
 
+void traceSix(std::string_view label, const V3& a, const V3& b, bool exponent = false) {
+    const Formats& f = formats();
+    rf::write(IOUNIT.LDEBUG, exponent ? f.traceExp : f.traceFixed, {label, a[0], a[1], a[2], b[0], b[1], b[2]});
+}
+void traceThree(std::string_view label, const V3& a) {
+    rf::write(IOUNIT.LDEBUG, "(A,3F12.6)", {label, a[0], a[1], a[2]});
+}
+// A 3 x 3 matrix row by row, the label on its first row.
+void traceMatrix(std::string_view label, const M3& m) {
+    double rows[9];
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) rows[3 * (i - 1) + j - 1] = at(m, i, j);
+    rf::write(IOUNIT.LDEBUG, "(A,3F12.6/(7X,3F12.6))", {label, std::span<const double>(rows)});
+}
+void traceTitle(std::string_view title) {
+    rf::writeLine(IOUNIT.LDEBUG, "");
+    rf::writeLine(IOUNIT.LDEBUG, title);
+}
+
 // Steps 6: the jacket's motions relative to the operational rocker pin and its
 // total force at the centre of gravity.
 void jacketRelative(int level) {
@@ -211,14 +230,33 @@ void jacketRelative(int level) {
     for (int i = 0; i < 3; ++i) r.TRPOSN(static_cast<std::size_t>(4 + i)) = ang[static_cast<std::size_t>(i)];
     const V3 rpin = part(TSTEP.RPIN, 1);
     V3 d = sub(part(LCONTC.XAJT, 1), rpin);
+    double hw = 0.0;  // the offset to the track edge the jacket rolls about
     if (JOBCOM.NROLL != 0) {
-        double hw = TRKDAT.TRKWID / 2.0;
+        hw = TRKDAT.TRKWID / 2.0;
         if (JOBCOM.NROLL == 1) hw = -hw;
         for (int i = 1; i <= 3; ++i) d[static_cast<std::size_t>(i - 1)] += hw * LCONTC.RAJT(2, static_cast<std::size_t>(i));
     }
-    put(r.TRPOSN, 1, mul(deflt, d));
+    const V3 pinAxes = mul(deflt, d);
+    put(r.TRPOSN, 1, pinAxes);
     const int n = JOBCOM.NRPIN >= 1 && JOBCOM.NRPIN <= 3 ? JOBCOM.NRPIN : 1;
     r.TRPOSN(3) -= ROCKER.RPST(1, static_cast<std::size_t>(n));
+    if (level >= 4) {
+        const Formats& f = formats();
+        const int ld = IOUNIT.LDEBUG;
+        traceTitle(" CALCULATION OF RELATIVE JACKET POSITION");
+        traceMatrix(" RABT  ", fromMatrix(LCONTC.RABT));
+        traceMatrix(" RAJT  ", fromMatrix(LCONTC.RAJT));
+        traceThree(" XAJT  ", part(LCONTC.XAJT, 1));
+        traceThree(" POSL  ", rpin);
+        rf::write(ld, "(A,F12.6)", {" HW    ", hw});
+        rf::write(ld, f.traceInt6, {" NROLL ", JOBCOM.NROLL});
+        traceMatrix(" W1    ", c);
+        traceThree(" X1    ", d);
+        traceThree(" X2    ", pinAxes);
+        rf::write(ld, f.traceInt6, {" NRPIN ", JOBCOM.NRPIN});
+        rf::write(ld, "(A,F12.6)", {" RPST-1", ROCKER.RPST(1, static_cast<std::size_t>(n))});
+        rf::write(ld, f.traceFixed, {" TRPOSN", std::span<const double>(r.TRPOSN.data(), 6)});
+    }
 
     const V3 lever{LCONTC.LINCON == 1 ? TSTEP.RPOSN(1) : 0.0, 0.0, ROCKER.RPST(1, static_cast<std::size_t>(n))};
     V3 wPrime{};
@@ -314,34 +352,16 @@ void leadBarge(int level) {
         putColumn(r.TOTFRA, 1, 2, force);
         putColumn(r.TOTFRA, 4, 2,
                   add(mulT(deflt, f2), cross(sub(part(TSTEP.RPIN, 1), column(STRDAT.POSN, 1, 2)), force)));
-        if (level >= 3) {
-            const Formats& f = formats();
-            const int ld = IOUNIT.LDEBUG;
-            rf::writeLine(ld, " CALCULATION OF ROCKER PIN PSN/VEL/ACC");
-            rf::write(ld, f.traceFixed, {" POSN  ", std::span<const double>(&STRDAT.POSN(1, 2), 6)});
-            rf::write(ld, f.traceFixed, {" VEL   ", std::span<const double>(&STRDAT.VEL(1, 2), 6)});
-        }
     }
-    if (STRDAT.NSTRUC > 2 && RKRDAT.NCONST != 0) hingeReaction(2, -1.0, TRKDAT.CONREC(2, 1), TRKDAT.CONREC(3, 1));
-}
-
-void traceSix(std::string_view label, const V3& a, const V3& b, bool exponent = false) {
-    const Formats& f = formats();
-    rf::write(IOUNIT.LDEBUG, exponent ? f.traceExp : f.traceFixed, {label, a[0], a[1], a[2], b[0], b[1], b[2]});
-}
-void traceThree(std::string_view label, const V3& a) {
-    rf::write(IOUNIT.LDEBUG, "(A,3F12.6)", {label, a[0], a[1], a[2]});
-}
-// A 3 x 3 matrix row by row, the label on its first row.
-void traceMatrix(std::string_view label, const M3& m) {
-    double rows[9];
-    for (int i = 1; i <= 3; ++i)
-        for (int j = 1; j <= 3; ++j) rows[3 * (i - 1) + j - 1] = at(m, i, j);
-    rf::write(IOUNIT.LDEBUG, "(A,3F12.6/(7X,3F12.6))", {label, std::span<const double>(rows)});
-}
-void traceTitle(std::string_view title) {
-    rf::writeLine(IOUNIT.LDEBUG, "");
-    rf::writeLine(IOUNIT.LDEBUG, title);
+    if (STRDAT.NSTRUC <= 2 || RKRDAT.NCONST == 0) return;
+    hingeReaction(2, -1.0, TRKDAT.CONREC(2, 1), TRKDAT.CONREC(3, 1));
+    if (level >= 3) {
+        const Formats& f = formats();
+        const int ld = IOUNIT.LDEBUG;
+        rf::writeLine(ld, " CALCULATION OF ROCKER PIN PSN/VEL/ACC");
+        rf::write(ld, f.traceFixed, {" POSN  ", std::span<const double>(&STRDAT.POSN(1, 2), 6)});
+        rf::write(ld, f.traceFixed, {" VEL   ", std::span<const double>(&STRDAT.VEL(1, 2), 6)});
+    }
 }
 
 // The total force (F, M) of structure s at its centre of gravity moved to the point p.
@@ -495,7 +515,10 @@ void fillRecord(int NSI, double ZMIN) {
     THRECB.at(27, 1) = eta;
     THRECB.at(31, 5) = LCONTC.ROKROT;
     THRECB.at(32, 5) = LCONTC.ROKVEL;
-    THRECB.at(33, 5) = RKRDAT.NROKIN == 1 && JOBCOM.NRPIN > 0 ? TSTEP.RACC(5) : LCONTC.ROKACC;
+    // While the jacket rides on a pin the rocker turns with it: its acceleration is
+    // the jacket's relative pitch acceleration; else the rocker's own.
+    const bool turnsWithJacket = RKRDAT.NROKIN == 1 && JOBCOM.NRPIN > 0 && RKRDAT.NCNPT != 0;
+    THRECB.at(33, 5) = turnsWithJacket ? TSTEP.RACC(5) : LCONTC.ROKACC;
 }
 
 // Keeps the centres of gravity of the jacket and the lead barge of this step for

@@ -1,9 +1,10 @@
-// The debug blocks of the hinge watch and of the trailing barge's printed results
-// on the two-barge launch model: each block, with its labels in order, from its
-// trace level on and absent below it.
+// The debug blocks of the hinge watch and of the printed results of the jacket and
+// the barges on the two-barge launch model: each block, with its labels in order,
+// from its trace level on and absent below it; and the jacket's block on one barge.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,15 @@ const std::vector<Block> kTrailingBarge = {
      {" HNGND2", " HNGCG2", " TOTHF2", " TOTHH2", " HNGND3", " HNGCG3", " TOTHF3", " TOTHH3", " CONAX ", " REACTF"}},
 };
 
+// The jacket on the lead barge, and the lead barge's rocker pin block, which comes
+// with the hinge reaction of the first connection.
+const std::vector<Block> kOnTheBarge = {
+    {4, " CALCULATION OF RELATIVE JACKET POSITION",
+     {" RABT  ", " RAJT  ", " XAJT  ", " POSL  ", " HW    ", " NROLL ", " W1    ", " X1    ", " X2    ", " NRPIN ",
+      " RPST-1", " TRPOSN"}},
+    {3, " CALCULATION OF ROCKER PIN PSN/VEL/ACC", {" POSN  ", " VEL   "}},
+};
+
 const Block kComparison = {0, " COMPARISON OF TOT/FORCES OF BARGE1 WITH",
                            {" TOT/FORCES OF BARGES 2/3 AT COMPOSITE CG", " COMPCG", " TOTB2 ", " TOTB3 ", " TOTB23"}};
 
@@ -96,7 +106,52 @@ TEST(LaunchTraceDecks, HingeAndTrailingBargeBlocksFromTheirLevels) {
         };
         for (const Block& b : kHingeWatch) check(b, run.level >= b.level);
         for (const Block& b : kTrailingBarge) check(b, run.level >= b.level);
+        for (const Block& b : kOnTheBarge) check(b, run.level >= b.level);
         check(kComparison, run.comparison != 0);
+    }
+}
+
+// One barge, no connection: the jacket's block from level 4 with the values of its
+// step (no roll: X1 = XAJT - POSL, HW 0; TRPOSN = X2 less the pin height RPST-1),
+// and no rocker pin block at any level.
+TEST(LaunchTraceDecks, RelativeJacketPositionOnOneBarge) {
+    for (int level : {3, 4}) {
+        SCOPED_TRACE(level);
+        deckrun::TempDir dir;
+        std::string deck = launchmodels::bargeDeck(launchmodels::pitchingOnThePin(3));
+        const std::string trace = "TRACE CTNDOF  3\n";
+        const std::size_t at = deck.find(trace);
+        ASSERT_NE(at, std::string::npos);
+        deck.insert(at + trace.size(), "TRACE PRINT1  " + std::to_string(level) + "\n");
+        deckrun::writeFile(dir.path() / "j.inp", deck);
+        const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=j"});
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        const std::vector<std::string> lines = deckrun::readLines(dir.path() / "oskavernim.dbg");
+        EXPECT_TRUE(blocksAfter(lines, " CALCULATION OF ROCKER PIN PSN/VEL/ACC", 2).empty());
+        const Block& jacket = kOnTheBarge[0];
+        const auto found = blocksAfter(lines, jacket.heading, jacket.prefixes.size());
+        if (level < 4) {
+            EXPECT_TRUE(found.empty());
+            continue;
+        }
+        ASSERT_FALSE(found.empty());
+        for (const auto& next : found) {
+            ASSERT_TRUE(matches(next, jacket.prefixes));
+            const auto values = [](const std::string& line, std::size_t n) {
+                std::vector<double> v;
+                for (std::size_t i = 0; i < n; ++i) v.push_back(std::atof(line.substr(7 + 12 * i, 12).c_str()));
+                return v;
+            };
+            const auto xajt = values(next[2], 3), posl = values(next[3], 3), x1 = values(next[7], 3);
+            const auto x2 = values(next[8], 3), trposn = values(next[11], 6);
+            EXPECT_EQ(values(next[4], 1)[0], 0.0);                   // HW
+            EXPECT_EQ(std::atoi(next[5].c_str() + 7), 0);            // NROLL
+            EXPECT_EQ(values(next[10], 1)[0], 2.0);                  // RPST-1: the height of pin 1
+            for (std::size_t i = 0; i < 3; ++i) {
+                EXPECT_NEAR(x1[i], xajt[i] - posl[i], 2.0E-6);
+                EXPECT_NEAR(trposn[i], x2[i] - (i == 2 ? 2.0 : 0.0), 2.0E-6);
+            }
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/prelim.h"
@@ -283,6 +284,17 @@ TEST(ContactStates, LocksAndSeparation) {
         CTNDOF();
         EXPECT_EQ(LEVLST.NEVENT, 1);
         EXPECT_EQ(IOUNIT.NFATAL, 0);
+    }
+    // At separation a rocker with mass that turned with the jacket becomes a body of
+    // its own; a rocker without mass, or one already on its own, stays as it was.
+    for (const auto& [before, after] : {std::pair{0, 0}, std::pair{1, 2}, std::pair{2, 2}}) {
+        SCOPED_TRACE(before);
+        ContactState state;
+        RKRDAT.NROKIN = before;
+        LCONTC.XAJT(1) = 31.5;  // the track length and half the pin's width
+        CTNDOF();
+        EXPECT_EQ(RKRDAT.NCNPT, 0);
+        EXPECT_EQ(RKRDAT.NROKIN, after);
     }
     {
         // Both track-edge moments beyond the restraint moment: lifting off.

@@ -232,14 +232,23 @@ TEST_F(IntegrationTest, RockerRotationAndItsStops) {
             EXPECT_NEAR(c.ROKVEL, vel + 0.5 * 3.0 * 0.1, 1e-15);
         }
     }
-    // A rocker that reaches its lower stop after separation is marked.
-    c = {};
-    TRKDAT.RKSTOP = 1;
-    RKRDAT.NCNPT = 0;
-    c.ROKVEL = -1.0;
-    TSTEP.STAGE = 1;
-    INTROK();
-    EXPECT_EQ(INTWRK.RKLOSP, 1);
+    // A rocker that reaches its lower stop after separation is marked, and from
+    // then on rides on the barge without an equation of its own; on the barge it
+    // keeps its state.
+    for (const int ncnpt : {0, 1}) {
+        SCOPED_TRACE(ncnpt);
+        c = {};
+        INTWRK.RKLOSP = 0;
+        TRKDAT.RKSTOP = 1;
+        RKRDAT.NCNPT = ncnpt;
+        RKRDAT.NROKIN = 2;
+        c.ROKVEL = -1.0;
+        TSTEP.STAGE = 1;
+        INTROK();
+        EXPECT_EQ(c.ROKROT, 0.0);
+        EXPECT_EQ(INTWRK.RKLOSP, ncnpt == 0 ? 1 : 0);
+        EXPECT_EQ(RKRDAT.NROKIN, ncnpt == 0 ? 1 : 2);
+    }
 }
 
 TEST_F(IntegrationTest, RelativeMotionOnThePin) {

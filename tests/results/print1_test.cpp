@@ -214,13 +214,19 @@ TEST_F(Print1Test, TimeHistoryRecord) {
     EXPECT_EQ(r.at(10, 3), 1234.0);
     EXPECT_EQ(r.at(20, 1), 5.0);
     EXPECT_EQ(r.at(1, 1), 12.5);
-    // The rocker-pin jacket acceleration replaces the rocker's with one rocker and a pin.
+    // While the jacket rides on a pin the rocker with mass turns with it: the
+    // jacket's relative pitch acceleration stands for the rocker's.
     RKRDAT.NROKIN = 1;
+    RKRDAT.NCNPT = 1;
     JOBCOM.NRPIN = 2;
     TSTEP.RACC(5) = -0.7;
     PRINT1(2, 0.0, -1.0, 2);
     EXPECT_EQ(r.at(33, 5), -0.7);
     EXPECT_EQ(r.at(18, 3), -MODCON.GRAVTY * 2000.0);
+    // Once the jacket has left the barge the rocker's own acceleration is recorded.
+    RKRDAT.NCNPT = 0;
+    PRINT1(2, 0.0, -1.0, 2);
+    EXPECT_EQ(r.at(33, 5), 0.3);
 }
 
 // The jacket on the barge: its position relative to the operational pin and its
