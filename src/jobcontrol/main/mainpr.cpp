@@ -549,11 +549,7 @@ void reportIncompleteFiles() {
 void endBlock() {
     const int print = IOUNIT.LPRINT;
     PAGHDR();
-    if (JOBCOM.IPROG == 1) {
-        double startStep = 0.0, startTime = 0.0, firstTimeStep = 0.0;
-        launchEventTiming(startStep, startTime, firstTimeStep);
-        EVTSUM(startStep, startTime, firstTimeStep);
-    }
+    if (JOBCOM.IPROG == 1) EVTSUM();
     if (JOBCOM.IOPT(opt::VTFF) == 1) VTFEND();
     reportIncompleteFiles();
     rf::write(print, "(2A)", {"  NO. OF WARNINGS = ", countText(NWARN, 5)});
