@@ -403,7 +403,7 @@ std::string countText(long long value, int width) {
 
 // ---------------------------------------------------------------- EVTSUM
 
-void EVTSUM(double startStep, double startTime, double firstTimeStep) {
+void EVTSUM() {
     const int lp = IOUNIT.LPRINT;
     const std::string rule(125, '-');
     line();
@@ -415,13 +415,13 @@ void EVTSUM(double startStep, double startTime, double firstTimeStep) {
     rf::write(lp, "(5X,A,10X,A,35X,A)", {"RECORD", "TIME", "EVENT"});
     rf::write(lp, "(5X,A,9X,A)", {"NUMBER", "(SECS)"});
     rf::write(lp, "(1X,A)", {rule});
-    const int s0 = std::isfinite(startStep) && std::fabs(startStep) < 1.0e9 ? static_cast<int>(startStep) : 0;
+    // Each event with the record and the time of the step in which it was found, as
+    // the listing prints them for that step.
     const int count = std::clamp(LEVLST.NEVENT, 0, kLaunchEventCapacity);
     for (int e = 1; e <= count; ++e) {
-        const int n = LEVLST.IEVSTP(static_cast<std::size_t>(e));
+        const auto k = static_cast<std::size_t>(e);
         line();
-        rf::write(lp, "(3X,I5,7X,F10.2,10X,A)",
-                  {s0 + n, n * firstTimeStep + startTime, LEVLST.EVTEXT(static_cast<std::size_t>(e)).trimmed()});
+        rf::write(lp, "(3X,I5,7X,F10.2,10X,A)", {LEVLST.IEVREC(k), LEVLST.EVTIME(k), LEVLST.EVTEXT(k).trimmed()});
     }
     line();
     rf::write(lp, "(1X,A)", {rule});

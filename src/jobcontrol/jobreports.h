@@ -24,9 +24,9 @@ void setRestartHeadReader(RestartHeadReader reader);
 void INPECH();
 // Card statistics, lists of rejected cards and missing-deck checks.
 void CRDSTA();
-// Event summary of a launch run: the launch event list, timed by the time
-// segments (TSEGS: start step, start time, time step of the first segment).
-void EVTSUM(double startStep, double startTime, double firstTimeStep);
+// Event summary of a launch run: the launch event list, each event with the
+// record number and the start time of the step in which it was found.
+void EVTSUM();
 
 // A count right-aligned in `width` characters, or in as many as it needs when it
 // has more digits (a full-capacity input counts beyond five digits).

@@ -171,10 +171,4 @@ void RC10() {
     if (option(opt::EQON)) TSTEP.NR.fill(1);
 }
 
-void launchEventTiming(double& startStep, double& startTime, double& firstTimeStep) {
-    startStep = TSEGS.SEGIS0;
-    startTime = TSEGS.SEGT0;
-    firstTimeStep = TSEGS.SEGDT(1);
-}
-
 }  // namespace osk

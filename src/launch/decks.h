@@ -17,8 +17,5 @@ void RC8();
 // Deck 10: the time segments, the start step and time and the stationary values,
 // with the defaults of the launch time state.
 void RC10();
-// The timing of the event summary: the start step (plus 0.5), the start time and
-// the time step of the first segment.
-void launchEventTiming(double& startStep, double& startTime, double& firstTimeStep);
 
 }  // namespace osk

@@ -57,13 +57,8 @@ void call(F entry, A... args) {
     if (entry != nullptr) entry(args...);
 }
 
-// The per-step results block of the step in hand; the events of the analysis
-// messages take its step.
-void stepResultsBlock() {
-    LDRIVE.outputStep = LCONTC.ISTEP;
-    call(results().step);
-}
-int latestOutputStep() { return LDRIVE.outputStep; }
+// The per-step results block of the step in hand.
+void stepResultsBlock() { call(results().step); }
 
 // What the driver adds to each element of the element loop: the results-file
 // collection, the immersion-code counts of the tubes and the load records of the
@@ -307,13 +302,12 @@ bool setUp() {
         rf::write(IOUNIT.LDEBUG, "(A,3I5)",
                   {" *MDYNAM  * NSTRUC ITIME NBACK", STRDAT.NSTRUC, t.ITIME, t.STAGE});
     }
-    d.outputStep = 0;
-    setLaunchStepSource(&latestOutputStep);
     rf::rewind(IOUNIT.NSD3);
     rf::rewind(IOUNIT.NSD13);
     rf::rewind(IOUNIT.NSD4);
     rf::rewind(IOUNIT.NSD12);
     LCONTC.ISTEP = 0;
+    setLaunchEventClock(0, t.ITIME, t.TIMNOW);
     TIMHIS(0, 0);
     if (t.NSTEPS < 1) return false;
     if (ldopWord() == 1 || ldopWord() == -1) {
@@ -357,6 +351,8 @@ void MDYNAM() {
             t.DT(4) = TSEGS.SEGDT(d.segment);
             d.stepInSegment = 1;
         }
+        // The events found in this step take its record and its start time.
+        setLaunchEventClock(c.ISTEP, t.ITIME, t.TIMNOW);
         startFloodSubSteps(t.DT(4), d.DTFLD);
         if (d.traceUnit > 0)
             rf::write(d.traceUnit, "(A,I5,A,F7.2,A)", {" ISTEP", c.ISTEP, " TIME=", t.TIMNOW, " SECS"});

@@ -24,7 +24,6 @@ struct LaunchDriverState {
     int traceUnit = 0;                 // unit of the per-step line, 0 for none
     int level = 0;                     // debug level
     bool trc1Warned = false;           // the TRC1 warning of the load generation was given
-    int outputStep = 0;                // step of the latest per-step results block, 0 before any
 };
 OSK_BLOCK(LaunchDriverState, LDRIVE);
 

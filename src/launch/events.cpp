@@ -100,7 +100,7 @@ EventTexts eventTexts(int a, int b, int c, double t) {
     return x;
 }
 
-void addEvent(std::string_view text) { addLaunchEvent(LCONTC.ISTEP, text); }
+void addEvent(std::string_view text) { addLaunchEvent(text); }
 
 void printEventLine(const std::string& line) {
     blankLines(2);

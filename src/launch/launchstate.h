@@ -6,6 +6,7 @@
 // JOBCOM (ISTAFL, NRPIN, NRPINS, NROLL).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "platform/common.h"
@@ -89,6 +90,15 @@ struct LaunchContactBlock {
     double hingeNormalForce = 0.0;   // F0 of the lead-barge watch, kept from call to call
 };
 OSK_BLOCK(LaunchContactBlock, LCONTC);
+
+// Until the first solution the start state marks the barge's reaction on the
+// jacket (REACTF 1-6) as not computed yet, by a heave reaction of 1.0E29 (the
+// separation logic reads the mark). Printed figures and results files take that
+// reaction as zero while it is marked.
+inline bool contactReactionMarked() { return std::fabs(LCONTC.REACTF(3)) > sp(9.0E27); }
+inline double shownContactReaction(int i) {
+    return contactReactionMarked() ? 0.0 : LCONTC.REACTF(static_cast<std::size_t>(i));
+}
 
 // Connection frames and the barges' composite centre: CONAX(i) holds the axes of
 // connection i in global components as its columns (written at the start of every

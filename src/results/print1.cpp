@@ -72,6 +72,10 @@ template <class A>
 V3 part(const A& a, int first) {
     return {a(static_cast<std::size_t>(first)), a(static_cast<std::size_t>(first + 1)), a(static_cast<std::size_t>(first + 2))};
 }
+// Three values of the barge's reaction on the jacket, zero while it is not computed yet.
+V3 shownReaction(int first) {
+    return {shownContactReaction(first), shownContactReaction(first + 1), shownContactReaction(first + 2)};
+}
 template <class A>
 void put(A& a, int first, const V3& v) {
     for (int i = 0; i < 3; ++i) a(static_cast<std::size_t>(first + i)) = v[static_cast<std::size_t>(i)];
@@ -290,8 +294,8 @@ void jacketRelative(int level) {
         TSTEP.RVEL = r.relVel;
     }
     r.relAcc = TSTEP.RACC;
-    V3 f1 = add(column(r.TOTFRA, 1, 1), part(LCONTC.REACTF, 1));
-    V3 f2 = add(column(r.TOTFRA, 4, 1), part(LCONTC.REACTF, 4));
+    V3 f1 = add(column(r.TOTFRA, 1, 1), shownReaction(1));
+    V3 f2 = add(column(r.TOTFRA, 4, 1), shownReaction(4));
     const V3 force = mulT(deflt, f1);
     putColumn(r.TOTFRA, 1, 1, force);
     putColumn(r.TOTFRA, 4, 1, add(mulT(deflt, f2), cross(sub(rpin, column(STRDAT.POSN, 1, 1)), force)));
@@ -346,8 +350,8 @@ void leadBarge(int level) {
         put(r.pinAcc, 1, add(add(column(STRDAT.ACC, 1, 2), cross(omega, cross(omega, rr))), cross(alpha, rr)));
         put(r.pinAcc, 4, alpha);
         const M3 deflt = fromMatrix(TSTEP.DEFLT);
-        const V3 f1 = sub(column(r.TOTFRA, 1, 2), part(LCONTC.REACTF, 1));
-        const V3 f2 = sub(column(r.TOTFRA, 4, 2), part(LCONTC.REACTF, 4));
+        const V3 f1 = sub(column(r.TOTFRA, 1, 2), shownReaction(1));
+        const V3 f2 = sub(column(r.TOTFRA, 4, 2), shownReaction(4));
         const V3 force = mulT(deflt, f1);
         putColumn(r.TOTFRA, 1, 2, force);
         putColumn(r.TOTFRA, 4, 2,
@@ -483,10 +487,10 @@ void fillRecord(int NSI, double ZMIN) {
     for (int c = 1; c <= 6; ++c) {
         const auto cc = static_cast<std::size_t>(c);
         if (NSI == 1) {
-            THRECB.at(22, c) = rf_(cc) - LCONTC.REA(cc) + LCONTC.RREACT(cc);
+            THRECB.at(22, c) = shownContactReaction(c) - LCONTC.REA(cc) + LCONTC.RREACT(cc);
             THRECB.at(23, c) = rf_(cc + 6);
         } else if (NSI == 2) {
-            THRECB.at(22, c) = LCONTC.REA(cc) - rf_(cc) - LCONTC.RREACT(cc);
+            THRECB.at(22, c) = LCONTC.REA(cc) - shownContactReaction(c) - LCONTC.RREACT(cc);
             THRECB.at(23, c) = -rf_(cc + 6);
         }
         THRECB.at(25, c) = r.TOTFRA(cc, static_cast<std::size_t>(NSI)) + r.hingeFra(cc, static_cast<std::size_t>(NSI));

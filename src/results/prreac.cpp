@@ -163,7 +163,7 @@ void selectionNote(Report& out, int lead) {
 void onBargeReport(Report& out, const Mat3& A, const Vec6& T) {
     const Mat3& Dp = TSTEP.DEFLT;  // global to rocker-pin axes
     Vec6 reactf;
-    for (int i = 1; i <= 6; ++i) reactf(i) = LCONTC.REACTF(i);
+    for (int i = 1; i <= 6; ++i) reactf(i) = shownContactReaction(i);
     const Vec6 reactG = turnT(Dp, reactf), rockerG = turnT(Dp, LCONTC.RREACT), reaG = turnT(Dp, LCONTC.REA);
     Vec6 residual = T;
     add(residual, reactG);

@@ -36,6 +36,9 @@ using Vec3 = std::array<double, 3>;
 bool textForm() { return JOBCOM.IOPT(opt::FORM) == 1; }
 bool resultsOn() { return JOBCOM.IOPT(opt::VTFF) == 1; }
 bool jacketOnly() { return JOBCOM.IOPT(opt::STR1) == 1; }
+// Whether the tubes widen the plan extents as they are recorded: the jacket alone
+// (STR1) and the flotation analysis.
+bool tubesSizeTheSea() { return jacketOnly() || JOBCOM.IPROG == 2; }
 
 // Number of rocker pins shown (0 to 3).
 int pinCount() { return std::clamp(TRKDAT.NRPGIV, 0, 3); }
@@ -141,6 +144,20 @@ void rockerTransforms(int nr, const Mat3& mb, const Vec3& tb, Transform* out) {
 
 void line(std::string_view text) { rf::writeLine(IOUNIT.LVTF, text); }
 
+// The plan extents widened by a tube: the X of both ends and their Y plus the
+// tube's diameter.
+struct PlanExtents {
+    double xmax, xmin, ymax, ymin;
+};
+void widenByTube(PlanExtents& e, int n1, int n2, double diameter) {
+    for (int n : {n1, n2}) {
+        e.xmax = std::max(e.xmax, NODTAB.X(n));
+        e.xmin = std::min(e.xmin, NODTAB.X(n));
+        e.ymax = std::max(e.ymax, NODTAB.Y(n) + diameter);
+        e.ymin = std::min(e.ymin, NODTAB.Y(n) + diameter);
+    }
+}
+
 }  // namespace
 
 void clearVtfLists() {
@@ -196,13 +213,14 @@ void VTFCOL(int element) {
     b.tubes.push_back({ELMTAB.ELEMNO(element), NODTAB.NODNO(n1), NODTAB.NODNO(n2), n1, n2, diameter,
                        GEOTAB.P2(geometry)});
     ++b.tubesThisPass;
-    if (jacketOnly() || JOBCOM.IPROG == 2)
-        for (int n : {n1, n2}) {
-            b.xmax = std::max(b.xmax, NODTAB.X(n));
-            b.xmin = std::min(b.xmin, NODTAB.X(n));
-            b.ymax = std::max(b.ymax, NODTAB.Y(n) + diameter);
-            b.ymin = std::min(b.ymin, NODTAB.Y(n) + diameter);
-        }
+    if (tubesSizeTheSea()) {
+        PlanExtents e{b.xmax, b.xmin, b.ymax, b.ymin};
+        widenByTube(e, n1, n2, diameter);
+        b.xmax = e.xmax;
+        b.xmin = e.xmin;
+        b.ymax = e.ymax;
+        b.ymin = e.ymin;
+    }
 }
 
 void VTFEPS() {
@@ -506,7 +524,12 @@ void jacketNodes() {
 // "SSURFACE" and "MUDLINE".
 void seaParts(const char* surfaceText = "SSURFACE", const char* bottomText = "MUDLINE") {
     const auto& b = VTFBLK;
-    const double a = 3.0 * (b.xmax - b.xmin), c = 3.0 * (b.ymax - b.ymin), d = MODCON.WDEPTH;
+    PlanExtents e{b.xmax, b.xmin, b.ymax, b.ymin};
+    // A launch whose barge has no prisms: the sea from the recorded tubes, as with
+    // the jacket alone (where the tubes have widened the extents already).
+    if (b.prisms.empty() && !tubesSizeTheSea())
+        for (const VtfTubeEntry& t : b.tubes) widenByTube(e, t.index1, t.index2, t.diameter);
+    const double a = 3.0 * (e.xmax - e.xmin), c = 3.0 * (e.ymax - e.ymin), d = MODCON.WDEPTH;
     // A plan of no extent gives +0 corners, not -0.
     const std::array<double, 4> xs = {a, 0.0 - a, 0.0 - a, a}, ys = {c, c, 0.0 - c, 0.0 - c};
     const bool text = textForm();

@@ -94,6 +94,41 @@ TEST(ExamplesDecks, SmallestExampleReadsTheModelOnly) {
     EXPECT_TRUE(deckrun::hasLine(dir.path() / "example.LOG", " *** OSKAVERNIM ENDED - OK ***"));
 }
 
+// The six values of the line `label` in the block of structure s at 0.00 s.
+std::vector<double> forceLineAtStart(const fs::path& listing, int structure, const std::string& label) {
+    bool ours = false;
+    for (const std::string& line : deckrun::readLines(listing)) {
+        const std::size_t head = line.find("POSITION    -COG");
+        if (head != std::string::npos) {
+            const std::vector<double> step = numbers(line.substr(0, head));
+            if (step.size() == 3) ours = step[0] == 0.0 && static_cast<int>(step[2]) == structure;
+        }
+        if (ours && line.size() > 46 && line.compare(22, label.size(), label) == 0 &&
+            line.find_first_not_of(' ', 22 + label.size()) >= 46)
+            return numbers(line.substr(46));
+    }
+    return {};
+}
+
+bool havePython() { return std::system("python3 -c '' >/dev/null 2>&1") == 0; }
+
+// What a Python snippet prints, one line each, with the launch example's results
+// file as m and its plot-series file as p, both read by the independent decoder.
+std::vector<std::string> decoded(const fs::path& dir, const std::string& snippet) {
+    const fs::path script = dir / "probe.py", out = dir / "probe.txt";
+    deckrun::writeFile(script, "import importlib.util\n"
+                               "spec = importlib.util.spec_from_file_location('d', '" + std::string(OSK_SOURCE_DIR) +
+                                   "/tests/results/vtfdecode.py')\n"
+                               "d = importlib.util.module_from_spec(spec)\n"
+                               "spec.loader.exec_module(d)\n"
+                               "m = d.read_binary(open('" + (dir / "launch.vtf").string() + "', 'rb').read())\n"
+                               "p = d.read_binary(open('" + (dir / "launch_PL.vtf").string() + "', 'rb').read())\n" +
+                               snippet);
+    const std::string cmd = "python3 '" + script.string() + "' > '" + out.string() + "'";
+    if (std::system(cmd.c_str()) != 0) return {};
+    return deckrun::readLines(out);
+}
+
 // The launch example's listing and files in `dir`, the checks in three parts; the
 // launch runs once for all of them (it takes a while under the sanitizers).
 void launchEvents(const fs::path& dir) {
@@ -101,17 +136,101 @@ void launchEvents(const fs::path& dir) {
     // The events, and a wave-matrix warning of a wave deck without those cards.
     expectLines(file("launch.LOG"),
                 {"  NO. OF WARNINGS =     8", " *** OSKAVERNIM ENDED - OK ***",
-                 "       2             0.20          JACKET OVERCAME STATIC FRICTION AND STARTED MOVING FORWARD",
-                 "       7             0.70          JACKET SLIDES UNDER ITS OWN WEIGHT WINCH FORCE RELEASED",
-                 "     179            17.90          JACKET PITCHES RELATIVE TO BARGE",
-                 "     180            18.00          ROCKER PIN 1    CAME INTO OPERATION",
-                 "     264            26.40          SEPARATION: JACKET SLIDES/LIFTS OFF ROCKER",
+                 "       2             0.10          JACKET OVERCAME STATIC FRICTION AND STARTED MOVING FORWARD",
+                 "       7             0.60          JACKET SLIDES UNDER ITS OWN WEIGHT WINCH FORCE RELEASED",
+                 "     179            17.80          JACKET PITCHES RELATIVE TO BARGE",
+                 "     180            17.90          ROCKER PIN 1    CAME INTO OPERATION",
+                 "     264            26.30          SEPARATION: JACKET SLIDES/LIFTS OFF ROCKER",
                  " **** JACKET HAS SEPARATED FROM THE BARGE BY SLIDING OFF ROCKER PIN  1 AT    26.30 SECS ****",
                  " **** WARNING **** LESS THAN 6 MASS CARDS INPUT FOR STRUCTURE 2"});
     // The viewer files and the plot-series file.
     EXPECT_GT(deckrun::readBytes(file("launch.vtf")).size(), 100000u);
     EXPECT_GT(deckrun::readBytes(file("launch_PL.vtf")).size(), 100000u);
     EXPECT_GT(deckrun::readBytes(file("oskavernim.res")).size(), 10000u);
+    // At 0.00 s, before the first solution, the jacket's total force is its weight.
+    const std::vector<double> gravity = forceLineAtStart(file("launch.LOG"), 1, "GRAVITY");
+    const std::vector<double> total = forceLineAtStart(file("launch.LOG"), 1, "TOTAL FORCE");
+    ASSERT_EQ(gravity.size(), 6u);
+    ASSERT_EQ(total.size(), 6u);
+    EXPECT_EQ(total[2], gravity[2]);
+    for (std::size_t i : {0u, 1u, 3u, 4u, 5u}) EXPECT_LT(std::fabs(total[i]), 1.0) << i;
+    // The viewer's sea, sized from the jacket's tubes (the barge has no prisms):
+    // three times their plan extent with the origin (X 0 to 60; Y the tube ends' Y
+    // plus their diameters, -6 + 0.6 to 6 + 1.5), around the origin; the sea bed
+    // 120 m down.
+    if (!havePython()) return;  // the files need the independent decoder
+    const std::vector<std::string> values = decoded(
+        dir, "for name, pts in p['series']:\n"
+             "    if name.startswith('JTOTFO'): print(name, pts[0][0], pts[0][1])\n"
+             "for b in (10, 11):\n"
+             "    for k, xyz in sorted(m['nodes'].get(b, {}).items()): print(k, *xyz)\n");
+    ASSERT_EQ(values.size(), 14u);
+    // The plot-series file's first points: the jacket's weight, no moment.
+    const char* names[] = {"JTOTFOX", "JTOTFOY", "JTOTFOZ", "JTOTFORX", "JTOTFORY", "JTOTFORZ"};
+    for (std::size_t i = 0; i < 6; ++i) {
+        const std::vector<double> point = numbers(values[i].substr(values[i].find(' ')));
+        EXPECT_EQ(values[i].substr(0, values[i].find(' ')), names[i]);
+        ASSERT_EQ(point.size(), 2u);
+        EXPECT_EQ(point[0], 0.0);
+        if (i == 2) {
+            EXPECT_NEAR(point[1], gravity[2], 1.0e-4 * std::fabs(gravity[2]));
+        } else {
+            EXPECT_LT(std::fabs(point[1]), 1.0) << names[i];
+        }
+    }
+    const double a = 3.0 * 60.0, b = 3.0 * 12.9;
+    const double corners[4][2] = {{a, b}, {-a, b}, {-a, -b}, {a, -b}};
+    for (std::size_t k = 0; k < 8; ++k) {
+        const std::vector<double> node = numbers(values[6 + k]);
+        ASSERT_EQ(node.size(), 4u);
+        EXPECT_EQ(node[0], 99991.0 + static_cast<double>(k));
+        EXPECT_NEAR(node[1], corners[k % 4][0], 1e-4) << k;
+        EXPECT_NEAR(node[2], corners[k % 4][1], 1e-4) << k;
+        EXPECT_EQ(node[3], k < 4 ? 0.0 : -120.0) << k;
+    }
+}
+
+// A launch of the example's model for one step with every force kind printed:
+// at 0.00 s, before the first solution, the total force of the jacket and of the
+// lead barge is the sum of their applied forces (to the digits printed; the
+// barge's includes the Froude-Krylov force of the wave).
+TEST(ExamplesDecks, LaunchTotalForceAtTheStartIsTheAppliedForce) {
+    std::string deck = example("launch.inp");
+    const auto replace = [&](const std::string& from, const std::string& to) {
+        const std::size_t at = deck.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        deck.replace(at, from.size(), to);
+    };
+    replace("      PREV   10\n", "      PREV   10\n      PRN1   12   15   16   17\n      PRN2   12   15   16   17\n");
+    replace("      TIME    1500.0       0.0    0.1000    0.0000\n", "      TIME       1.0       0.0    0.1000    0.0000\n");
+    deckrun::TempDir dir;
+    deckrun::writeFile(dir.path() / "start.inp", deck);
+    const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=start"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const fs::path log = dir.path() / "start.LOG";
+    const char* applied[] = {"HYDROSTATIC", "MORISON DRAG", "SLAM", "GYROSCOPIC", "ADDED MASS INERTIA",
+                             "LINEAR DAMPING", "DIFFRACTION", "FROUDE KRYLOV", "GRAVITY", "WAVE INERTIA"};
+    for (int s = 1; s <= 2; ++s) {
+        SCOPED_TRACE(s);
+        const std::vector<double> total = forceLineAtStart(log, s, "TOTAL FORCE");
+        ASSERT_EQ(total.size(), 6u);
+        std::vector<double> sum(6, 0.0), slack(6, 0.0);
+        const auto halfUnit = [](double v) { return v == 0.0 ? 0.0 : 0.5e-4 * std::pow(10.0, std::floor(std::log10(std::fabs(v)) + 1e-12)); };
+        int found = 0;
+        for (const char* label : applied) {
+            const std::vector<double> v = forceLineAtStart(log, s, label);
+            if (v.empty()) continue;
+            ++found;
+            ASSERT_EQ(v.size(), 6u) << label;
+            for (std::size_t i = 0; i < 6; ++i) {
+                sum[i] += v[i];
+                slack[i] += halfUnit(v[i]);
+            }
+        }
+        EXPECT_GE(found, 8);
+        for (std::size_t i = 0; i < 6; ++i)
+            EXPECT_NEAR(total[i], sum[i], slack[i] + halfUnit(total[i]) + 1e-9) << i;
+    }
 }
 
 void launchSeparation(const fs::path& dir) {

@@ -106,7 +106,7 @@ TEST_F(LaunchContactDecks, SlidingDownSlopingTracksAgainstFriction) {
     EXPECT_NEAR(rel.v[200], 3.628100, 3.628100 * 1e-3);
     EXPECT_NEAR(rel.x[200], 17.959097, 17.959097 * 1e-3);
     EXPECT_NEAR(rel.v[200], 9.9 * a, 9.9 * a * 1e-3);
-    EXPECT_TRUE(deckrun::hasLine(log(), "       2             0.20          JACKET OVERCAME STATIC FRICTION AND STARTED MOVING FORWARD"));
+    EXPECT_TRUE(deckrun::hasLine(log(), "       2             0.10          JACKET OVERCAME STATIC FRICTION AND STARTED MOVING FORWARD"));
     EXPECT_EQ(eventLines(), 1);
 }
 
@@ -134,8 +134,8 @@ TEST_F(LaunchContactDecks, WinchPullsUpToItsSpeedAndHolds) {
     const Launch l = winchPull(20);
     const deckrun::Result r = run(l);
     ASSERT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_TRUE(deckrun::hasLine(log(), "       2             0.20          JACKET OVERCAME STATIC FRICTION AND STARTED MOVING FORWARD"));
-    EXPECT_TRUE(deckrun::hasLine(log(), "      10             1.00          JACKET REACHED MAXIMUM WINCH VELOCITY"));
+    EXPECT_TRUE(deckrun::hasLine(log(), "       2             0.10          JACKET OVERCAME STATIC FRICTION AND STARTED MOVING FORWARD"));
+    EXPECT_TRUE(deckrun::hasLine(log(), "      10             0.90          JACKET REACHED MAXIMUM WINCH VELOCITY"));
     EXPECT_TRUE(deckrun::hasLine(log(), " **** JACKET HAS REACHED MAXIMUM WINCH VELOCITY ****"));
     EXPECT_EQ(eventLines(), 2);
     const Relative rel = relativeMotion(debug());
@@ -171,7 +171,7 @@ TEST_F(LaunchContactDecks, SlidingOffTheRockerPinAndFlyingOn) {
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_TRUE(deckrun::hasLine(
         log(), " **** JACKET HAS SEPARATED FROM THE BARGE BY SLIDING OFF ROCKER PIN  0 AT     7.50 SECS ****"));
-    EXPECT_TRUE(deckrun::hasLine(log(), "      76             7.60          SEPARATION: JACKET SLIDES/LIFTS OFF ROCKER"));
+    EXPECT_TRUE(deckrun::hasLine(log(), "      76             7.50          SEPARATION: JACKET SLIDES/LIFTS OFF ROCKER"));
     EXPECT_EQ(eventLines(), 2);
     const Relative rel = relativeMotion(debug());
     ASSERT_EQ(rel.jacketVelocity.size(), 160u);
@@ -193,6 +193,43 @@ TEST_F(LaunchContactDecks, SlidingOffTheRockerPinAndFlyingOn) {
     EXPECT_EQ(v[1], v[0]);
     EXPECT_NEAR(v[1], before[0], 2e-6);
     EXPECT_NEAR(v[5] - v[4], -kG * 0.1, 1e-12);
+}
+
+// The event summary in a launch of two segments that starts at record 101 and
+// 20.0 s: 40 steps of 0.1 s, then steps of 0.05 s, in which the jacket slides off
+// the pin. Every event is listed with the record and the start time of the step in
+// which it was found, as the listing prints that step: the separation at the time
+// its message gives.
+TEST_F(LaunchContactDecks, EventTimesInTwoSegments) {
+    std::string deck = bargeDeck(slidingOffThePin(80));
+    const std::string oneSegment = "      TIME        80         0       0.1       0.0\n";
+    const std::size_t at = deck.find(oneSegment);
+    ASSERT_NE(at, std::string::npos);
+    deck.replace(at, oneSegment.size(),
+                 "      TIME       140       100       0.1      20.0\n"
+                 "      TIME       240       140      0.05       0.0\n"
+                 "      PREV    1\n");
+    deckrun::writeFile(dir_.path() / "j.inp", deck);
+    const deckrun::Result r = deckrun::run(dir_.path(), {"/INPUT=j"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_TRUE(deckrun::hasLine(
+        log(), " **** JACKET HAS SEPARATED FROM THE BARGE BY SLIDING OFF ROCKER PIN  0 AT    27.50 SECS ****"));
+    // Sliding from the second step; off the pin in the 71st step of 0.05 s.
+    const std::vector<std::string> expected = {
+        "     102            20.10          JACKET OVERCAME STATIC FRICTION AND STARTED MOVING FORWARD",
+        "     211            27.50          SEPARATION: JACKET SLIDES/LIFTS OFF ROCKER"};
+    for (const std::string& line : expected) EXPECT_TRUE(deckrun::hasLine(log(), line)) << line;
+    EXPECT_EQ(eventLines(), 2);
+    // The listing's own lines of those records: time (F8.2) and record (I5).
+    const std::vector<std::string> lines = deckrun::readLines(log());
+    for (const std::string& event : expected) {
+        const std::string record = event.substr(3, 5), time = event.substr(17, 8);  // I5, and F10.2 less 2 blanks
+        const bool printed = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.size() > 34 && l.substr(0, 8) == time && l.substr(8, 5) == record &&
+                   l.compare(22, 13, "POSITION    -") == 0;
+        });
+        EXPECT_TRUE(printed) << event;
+    }
 }
 
 // The pitch of a body on a fixed pin, Ip theta'' = m g (r cos theta + h sin theta),
@@ -220,8 +257,8 @@ TEST_F(LaunchContactDecks, PitchingAboutTheRockerPin) {
     // pitch is released in step 2 (event 4) and pin 1 takes over in step 3 (event 6).
     const deckrun::Result r = run(pitchingOnThePin(22));
     ASSERT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_TRUE(deckrun::hasLine(log(), "       2             0.20          JACKET PITCHES RELATIVE TO BARGE"));
-    EXPECT_TRUE(deckrun::hasLine(log(), "       3             0.30          ROCKER PIN 1    CAME INTO OPERATION"));
+    EXPECT_TRUE(deckrun::hasLine(log(), "       2             0.10          JACKET PITCHES RELATIVE TO BARGE"));
+    EXPECT_TRUE(deckrun::hasLine(log(), "       3             0.20          ROCKER PIN 1    CAME INTO OPERATION"));
     const double expected = pitchAfter(2.0, 3.8e6 + 2.0e4 * (1.0 + 9.0), 2.0e4, 1.0, 3.0);
     EXPECT_NEAR(expected, 0.102972, 1e-6);
     // The relative pitch after step 21: the predictor block of step 22.

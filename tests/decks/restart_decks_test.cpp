@@ -501,14 +501,17 @@ TEST_F(RestartDecks, WinchLaunchContinuedAfterStep5) {
     const std::string first = launchmodels::bargeDeck(l);
     ASSERT_EQ(run("first", first).exitCode, 0);
     const std::string firstTrace = deckrun::readBytes(path("oskavernim.dbg"));
-    EXPECT_TRUE(deckrun::hasLine(path("first.LOG"), "       2             0.20          JACKET OVERCAME STATIC FRICTION AND STARTED MOVING FORWARD"));
+    EXPECT_TRUE(deckrun::hasLine(path("first.LOG"), "       2             0.10          JACKET OVERCAME STATIC FRICTION AND STARTED MOVING FORWARD"));
     const deckrun::Result r =
         run("second", continuation(first, "TRACE", "      TIME        40         5       0.1       0.5\n"));
     ASSERT_EQ(r.exitCode, 0) << r.out;
     const std::string continued = res();
     expectSameButTheTimeCard(whole, continued, {35, 5.5, 0.5, 4.0});
     EXPECT_TRUE(firstTrace + deckrun::readBytes(path("oskavernim.dbg")) == wholeTrace);
-    EXPECT_TRUE(deckrun::hasLine(path("second.LOG"), "      10             1.00          JACKET REACHED MAXIMUM WINCH VELOCITY"));
+    // The continuation's event is at the record and time of the uninterrupted run's.
+    const std::string reached = "      10             0.90          JACKET REACHED MAXIMUM WINCH VELOCITY";
+    EXPECT_TRUE(deckrun::hasLine(path("second.LOG"), reached));
+    EXPECT_TRUE(deckrun::hasLine(path("whole.LOG"), reached));
     EXPECT_FALSE(deckrun::hasText(path("second.LOG"), "JACKET OVERCAME STATIC FRICTION AND STARTED MOVING FORWARD"));
 }
 

@@ -316,19 +316,17 @@ TEST_F(JobReportsTest, MissingDeckChecks) {
 }
 
 TEST_F(JobReportsTest, EventSummaryOfTheLaunchEventList) {
+    // Each event is printed with the record and the start time of the step in hand
+    // when it was found (here a step of 0.5 s, then one of 0.25 s).
     installLaunchEventList();
-    int step = 4;
-    static int* current = nullptr;
-    current = &step;
-    setLaunchStepSource([] { return *current; });
-    MSGANL(1, 14);  // records an event at the current step
-    step = 9;
+    setLaunchEventClock(4, 14, 7.0);
+    MSGANL(1, 14);  // records an event in the step in hand
+    setLaunchEventClock(9, 19, 9.25);
     MSGANL(1, 23, 3, 1201);
-    setLaunchStepSource(nullptr);
     ASSERT_EQ(LEVLST.NEVENT, 2);
     collect();
 
-    EVTSUM(10.7, 5.0, 0.5);
+    EVTSUM();
     const auto out = collect();
     const std::string rule = " " + std::string(125, '-');
     std::string pairs;
@@ -344,7 +342,7 @@ TEST_F(JobReportsTest, EventSummaryOfTheLaunchEventList) {
         "",
         "      14             7.00          **** ANALYSIS WARNING **** STRUCTURE IN CONTACT WITH SEA BED",
         "",
-        "      19             9.50          HARD POINT NUMBER    3 AT NODE1201 CONTACTED THE SEA BED",
+        "      19             9.25          HARD POINT NUMBER    3 AT NODE1201 CONTACTED THE SEA BED",
         "",
         rule,
         "",
@@ -353,10 +351,10 @@ TEST_F(JobReportsTest, EventSummaryOfTheLaunchEventList) {
 }
 
 TEST_F(JobReportsTest, EventListKeepsItsFirst200Events) {
-    for (int i = 1; i <= 205; ++i) addLaunchEvent(i, "EVENT " + std::to_string(i));
+    for (int i = 1; i <= 205; ++i) addLaunchEvent("EVENT " + std::to_string(i));
     EXPECT_EQ(LEVLST.NEVENT, kLaunchEventCapacity);
     EXPECT_EQ(LEVLST.EVTEXT(200).str(), "EVENT 200");
-    EVTSUM(0.0, 0.0, 1.0);
+    EVTSUM();
     EXPECT_EQ(count(collect().listing, ""), 2 + 200 + 2);
 }
 

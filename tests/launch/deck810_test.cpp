@@ -103,11 +103,7 @@ TEST_F(Deck10Test, SeveralSegmentsRunAllTheirSteps) {
     EXPECT_EQ(TSTEP.DT(4), 0.25);
     // 3 x 0.1 + 2 x 0.25.
     EXPECT_NEAR(endTime(), 0.8, 1e-12);
-    double startStep = 0, startTime = 0, firstStep = 0;
-    launchEventTiming(startStep, startTime, firstStep);
-    EXPECT_EQ(startStep, 0.5);
-    EXPECT_EQ(startTime, 0.0);
-    EXPECT_EQ(firstStep, 0.1);
+    EXPECT_EQ(TSEGS.SEGDT(1), 0.1);
 }
 
 TEST_F(Deck10Test, ZeroStepTakesTheStepInForce) {

@@ -33,6 +33,8 @@ namespace {
 struct Calls {
     int printed = 0, stepBlocks = 0, reactions = 0, loadEnd = 0, loadEndForm = 99, histories = 0, endContent = 0;
     std::vector<int> printedItime;
+    std::vector<double> printedTime;
+    int eventRecord = 0;  // an analysis message is issued where the printed results of this record are
 };
 Calls calls;
 
@@ -45,8 +47,14 @@ protected:
         e.printedResults = [](int, double, double, int itime) {
             ++calls.printed;
             calls.printedItime.push_back(itime);
+            calls.printedTime.push_back(TSTEP.TIMNOW);
+            if (itime == calls.eventRecord && TSTEP.STAGE == 0) MSGANL(0, 14);
         };
-        e.step = [] { ++calls.stepBlocks; };
+        // The step's results block comes after the integration has moved the time on.
+        e.step = [] {
+            ++calls.stepBlocks;
+            if (TSTEP.ITIME == calls.eventRecord) MSGANL(0, 23, 1, 7);
+        };
         e.reactionsReport = [] { ++calls.reactions; };
         e.loadFileEnd = [](int form) {
             ++calls.loadEnd;
@@ -216,18 +224,34 @@ TEST_F(DriverTest, LoadGenerationAtTheLastStep) {
     }
 }
 
-TEST_F(DriverTest, AnalysisMessageEventsTakeTheLatestOutputStep) {
-    // With the results file the last block is the last step's; without it there is
-    // no output step.
+TEST_F(DriverTest, EventsTakeTheRecordAndStartTimeOfTheirStep) {
+    // Two segments of 0.1 s and 0.25 s from record 11 at 2.0 s; events found in the
+    // fifth step (the second of the second segment), before and after its
+    // integration, and one after the analysis. Step 5 starts at
+    // 2.0 + 3 x 0.1 + 0.25 = 2.55 s, which the listing prints with record 15.
     for (const int vtf : {1, 0}) {
         TearDown();
         SetUp();
-        segments({{4, 0.1}});
+        segments({{3, 0.1}, {3, 0.25}});
         JOBCOM.IOPT(opt::VTFF) = vtf;
+        TSTEP.ITIME = 11;
+        TSTEP.TIMNOW = 2.0;
+        calls.eventRecord = 15;
         MDYNAM();
-        MSGANL(0, 14);
-        ASSERT_EQ(LEVLST.NEVENT, 1);
-        EXPECT_EQ(LEVLST.IEVSTP(1), vtf == 1 ? 4 : 0);
+        MSGANL(0, 24, 2, 9);
+        const int events = vtf == 1 ? 3 : 2;
+        ASSERT_EQ(LEVLST.NEVENT, events);
+        ASSERT_EQ(calls.printedItime[8], 15);  // the predictor's print of step 5
+        for (int e = 1; e < events; ++e) {
+            EXPECT_EQ(LEVLST.IEVSTP(e), 5);
+            EXPECT_EQ(LEVLST.IEVREC(e), 15);
+            EXPECT_EQ(LEVLST.EVTIME(e), calls.printedTime[8]);
+            EXPECT_NEAR(LEVLST.EVTIME(e), 2.55, 1e-12);
+        }
+        // After the analysis: the last step, record 16 at 2.8 s.
+        EXPECT_EQ(LEVLST.IEVSTP(events), 6);
+        EXPECT_EQ(LEVLST.IEVREC(events), 16);
+        EXPECT_NEAR(LEVLST.EVTIME(events), 2.8, 1e-12);
     }
 }
 

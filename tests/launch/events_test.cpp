@@ -26,9 +26,11 @@ bool hasLine(const std::vector<std::string>& lines, const std::string& text) {
 class EventsTest : public modeltest::ModelFixture {};
 
 TEST_F(EventsTest, EventTextsAndLines) {
-    LCONTC.ISTEP = 17;
+    // The events take the step in hand as the driver gives it, whatever time the
+    // caller passes for the message.
+    setLaunchEventClock(17, 117, 8.3);
     LEVENT(6, 2, 0, 0, 0.0);
-    LCONTC.ISTEP = 18;
+    setLaunchEventClock(18, 118, 8.4);
     LEVENT(8, 0, 0, 0, 12.5);
     LEVENT(2, wordToInt("SLID"), wordToInt("ING "), 0, 7.5);
     LEVENT(3, wordToInt("PITC"), wordToInt("HED "), 0, 0.0);
@@ -37,9 +39,13 @@ TEST_F(EventsTest, EventTextsAndLines) {
     // The pin number left-aligned in five characters.
     EXPECT_EQ(LEVLST.EVTEXT(1).view(), std::string("ROCKER PIN 2    CAME INTO OPERATION") + std::string(97, ' '));
     EXPECT_EQ(LEVLST.IEVSTP(1), 17);
+    EXPECT_EQ(LEVLST.IEVREC(1), 117);
+    EXPECT_EQ(LEVLST.EVTIME(1), 8.3);
     // The time as the five characters 12.50, with no blanks around it.
     EXPECT_EQ(eventText(2), "**** WARNING **** JACKET IS ABOUT TO PITCH ON THE ROCKER AND ONLY HAVE LINE CONTACT AT12.50SECS ****");
     EXPECT_EQ(LEVLST.IEVSTP(2), 18);
+    EXPECT_EQ(LEVLST.IEVREC(3), 118);
+    EXPECT_EQ(LEVLST.EVTIME(3), 8.4);
     EXPECT_EQ(eventText(3), "SEPARATION: JACKET SLIDES/LIFTS OFF ROCKER");
     EXPECT_EQ(eventText(4), "JACKET ... BACK ON TO BARGE DECK. PROGRAM HALTED");
     EXPECT_EQ(eventText(5), " **** WARNING **** JACKET STARTS ROLLING FROM BARGE TRACK 3");

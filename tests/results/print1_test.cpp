@@ -263,6 +263,80 @@ TEST_F(Print1Test, JacketRelativeToPinAndTotalForce) {
         for (int c = 1; c <= 6; ++c) EXPECT_EQ(r.at(k, c), 0.0) << k;
 }
 
+// Until the first solution the start state marks the barge's reaction on the
+// jacket as not computed yet (REACTF(3) of +-1.0E29): the total force of the
+// jacket and of the lead barge is then their applied total alone, and the rocker
+// pin reaction leaves the reaction out; a computed reaction is added as before.
+TEST_F(Print1Test, MarkedReactionReadsAsZero) {
+    RKRDAT.NCNPT = 1;
+    JOBCOM.NRPIN = 1;
+    ROCKER.RPST(1, 1) = 1.5;
+    // Rocker-pin axes pitched 3 degrees, the pin at (2, 0, -1).
+    const double a = 3.0 / kDeg, c = std::cos(a), sn = std::sin(a);
+    const double deflt[3][3] = {{c, 0.0, -sn}, {0.0, 1.0, 0.0}, {sn, 0.0, c}};
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) TSTEP.DEFLT(i, j) = deflt[i - 1][j - 1];
+    const double pin[3] = {2.0, 0.0, -1.0};
+    for (int i = 1; i <= 3; ++i) TSTEP.RPIN(i) = pin[i - 1];
+    // Applied totals at the centres of gravity in fixed axes, given to PRINT1 as
+    // the equations hold them: at the pin in pin axes, f' = D f and
+    // m' = D (m - (pin - cg) x f).
+    const double applied[2][6] = {{300.0, -20.0, -8.1e6, 4.0e3, -2.5e5, 60.0},
+                                  {-7.5e5, -100.0, 1.1e7, 690.0, 8.1e7, -1.5e4}};
+    for (int s = 1; s <= 2; ++s) {
+        const double* f = applied[s - 1];
+        const double r[3] = {pin[0] - STRDAT.POSN(1, s), pin[1] - STRDAT.POSN(2, s), pin[2] - STRDAT.POSN(3, s)};
+        const double m[3] = {f[3] - (r[1] * f[2] - r[2] * f[1]), f[4] - (r[2] * f[0] - r[0] * f[2]),
+                             f[5] - (r[0] * f[1] - r[1] * f[0])};
+        for (int i = 1; i <= 3; ++i) {
+            EQNTRM.TOTFCP(i, s) = EQNTRM.TOTFCP(i + 3, s) = 0.0;
+            for (int j = 0; j < 3; ++j) {
+                EQNTRM.TOTFCP(i, s) += deflt[i - 1][j] * f[j];
+                EQNTRM.TOTFCP(i + 3, s) += deflt[i - 1][j] * m[j];
+            }
+        }
+    }
+    for (int i = 1; i <= 6; ++i) {
+        LCONTC.REA(i) = 10.0 * i;
+        LCONTC.RREACT(i) = 1.0 * i;
+    }
+    struct Case {
+        double heave, pitch;  // REACTF(3), REACTF(5)
+        bool marked;
+    };
+    for (const Case k : {Case{1.0e29, -1.0e29, true}, Case{1.0e29, 1.0e29, true}, Case{-9.5e27, 0.0, true},
+                         Case{40.0, -7.0, false}}) {
+        SCOPED_TRACE(k.heave);
+        LCONTC.REACTF.fill(0.0);
+        LCONTC.REACTF(3) = k.heave;
+        LCONTC.REACTF(5) = k.pitch;
+        LCONTC.ISTEP = 1;
+        auto& r = THRECB;
+        for (int s = 1; s <= 2; ++s) {
+            PRINT1(s, 0.0, 0.0, 1);
+            // The reaction in fixed axes at the pin, moved to the centre: +R on the
+            // jacket, -R on the barge.
+            const double sign = s == 1 ? 1.0 : -1.0;
+            const double rf[3] = {sign * deflt[2][0] * LCONTC.REACTF(3), sign * deflt[2][1] * LCONTC.REACTF(3),
+                                  sign * deflt[2][2] * LCONTC.REACTF(3)};
+            const double rm[3] = {sign * deflt[1][0] * LCONTC.REACTF(5), sign * deflt[1][1] * LCONTC.REACTF(5),
+                                  sign * deflt[1][2] * LCONTC.REACTF(5)};
+            const double arm[3] = {pin[0] - STRDAT.POSN(1, s), pin[1] - STRDAT.POSN(2, s), pin[2] - STRDAT.POSN(3, s)};
+            const double reaction[6] = {rf[0], rf[1], rf[2], rm[0] + arm[1] * rf[2] - arm[2] * rf[1],
+                                        rm[1] + arm[2] * rf[0] - arm[0] * rf[2], rm[2] + arm[0] * rf[1] - arm[1] * rf[0]};
+            for (int i = 1; i <= 6; ++i) {
+                const double expected = applied[s - 1][i - 1] + (k.marked ? 0.0 : reaction[i - 1]);
+                EXPECT_NEAR(r.at(25, i), expected, 1e-9 * 1.0e7) << s << " " << i;
+                const double contact = k.marked ? 0.0 : LCONTC.REACTF(static_cast<std::size_t>(i));
+                const double pinReaction = s == 1 ? contact - LCONTC.REA(i) + LCONTC.RREACT(i)
+                                                  : LCONTC.REA(i) - contact - LCONTC.RREACT(i);
+                EXPECT_EQ(r.at(22, i), pinReaction) << s << " " << i;
+            }
+        }
+        EXPECT_EQ(LCONTC.REACTF(3), k.heave);  // the mark stays for the separation logic
+    }
+}
+
 // Print steps, stages, clipping and the page rule.
 TEST_F(Print1Test, GatesAndRules) {
     only(1, {1, 10});

@@ -495,6 +495,23 @@ TEST_F(VtfContentTest, ViewerGeometryRows) {
 
 // The lists of the first step: prisms until the loop passes from a prism to
 // another type; tubes until a structure pass has recorded more than one.
+// A barge without prisms: the sea is sized from the recorded tubes, X 0 to 10 and
+// Y 0 to 5 + 1.2 (the extents start at 0, a tube's Y is widened by its
+// diameter): half-length 30, half-width 3 x 6.2 = 18.6. (With prisms the sea is
+// the barge's, as above.)
+TEST_F(LaunchContentTest, ABargeWithoutPrismsSizesTheSeaByTheTubes) {
+    set(1, 101, model::kBEAM, {1, 2, 3}, 1);
+    set(2, 102, model::kBEAM, {4, 5, 6}, 1);
+    run(true);
+    const auto all = lines(file_);
+    EXPECT_EQ(sectionOf(all, "*NODES 10"),
+              (std::vector<std::string>{"*NODES 10", "%WITH_ID", "99991     30.0000   18.6000    0.0000",
+                                        "99992    -30.0000   18.6000    0.0000", "99993    -30.0000  -18.6000    0.0000",
+                                        "99994     30.0000  -18.6000    0.0000"}));
+    EXPECT_EQ(sectionOf(all, "*NODES 11")[5], "99998     30.0000  -18.6000 -150.0000");
+    EXPECT_TRUE(sectionOf(all, "*ELEMENTS    1").empty());
+}
+
 TEST_F(LaunchContentTest, ElementListsCloseForGood) {
     JOBCOM.IOPT(opt::FORM) = 0;
     clearVtfLists();

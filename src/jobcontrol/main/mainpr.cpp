@@ -583,11 +583,7 @@ bool reportShortListingOrLog(std::vector<std::string> lines) {
 void endBlock() {
     const int print = IOUNIT.LPRINT;
     PAGHDR();
-    if (JOBCOM.IPROG == 1) {
-        double startStep = 0.0, startTime = 0.0, firstTimeStep = 0.0;
-        launchEventTiming(startStep, startTime, firstTimeStep);
-        EVTSUM(startStep, startTime, firstTimeStep);
-    }
+    if (JOBCOM.IPROG == 1) EVTSUM();
     if (JOBCOM.IOPT(opt::VTFF) == 1) VTFEND();
     std::vector<std::string> shortFiles = reportIncompleteFiles();
     rf::write(print, "(2A)", {"  NO. OF WARNINGS = ", countText(NWARN, 5)});
