@@ -245,7 +245,19 @@ void launchSeparation(const fs::path& dir) {
     const std::vector<double> expected{26.0, 25.5473, -0.3427, -5.0264, 0.0087, 24.8663, -0.2261};
     for (std::size_t i = 1; i < 7; ++i) EXPECT_NEAR((*before)[i], expected[i], 2e-3) << i;
     EXPECT_NEAR((*after)[1], 1.2200, 2e-3);
-    EXPECT_NEAR((*after)[5], -3.7856, 2e-3);
+    EXPECT_NEAR((*after)[5], -3.7854, 1.5e-4);
+    // The rocker arm, a body of its own once the jacket has left it, closes under its
+    // weight within the next print interval and stays closed to the end.
+    std::vector<std::string> rocker;
+    bool separated = false;
+    for (const std::string& line : deckrun::readLines(file("launch.LOG"))) {
+        if (line.find("HAS SEPARATED FROM THE BARGE") != std::string::npos) separated = true;
+        if (separated && line.find("ROCKER:") != std::string::npos) rocker.push_back(line);
+    }
+    ASSERT_GE(rocker.size(), 100u);
+    EXPECT_NE(rocker[0].find("ACTIVE  ROCKER:  1 CLOSING"), std::string::npos) << rocker[0];  // 27.00 s
+    for (std::size_t k = 1; k < rocker.size(); ++k)
+        ASSERT_NE(rocker[k].find(" ROCKER: CLOSED"), std::string::npos) << k << ": " << rocker[k];
 }
 
 void launchAfloat(const fs::path& dir) {
