@@ -133,7 +133,7 @@ void CTNDOF() {
     const auto& R = c.REACTF;
     bool pitching = false;
     // 5. Line contact at the end of the jacket track.
-    if (c.LINCON != 1 && std::fabs(R(3)) <= sp(9.0E27)) {
+    if (c.LINCON != 1 && !contactReactionMarked()) {
         const double btm = R(5) - R(1) * height(k) - R(3) * (d.TRKLJ - t.RPOSN(1));
         if (level >= 3) rf::write(IOUNIT.LDEBUG, "(A,1P,E12.4)", {" BTM   ", btm});
         if (btm >= 0.0) {
