@@ -39,6 +39,11 @@ protected:
         std::vector<std::string> deck = {jobCard(module)};
         deck.insert(deck.end(), prelim.begin(), prelim.end());
         deck.insert(deck.end(), data.begin(), data.end());
+        return reformDeck(deck, 1 + prelim.size());
+    }
+    // Runs the preliminary cards and the pre-processor on a whole deck; returns the
+    // codes of its cards after the first `skipped`.
+    std::vector<int> reformDeck(const std::vector<std::string>& deck, std::size_t skipped) {
         loadDeck(deck);
         RCPRE();
         REFORM();
@@ -47,7 +52,7 @@ protected:
         int code = 0;
         Card card;
         for (std::size_t k = 1; rf::readRecord(IOUNIT.NSD2, {code, card}) == rf::kOk; ++k)
-            if (k > 1 + prelim.size()) codes.push_back(code);
+            if (k > skipped) codes.push_back(code);
         return codes;
     }
 };
@@ -333,16 +338,7 @@ TEST_F(ReformTest, TitleLineOfEveryForm) {
         openUnits();
         std::vector<std::string> deck = {c.cards[0].find(',') != std::string::npos ? "JOB,DUMVO,METRIC" : jobCard("DUMVO")};
         deck.insert(deck.end(), c.cards.begin(), c.cards.end());
-        loadDeck(deck);
-        RCPRE();
-        REFORM();
-        std::vector<int> codes;
-        rf::rewind(IOUNIT.NSD2);
-        int code = 0;
-        Card card;
-        for (std::size_t k = 1; rf::readRecord(IOUNIT.NSD2, {code, card}) == rf::kOk; ++k)
-            if (k > 1) codes.push_back(code);
-        EXPECT_EQ(codes, c.codes) << c.name;
+        EXPECT_EQ(reformDeck(deck, 1), c.codes) << c.name;
         EXPECT_EQ(imageDecks(reformatted()), c.image) << c.name;
         EXPECT_EQ(NWARN, c.untitled > 0 ? 1 : 0) << c.name;
         if (c.untitled == 0) continue;
