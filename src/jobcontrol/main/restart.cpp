@@ -199,6 +199,9 @@ void checkRecord3(const Reader& in) {
     in.allWithin(s.NBRGND.data(), 3, 0, 12);
     in.allWithin(s.BRGNOD.data(), 36, 0, m.NNODE);
     in.within(s.CURTAB.NCPRF, 0, 25);
+    in.within(s.CURTAB.ICURMD, 0, 1);
+    in.allWithin(s.ISYMX.data(), 10, 1, 2);  // 2 for a structure given as a mirrored half
+    in.allWithin(s.ISYMY.data(), 10, 1, 2);
     // The file carries the program's own pi, to the bit.
     in.require(std::bit_cast<std::uint64_t>(m.PI) == std::bit_cast<std::uint64_t>(kOwnPi));
     in.require(singleRealsFinite(in.number()));
