@@ -795,6 +795,24 @@ TEST_F(RestartDecks, FlotationCableAndFloodingReferencesAreChecked) {
                   "GRAPHICS  CALCOMP\n      GRUP PLS1 ELNO    0\n      WDTH     100.0\n      PLOT      PCGA\n");
 }
 
+// A TIME card that ends before it starts gives a launch of no steps: its segment
+// and step counts are negative in the file, which a continuation still reads.
+TEST_F(RestartDecks, ALaunchOfNoStepsIsContinued) {
+    std::string cards = kLaunchCards;
+    const std::string time = "      TIME       100         0";
+    ASSERT_NE(cards.find(time), std::string::npos);
+    cards.replace(cards.find(time), time.size(), "      TIME         0       100");
+    ASSERT_EQ(run("none", jobCard("METRIC ") + "TITLE NO STEPS\nOPTIONS PRED END\n" + kModelCards + cards).exitCode, 0);
+    if (havePython()) {
+        const std::string model = decode("model", path("oskavernim.res"));
+        EXPECT_EQ(lineOf(model, "NSTEPS"), "NSTEPS=-100");
+        EXPECT_EQ(lineOf(model, "SEGNST"), "SEGNST=-100 0 0 0 0 0 0 0 0 0");
+    }
+    const deckrun::Result r = run("r2", restartDeck(2));
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_FALSE(deckrun::hasText(path("r2.LOG"), "THE RESTART FILE GIVEN"));
+}
+
 // The references an element's type leaves out stay valid: a model of every element
 // type (the TUBE of deck 2 with 777 in its node-3 word, a BEAM with no words, a
 // PBOY with no geometry, TPPL and QPPL with neither material nor geometry, the

@@ -493,7 +493,9 @@ void scatterRecord7(const Record7Work& w) {
 // sequences the file holds), the cable lines of each combination, their types,
 // ends, characteristics and sling groups, and the hinges and rockers.  A line end
 // whose node this run could not find keeps the card's number; only the run that
-// read the card knows it.
+// read the card knows it.  The step counts of the time segments and their sum
+// NSTEPS are whatever the TIME cards gave, negative for a card that ends before it
+// starts (a launch of no steps).
 void checkRecord7(const Reader& in, const Record7Work& w) {
     const int nn = MODCON.NNODE;
     const TimeStepBlock& t = TSTEP;
@@ -502,7 +504,6 @@ void checkRecord7(const Reader& in, const Record7Work& w) {
     in.within(t.NWINCH, -2, 1);
     in.within(RKRDAT.NCNPT, 0, 1);
     in.allWithin(t.NFLMEM.data(), 3, 0, flood::kMaxMembers);
-    in.within(t.NSTEPS, 0, 2147483647);
     in.within(JOBCOM.ISTAFL, 0, 1);
     in.within(JOBCOM.NRPIN, 0, 3);
     in.within(JOBCOM.NRPINS, 0, 3);
@@ -523,7 +524,6 @@ void checkRecord7(const Reader& in, const Record7Work& w) {
     in.allWithin(CRNTAB.KIND.data(), kCraneEntries, 0, 3);
     in.allWithin(CRNTAB.ISTR.data(), kCraneEntries, 0, 3);
     in.allWithin(CRNTAB.INOD.data(), kCraneEntries, 0, nn);
-    in.allWithin(TSEGS.SEGNST.data(), kTimeSegments, 0, 2147483647);
 
     const CabtabBlock& cb = CABTAB;
     const int lines = cb.NLINES;
