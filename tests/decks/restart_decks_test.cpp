@@ -728,6 +728,8 @@ TEST_F(RestartDecks, CrossReferencesAndSinglePrecisionRealsAreChecked) {
     ASSERT_EQ(lineOf(model, "NLINES"), "NLINES=0");
     ASSERT_EQ(lineOf(model, "NANAL"), "NANAL=0");
     ASSERT_EQ(lineOf(model, "N1"), "N1=0");
+    // Deck 12's print interval, print nodes per structure and the list's length.
+    ASSERT_EQ(lineOf(model, "PRINTWORDS"), "PRINTWORDS=1 2 0 0 2 0 0 0 0 0 0 0 0 0");
     const std::vector<Patch> cases = {
         {"material index 0", elem + 12, 0, 0.0, 4},
         {"type TUBE changed to VTUB", elem + 20, 5, 0.0, 4},
@@ -743,6 +745,8 @@ TEST_F(RestartDecks, CrossReferencesAndSinglePrecisionRealsAreChecked) {
         {"water depth beyond single precision", offsetOf("WDEPTH"), 0, -4.0E+38, 3},
         {"operational rocker pin 4 of 3", offsetOf("NRPIN"), 4, 0.0, 7},
         {"crane hook kind 4", offsetOf("KIND"), 4, 0.0, 7},
+        {"structure 1's print nodes one fewer than its list holds", offsetOf("PRINTWORDS") + 4, 1, 0.0, 7},
+        {"print interval 0", offsetOf("PRINTWORDS"), 0, 0.0, 7},
         {"a flotation analysis of no type", offsetOf("NANAL"), 1, 0.0, 7},
         {"a free-flooding list in a sequence the file does not hold", offsetOf("FREECOUNT"), 1, 0.0, 7},
         {"a cable line of no line type", offsetOf("NLINES"), 1, 0.0, 7},

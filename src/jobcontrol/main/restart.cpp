@@ -1,6 +1,7 @@
 #include "jobcontrol/main/restart.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -487,11 +488,12 @@ void scatterRecord7(const Record7Work& w) {
 
 // The words of record 7 against the tables they name and their capacities: the
 // launch state words (stage, scheme, winch, pin and roll words, the locks), the
-// print nodes, the crane hooks, the flotation analyses (each ranging over
-// crane-hook combinations of the cable deck, flood sequences of the flooding deck
-// and a rising increment range), the flood sequence tables (nothing beyond the N1
-// sequences the file holds), the cable lines of each combination, their types,
-// ends, characteristics and sling groups, and the hinges and rockers.  A line end
+// print nodes (as many of each structure as its count says), the crane hooks, the
+// flotation analyses (each ranging over crane-hook combinations of the cable deck,
+// flood sequences of the flooding deck and a rising increment range), the flood
+// sequence tables (nothing beyond the N1 sequences the file holds), the cable
+// lines of each combination, their types, ends, characteristics and sling groups,
+// and the hinges and rockers.  A line end
 // whose node this run could not find keeps the card's number; only the run that
 // read the card knows it.  The step counts of the time segments and their sum
 // NSTEPS are whatever the TIME cards gave, negative for a card that ends before it
@@ -520,6 +522,14 @@ void checkRecord7(const Reader& in, const Record7Work& w) {
     in.within(PRSEL.NPREV, 1, 2147483647);
     in.allWithin(PRSEL.NPRNOD.data(), 3, 0, kPrintNodesPerStructure);
     in.within(PRSEL.NTOTPN, 0, kPrintNodes);
+    // The print-node list holds NTOTPN nodes, NPRNOD(s) of them of structure s.
+    std::array<int, 3> printed{};
+    for (int i = 1; i <= PRSEL.NTOTPN; ++i) {
+        in.within(TSTEP.PRNSTR(i), 1, 3);
+        in.within(TSTEP.PRNNOD(i), 1, nn);
+        ++printed[static_cast<std::size_t>(TSTEP.PRNSTR(i) - 1)];
+    }
+    for (int k = 1; k <= 3; ++k) in.require(printed[static_cast<std::size_t>(k - 1)] == PRSEL.NPRNOD(k));
     in.within(CRNTAB.NCRN, 0, kCraneEntries);
     in.allWithin(CRNTAB.KIND.data(), kCraneEntries, 0, 3);
     in.allWithin(CRNTAB.ISTR.data(), kCraneEntries, 0, 3);
