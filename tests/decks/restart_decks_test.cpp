@@ -99,6 +99,35 @@ protected:
     static std::string damagedIn(int record) {
         return " **** FATAL ERROR **** THE RESTART FILE GIVEN IS DAMAGED IN RECORD " + std::to_string(record) + ".";
     }
+    // A word patched into the file: a 4-byte integer, or an 8-byte real when word is 0.
+    struct Patch {
+        const char* name;
+        std::size_t at;
+        int word;
+        double value;
+        int record;  // the record the reader finds damaged
+    };
+    // Each patch of the good file stops the run of deck with exit code 3 and the
+    // damage line of its record; the good file itself still ends OK.
+    void expectDamaged(const std::string& good, const std::vector<Patch>& patches, const std::string& deck) {
+        for (const Patch& c : patches) {
+            SCOPED_TRACE(c.name);
+            std::string bad = good;
+            if (c.value != 0.0)
+                bad.replace(c.at, 8, std::string(reinterpret_cast<const char*>(&c.value), 8));
+            else
+                bad.replace(c.at, 4, std::string(reinterpret_cast<const char*>(&c.word), 4));
+            ASSERT_NE(bad, good);
+            setRes(bad);
+            const deckrun::Result r = run("bad", deck);
+            EXPECT_EQ(r.exitCode, 3) << r.out;
+            EXPECT_EQ(lastLine("bad.LOG"), damagedIn(c.record));
+        }
+        setRes(good);
+        const deckrun::Result r = run("good", deck);
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_FALSE(deckrun::hasText(path("good.LOG"), "THE RESTART FILE GIVEN"));
+    }
     deckrun::TempDir dir_;
 };
 
@@ -696,14 +725,15 @@ TEST_F(RestartDecks, CrossReferencesAndSinglePrecisionRealsAreChecked) {
     const std::vector<std::size_t> recordStart = recordStarts();
     ASSERT_EQ(recordStart.size(), 10u);
     const std::size_t elem = offsetOf("ELEM"), neltyp = offsetOf("NELTYP"), record8 = recordStart[7];
-    struct Case {
-        const char* name;
-        std::size_t at;
-        int word;       // a 4-byte integer, or
-        double value;   // an 8-byte real when word is 0
-        int record;
-    };
-    const std::vector<Case> cases = {
+    // The launch words of records 7 and 10 as this launch leaves them: no crane
+    // hooks, cable lines, flotation analyses or flooded sequences.
+    ASSERT_EQ(lineOf(model, "NCRN"), "NCRN=0");
+    ASSERT_EQ(lineOf(model, "NLINES"), "NLINES=0");
+    ASSERT_EQ(lineOf(model, "NANAL"), "NANAL=0");
+    ASSERT_EQ(lineOf(model, "N1"), "N1=0");
+    // Deck 12's print interval, print nodes per structure and the list's length.
+    ASSERT_EQ(lineOf(model, "PRINTWORDS"), "PRINTWORDS=1 2 0 0 2 0 0 0 0 0 0 0 0 0");
+    const std::vector<Patch> cases = {
         {"material index 0", elem + 12, 0, 0.0, 4},
         {"type TUBE changed to VTUB", elem + 20, 5, 0.0, 4},
         {"type of the empty slot XXXX", elem + 20, 6, 0.0, 4},
@@ -716,23 +746,78 @@ TEST_F(RestartDecks, CrossReferencesAndSinglePrecisionRealsAreChecked) {
         {"flooded members where record 7 gives none", record8, 1, 0.0, 8},
         {"velocity alignment angle 1.0E+307", offsetOf("VALANG"), 0, 1.0E+307, 7},
         {"water depth beyond single precision", offsetOf("WDEPTH"), 0, -4.0E+38, 3},
+        {"operational rocker pin 4 of 3", offsetOf("NRPIN"), 4, 0.0, 7},
+        {"crane hook kind 4", offsetOf("KIND"), 4, 0.0, 7},
+        {"structure 1's print nodes one fewer than its list holds", offsetOf("PRINTWORDS") + 4, 1, 0.0, 7},
+        {"print interval 0", offsetOf("PRINTWORDS"), 0, 0.0, 7},
+        {"a flotation analysis of no type", offsetOf("NANAL"), 1, 0.0, 7},
+        {"a free-flooding list in a sequence the file does not hold", offsetOf("FREECOUNT"), 1, 0.0, 7},
+        {"a cable line of no line type", offsetOf("NLINES"), 1, 0.0, 7},
+        {"pin 4 given", offsetOf("NRPGIV"), 4, 0.0, 10},
+        {"crane-load print of structure 4", offsetOf("CRNPRL"), 4, 0.0, 10},
+        {"flooding deck's first element inside the model", offsetOf("IELFL1"), 1, 0.0, 10},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string bad = good;
-        if (c.value != 0.0)
-            bad.replace(c.at, 8, std::string(reinterpret_cast<const char*>(&c.value), 8));
-        else
-            bad.replace(c.at, 4, std::string(reinterpret_cast<const char*>(&c.word), 4));
-        ASSERT_NE(bad, good);
-        setRes(bad);
-        const deckrun::Result r = run("bad", restartDeck(2));
-        EXPECT_EQ(r.exitCode, 3) << r.out;
-        EXPECT_EQ(lastLine("bad.LOG"), damagedIn(c.record));
+    expectDamaged(good, cases, restartDeck(2));
+}
+
+// The upending example's full file (two flotation analyses over two crane-hook
+// combinations of four lines each and six flood sequences of 28 member rows) read
+// by a visualisation run: its words that name combinations, sequences, nodes,
+// structures and types are checked against what the file holds.
+TEST_F(RestartDecks, FlotationCableAndFloodingReferencesAreChecked) {
+    if (!havePython()) GTEST_SKIP() << "python3 is not available";
+    ASSERT_EQ(run("upend", deckrun::readBytes(fs::path(OSK_SOURCE_DIR) / "examples" / "upend.inp")).exitCode, 0);
+    const std::string good = res();
+    const std::string model = decode("model", path("oskavernim.res"));
+    ASSERT_EQ(lineOf(model, "NHCOMB"), "NHCOMB=2");
+    ASSERT_EQ(lineOf(model, "NLINES"), "NLINES=8");
+    ASSERT_EQ(lineOf(model, "N1"), "N1=6");
+    ASSERT_EQ(lineOf(model, "NFM"), "NFM=28");
+    // Analysis 1: equilibrium, combinations 1-1, sequences 1-5; analysis 2: the same
+    // for combination 2, sequence 6.
+    const auto begins = [&model](const std::string& name, const std::string& values) {
+        return lineOf(model, name).rfind(name + "=" + values + " ", 0) == 0;
+    };
+    ASSERT_TRUE(begins("NADEFS", "1 0 1 1 1 5 0 0 0 0 1 0 2 2 6 6 0 0 0 0"));
+    ASSERT_TRUE(begins("LFIRST", "1 5 0"));
+    ASSERT_TRUE(begins("LTYPE", "3 3 3 3 3 3 3 3 0"));
+    // Member row 1: structure 1, sequence 1.
+    ASSERT_TRUE(begins("ICFPAR", "0 0 0 0 0 0 0 0 1 1"));
+    const int nodes = std::stoi(lineOf(model, "NNODE").substr(6));
+    const std::size_t nadefs = offsetOf("NADEFS"), icfpar = offsetOf("ICFPAR");
+    const std::vector<Patch> cases = {
+        {"analysis 1 up to combination 3 of 2", nadefs + 4 * 3, 3, 0.0, 7},
+        {"analysis 2 up to flood sequence 7 of 6", nadefs + 4 * 15, 7, 0.0, 7},
+        {"analysis 1's flood sequences falling", nadefs + 4 * 4, 6, 0.0, 7},
+        {"combination 2's lines beyond the line count", offsetOf("LFIRST") + 4, 6, 0.0, 7},
+        {"line type 4", offsetOf("LTYPE"), 4, 0.0, 7},
+        {"line 1's node beyond the node count", offsetOf("LREC") + 4, nodes + 1, 0.0, 7},
+        {"line 1's structure 4", offsetOf("LREC"), 4, 0.0, 7},
+        {"member row 1 of structure 4", icfpar + 4 * 8, 4, 0.0, 9},
+        {"member row 1 in sequence 7 of 6", icfpar + 4 * 9, 7, 0.0, 9},
+        {"characteristic type 3", offsetOf("CHTYPE"), 3, 0.0, 10},
+    };
+    expectDamaged(good, cases,
+                  "JOB DUMVO  METRIC               8.1\nTITLE UPEND PICTURES\nOPTIONS FLTE END\nRESTART  3\n"
+                  "GRAPHICS  CALCOMP\n      GRUP PLS1 ELNO    0\n      WDTH     100.0\n      PLOT      PCGA\n");
+}
+
+// A TIME card that ends before it starts gives a launch of no steps: its segment
+// and step counts are negative in the file, which a continuation still reads.
+TEST_F(RestartDecks, ALaunchOfNoStepsIsContinued) {
+    std::string cards = kLaunchCards;
+    const std::string time = "      TIME       100         0";
+    ASSERT_NE(cards.find(time), std::string::npos);
+    cards.replace(cards.find(time), time.size(), "      TIME         0       100");
+    ASSERT_EQ(run("none", jobCard("METRIC ") + "TITLE NO STEPS\nOPTIONS PRED END\n" + kModelCards + cards).exitCode, 0);
+    if (havePython()) {
+        const std::string model = decode("model", path("oskavernim.res"));
+        EXPECT_EQ(lineOf(model, "NSTEPS"), "NSTEPS=-100");
+        EXPECT_EQ(lineOf(model, "SEGNST"), "SEGNST=-100 0 0 0 0 0 0 0 0 0");
     }
-    // The file as written still continues.
-    setRes(good);
-    EXPECT_EQ(run("good", restartDeck(2)).exitCode, 0);
+    const deckrun::Result r = run("r2", restartDeck(2));
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_FALSE(deckrun::hasText(path("r2.LOG"), "THE RESTART FILE GIVEN"));
 }
 
 // The references an element's type leaves out stay valid: a model of every element

@@ -6,8 +6,8 @@ Integers and logicals are 4-byte little-endian, reals 8-byte IEEE, texts
 blank-padded bytes.  The model part is records 1-6; the full file adds 7-10.
 
 usage: restart_decode.py sizes FILE      one line per record: its byte count
-       restart_decode.py model FILE      the named items of records 1-6 (and the first
-                                         three reals of record 7), one per line
+       restart_decode.py model FILE      the named items of records 1-6 (1-10 for the
+                                         full file), one per line
        restart_decode.py offsets FILE    for each named item the byte offset of its
                                          first value in the file
 """
@@ -144,11 +144,76 @@ def model(recs, offsets=False):
     put("LOGICALS", r.ints(3))
     r.done()
     if len(recs) > 6:
-        # The full file: the error limits that open record 7.
-        r = items(6)
-        for name in ("FRNSQL", "VPRATL", "VALANG"):
-            put(name, r.reals(1)[0])
+        full(recs, items, put)
     return out
+
+
+# Record 7 item by item: (name or None, "i" or "r", count).  Unnamed items are
+# read and passed over.
+RECORD7 = (
+    [("FRNSQL", "r", 1), ("VPRATL", "r", 1), ("VALANG", "r", 1), (None, "r", 4), (None, "r", 1), (None, "r", 1),
+     (None, "r", 18), (None, "r", 1), (None, "r", 1)] + [(None, "r", 6)] * 4 + [(None, "r", 1)] * 2 +
+    [(None, "r", 9)] * 4 + [(None, "r", 3)] * 2 + [(None, "r", 18)] + [(None, "r", 9)] * 2 + [(None, "r", 1)] * 9 +
+    [(None, "r", n) for n in (3, 9, 3, 3, 9, 3, 9, 3, 9)] + [(None, "r", 10)] * 3 + [(None, "r", 6)] * 3 +
+    [(None, "r", 36)] * 3 + [(None, "r", 18)] +
+    [("STAGE", "i", 1), ("INTSCH", "i", 1), ("NWINCH", "i", 1), ("NCNPT", "i", 1), ("NFLMEM", "i", 3),
+     ("NSTEPS", "i", 1), ("ITIME", "i", 1), (None, "i", 4), ("ISTAFL", "i", 1), ("NRPIN", "i", 1),
+     ("NRPINS", "i", 1), ("NROLL", "i", 1), (None, "i", 1), ("NR", "i", 6), (None, "r", 6), (None, "r", 6),
+     ("PRNSTR", "i", 70), ("PRNNOD", "i", 70), ("PRINTWORDS", "i", 14), ("ISTR", "i", 12), ("INOD", "i", 12),
+     (None, "r", 12), (None, "r", 36), ("NCRN", "i", 1), ("KIND", "i", 12), (None, "r", 12),
+     ("SEGNST", "i", 10), (None, "r", 10), ("NANAL", "i", 1), ("NADEFS", "i", 1000), (None, "r", 100),
+     (None, "r", 300), ("N1", "i", 1), ("FLDSEQ", "i", 300), ("FREECOUNT", "i", 100), ("LFIRST", "i", 100),
+     ("NLCOMB", "i", 100), ("LTYPE", "i", 500), ("LREC", "i", 3500), (None, "r", 4500), ("NHCOMB", "i", 1),
+     ("NLINES", "i", 1), (None, "r", 1), ("NCONST", "i", 1), ("CONTYPES", "i", 10), ("CONREC", "i", 80),
+     (None, "r", 90), ("HNGSTA", "i", 1), (None, "r", 1), (None, "r", 9), (None, "r", 6), (None, "r", 1),
+     (None, "r", 1), (None, "r", 6), (None, "r", 3), (None, "r", 6), (None, "r", 72), (None, "r", 72),
+     (None, "r", 140), (None, "r", 9), ("NRAXS", "i", 2), ("NUMROK", "i", 1), (None, "i", 1), ("NROKIN", "i", 1)])
+
+# Record 10: the set-up and kept launch words that record 7 has no room for.
+RECORD10 = [
+    ("NRPGIV", "i", 1), ("RKSTOP", "i", 1), ("NMRPT", "i", 1), (None, "r", 30), (None, "r", 6),
+    ("PINORDER", "i", 3), ("PININERROR", "i", 3), ("LINCON", "i", 1), (None, "r", 18), ("ISTEP", "i", 1),
+    (None, "r", 1), ("RKATST", "i", 1), ("RKATLO", "i", 1), (None, "r", 1), (None, "r", 2), (None, "r", 6),
+    ("CRNPRL", "i", 12), ("NCRNPR", "i", 1), (None, "r", 1), (None, "r", 1), ("NPREV", "i", 1),
+    ("PRNUSR", "i", 126), (None, "r", 10), (None, "r", 3), ("IOPR", "i", 150), ("NSBSPR", "i", 100),
+    ("CHTYPE", "i", 50), (None, "r", 300), ("IELFL1", "i", 1), (None, "r", 1), (None, "r", 1),
+    ("RKLOSP", "i", 1), (None, "r", 1), (None, "r", 1)]
+
+
+def table(r, put, layout):
+    got = {}
+    for name, kind, n in layout:
+        v = r.ints(n) if kind == "i" else r.reals(n)
+        if name:
+            got[name] = v
+            put(name, v[0] if n == 1 else v)
+    r.done()
+    return got
+
+
+def full(recs, items, put):
+    """Records 7-10: N1 and the flooded-member count NFM and NV of record 8 size record 9."""
+    got = table(items(6), put, RECORD7)
+    n1 = got["N1"][0]
+    r = items(7)
+    nfm = r.ints(1)[0]
+    put("NFM", nfm)
+    r.reals(4)
+    put("NAMES", r.ints(1)[0])
+    nv = r.ints(1)[0]
+    put("NV", nv)
+    r.done()
+    r = items(8)
+    r.reals(n1)
+    put("FREEENTRY", r.ints(80 * n1))
+    r.reals(43 * nfm)
+    r.text(5 * nfm)
+    r.reals(35 * nfm + nv)
+    put("ICFPAR", r.ints(10 * nfm))
+    put("VLVSTA", r.ints(10 * nfm))
+    put("VALVES", r.ints(3 * nv))
+    r.done()
+    table(items(9), put, RECORD10)
 
 
 def main():

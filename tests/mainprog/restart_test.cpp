@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 #include <filesystem>
@@ -137,9 +138,17 @@ void fillBlocks() {
     LCONTC.frictionYawArm = 12.5;
     LCONTC.hingeNormalForce = -7.0;
     PRTSWT.IOPR(27, 1) = 1;
-    CABTAB.NLINES = 1;
+    CABTAB.NHCOMB = 1;
+    CABTAB.NLINES = 1;  // a force on node 2 of structure 1
+    CABTAB.LFIRST(1) = 1;
+    CABTAB.NLCOMB(1) = 1;
+    CABTAB.LTYPE(1) = kLineForce;
+    CABTAB.LREC(1, 1) = 1;
+    CABTAB.LREC(2, 1) = 2;
+    CABTAB.LREC(6, 1) = 1;
     CABTAB.LREAL(9, 1) = 2.5;
-    ANADEF.NANAL = 1;
+    ANADEF.NANAL = 1;  // heave in increments 1 to 5 for hook combination 1, flood sequence 1
+    for (int w = 1; w <= 8; ++w) ANADEF.NADEFS(w, 1) = std::array{3, 3, 1, 1, 1, 1, 1, 5}[w - 1];
     ANADEF.NADEFS(10, 1) = 4;
 
     FLDTAB.NOFSEQ = 2;
@@ -154,6 +163,16 @@ void fillBlocks() {
         FLDTAB.RCFPAR(10, m) = m;
         FLDTAB.RCFVAR(30, m) = -m;
         FLDTAB.VLVSTA(1, m) = m;
+    }
+    // The four members the file keeps (NFM the first 2 N1 = 4 words of the sequence
+    // table), valve-flooded: two of structure 1 and one of structure 2 in sequence
+    // 1, one of structure 1 in sequence 2.
+    for (int m = 1; m <= 4; ++m) {
+        FLDTAB.ICFPAR(1, m) = 2;
+        FLDTAB.ICFPAR(7, m) = 1;
+        FLDTAB.ICFPAR(8, m) = m;
+        FLDTAB.ICFPAR(9, m) = m == 3 ? 2 : 1;
+        FLDTAB.ICFPAR(10, m) = m == 4 ? 2 : 1;
     }
     FLDTAB.FLDNAM(1) = "AB1";
     FLDTAB.FLDNAM(3) = "EF3";

@@ -1,6 +1,7 @@
 #include "jobcontrol/main/restart.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/runfiles.h"
 #include "flooding/fldtables.h"
+#include "flotation/flotation.h"
 #include "launch/integration.h"
 #include "launch/launchstate.h"
 #include "loads/cables.h"
@@ -198,6 +200,9 @@ void checkRecord3(const Reader& in) {
     in.allWithin(s.NBRGND.data(), 3, 0, 12);
     in.allWithin(s.BRGNOD.data(), 36, 0, m.NNODE);
     in.within(s.CURTAB.NCPRF, 0, 25);
+    in.within(s.CURTAB.ICURMD, 0, 1);
+    in.allWithin(s.ISYMX.data(), 10, 1, 2);  // 2 for a structure given as a mirrored half
+    in.allWithin(s.ISYMY.data(), 10, 1, 2);
     // The file carries the program's own pi, to the bit.
     in.require(std::bit_cast<std::uint64_t>(m.PI) == std::bit_cast<std::uint64_t>(kOwnPi));
     in.require(singleRealsFinite(in.number()));
@@ -481,27 +486,107 @@ void scatterRecord7(const Record7Work& w) {
     FLDTAB.NOFSEQ = std::max(w.sequences, 1);
 }
 
+// The words of record 7 against the tables they name and their capacities: the
+// launch state words (stage, scheme, winch, pin and roll words, the locks), the
+// print nodes (as many of each structure as its count says), the crane hooks, the
+// flotation analyses (each ranging over crane-hook combinations of the cable deck,
+// flood sequences of the flooding deck and a rising increment range), the flood
+// sequence tables (nothing beyond the N1 sequences the file holds), the cable
+// lines of each combination, their types, ends, characteristics and sling groups,
+// and the hinges and rockers.  A line end
+// whose node this run could not find keeps the card's number; only the run that
+// read the card knows it.  The step counts of the time segments and their sum
+// NSTEPS are whatever the TIME cards gave, negative for a card that ends before it
+// starts (a launch of no steps).
 void checkRecord7(const Reader& in, const Record7Work& w) {
     const int nn = MODCON.NNODE;
+    const TimeStepBlock& t = TSTEP;
+    in.within(t.STAGE, 0, 1);
+    in.within(t.INTSCH, 0, 4);
+    in.within(t.NWINCH, -2, 1);
+    in.within(RKRDAT.NCNPT, 0, 1);
+    in.allWithin(t.NFLMEM.data(), 3, 0, flood::kMaxMembers);
+    in.within(JOBCOM.ISTAFL, 0, 1);
+    in.within(JOBCOM.NRPIN, 0, 3);
+    in.within(JOBCOM.NRPINS, 0, 3);
+    in.require(JOBCOM.NROLL == 0 || JOBCOM.NROLL == 1 || JOBCOM.NROLL == 3);
+    in.allWithin(t.NR.data(), 6, 0, 1);
     in.within(RKRDAT.NCONST, 0, kConnections);
+    in.allWithin(RKRDAT.connectionTypes.data(), kConnections, 0, 3);
+    in.within(TRKDAT.HNGSTA, 0, 3);
     in.within(RKRDAT.NUMROK, 0, kRockerArms);
+    in.within(RKRDAT.NROKIN, 0, 2147483647);
     in.allWithin(ROCKER.NRAXS.data(), kRockerArms, 0, kRockerStations);
     in.allWithin(TSTEP.PRNSTR.data(), kPrintNodes, 0, 3);
     in.allWithin(TSTEP.PRNNOD.data(), kPrintNodes, 0, nn);
+    in.within(PRSEL.NPREV, 1, 2147483647);
     in.allWithin(PRSEL.NPRNOD.data(), 3, 0, kPrintNodesPerStructure);
     in.within(PRSEL.NTOTPN, 0, kPrintNodes);
+    // The print-node list holds NTOTPN nodes, NPRNOD(s) of them of structure s.
+    std::array<int, 3> printed{};
+    for (int i = 1; i <= PRSEL.NTOTPN; ++i) {
+        in.within(TSTEP.PRNSTR(i), 1, 3);
+        in.within(TSTEP.PRNNOD(i), 1, nn);
+        ++printed[static_cast<std::size_t>(TSTEP.PRNSTR(i) - 1)];
+    }
+    for (int k = 1; k <= 3; ++k) in.require(printed[static_cast<std::size_t>(k - 1)] == PRSEL.NPRNOD(k));
     in.within(CRNTAB.NCRN, 0, kCraneEntries);
+    in.allWithin(CRNTAB.KIND.data(), kCraneEntries, 0, 3);
+    in.allWithin(CRNTAB.ISTR.data(), kCraneEntries, 0, 3);
+    in.allWithin(CRNTAB.INOD.data(), kCraneEntries, 0, nn);
+
+    const CabtabBlock& cb = CABTAB;
+    const int lines = cb.NLINES;
+    in.within(lines, 0, kMaxCableLines);
+    in.within(cb.NHCOMB, 0, kMaxHookCombinations);
+    for (int c = 1; c <= kMaxHookCombinations; ++c) {
+        in.within(cb.LFIRST(c), 0, lines + 1);
+        in.within(cb.NLCOMB(c), 0, lines);
+        in.require(cb.NLCOMB(c) == 0 || (cb.LFIRST(c) >= 1 && cb.LFIRST(c) + cb.NLCOMB(c) - 1 <= lines));
+    }
+    for (int i = 1; i <= kMaxCableLines; ++i) {
+        const int type = cb.LTYPE(i);
+        in.require(type == 0 || type == kLineForce || type == kLineWinch || type == kLineElastic ||
+                   type == kLineNonLinear);
+        if (i > lines) continue;
+        in.require(type != 0);
+        const auto node = [&](int row, int low) {
+            if (cb.nodeMissing(row, i) == 0) in.within(cb.LREC(2 * row, i), low, nn);
+        };
+        in.within(cb.LREC(1, i), 0, 3);
+        node(1, 1);
+        in.within(cb.LREC(3, i), 0, 3);
+        if (cb.LREC(3, i) > 0) node(2, 1);
+        else in.require(cb.nodeMissing(2, i) != 0 || cb.LREC(4, i) <= nn);  // end 2 fixed in space
+        in.within(cb.LREC(5, i), type == kLineNonLinear ? 1 : 0, type == kLineNonLinear ? kMaxCharacteristics : 0);
+        in.within(cb.LREC(6, i), 1, lines);
+        in.within(cb.LREC(7, i), 0, 2147483647);
+    }
+
+    // The flotation analyses: type, freedom, crane-hook combinations, flood
+    // sequences and increments.  A file that floods nothing keeps no sequence
+    // count, and its analyses may name empty sequences up to the capacity.
     in.within(ANADEF.NANAL, 0, kMaxAnalyses);
-    in.within(CABTAB.NLINES, 0, kMaxCableLines);
-    in.within(CABTAB.NHCOMB, 0, kMaxHookCombinations);
+    const int sequences = w.sequences > 0 ? w.sequences : flood::kMaxSequences;
+    long long increments = 0;
+    for (int a = 1; a <= ANADEF.NANAL; ++a) {
+        const auto word = [a](int k) { return ANADEF.NADEFS(k, a); };
+        in.within(word(1), 1, 3);
+        in.within(word(2), 0, 6);
+        in.require(word(3) >= 1 && word(3) <= word(4) && word(4) <= cb.NHCOMB);
+        in.require(word(5) >= 1 && word(5) <= word(6) && word(6) <= sequences);
+        in.require(word(7) <= word(8));
+        increments += static_cast<long long>(word(8)) - word(7) + 1;
+        in.require(increments <= kMaxIncrements);
+        in.within(word(9), 0, 1);
+    }
+
     in.within(w.sequences, 0, flood::kMaxSequences);
     in.allWithin(w.flood, 300, 0, flood::kMaxMembers);
     in.allWithin(FREFLD.COUNT.data(), kFloodSequences, 0, kFloodListEntries);
-    in.allWithin(TSEGS.SEGNST.data(), kTimeSegments, 0, 2147483647);
-    in.allWithin(CABTAB.LFIRST.data(), kMaxHookCombinations, 0, kMaxCableLines);
-    in.allWithin(CABTAB.NLCOMB.data(), kMaxHookCombinations, 0, kMaxCableLines);
-    in.allWithin(CRNTAB.ISTR.data(), kCraneEntries, 0, 3);
-    in.allWithin(CRNTAB.INOD.data(), kCraneEntries, 0, nn);
+    for (int q = w.sequences + 1; q <= kFloodSequences; ++q)
+        in.require(FREFLD.COUNT(q) == 0 && w.flood[3 * (q - 1)] == 0 && w.flood[3 * (q - 1) + 1] == 0 &&
+                   w.flood[3 * (q - 1) + 2] == 0);
     for (int k = 1; k <= RKRDAT.NCONST; ++k)
         for (int word : {2, 3, 6, 7}) in.within(TRKDAT.CONREC(word, k), 0, nn);
     in.require(singleRealsFinite(in.number()));
@@ -529,6 +614,44 @@ void record9(Io&& io, int n1, int nfm, int nv, Record9Work& w) {
        items(w.valves.data(), 3 * nv));
 }
 
+// Record 9: the free-flooding entries of each sequence (a tube of the model and
+// its state; the slots after the count are not used), the member words of the
+// NFM rows (a member's kind, valve nodes, flooding mode, supermember size and
+// master, structure and sequence; or the empty row of a sequence's end, all 0)
+// and the valve events (member, valve, new state).  The
+// valve status words are states of the flooding routines, not references.
+void checkRecord9(const Reader& in, int n1, int nfm, int nv, const Record9Work& v) {
+    for (int q = 1; q <= n1; ++q)
+        for (int i = 1; i <= kFloodListEntries; ++i) {
+            const auto& entry = FREFLD.ENTRY(q);
+            if (i > FREFLD.COUNT(q)) {
+                in.within(entry(1, i), 0, model::kElementCapacity);
+                continue;
+            }
+            in.within(entry(1, i), 1, STRDAT.NELTOT);
+            in.within(entry(2, i), 0, 1);
+        }
+    for (int k = 1; k <= nfm; ++k) {
+        const auto word = [k](int i) { return FLDTAB.ICFPAR(i, k); };
+        if (word(9) == 0) {  // the empty row a sequence's end leaves
+            for (int i = 1; i <= 10; ++i) in.require(word(i) == 0);
+            continue;
+        }
+        in.within(word(1), 0, 3);
+        for (int i = 2; i <= 5; ++i) in.within(word(i), 0, MODCON.NNODE);
+        in.within(word(6), 0, 2);
+        in.within(word(7), 0, flood::kMaxMembers);
+        in.within(word(8), 0, nfm);
+        in.within(word(9), 1, 3);
+        in.within(word(10), 1, n1);
+    }
+    for (int e = 1; e <= nv; ++e) {
+        in.within(v.valves[3 * (e - 1)], 0, flood::kMaxMembers);
+        in.within(v.valves[3 * (e - 1) + 1], 0, 1);
+        in.within(v.valves[3 * (e - 1) + 2], 0, 1);
+    }
+}
+
 // Record 10: the set-up words of decks 7-12 that record 7 has no room for, and
 // the values the launch routines keep from one call to the next (the pin choice's
 // rotation, the kept pitch, the rolling side, the lower-stop flag, the friction arm
@@ -547,10 +670,31 @@ void record10(Io&& io) {
        INTWRK.rollSign, INTWRK.RKLOSP, c.frictionYawArm, c.hingeNormalForce);
 }
 
+// Record 10: the pin, friction-point, contact and rocker-stop words, the crane
+// hooks whose loads are printed, the sea-bed springs of each combination and the
+// characteristic types, with the characteristic of each non-linear line of record
+// 7, and the first element of the flooding deck (0 when it did not run, else the
+// one after the model's elements).
 void checkRecord10(const Reader& in) {
+    in.within(TRKDAT.NRPGIV, 0, 3);
+    in.within(TRKDAT.RKSTOP, 0, 1);
     in.within(TRKDAT.NMRPT, 0, kFrictionPoints);
-    in.within(TSTEP.NCRNPR, 0, kCraneEntries);
     in.allWithin(TRKDAT.pinOrder.data(), 3, 0, 3);
+    in.allWithin(TRKDAT.pinInError.data(), 3, 0, 1);
+    in.within(LCONTC.LINCON, 0, 1);
+    in.within(LCONTC.ISTEP, 0, 2147483647);
+    in.within(LCONTC.RKATST, 0, 1);
+    in.within(LCONTC.RKATLO, 0, 1);
+    in.within(INTWRK.RKLOSP, 0, 1);
+    in.within(TSTEP.NCRNPR, 0, kCraneEntries);
+    in.allWithin(TSTEP.CRNPRL.data(), kCraneEntries, 0, 3);
+    in.within(PRSEL.NPREV, 1, 2147483647);
+    const CabtabBlock& cb = CABTAB;
+    for (int c = 1; c <= kMaxHookCombinations; ++c) in.within(cb.NSBSPR(c), 0, cb.NLCOMB(c));
+    in.allWithin(cb.CHTYPE.data(), kMaxCharacteristics, 0, kCharSeaBedSpring);
+    for (int i = 1; i <= cb.NLINES; ++i)
+        if (cb.LTYPE(i) == kLineNonLinear) in.require(cb.CHTYPE(cb.LREC(5, i)) != 0);
+    in.require(FLDTAB.IELFL1 == 0 || FLDTAB.IELFL1 == STRDAT.NELTOT + 1);
 }
 
 void writeFullPart(Writer& out) {
@@ -590,9 +734,7 @@ void readFullPart(Reader& in) {
     Record9Work v;
     v.valves.resize(static_cast<std::size_t>(3 * nv));
     record9(io, w.sequences, nfm, nv, v);
-    for (int q = 1; q <= w.sequences; ++q)
-        for (int i = 1; i <= kFloodListEntries; ++i) in.within(FREFLD.ENTRY(q)(1, i), 0, model::kElementCapacity);
-    for (int e = 1; e <= nv; ++e) in.within(v.valves[3 * (e - 1)], 0, flood::kMaxMembers);
+    checkRecord9(in, w.sequences, nfm, nv, v);
     for (int e = 1; e <= nv; ++e) {
         FLDTAB.VLVMEM(e) = v.valves[3 * (e - 1)];
         FLDTAB.VLVNUM(e) = v.valves[3 * (e - 1) + 1];
