@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../feminput/fem_record.h"
 #include "deckrun.h"
 
 namespace {
@@ -72,21 +73,7 @@ TEST(FemConversionDecks, JackModelIsConvertedAndItsSummaryMatchesTheHandComputat
     EXPECT_TRUE(deckrun::hasLine(log, inertia)) << inertia;
 }
 
-// A record of the FEM file: its name, then four E16.8 values a line.
-std::string femRecord(const std::string& name, const std::vector<double>& v) {
-    std::string out;
-    char b[32];
-    for (std::size_t i = 0; i < v.size(); i += 4) {
-        std::snprintf(b, sizeof b, "%-8s", i == 0 ? name.c_str() : "");
-        out += b;
-        for (std::size_t k = i; k < i + 4 && k < v.size(); ++k) {
-            std::snprintf(b, sizeof b, "%16.8E", v[k]);
-            out += b;
-        }
-        out += "\n";
-    }
-    return out;
-}
+using femtest::rec;
 
 // The jack model with eccentric ends on beam 201, the tube from node 101 (0, 0, -40)
 // to node 103 (0, 0, 10): 1.0 m up at its end 1 and 1.5 m down at its end 2, so
@@ -94,11 +81,11 @@ std::string femRecord(const std::string& name, const std::vector<double>& v) {
 // geometry 201 with the end values 1.0 and 1.5.
 std::string eccentricJack() {
     std::string fem = fixture("jack.FEM");
-    const std::string plain = femRecord("GELREF1", {1, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0});
+    const std::string plain = rec("GELREF1", {1, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0});
     const std::size_t at = fem.find(plain);
     if (at == std::string::npos) return {};
-    fem.replace(at, plain.size(), femRecord("GELREF1", {1, 1, 0, 0, 0, 0, 0, 0, 1, 0, -1, 0, 1, 2}));
-    fem.insert(fem.find("IEND"), femRecord("GECCEN", {1, 0, 0, 1.0}) + femRecord("GECCEN", {2, 0, 0, -1.5}));
+    fem.replace(at, plain.size(), rec("GELREF1", {1, 1, 0, 0, 0, 0, 0, 0, 1, 0, -1, 0, 1, 2}));
+    fem.insert(fem.find("IEND"), rec("GECCEN", {1, 0, 0, 1.0}) + rec("GECCEN", {2, 0, 0, -1.5}));
     return fem;
 }
 

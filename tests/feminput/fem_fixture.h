@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../storage/storage_fixture.h"
+#include "fem_record.h"
 #include "feminput/feminput.h"
 #include "frame/progstart.h"
 #include "jobcontrol/catalogues.h"
@@ -21,22 +22,6 @@
 namespace femtest {
 
 using namespace osk;
-
-// A record of the card form: the name, then four E16.8 values a line.
-inline std::string rec(const std::string& name, const std::vector<double>& v) {
-    std::string out;
-    char b[32];
-    for (std::size_t i = 0; i < v.size(); i += 4) {
-        std::snprintf(b, sizeof b, "%-8s", i == 0 ? name.c_str() : "");
-        out += b;
-        for (std::size_t k = i; k < i + 4 && k < v.size(); ++k) {
-            std::snprintf(b, sizeof b, "%16.8E", v[k]);
-            out += b;
-        }
-        out += "\n";
-    }
-    return out;
-}
 
 inline std::string fixtureText(const std::string& name) {
     std::ifstream in(std::string(OSK_SOURCE_DIR) + "/tests/feminput/files/" + name);
