@@ -63,6 +63,69 @@ void traceVector(const char* label, const double* v, int n) {
 // The two message-counter lines of an analysis message of the iteration.
 void messageLines() { NANMSG += 2; }
 
+// Stiffness of global freedom j with the other iterated freedoms that are not
+// flagged balanced: K(j,j) - K(j,R) K(R,R)^-1 K(R,j).  NaN when K(R,R) cannot
+// be factorised.
+double condensedStiffness(int j, int order) {
+    std::array<int, 18> rest{};
+    int m = 0;
+    for (int r = 1; r <= order; ++r) {
+        const int s = (r - 1) / 6 + 1, i = (r - 1) % 6 + 1;
+        if (r != j && FLTITE.NACTDF(i, s) == 1 && FLTITE.singular(r) == 0) rest[static_cast<std::size_t>(m++)] = r;
+    }
+    // Gaussian elimination with partial pivoting of [K(R,R) | K(R,j)] beside the row K(j,R).
+    std::array<std::array<double, 19>, 18> a{};
+    std::array<double, 18> row{};
+    for (int p = 0; p < m; ++p) {
+        const auto pp = static_cast<std::size_t>(p);
+        for (int q = 0; q < m; ++q) a[pp][static_cast<std::size_t>(q)] = GLSTF(rest[pp], rest[static_cast<std::size_t>(q)]);
+        a[pp][static_cast<std::size_t>(m)] = GLSTF(rest[pp], j);
+        row[pp] = GLSTF(j, rest[pp]);
+    }
+    for (int p = 0; p < m; ++p) {
+        const auto pp = static_cast<std::size_t>(p);
+        std::size_t best = pp;
+        for (std::size_t q = pp + 1; q < static_cast<std::size_t>(m); ++q)
+            if (std::fabs(a[q][pp]) > std::fabs(a[best][pp])) best = q;
+        if (!(std::fabs(a[best][pp]) > 0.0)) return std::nan("");
+        std::swap(a[pp], a[best]);
+        for (std::size_t q = pp + 1; q < static_cast<std::size_t>(m); ++q) {
+            const double factor = a[q][pp] / a[pp][pp];
+            for (std::size_t c = pp; c <= static_cast<std::size_t>(m); ++c) a[q][c] -= factor * a[pp][c];
+        }
+    }
+    // Back substitution: x = K(R,R)^-1 K(R,j), then the condensed stiffness.
+    std::array<double, 18> x{};
+    for (int p = m - 1; p >= 0; --p) {
+        const auto pp = static_cast<std::size_t>(p);
+        double sum = a[pp][static_cast<std::size_t>(m)];
+        for (std::size_t c = pp + 1; c < static_cast<std::size_t>(m); ++c) sum -= a[pp][c] * x[c];
+        x[pp] = sum / a[pp][pp];
+    }
+    double k = GLSTF(j, j);
+    for (std::size_t p = 0; p < static_cast<std::size_t>(m); ++p) k -= row[p] * x[p];
+    return std::isfinite(k) ? k : std::nan("");
+}
+
+// The step by which roll (k 1) or pitch (k 2) of structure s is driven by moment f:
+// halved when the moment has changed sign since the freedom was last driven in
+// the increment, doubled back (up to the maximum movement) after two drives in a
+// row have kept the sign.
+double nextDriveStep(int k, int s, double f) {
+    auto& it = FLTITE;
+    const int sign = f > 0.0 ? 1 : -1;
+    double& step = it.driveStep(k, s);
+    if (it.driveSign(k, s) != 0 && sign != it.driveSign(k, s)) {
+        step *= 0.5;
+        it.driveKept(k, s) = 0;
+    } else if (it.driveSign(k, s) == sign && ++it.driveKept(k, s) >= 2) {
+        step = std::min(2.0 * step, ITCTRL.AMAXMV(3 + k, s));
+        it.driveKept(k, s) = 0;
+    }
+    it.driveSign(k, s) = sign;
+    return step;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- record count
@@ -248,36 +311,71 @@ void CHSING(int IANAL, int ITER) {
                    IOUNIT.LPRINT);
     }
 
-    // Freedoms without stiffness: held, or driven by their force so that they move
-    // exactly their maximum movement towards balance.  Heave drives the structure
-    // alone (its other forces vanish); a roll or pitch with a large moment is
-    // driven beside the other freedoms, unless heave is driven.
-    std::array<bool, 3> heaveDriven{};
+    // A roll or pitch whose stiffness with the other iterated freedoms balanced is
+    // negative lacks stiffness too: a Newton step would turn it against its moment.
+    for (int s = 1; s <= n; ++s)
+        for (int i = 4; i <= 5; ++i) {
+            const int j = 6 * (s - 1) + i;
+            if (it.NACTDF(i, s) != 1 || it.singular(j) != 0) continue;
+            if (!(condensedStiffness(j, order) < 0.0)) continue;
+            it.singular(j) = std::fabs(GLFORC(j)) > ITCTRL.AMAXER(i, s) * it.SMALLK(j) ? 2 : 1;
+        }
+
+    // Freedoms without stiffness: held, or driven towards balance.  Heave drives the
+    // structure alone (its other forces vanish) by its maximum movement; a roll or
+    // pitch with a large moment turns by its step in the direction of the moment,
+    // a movement prescribed to the equations so that the other freedoms follow it,
+    // unless heave is driven.
+    std::array<double, 18> force{};
+    for (int j = 1; j <= order; ++j) force[static_cast<std::size_t>(j - 1)] = GLFORC(j);
+    if (ITER == 1)
+        for (int s = 1; s <= 3; ++s)
+            for (int k = 1; k <= 2; ++k) {
+                it.driveStep(k, s) = ITCTRL.AMAXMV(3 + k, s);
+                it.driveSign(k, s) = 0;
+                it.driveKept(k, s) = 0;
+            }
+    for (int s = 1; s <= 3; ++s) {
+        const int j = 6 * (s - 1) + 3;
+        it.heaveDriven(s) = s <= n && it.singular(j) != 0 && !(std::fabs(force[static_cast<std::size_t>(j - 1)]) < it.SMALLK(j));
+    }
+    std::array<double, 18> prescribed{};
+    std::array<bool, 18> driven{};
+    for (int s = 1; s <= n; ++s)
+        for (int k = 1; k <= 2; ++k) {
+            const int j = 6 * (s - 1) + 3 + k;
+            const double f = force[static_cast<std::size_t>(j - 1)];
+            if (it.singular(j) != 2 || f == 0.0 || it.heaveDriven(s) != 0) continue;
+            driven[static_cast<std::size_t>(j - 1)] = true;
+            prescribed[static_cast<std::size_t>(j - 1)] = std::copysign(nextDriveStep(k, s, f), f);
+        }
+    // The other freedoms take the prescribed movements as loads.
+    for (int j = 1; j <= order; ++j) {
+        if (!driven[static_cast<std::size_t>(j - 1)]) continue;
+        for (int r = 1; r <= order; ++r)
+            if (!driven[static_cast<std::size_t>(r - 1)]) GLFORC(r) -= GLSTF(r, j) * prescribed[static_cast<std::size_t>(j - 1)];
+    }
     for (int j = 1; j <= order; ++j) {
         if (it.singular(j) == 0) continue;
         const int s = (j - 1) / 6 + 1, i = (j - 1) % 6 + 1;
         for (int c = 1; c <= order; ++c) GLSTF(j, c) = GLSTF(c, j) = 0.0;
         GLSTF(j, j) = 1.0;
-        const double f = GLFORC(j);
+        const double f = force[static_cast<std::size_t>(j - 1)];
         GLFORC(j) = 0.0;
         const double limit = ITCTRL.AMAXMV(i, s);
-        const auto drive = [&] {
-            GLSTF(j, j) = limit > 0.0 ? std::fabs(f) / limit : 1.0;
-            GLFORC(j) = f;
-        };
         const char* name = kFreedomNames[static_cast<std::size_t>(i - 1)];
         const int word1 = wordToInt(std::string_view(name, 4)), word2 = wordToInt(std::string_view(name + 4, 4));
         if (i == 3) {
-            if (std::fabs(f) < it.SMALLK(j)) continue;
+            if (it.heaveDriven(s) == 0) continue;
             for (int c = 1; c <= 6; ++c) GLFORC(6 * (s - 1) + c) = 0.0;
-            drive();
-            heaveDriven[static_cast<std::size_t>(s - 1)] = true;
+            GLSTF(j, j) = limit > 0.0 ? std::fabs(f) / limit : 1.0;
+            GLFORC(j) = f;
             MSGANL(0, 4, 0, 0, 0, limit);
             messageLines();
-        } else if (it.singular(j) == 2 && (i == 4 || i == 5) && f != 0.0 &&
-                   !heaveDriven[static_cast<std::size_t>(s - 1)]) {
-            drive();
-            MSGANL(0, 26, word1, word2, s, limit * kDegreesPerRadian);
+        } else if (driven[static_cast<std::size_t>(j - 1)]) {
+            const double step = std::fabs(prescribed[static_cast<std::size_t>(j - 1)]);
+            GLFORC(j) = prescribed[static_cast<std::size_t>(j - 1)];
+            MSGANL(0, 26, word1, word2, step < limit ? 2 : 1, step * kDegreesPerRadian);
             messageLines();
         } else if (it.singular(j) == 2) {
             MSGANL(0, 22, word1, word2, s);
@@ -318,7 +416,7 @@ void RESMOV(int IANAL, int ICOM, double ZMIN, double ZMAX) {
     for (int s = 1; s <= structures(); ++s) {
         double factor = 1.0;
         for (int i = 1; i <= 6; ++i) {
-            it.DELTAM(i, s) = GLFORC(6 * (s - 1) + i);
+            it.solved(i, s) = it.DELTAM(i, s) = GLFORC(6 * (s - 1) + i);
             const double limit = ITCTRL.AMAXMV(i, s);
             const double r = limit != 0.0 ? it.DELTAM(i, s) / limit : (it.DELTAM(i, s) != 0.0 ? HUGE_VAL : 0.0);
             if (std::fabs(r) > 1.0) factor = std::min(factor, 1.0 / std::fabs(r));
@@ -367,17 +465,20 @@ void CHCONV(int ITER) {
         SYSMSG(4);
         return;
     }
+    // The movement judged is the one the equations asked for: the movement limit
+    // only shortens the way there.
     double ermax = 0.0;
-    bool rotationHeld = false;
+    bool driven = false;
     for (int s = 1; s <= structures(); ++s) {
         for (int i = 1; i <= 6; ++i)
-            ermax = std::max(ermax, std::fabs(FLTITE.DELTAM(i, s)) / std::max(c.AMAXER(i, s), sp(1.0E-6)));
-        // A roll or pitch that lacked the stiffness to balance a large moment in
-        // this iteration leaves the increment out of balance, however small the movement.
-        for (int i = 4; i <= 5; ++i) rotationHeld = rotationHeld || FLTITE.singular(6 * (s - 1) + i) == 2;
+            ermax = std::max(ermax, std::fabs(FLTITE.solved(i, s)) / std::max(c.AMAXER(i, s), sp(1.0E-6)));
+        // A heave, roll or pitch that lacked the stiffness to balance a large force
+        // in this iteration leaves the increment out of balance, however small the movement.
+        for (int i = 4; i <= 5; ++i) driven = driven || FLTITE.singular(6 * (s - 1) + i) == 2;
+        driven = driven || FLTITE.heaveDriven(s) != 0;
     }
     FLTITE.ERMAX = ermax;
-    if (ermax <= 1.0 && !rotationHeld) {
+    if (ermax <= 1.0 && !driven) {
         c.ICONV = 1;
     } else if (ITER > c.MAXNIT) {
         c.ICONV = 2;

@@ -190,7 +190,8 @@ constexpr Message kAnalysis[] = {
     {24, Severity::Comment, "\n **** ANALYSIS COMMENT **** HARD POINT NUMBER{a:4} AT" " NODE{b:6} HAS PULLED OUT OF THE SEA BED\n ", 0, kNoSelect, false,
      "HARD POINT NUMBER{a:4} AT NODE{b:4} PULLED OUT OF THE SEA BED"},
     {25, Severity::Fatal, "\n **** ANALYSIS ERROR **** FAILED TO FIND RECORD{a:5} ON DUMV BACKING FILE. LAST RECORD={b:5}"},
-    {26, Severity::Warning, "\n **** ANALYSIS WARNING **** {a:w}{b:w} STIFFNESS INSUFFICIENT. MAXIMUM MOVEMENT({r:F8.3} DEG)" " IN DIRECTION OF OUT OF BALANCE MOMENT"},
+    {26, Severity::Warning, "\n **** ANALYSIS WARNING **** {a:w}{b:w} STIFFNESS INSUFFICIENT. MAXIMUM MOVEMENT({r:F8.3} DEG)" " IN DIRECTION OF OUT OF BALANCE MOMENT", 'c', 1},
+    {26, Severity::Warning, "\n **** ANALYSIS WARNING **** {a:w}{b:w} STIFFNESS INSUFFICIENT. MOVEMENT({r:F8.3} DEG)" " IN DIRECTION OF OUT OF BALANCE MOMENT", 'c', kAnyOther},
 };
 
 #undef OSK_ENTRAPPED_SURFACE

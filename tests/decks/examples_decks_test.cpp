@@ -407,7 +407,8 @@ TEST(ExamplesDecks, UpendingStageByStageThenOnTheHook) {
     const fs::path log = dir.path() / "upend.LOG";
     // One equilibrium report per stage: afloat on its side (the launch's flotation
     // equilibrium), tilting as the base compartments fill, upended when the third
-    // level is full, and lifted 1 m by the sling at stage 6.
+    // level is full, and floating 1 m deeper at stage 6 with the fourth level full
+    // and the sling taking part of the load.
     const std::vector<Attitude> eq = equilibria(log);
     ASSERT_EQ(eq.size(), 6u);
     const double heave[] = {-6.043, -6.122, -6.348, -6.853, -26.632, -27.666};
@@ -426,8 +427,8 @@ TEST(ExamplesDecks, UpendingStageByStageThenOnTheHook) {
     expectLines(log, {" *** OSKAVERNIM ENDED - OK ***",
                       "     METACENTRIC HEIGHTS W.R.T. THE CWPPA                                GMX,GMY =              11.190     176.248",
                       "     METACENTRIC HEIGHTS W.R.T. THE CWPPA                                GMX,GMY =               3.236       4.396",
-                      "                          113     24.024    -6.024   -57.666      -5.976    -6.024   -30.000",
-                      "                          101     24.024    -6.024     2.334      -5.976    -6.024    30.000",
+                      "                          113     24.023    -6.023   -57.666      -5.977    -6.023   -30.000",
+                      "                          101     24.023    -6.023     2.334      -5.977    -6.023    30.000",
                       "     METACENTRIC HEIGHTS W.R.T. THE CWPPA                                GMX,GMY =               2.221       2.221",
                       "                                       65       ETUB       76.9           4.332"});
     // Upending drives the pitch by its maximum movement while its stiffness is too
@@ -495,20 +496,94 @@ TEST(ExamplesDecks, ThreeLevelsFullUpendTheJacket) {
     expectRealEquilibria(log, 4);
 }
 
-// Two levels full and the third at 40 per cent: the pitch lacks stiffness on both
-// sides of its balance, so the drive of its maximum movement swings across it
-// until the iteration limit; the run fails with message 3 and reports no
-// equilibrium at all.
-TEST(ExamplesDecks, ASwingAcrossTheBalanceFailsWithoutAnEquilibriumReport) {
+// Past the critical fill of the third level the pitch moment with heave balanced
+// drives the jacket all the way up: each deck upends in the last stage shown,
+// the pitch driven (at a halved step where its moment changed sign) while heave
+// follows it.  Among them the deck that used to swing across a false balance at
+// about 8 degrees until the iteration limit (nothing flooded, then levels 1-2
+// full and level 3 at 40 per cent).
+TEST(ExamplesDecks, PastTheCriticalFillTheJacketUpends) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<std::pair<int, int>>> stages;
+        double heave;
+        const char* stability;
+    };
+    const std::vector<std::pair<int, int>> one = {{1, 100}}, two = {{1, 100}, {2, 100}};
+    const Case cases[] = {
+        {"straight to 40 per cent", {{{1, 0}}, {{1, 100}, {2, 100}, {3, 40}}}, -25.234, nullptr},
+        {"the example's stage 4 at 37 per cent", {{{1, 0}}, one, two, {{1, 100}, {2, 100}, {3, 37}}}, -25.206, nullptr},
+        {"the example's stage 4 at 40 per cent", {{{1, 0}}, one, two, {{1, 100}, {2, 100}, {3, 40}}}, -25.234,
+         "     METACENTRIC HEIGHTS W.R.T. THE CWPPA                                GMX,GMY =               0.687       0.714"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        deckrun::TempDir dir;
+        deckrun::writeFile(dir.path() / "levels.inp", levelsDeck(c.stages));
+        const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=levels", "/RUN-MODE=BATCH"});
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        const fs::path log = dir.path() / "levels.LOG";
+        const std::vector<Attitude> eq = equilibria(log);
+        ASSERT_EQ(eq.size(), c.stages.size());
+        ASSERT_EQ(eq.back().rotation.size(), 3u);
+        EXPECT_NEAR(eq.back().rotation[1], 90.0, 1e-3);
+        EXPECT_NEAR(eq.back().translation[2], c.heave, 1e-3);
+        expectRealEquilibria(log, c.stages.size());
+        EXPECT_FALSE(deckrun::hasText(log, "ITERATION FAILED TO CONVERGE"));
+        if (c.stability != nullptr) {
+            EXPECT_TRUE(deckrun::hasLine(log, c.stability));
+        }
+    }
+    // At 37 per cent the roll moment changes sign on the way up: its step is halved.
     deckrun::TempDir dir;
-    deckrun::writeFile(dir.path() / "swing.inp", levelsDeck({{{1, 0}}, {{1, 100}, {2, 100}, {3, 40}}}));
-    const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=swing", "/RUN-MODE=BATCH"});
-    EXPECT_EQ(r.exitCode, 2) << r.out;
-    const fs::path log = dir.path() / "swing.LOG";
-    EXPECT_TRUE(deckrun::hasText(log, " **** ANALYSIS ERROR **** ITERATION FAILED TO CONVERGE IN  200 ITERATIONS."));
-    EXPECT_TRUE(deckrun::hasLine(log, "  NO. OF FATAL ERRORS =     1"));
-    EXPECT_FALSE(deckrun::hasText(log, "WHEN THE STRUCTURE IS IN EQUILIBRIUM"));
-    EXPECT_TRUE(equilibria(log).empty());
+    deckrun::writeFile(dir.path() / "levels.inp", levelsDeck(cases[1].stages));
+    ASSERT_EQ(deckrun::run(dir.path(), {"/INPUT=levels", "/RUN-MODE=BATCH"}).exitCode, 0);
+    EXPECT_TRUE(deckrun::hasText(dir.path() / "levels.LOG",
+                                 " **** ANALYSIS WARNING **** RX-ROLL  STIFFNESS INSUFFICIENT. MOVEMENT(   0.716 DEG) IN "
+                                 "DIRECTION OF OUT OF BALANCE MOMENT"));
+}
+
+// The example's stage 4 (third level at 30 per cent) alone, started away from its
+// equilibrium: from 10 degrees with heave balanced it comes back to the tilted
+// equilibrium at 2.973; from 45 degrees high in the water it finds the jacket
+// lying corner down, as it does when started there with heave balanced.
+TEST(ExamplesDecks, StartedAwayFromBalanceTheStageFindsItsEquilibrium) {
+    struct Case {
+        const char* name;
+        double z, pitch;
+        double roll, pitchFound, heave;
+    };
+    const Case cases[] = {
+        {"from 10 degrees", -8.91, 10.0, -0.007, 2.973, -6.853},
+        {"from 45 degrees high in the water", -6.0, 45.0, -45.0, 62.105, -22.301},
+        {"from 45 degrees with heave balanced", -18.37, 45.0, -45.0, 62.105, -22.301},
+    };
+    const std::vector<std::pair<int, int>> at30 = {{1, 100}, {2, 100}, {3, 30}};
+    std::string deck = levelsDeck({{{1, 0}}, {{1, 100}}, {{1, 100}, {2, 100}}, at30});
+    const std::size_t eqon = deck.find("      EQON    1    1    1    4\n");
+    ASSERT_NE(eqon, std::string::npos);
+    deck.replace(eqon, 31, "      EQON    1    1    4    4\n");
+    const std::size_t pos1 = deck.find("      POS1");
+    ASSERT_NE(pos1, std::string::npos);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        char card[81];
+        std::snprintf(card, sizeof card, "      POS1      30.0       0.0%10.2f       0.0%10.1f       0.0", c.z, c.pitch);
+        std::string started = deck;
+        started.replace(pos1, started.find('\n', pos1) - pos1, card);
+        deckrun::TempDir dir;
+        deckrun::writeFile(dir.path() / "start.inp", started);
+        const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=start", "/RUN-MODE=BATCH"});
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        const fs::path log = dir.path() / "start.LOG";
+        const std::vector<Attitude> eq = equilibria(log);
+        ASSERT_EQ(eq.size(), 1u);
+        ASSERT_EQ(eq[0].rotation.size(), 3u);
+        EXPECT_NEAR(eq[0].rotation[0], c.roll, 1e-3);
+        EXPECT_NEAR(eq[0].rotation[1], c.pitchFound, 1e-3);
+        EXPECT_NEAR(eq[0].translation[2], c.heave, 2e-3);
+        expectRealEquilibria(log, 1);
+    }
 }
 
 }  // namespace

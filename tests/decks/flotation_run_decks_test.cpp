@@ -149,6 +149,55 @@ TEST(FlotationRunDecks, SphereIterationLimit) {
     }
 }
 
+// A heave limit (MMVE) below the error limit: the movement judged is the one the
+// equations ask for, not the one the limit lets through, and no iteration in
+// which heave is driven converges.  From Z = -1 the sphere walks down by 0.01 per
+// iteration to its equilibrium at Z = -2 (within the 0.02 error limit, so its
+// residual is below 78.5 x 0.02 x 1025.64 / 268512 = 0.6 per cent of the weight),
+// or fails with message 3 when the iteration limit comes first.  Ballasted to
+// 600000 kg, more than its 537023 kg of full displacement, it sinks: from Z = -20
+// fully under water heave is driven by its limit until message 3, never an
+// equilibrium.
+TEST(FlotationRunDecks, SphereUnderASmallHeaveLimit) {
+    struct Case {
+        const char* name;
+        const char* mass;
+        const char* mxni;
+        const char* z;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"walks to its equilibrium", "268511.92", "  200", "-1.0", 0},
+        {"the iteration limit comes first", "268511.92", "   50", "-1.0", 2},
+        {"sinks", "600000.00", "  200", "-20.0", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string deck = floatbodies::sphere("TRACE RDINCP  2\n");
+        deck.replace(deck.find("268511.92"), 9, c.mass);
+        char pos1[81];
+        std::snprintf(pos1, sizeof pos1, "      POS1       0.0       0.0%10s       0.0       0.0       0.0\n", c.z);
+        deck += std::string("      MXNI    0") + c.mxni + "\n" +
+                "      MMVE    0    0       0.0       0.0      0.01       0.0       0.0       0.0\n" + pos1 +
+                "      EQON\n";
+        deckrun::TempDir dir;
+        deckrun::writeFile(dir.path() / "sph.inp", deck);
+        const deckrun::Result result = deckrun::run(dir.path(), {"/INPUT=sph"});
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.out;
+        const auto listing = dir.path() / "sph.LOG";
+        const auto records = tracedRecords(dir.path() / "oskavernim.dbg");
+        EXPECT_EQ(deckrun::hasText(listing, " **** ANALYSIS ERROR **** ITERATION FAILED TO CONVERGE IN"), c.exitCode == 2);
+        EXPECT_EQ(deckrun::hasText(listing, "WHEN THE STRUCTURE IS IN EQUILIBRIUM"), c.exitCode == 0);
+        if (c.exitCode != 0) {
+            EXPECT_TRUE(records.empty());
+            continue;
+        }
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_NEAR(records[0].pos.at(2), -2.0, 0.02);
+        EXPECT_GT(iterationLines(listing).size(), 90u);
+    }
+}
+
 // Out-of-balance heave of the sphere from Z = -4 to 0 and the roll stability
 // report from 0 to 20 degrees: one pass per out-of-balance record; the excess
 // buoyancy is the spherical-cap volume difference, the roll moment -2 W sin(a)

@@ -4,6 +4,8 @@
 // Python reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -93,18 +95,22 @@ TEST_F(DriverTest, MovementLimitScalesTheWholeMovement) {
 }
 
 // Convergence wins over the iteration limit; the limit fails only an increment
-// that has not converged once ITER has passed MAXNIT.  A roll or pitch held for a
-// large moment in the iteration (flag 2) leaves it unconverged however small the
-// movement; a freedom held without such a moment (flag 1), or a surge, sway or
-// yaw held with one, does not.
+// that has not converged once ITER has passed MAXNIT.  The movement judged is the
+// one the equations ask for, before the movement limit shortens it: a heave limit
+// below the error limit does not make a converged increment.  A roll or pitch
+// driven for a large moment (flag 2), or a driven heave, leaves the iteration
+// unconverged however small the movement; a freedom held without such a moment
+// (flag 1), or a surge, sway or yaw held with one, does not.
 TEST_F(DriverTest, ConvergenceTest) {
     struct Case {
         const char* name;
-        double movement;  // heave movement, maximum error 0.02
+        double movement;  // heave movement the equations ask for
         double error;
         int iter, maxnit;
         int iconv;
         int heldFreedom = 0, heldFlag = 0;
+        double limit = 1.0;  // maximum heave movement
+        bool heaveDriven = false;
     };
     const Case cases[] = {
         {"within the error", 0.02, 0.02, 1, 100, 1},
@@ -114,9 +120,14 @@ TEST_F(DriverTest, ConvergenceTest) {
         {"not converged, limit passed", 0.028, 0.02, 2, 1, 2},
         {"zero error taken as 1.0E-6", 0.5e-6, 0.0, 1, 100, 1},
         {"zero error, larger movement", 2.0e-6, 0.0, 1, 100, 0},
-        {"pitch held for its moment", 0.0, 0.02, 5, 100, 0, 5, 2},
-        {"roll held for its moment", 0.01, 0.02, 5, 100, 0, 4, 2},
-        {"pitch held for its moment, limit passed", 0.0, 0.02, 101, 100, 2, 5, 2},
+        {"shortened below the error by the movement limit", 0.5, 0.02, 5, 100, 0, 0, 0, 0.01},
+        {"shortened, limit passed", 0.028, 0.02, 2, 1, 2, 0, 0, 0.01},
+        {"within the error and the movement limit", 0.005, 0.02, 5, 100, 1, 0, 0, 0.01},
+        {"heave driven by its limit", 0.01, 0.02, 5, 100, 0, 3, 2, 0.01, true},
+        {"heave driven, limit passed", 0.01, 0.02, 101, 100, 2, 3, 2, 0.01, true},
+        {"pitch driven for its moment", 0.0, 0.02, 5, 100, 0, 5, 2},
+        {"roll driven for its moment", 0.01, 0.02, 5, 100, 0, 4, 2},
+        {"pitch driven for its moment, limit passed", 0.0, 0.02, 101, 100, 2, 5, 2},
         {"pitch held without a moment", 0.01, 0.02, 5, 100, 1, 5, 1},
         {"sway held for its force", 0.01, 0.02, 5, 100, 1, 2, 2},
         {"yaw held for its moment", 0.01, 0.02, 5, 100, 1, 6, 2},
@@ -126,8 +137,11 @@ TEST_F(DriverTest, ConvergenceTest) {
         fresh();
         ITCTRL.MAXNIT = c.maxnit;
         ITCTRL.AMAXER(3, 1) = c.error;
-        FLTITE.DELTAM(3, 1) = c.movement;
+        ITCTRL.AMAXMV(3, 1) = c.limit;
+        STRDAT.ACCN(3, 1) = c.movement;
+        RESMOV(1, 1, -5.0, 5.0);
         if (c.heldFreedom > 0) FLTITE.singular(c.heldFreedom) = c.heldFlag;
+        FLTITE.heaveDriven(1) = c.heaveDriven ? 1 : 0;
         CHCONV(c.iter);
         EXPECT_EQ(ITCTRL.ICONV, c.iconv);
         EXPECT_EQ(IOUNIT.NFATAL, c.iconv == 2 ? 1 : 0);
@@ -245,13 +259,51 @@ TEST_F(DriverTest, NoWaterplaneMovesTheMaximumHeave) {
     }
 }
 
-// Freedoms without stiffness (row and column of a full stiffness cleared).  A
-// roll or pitch with a large moment is driven: it moves exactly its maximum
-// movement towards the moment while the other forces stay; a sway with a large
-// force is held with message 22, a pitch without a large moment held silently;
-// when heave is driven in the same iteration its drive clears the other forces
-// and the pitch stays held.
-TEST_F(DriverTest, WeakFreedomsHeldOrDrivenTowardsBalance) {
+// Solves the iteration's equations as the driver does and limits the movement.
+void solveIteration(int iter) {
+    APPFBC(1);
+    CHSING(1, iter);
+    SOLVED(GLSTF.span(), std::span<double>(&STRDAT.ACCN(1, 1), 18), 18, 6, IOUNIT.LPRINT, IOUNIT.NFATAL);
+    RESMOV(1, 1, -5.0, 5.0);
+}
+
+// Every freedom not in `fixed` is in balance with the movement: row r of the
+// equations as they were before the iteration, K x = f.
+void expectBalancedRows(const FMatrix<double, 18, 18>& k, const std::array<double, 6>& f,
+                        std::initializer_list<int> fixed) {
+    for (int r = 1; r <= 6; ++r) {
+        if (std::find(fixed.begin(), fixed.end(), r) != fixed.end()) continue;
+        double sum = 0.0;
+        for (int c = 1; c <= 6; ++c) sum += k(r, c) * FLTITE.DELTAM(c, 1);
+        EXPECT_NEAR(sum, f[static_cast<std::size_t>(r - 1)], 1e-9 * (1.0 + std::fabs(f[static_cast<std::size_t>(r - 1)])))
+            << "row " << r;
+    }
+}
+
+std::array<double, 6> forces() {
+    std::array<double, 6> f{};
+    for (int i = 1; i <= 6; ++i) f[static_cast<std::size_t>(i - 1)] = STRDAT.ACCN(i, 1);
+    return f;
+}
+
+class WeakFreedoms : public DriverTest {
+protected:
+    void SetUp() override {
+        DriverTest::SetUp();
+        STRDAT.SMASS(1) = 1000.0;      // translation threshold 0.0005 g 1000 = 4.9
+        STRDAT.STRINR(6, 1) = 4000.0;  // rotation threshold 19.6, flag 2 above 0.02 x 19.6
+        NANAL = 1;
+        NADEFS(1, 1) = 1;
+    }
+};
+
+// Freedoms without stiffness (row and column of a full stiffness cleared), the
+// solved movement the oracle.  A roll or pitch with a large moment turns exactly
+// its maximum movement towards the moment while the other freedoms balance their
+// own forces; a sway with a large force is held with message 22, a pitch without
+// a large moment held silently; when heave is driven in the same iteration it
+// moves alone by its maximum movement and the pitch stays held.
+TEST_F(WeakFreedoms, HeldOrDrivenTowardsBalance) {
     struct Case {
         const char* name;
         int freedom;
@@ -278,12 +330,8 @@ TEST_F(DriverTest, WeakFreedomsHeldOrDrivenTowardsBalance) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh();
-        STRDAT.SMASS(1) = 1000.0;
-        STRDAT.STRINR(6, 1) = 4000.0;  // rotation threshold 0.0005 g 4000 = 19.6, flag 2 above 0.02 x 19.6
-        ITCTRL.AMAXMV(5, 1) = ITCTRL.AMAXMV(4, 1) = 0.025;
-        NANAL = 1;
-        NADEFS(1, 1) = 1;
         fullEquations();
+        STRDAT.ACCN(6, 1) = 0.0;  // no yaw moment: the yaw spring adds nothing
         const int k = c.freedom;
         for (int j = 1; j <= 6; ++j) GLSTF(k, j) = GLSTF(j, k) = 0.0;
         STRDAT.ACCN(k, 1) = c.force;
@@ -291,32 +339,105 @@ TEST_F(DriverTest, WeakFreedomsHeldOrDrivenTowardsBalance) {
             for (int j = 1; j <= 6; ++j) GLSTF(3, j) = GLSTF(j, 3) = 0.0;
             STRDAT.ACCN(3, 1) = 0.01 * 1000.0 * MODCON.GRAVTY;
         }
-        double before[6];
-        for (int i = 1; i <= 6; ++i) before[i - 1] = STRDAT.ACCN(i, 1);
-        APPFBC(1);
-        CHSING(1, 1);
+        const FMatrix<double, 18, 18> k0 = GLSTF;
+        const std::array<double, 6> f0 = forces();
+        solveIteration(1);
+        EXPECT_EQ(IOUNIT.NFATAL, 0);
         EXPECT_EQ(FLTITE.singular(k), std::fabs(c.force) > 1.0 ? 2 : 1);
-        for (int j = 1; j <= 6; ++j) {
-            if (j != k) {
-                EXPECT_EQ(GLSTF(k, j), 0.0) << j;
-            }
-        }
-        EXPECT_EQ(GLSTF(k, k), c.driven ? std::fabs(c.force) / 0.025 : 1.0);
-        EXPECT_EQ(STRDAT.ACCN(k, 1), c.driven ? c.force : 0.0);
-        for (int i = 1; i <= 6; ++i) {
-            if (i == k) continue;
-            const double expected = c.heaveToo ? (i == 3 ? before[2] : 0.0) : before[i - 1];
-            EXPECT_EQ(STRDAT.ACCN(i, 1), expected) << i;
-        }
         EXPECT_EQ(c.message != nullptr && contains(c.message), c.message != nullptr);
         EXPECT_EQ(count("STIFFNESS INSUFFICIENT") + count("INSUFFICIENT STIFFNESS"), c.message != nullptr ? 1 : 0);
-        if (!c.driven) continue;
-        // The solution moves the driven rotation by exactly its limit, towards the moment.
-        SOLVED(GLSTF.span(), std::span<double>(&STRDAT.ACCN(1, 1), 18), 18, 6, IOUNIT.LPRINT, IOUNIT.NFATAL);
-        RESMOV(1, 1, -5.0, 5.0);
-        EXPECT_DOUBLE_EQ(FLTITE.DELTAM(k, 1), std::copysign(0.025, c.force));
-        EXPECT_EQ(IOUNIT.NFATAL, 0);
+        if (c.heaveToo) {
+            for (int i = 1; i <= 6; ++i) EXPECT_EQ(FLTITE.DELTAM(i, 1), i == 3 ? 1.0 : 0.0) << i;
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(FLTITE.DELTAM(k, 1), c.driven ? std::copysign(0.025, c.force) : 0.0);
+        expectBalancedRows(k0, f0, {k});
     }
+}
+
+// Heave and pitch (or roll) coupled so that the rotation's own stiffness is
+// positive but its stiffness with heave balanced, K(j,j) - K(j,3)^2 / K(3,3), is
+// not: a Newton step would turn it against its moment.  With a large moment it
+// is driven by its maximum movement towards the moment and heave follows it
+// (heave's row stays in balance with the rotation imposed); with a small one it
+// is held; with a positive stiffness it takes its Newton step.
+TEST_F(WeakFreedoms, NegativeStiffnessWithTheOthersBalanced) {
+    struct Case {
+        const char* name;
+        int freedom;
+        double coupling, moment;
+        int flag;
+        double movement;  // of the rotation
+    };
+    const Case cases[] = {
+        {"pitch, 50 - 100^2/100 < 0, large moment", 5, 100.0, 1.0e3, 2, 0.025},
+        {"roll, large moment the other way", 4, 100.0, -1.0e3, 2, -0.025},
+        {"pitch, small moment", 5, 100.0, 0.1, 1, 0.0},
+        {"pitch, 50 - 50^2/100 > 0: Newton", 5, 50.0, 0.5, 0, 0.02},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        GLSTF = FMatrix<double, 18, 18>{};
+        for (int i = 3; i <= 6; ++i) GLSTF(i, i) = 100.0;
+        const int j = c.freedom;
+        GLSTF(j, j) = 50.0;
+        GLSTF(3, j) = GLSTF(j, 3) = c.coupling;
+        for (int i = 1; i <= 6; ++i) STRDAT.ACCN(i, 1) = 0.0;
+        STRDAT.ACCN(j, 1) = c.moment;
+        const FMatrix<double, 18, 18> k0 = GLSTF;
+        const std::array<double, 6> f0 = forces();
+        solveIteration(1);
+        EXPECT_EQ(IOUNIT.NFATAL, 0);
+        EXPECT_EQ(FLTITE.singular(j), c.flag);
+        EXPECT_EQ(FLTITE.singular(3), 0);
+        EXPECT_NEAR(FLTITE.DELTAM(j, 1), c.movement, 1e-15);
+        // Heave balances its row with the rotation's movement: it follows the rotation.
+        if (c.flag == 0)
+            expectBalancedRows(k0, f0, {1, 2});
+        else
+            expectBalancedRows(k0, f0, {1, 2, j});
+        EXPECT_EQ(count("STIFFNESS INSUFFICIENT"), c.flag == 2 ? 1 : 0);
+    }
+}
+
+// The step of a driven rotation within one increment: halved whenever its moment
+// has changed sign since it was last driven, doubled back towards the maximum
+// movement only after two drives in a row have kept the sign; a new increment
+// starts again from the maximum movement.  The warning gives the step taken.
+TEST_F(WeakFreedoms, DrivenStepHalvesAcrossTheBalanceAndGrowsBack) {
+    struct Drive {
+        int iter;
+        double sign, step;
+        const char* message;
+    };
+    const char* full = " **** ANALYSIS WARNING **** RY-PITCH STIFFNESS INSUFFICIENT. MAXIMUM MOVEMENT(   1.432 DEG) IN "
+                       "DIRECTION OF OUT OF BALANCE MOMENT";
+    const char* half = " **** ANALYSIS WARNING **** RY-PITCH STIFFNESS INSUFFICIENT. MOVEMENT(   0.716 DEG) IN DIRECTION "
+                       "OF OUT OF BALANCE MOMENT";
+    const char* quarter = " **** ANALYSIS WARNING **** RY-PITCH STIFFNESS INSUFFICIENT. MOVEMENT(   0.358 DEG) IN "
+                          "DIRECTION OF OUT OF BALANCE MOMENT";
+    const Drive drives[] = {
+        {1, 1, 0.025, full},      {2, -1, 0.0125, half},   {3, 1, 0.00625, quarter}, {4, 1, 0.00625, quarter},
+        {5, 1, 0.0125, half},     {6, 1, 0.0125, half},    {7, 1, 0.025, full},      {8, 1, 0.025, full},
+        {9, -1, 0.0125, half},    {1, -1, 0.025, full},
+    };
+    fresh();
+    for (const Drive& d : drives) {
+        SCOPED_TRACE(d.iter);
+        GLSTF = FMatrix<double, 18, 18>{};
+        for (int i = 3; i <= 6; ++i) GLSTF(i, i) = 100.0;
+        GLSTF(5, 5) = 50.0;
+        GLSTF(3, 5) = GLSTF(5, 3) = 100.0;
+        for (int i = 1; i <= 6; ++i) STRDAT.ACCN(i, 1) = 0.0;
+        STRDAT.ACCN(5, 1) = d.sign * 1.0e3;
+        const int before = count(d.message);
+        solveIteration(d.iter);
+        EXPECT_DOUBLE_EQ(FLTITE.DELTAM(5, 1), d.sign * d.step);
+        EXPECT_DOUBLE_EQ(FLTITE.DELTAM(3, 1), -d.sign * d.step);
+        EXPECT_EQ(count(d.message), before + 1);
+    }
+    EXPECT_EQ(IOUNIT.NFATAL, 0);
 }
 
 // The residual columns: truncation after adding a half, and +-9999 beyond
