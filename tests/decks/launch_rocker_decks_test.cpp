@@ -1,5 +1,6 @@
 // A rocker with mass after the jacket has left the barge: it turns on its own
 // under its weight about its pin until it lies on its lower stop, and stays there.
+// A rocker without mass has no motion of its own: it stays open as it was.
 // The model: the barge of launch_models.h with one rocker arm of 1000 kg in air,
 // a uniform beam from 24 m before pin 1 to 4 m behind it at the track level (2 m
 // above the pin); the jacket starts past the end of its tracks and separates in the
@@ -118,6 +119,60 @@ TEST(LaunchRockerDecks, RockerWithMassClosesUnderItsWeightAfterSeparation) {
     EXPECT_EQ(closingAfterClosed, 0);
     // The last acceleration printed while closing, in degrees/s2, near the closed form at 0.
     EXPECT_NEAR(lastAcc / 57.29578 / -K, 1.0, 0.02);
+}
+
+// The same launch with a rocker without mass (no RAMS or RAXS cards): nothing
+// turns it, so it keeps the 8 degrees it had at separation for the whole run.
+// The listing says so once in the set-up note and at every step, and the rocker
+// never enters the equations (its state word stays 0).
+TEST(LaunchRockerDecks, RockerWithoutMassStaysOpenAfterSeparation) {
+    deckrun::TempDir dir;
+    const int steps = 20;
+    const std::string deck = rockerDeck(false, steps);
+    ASSERT_FALSE(deck.empty());
+    ASSERT_EQ(deck.find("RAMS"), std::string::npos);
+    deckrun::writeFile(dir.path() / "j.inp", deck);
+    const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=j"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const std::vector<std::string> log = deckrun::readLines(dir.path() / "j.LOG");
+    int note = 0, separated = 0, stayingOpen = 0, otherRockerLines = 0, at8 = 0, rotations = 0;
+    for (const std::string& line : log) {
+        if (line.find("2) ROCKERS WILL NOT CLOSE AFTER JACKET HAS SEPARATED FROM BARGE") != std::string::npos) ++note;
+        if (line.find("JACKET HAS SEPARATED FROM THE BARGE BY SLIDING OFF ROCKER PIN  1 AT     0.00 SECS") !=
+            std::string::npos)
+            ++separated;
+        if (line == "                      ROCKER: STAYING OPEN. ") ++stayingOpen;
+        if (line.find("ACTIVE  ROCKER") != std::string::npos || line.find("ROCKER: CLOSED") != std::string::npos)
+            ++otherRockerLines;
+        if (line.find("POSN OF ROCKER WRT BARGE") != std::string::npos) {
+            ++rotations;
+            if (line.substr(line.size() - 13) == "       8.0000") ++at8;
+        }
+    }
+    EXPECT_EQ(note, 1);
+    EXPECT_EQ(separated, 1);
+    EXPECT_EQ(stayingOpen, steps);
+    EXPECT_EQ(otherRockerLines, 0);
+    EXPECT_EQ(rotations, steps);
+    EXPECT_EQ(at8, steps);
+    // Every evaluation, the first before the separation and all after it: open at
+    // 8 degrees, at rest, no rocker state.
+    const std::vector<std::string> dbg = deckrun::readLines(dir.path() / "oskavernim.dbg");
+    const RockerState s = rockerTrace(dbg);
+    ASSERT_EQ(s.rot.size(), static_cast<std::size_t>(2 * steps));
+    ASSERT_EQ(s.vel.size(), s.rot.size());
+    for (std::size_t i = 0; i < s.rot.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(s.rot[i], 8.0 / 57.29578, 1.0E-6);
+        EXPECT_EQ(s.vel[i], 0.0);
+    }
+    int states = 0;
+    for (const std::string& line : dbg)
+        if (line.rfind(" NROKIN", 0) == 0) {
+            ++states;
+            EXPECT_EQ(std::atoi(line.c_str() + 7), 0) << line;
+        }
+    EXPECT_EQ(states, 2 * steps);
 }
 
 // Two analyses (two load cases, option LDOP): the rocker that closed in the first

@@ -326,10 +326,14 @@ TEST_F(FilesTest, NoBackupMoveTouchesAFileTheRunReads) {
         EXPECT_EQ(bytesOf("A.INP.bak"), "the cards of this run\n");
     }
     // A file of another name is moved as ever, and a refusal is forgotten by the next open.
+    writeFile("B.LIS", "the listing of an earlier run\n");
     int iostat = -7;
     OPNFIL(++unit, dirText(), "B.LIS", "", "NEW", "FORMATTED", iostat);
     EXPECT_EQ(iostat, 0);
     EXPECT_FALSE(openSparedAFileRead());
+    EXPECT_EQ(openFailureReason(), "");
+    EXPECT_EQ(bytesOf("B.LIS.bak"), "the listing of an earlier run\n");
+    EXPECT_EQ(bytesOf("B.LIS"), "");
     EXPECT_TRUE(sameFile(path("sub/../A.INP"), path("A.INP")));
     EXPECT_FALSE(sameFile(path("A.INP"), path("A.INP.bak")));
     EXPECT_EQ(fileReadAs(path("LINKED")), "the input file");  // the last case noted A.INP.bak's other name

@@ -493,12 +493,10 @@ TEST_F(VtfContentTest, ViewerGeometryRows) {
     }
 }
 
-// The lists of the first step: prisms until the loop passes from a prism to
-// another type; tubes until a structure pass has recorded more than one.
 // A barge without prisms: the sea is sized from the recorded tubes, X 0 to 10 and
 // Y 0 to 5 + 1.2 (the extents start at 0, a tube's Y is widened by its
 // diameter): half-length 30, half-width 3 x 6.2 = 18.6. (With prisms the sea is
-// the barge's, as above.)
+// the barge's, as in the text content of the end of the launch.)
 TEST_F(LaunchContentTest, ABargeWithoutPrismsSizesTheSeaByTheTubes) {
     set(1, 101, model::kBEAM, {1, 2, 3}, 1);
     set(2, 102, model::kBEAM, {4, 5, 6}, 1);
@@ -512,6 +510,8 @@ TEST_F(LaunchContentTest, ABargeWithoutPrismsSizesTheSeaByTheTubes) {
     EXPECT_TRUE(sectionOf(all, "*ELEMENTS    1").empty());
 }
 
+// The lists of the first step: prisms until the loop passes from a prism to
+// another type; tubes until a structure pass has recorded more than one.
 TEST_F(LaunchContentTest, ElementListsCloseForGood) {
     JOBCOM.IOPT(opt::FORM) = 0;
     clearVtfLists();
