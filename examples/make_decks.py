@@ -82,14 +82,14 @@ def jacket_mass(nodes, members):
 
 
 def model_cards(nodes, members):
-    out = ["**** DECK 1: NODES - NUMBER (COLUMNS 16-20), X, Y, Z (21-30, 31-40, 41-50, METRES)\n",
+    out = ["**** DECK 1: NODE - NUMBER (COLUMNS 16-20), X, Y, Z (21-30, 31-40, 41-50, METRES, WRITE THE POINT)\n",
            "**** LEG NODES 101-113 ... 401-413 (LEG, STATION); X-BRACE CROSSINGS 1101-1412 (FACE, BAY)\n"]
     out += [node_card(n, *nodes[n]) for n in sorted(nodes)]
-    out.append("**** DECK 2: TUBE MEMBERS - NUMBER, NODE 1, NODE 2, -, MATERIAL, GEOMETRY (5 COLUMNS EACH FROM 16)\n")
+    out.append("**** DECK 2: STRE TUBE (12-15) - NUMBER 16-20, NODE 1 21-25, NODE 2 26-30, 0 31-35, MATERIAL 36-40, GEOMETRY 41-45\n")
     out += [stre_card(e, n1, n2, 1, g) for e, n1, n2, g in members]
-    out += ["**** DECK 3: MATERIAL 1, STEEL OF DENSITY 7850 KG/M3\n",
+    out += ["**** DECK 3: MATE - NUMBER 16-20, DENSITY 21-30 (STEEL, 7850 KG/M3), GAS DENSITY 31-40 (0: AIR)\n",
             "      MATE         1    7850.0       0.0\n",
-            "**** DECK 4: GEOMETRIES - DIAMETER, WALL, FREE-FLOODING FLAG (1.0 = FLOODED), END CUTS\n",
+            "**** DECK 4: GEOM TUBE (12-15) - NUMBER 16-20, DIAMETER 21-30, WALL 31-40, FREE-FLOODING FLAG 41-50 (1.0 = FLOODED)\n",
             "**** 1 LEGS, CLOSED; 2 BRACES, CLOSED; 3 PLAN DIAGONALS, FREE-FLOODING\n"]
     for g, (d, t, f) in GEOMS.items():
         out.append("      GEOM TUBE%5d%10.3f%10.3f%10.1f\n" % (g, d, t, f))
@@ -100,7 +100,8 @@ def deck_head(intro, module, title, files):
     """Comment cards, JOB, TITLE and OPTIONS of a deck."""
     lines = ["**** " + t for t in intro] + [
         "**** WRITTEN BY EXAMPLES/MAKE_DECKS.PY.  A CARD'S KEYWORD MAY START IN ANY COLUMN UP TO 18:",
-        "**** THE FIELDS COUNT FROM IT AS IF IT STOOD IN COLUMNS 7-10.  WRITE EVERY REAL WITH ITS POINT.",
+        "**** THE FIELDS COUNT FROM IT AS IF IT STOOD IN 7-10 (README.MD, CARD LAYOUTS): REALS WITH THEIR POINT,"
+        " INTEGERS WITHOUT.",
         "JOB %-6s METRIC               8.1" % module,
         "TITLE " + title,
         "**** VTFF: %s.  NODL: NO LISTINGS OF THE MODEL DATA." % files,
@@ -215,7 +216,7 @@ def launch_deck(nodes, members, mass, jcg):
          model_cards(nodes, members)]
     w = d.append
     w("**** DECK 5, NSE2 CARDS: THE BARGE (STRUCTURE 2), 120 M X 30 M X 8 M: A CLOSED BOX OF PLATES CARRIES ITS\n")
-    w("**** BUOYANCY; ITS MASS (LIGHTSHIP AND BALLAST) IS ONE POINT MASS WITH ITS OWN INERTIA\n")
+    w("**** BUOYANCY; ITS MASS (LIGHTSHIP AND BALLAST) IS ONE POINT MASS WITH ITS OWN INERTIA (LAST CARDS OF THE DECK)\n")
     panel_nodes, panels = barge_panels()
     for n in sorted(panel_nodes):
         w(node_card(n, *panel_nodes[n]))
@@ -227,40 +228,40 @@ def launch_deck(nodes, members, mass, jcg):
     for n, p in ((901, (LENGTH, -HALF, -0.75)), (902, (0.0, -HALF, -0.75)),
                  (903, (LENGTH, HALF, -0.75)), (904, (0.0, HALF, -0.75))):
         w(node_card(n, *p))
-    w("**** PLATES: TYPE, NUMBER, FOUR CORNERS (COLUMNS 21-40), NORMALS OUTWARDS; NO SIDE ABOVE 15 M,\n")
-    w("**** A QUARTER OF THE WAVE LENGTH OR LESS\n")
+    w("**** PLATES: QPPL (12-15), NUMBER 16-20, FOUR CORNERS 21-40 COUNTER-CLOCKWISE SEEN FROM OUTSIDE; SIDES OF 15 M\n")
+    w("**** OR LESS.  PMAS: NODE 21-25, MATERIAL 36-40 (MATE: MASS 21-30), GEOMETRY 41-45 (GEOM PMAS: IXX ... IZZ 21-80)\n")
     for i, q in enumerate(panels, 1):
         w("      NSE2 QPPL%5d%5d%5d%5d%5d\n" % (2100 + i, *q))
     w("      NSE2 PMAS 2120 2020             20   20\n")
     w("      MATE        20" + "%9.0f." % mb + "       0.0\n")
     w("      GEOM PMAS   20" + e10(ixx) + "       0.0       0.0" + e10(iyy) + "       0.0" + e10(iyy) + "\n")
-    w("**** DECK 6: WATER DEPTH AND DENSITY\n")
+    w("**** DECK 6: FLPR - WATER DEPTH 11-20, DENSITY 21-30 (FIVE IMPLIED DECIMALS: WRITE THE POINT)\n")
     w("      FLPR%10.1f%10.2f\n" % (WATER_DEPTH, RHO_SEA))
-    w("**** DECK 7: TRACKS (FIRST NODE AT THE STERN END), ROCKER PIN 1 (HEIGHT UNDER THE TRACK, WIDTH,\n")
-    w("**** LIMIT ANGLE IN DEGREES), WINCH (FORCE N, SPEED M/S), FRICTION (DYNAMIC, STATIC)\n")
+    w("**** DECK 7: TRACKS - FIRST NODE 11-15 (AT THE STERN END), SECOND NODE 16-20.  RPN1: HEIGHT UNDER THE TRACK\n")
+    w("**** 11-20, WIDTH 21-30, LIMIT ANGLE 31-40 (DEGREES).  WNCH: FORCE (N), SPEED (M/S); FRIC: DYNAMIC, STATIC: 11-20, 21-30\n")
     w("      BLT1 2011 2012\n      BLT2 2013 2014\n      JLT1  901  902\n      JLT2  903  904\n")
     w("      RPN1" + real(PIN_H) + real(PIN_W) + real(PIN_LIMIT) + "\n")
     w("      WNCH" + "%10.1f" % WINCH_FORCE + real(WINCH_SPEED) + "\n")
     w("      FRIC" + real(FRICTION_DYNAMIC) + real(FRICTION_STATIC) + "\n")
-    w("**** DECK 9: START STATE.  POS1: THE JACKET RELATIVE TO THE ROCKER PIN (TRAVEL ALONG THE TRACK;\n")
-    w("**** ITS BASE 10 M SHORT OF THE PIN).  POS2: THE PIN'S GLOBAL POSITION AND THE BARGE'S ANGLES\n")
-    w("**** (TRIM 3 DEGREES BY THE STERN, IN EQUILIBRIUM WITH THE JACKET ON BOARD)\n")
+    w("**** DECK 9: START STATE.  POS1: THE JACKET RELATIVE TO THE ROCKER PIN: X 11-20 THE TRAVEL ALONG THE TRACK\n")
+    w("**** (ITS BASE 10 M SHORT OF THE PIN), Y, Z 21-40, ROLL, PITCH, YAW 41-70 (DEGREES).  POS2: THE PIN'S GLOBAL\n")
+    w("**** X, Y, Z 11-40 AND THE BARGE'S ANGLES 41-70 (TRIM 3 DEGREES BY THE STERN, IN EQUILIBRIUM WITH THE JACKET)\n")
     w("      POS1" + real(START_TRAVEL) + real(0) * 5 + "\n")
     w("      POS2" + real(pin[0]) + real(pin[1]) + real(pin[2]) + real(0) + real(TRIM_DEG) + real(0) + "\n")
-    w("**** TWO ROCKER ARMS: MASS, THEN STATIONS - DISTANCE ALONG THE TRACK FROM ITS STERN END, STEEL AREA,\n")
-    w("**** SECTION AREA, HEIGHT, WIDTH, DRAG AND ADDED-MASS COEFFICIENTS\n")
+    w("**** TWO ROCKER ARMS: RAMS - MASS 11-20; THEN RAXS STATIONS - DISTANCE FROM THE STERN END OF THE TRACKS 11-20,\n")
+    w("**** STEEL AREA 21-30, SECTION AREA 31-40, HEIGHT 41-50, WIDTH 51-60, DRAG 61-70 AND ADDED-MASS 71-80 COEFFICIENTS\n")
     for arm in (1, 2):
         w("      RAMS" + "%10.1f" % ROCKER_MASS + "\n")
         for x in ROCKER_STATIONS:
             w("      RAXS" + real(x) + real(0.15) + real(2.0) + real(2.0) + real(1.0) + real(1.0) + real(1.0) + "\n")
-    w("**** DECK 10: LAST STEP, FIRST STEP, TIME STEP (S), START TIME (S)\n")
+    w("**** DECK 10: TIME - LAST STEP 11-20, FIRST STEP 21-30, TIME STEP 31-40 (S), START TIME 41-50 (S)\n")
     w("      TIME%10.1f%10.1f%10.4f%10.4f\n" % (STEPS, 0.0, DT, 0.0))
-    w("**** DECK 11: A UNIFORM CURRENT ALONG X (M/S)\n")
+    w("**** DECK 11: CURR - A UNIFORM CURRENT X 11-20, Y 21-30, Z 31-40 (M/S)\n")
     w("      CURR" + real(CURRENT) + real(0) + real(0) + "\n")
-    w("**** DECK 12: NODES PRINTED AT EACH PRINT STEP (JACKET BASE AND TOP CORNERS), EVERY 10TH STEP\n")
+    w("**** DECK 12: NOD1 - NODES PRINTED (JACKET BASE AND TOP CORNERS) 11-15, 16-20 ...; PREV - EVERY 10TH STEP (11-15)\n")
     w("      NOD1  113  413  101  401\n")
     w("      PREV   %2d\n" % PRINT_EVERY)
-    w("**** DECK 15: ONE REGULAR WAVE - PERIOD (S), HEIGHT (M), PHASE, DIRECTION (DEGREES)\n")
+    w("**** DECK 15: WDEF, ONE REGULAR WAVE - PERIOD 21-30 (S), HEIGHT 31-40 (M), PHASE 41-50, DIRECTION 51-60 (DEGREES)\n")
     w("      WDEF          " + real(WAVE_PERIOD) + real(WAVE_HEIGHT) + real(0) + real(0) + "\n")
     return "".join(d)
 
@@ -274,25 +275,25 @@ def upend_deck(nodes, members, stages, hook):
                    "ZIDIV", "UPENDING OF A FOUR-LEGGED JACKET", "VIEWER FILE UPEND.VTF, ONE STEP PER ITERATION"),
          model_cards(nodes, members)]
     w = d.append
-    w("**** DECK 6: WATER DEPTH AND DENSITY\n")
+    w("**** DECK 6: FLPR - WATER DEPTH 11-20, DENSITY 21-30 (FIVE IMPLIED DECIMALS: WRITE THE POINT)\n")
     w("      FLPR%10.1f%10.2f\n" % (WATER_DEPTH, RHO_SEA))
-    w("**** DECK 8: AT MOST 200 ITERATIONS PER STAGE (COLUMNS 16-20); MOVEMENTS OF AT MOST 1 M IN HEAVE PER\n")
-    w("**** ITERATION (STRUCTURE 0 = ALL; X, Y, Z, RX, RY, RZ FROM COLUMN 21; 0 KEEPS THE DEFAULT)\n")
+    w("**** DECK 8: MXNI - AT MOST 200 ITERATIONS PER STAGE (16-20).  MMVE - MOVEMENTS OF AT MOST 1 M IN HEAVE PER ITERATION:\n")
+    w("**** STRUCTURE 11-15 (0 = ALL), X, Y, Z 21-50, RX, RY, RZ 51-80 (DEGREES); 0 KEEPS THE DEFAULT (1.432 DEGREES FOR RY)\n")
     w("      MXNI    0  200\n")
     w("      MMVE    0    0       0.0       0.0       1.0       0.0       0.0       0.0\n")
-    w("**** DECK 9: FIRST GUESS OF THE CENTRE OF GRAVITY (X, Y, Z) AND ANGLES (DEGREES)\n")
+    w("**** DECK 9: POS1 - FIRST GUESS OF THE CENTRE OF GRAVITY (X, Y, Z 11-40) AND ANGLES (41-70, DEGREES)\n")
     w("      POS1      30.0       0.0      -6.0       0.0       0.0       0.0\n")
-    w("**** DECK 10: EQUILIBRIUM ANALYSES - CRANE-HOOK COMBINATIONS FROM, TO; FLOOD SEQUENCES FROM, TO.\n")
+    w("**** DECK 10: EQON, EQUILIBRIA - CRANE-HOOK COMBINATIONS FROM 11-15, TO 16-20; FLOOD SEQUENCES FROM 21-25, TO 26-30.\n")
     n = len(stages)
     w("**** FIRST WITH THE SLING SLACK (COMBINATION 1) OVER THE FLOOD SEQUENCES 1-%d, EACH STARTING\n" % (n - 1))
     w("**** FROM THE EQUILIBRIUM BEFORE IT; THEN SEQUENCE %d WITH THE SLING TAKING LOAD (COMBINATION 2)\n" % n)
     w("      EQON    1    1    1%5d\n" % (n - 1))
     w("      EQON    2    2%5d%5d\n" % (n, n))
-    w("**** DECK 12: NODES WHOSE COORDINATES ARE REPORTED: BASE AND TOP OF LEG 1\n")
+    w("**** DECK 12: NOD1 - NODES WHOSE COORDINATES ARE REPORTED (11-15, 16-20): BASE AND TOP OF LEG 1\n")
     w("      NOD1  113  101\n")
-    w("**** DECK 13: FLOOD SEQUENCES, ONE PER STAGE, EACH CLOSED BY CTRL FINI.  CTRL TUBE: A COMPARTMENT\n")
-    w("**** WITH A FIXED PER CENT OF WATER (STRUCTURE, NODE 1, NODE 2, -, MATERIAL (0 = SEA WATER),\n")
-    w("**** GEOMETRY, PER CENT IN COLUMNS 46-50).  CTRL ETUB: A COMPARTMENT OPEN AT NODE 1 THROUGH ITS\n")
+    w("**** DECK 13: FLOOD SEQUENCES, ONE PER STAGE, EACH CLOSED BY CTRL FINI.  CTRL TUBE (KIND 12-15): A COMPARTMENT\n")
+    w("**** WITH A FIXED PER CENT OF WATER - STRUCTURE 16-20, NODE 1 21-25, NODE 2 26-30, 0 31-35, MATERIAL 36-40 (0 = SEA\n")
+    w("**** WATER), GEOMETRY 41-45, PER CENT 46-50.  CTRL ETUB (THE SAME COLUMNS): A COMPARTMENT OPEN AT NODE 1 THROUGH ITS\n")
     w("**** FLOOD VALVE AND CLOSED AT NODE 2, HOLDING AIR THAT WOULD FILL THE GIVEN PER CENT AT ONE\n")
     w("**** ATMOSPHERE: THE SEA COMPRESSES IT DOWN TO THE PRESSURE AT THE INSIDE WATER LEVEL\n")
     for k, (what, stage) in enumerate(stages, 1):
@@ -301,9 +302,9 @@ def upend_deck(nodes, members, stages, hook):
             for leg in LEGS:
                 w("      CTRL %s    1%5d%5d    0    0    1%5.0f.\n" % (kind, leg_node(leg, lower), leg_node(leg, upper), pct))
         w("      CTRL FINI\n")
-    w("**** DECK 14: A SLING OF FOUR LINES FROM THE TOPS OF THE LEGS TO THE CRANE HOOK.  SLN1: HOOK X, Y, Z\n")
-    w("**** (COLUMNS 51-80); LINE: STRUCTURE, NODE, 0, 0 (COLUMNS 11-30), STIFFNESS (N/M), UNSTRETCHED\n")
-    w("**** LENGTH.  COMBINATION 1: THE LINES SLACK; FINI; COMBINATION 2: SHORTER LINES TAKE PART OF THE LOAD\n")
+    w("**** DECK 14: A SLING OF FOUR LINES FROM THE TOPS OF THE LEGS TO THE CRANE HOOK.  SLN1: HOOK X, Y, Z 51-80;\n")
+    w("**** LINE: STRUCTURE 11-15, NODE 16-20, 0, 0 (21-30), STIFFNESS 31-40 (N/M), UNSTRETCHED LENGTH 41-50.\n")
+    w("**** COMBINATION 1: THE LINES SLACK; FINI (7-10, RIGHT AFTER A LINE); COMBINATION 2: SHORTER LINES TAKE PART OF THE LOAD\n")
     hx, hy, hz, slack, tight = hook
     for length in (slack, tight):
         w("      SLN1" + " " * 20 + "%10.1f%10.1f%10.2f%10.2f%10.2f\n" % (0.0, 0.0, hx, hy, hz))

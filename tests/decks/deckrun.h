@@ -79,6 +79,15 @@ inline bool hasText(const fs::path& p, const std::string& text) {
     return false;
 }
 
+// The numbers at the start of a text, up to the first word that is not one.
+inline std::vector<double> numbers(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<double> v;
+    double x = 0.0;
+    while (in >> x) v.push_back(x);
+    return v;
+}
+
 struct Result {
     int exitCode = -1;
     std::string out;  // standard output and standard error, merged

@@ -33,13 +33,7 @@ void expectLines(const fs::path& file, const std::vector<std::string>& lines) {
     for (const std::string& line : lines) EXPECT_TRUE(deckrun::hasLine(file, line)) << line;
 }
 
-std::vector<double> numbers(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<double> v;
-    double x = 0.0;
-    while (in >> x) v.push_back(x);
-    return v;
-}
+using deckrun::numbers;
 
 // The per-step lines "TIME RECORD STRUC  POSITION    -COG  X Y Z RX RY RZ" (or
 // the VELOCITY line that follows) of one structure: the time, then six values.

@@ -1,0 +1,520 @@
+// Decks written from README.md alone: a launch, an upending and a visualisation,
+// put together card by card with every field in the columns that the guide's card
+// layouts give it.  Each deck runs with exit 0, and the read-back of its cards (the
+// listing's echo and reports, the trace file of the plot decks) shows each value
+// where the guide says it goes.  Then what the guide says of particular cards, and
+// the figures it quotes from the example listings that the examples' own tests
+// leave unchecked.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "deckrun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One card image of 80 columns; i, f and a write an integer, a real (as the user
+// writes it) and a word into the columns first..last, as the guide's layouts mark
+// them I, F and A.
+class Card {
+public:
+    Card() = default;
+    explicit Card(std::string_view keyword) { a(7, 10, keyword); }
+    Card& i(int first, int last, long value) { return put(first, last, std::to_string(value), true); }
+    Card& f(int first, int last, std::string_view written) { return put(first, last, written, true); }
+    Card& a(int first, int last, std::string_view word) { return put(first, last, word, false); }
+    // The card without its trailing blanks; line() with the end of the line.
+    std::string text() const { return text_.substr(0, text_.find_last_not_of(' ') + 1); }
+    std::string line() const { return text() + "\n"; }
+
+private:
+    Card& put(int first, int last, std::string_view text, bool right) {
+        const std::size_t width = static_cast<std::size_t>(last - first + 1);
+        if (text.size() > width) {
+            ADD_FAILURE() << "'" << text << "' does not fit columns " << first << "-" << last;
+            return *this;
+        }
+        const std::size_t at = static_cast<std::size_t>(first - 1) + (right ? width - text.size() : 0);
+        text_.replace(at, text.size(), text);
+        return *this;
+    }
+    std::string text_ = std::string(80, ' ');
+};
+
+// A card and what its read-back shows: a text the listing (or the trace file) must
+// hold; an empty text for a card that only completes the deck.
+struct Row {
+    Card card;
+    std::string readBack;
+};
+
+std::string deckText(const std::vector<std::string>& head, const std::vector<Row>& rows) {
+    std::string text;
+    for (const std::string& line : head) text += line + "\n";
+    for (const Row& r : rows) text += r.card.line();
+    return text;
+}
+
+void expectReadBack(const fs::path& file, const std::vector<Row>& rows) {
+    for (const Row& r : rows) {
+        if (r.readBack.empty()) continue;
+        EXPECT_TRUE(deckrun::hasText(file, r.readBack)) << r.card.line() << "  " << r.readBack;
+    }
+}
+
+deckrun::Result runDeck(const fs::path& dir, const std::string& name, const std::string& deck) {
+    deckrun::writeFile(dir / (name + ".inp"), deck);
+    return deckrun::run(dir, {"/INPUT=" + name, "/RUN-MODE=BATCH"});
+}
+
+// ---------------------------------------------------------------- the jacket
+
+// Four legs 30 m long on a 10 m square, on their side (X along the legs, Z up),
+// frames at X 0, 15 and 30; X = 30 the base.  Legs 1.0 m x 25 mm, frames 0.5 m x 12 mm.
+Card node(int number, std::string_view x, std::string_view y, std::string_view z) {
+    return Card("NODE").i(16, 20, number).f(21, 30, x).f(31, 40, y).f(41, 50, z);
+}
+
+Card tube(int element, int node1, int node2, int geometry) {
+    return Card("STRE").a(12, 15, "TUBE").i(16, 20, element).i(21, 25, node1).i(26, 30, node2).i(36, 40, 1)
+        .i(41, 45, geometry);
+}
+
+std::vector<Row> jacket() {
+    const char* ys[] = {"-5.", "5.", "5.", "-5."};
+    const char* zs[] = {"0.", "0.", "10.", "10."};
+    const char* xs[] = {"0.", "15.", "30."};
+    std::vector<Row> rows;
+    for (int leg = 1; leg <= 4; ++leg)
+        for (int s = 1; s <= 3; ++s) rows.push_back({node(100 * leg + s, xs[s - 1], ys[leg - 1], zs[leg - 1]), ""});
+    int e = 0;
+    for (int leg = 1; leg <= 4; ++leg)
+        for (int s = 1; s <= 2; ++s) {
+            ++e;
+            rows.push_back({tube(e, 100 * leg + s, 100 * leg + s + 1, 1), ""});
+        }
+    for (int s = 1; s <= 3; ++s)
+        for (int leg = 1; leg <= 4; ++leg) {
+            ++e;
+            rows.push_back({tube(e, 100 * leg + s, 100 * (leg % 4 + 1) + s, 2), ""});
+        }
+    // The first member, element 1, as the element report shows it.
+    rows[12].readBack = "     1             1      TUBE       101       102         1         1";
+    rows.push_back({Card("MATE").i(16, 20, 1).f(21, 30, "7850."), "         1       7850.000          0.000"});
+    rows.push_back({Card("GEOM").a(12, 15, "TUBE").i(16, 20, 1).f(21, 30, "1.0").f(31, 40, "0.025"), ""});
+    rows.push_back({Card("GEOM").a(12, 15, "TUBE").i(16, 20, 2).f(21, 30, "0.5").f(31, 40, "0.012"), ""});
+    // The second GEOM card of geometry 2: C_M, C_D.
+    rows.push_back({Card("GEOM").i(16, 20, 2).f(21, 30, "2.0").f(31, 40, "0.9"),
+                    "     2     TUBE   0.500       0.012000    0.000       0.000       0.000       0.000        "
+                    "0.0000000   0.0000000  2.00  0.90"});
+    return rows;
+}
+
+std::vector<Row> operator+(std::vector<Row> a, const std::vector<Row>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// ---------------------------------------------------------------- the launch
+
+// The barge, structure 2: a box of six plates, X -50 to 10 (the stern), Y -10 to
+// 10, Z -5 to 0, its mass a point mass; barge tracks 1 m above its deck, jacket
+// tracks under legs 1 and 2, the base end first.
+std::vector<Row> barge() {
+    std::vector<Row> rows;
+    int n = 3000;
+    for (const char* x : {"-50.", "10."})
+        for (const char* y : {"-10.", "10."})
+            for (const char* z : {"-5.", "0."}) rows.push_back({node(++n, x, y, z), ""});
+    // Corners counter-clockwise seen from outside: bottom, top, the sides Y -10 and
+    // +10, the bow and the stern.
+    const int plates[6][4] = {{3001, 3003, 3007, 3005}, {3002, 3006, 3008, 3004}, {3001, 3005, 3006, 3002},
+                              {3003, 3004, 3008, 3007}, {3001, 3002, 3004, 3003}, {3005, 3007, 3008, 3006}};
+    for (int k = 0; k < 6; ++k) {
+        const int* c = plates[k];
+        rows.push_back({Card("NSE2").a(12, 15, "QPPL").i(16, 20, 2101 + k).i(21, 25, c[0]).i(26, 30, c[1])
+                            .i(31, 35, c[2]).i(36, 40, c[3]),
+                        ""});
+    }
+    // Node 4 of a QPPL in columns 36-40: the element report shows it under MATERIAL.
+    rows.back().readBack = "    2106     QPPL        3005      3007      3008        3006            0";
+    rows.push_back({node(2011, "10.", "-5.", "1."), ""});
+    rows.push_back({node(2012, "-40.", "-5.", "1."), ""});
+    rows.push_back({node(2013, "10.", "5.", "1."), ""});
+    rows.push_back({node(2014, "-40.", "5.", "1."), ""});
+    rows.push_back({node(2020, "-20.", "0.", "-2."), ""});
+    rows.push_back({node(901, "30.", "-5.", "-0.75"), ""});
+    rows.push_back({node(902, "0.", "-5.", "-0.75"), ""});
+    rows.push_back({node(903, "30.", "5.", "-0.75"), ""});
+    rows.push_back({node(904, "0.", "5.", "-0.75"), ""});
+    // A node of no element: X without a point (F5: 0.12345), Y with an exponent.
+    rows.push_back({node(999, "12345", "-5E1", "2.5"), "   999      0.123   -50.000     2.500"});
+    rows.push_back({Card("NSE2").a(12, 15, "PMAS").i(16, 20, 2120).i(21, 25, 2020).i(36, 40, 20).i(41, 45, 20),
+                    "    2120     PMAS        2020         0         0          20           20"});
+    rows.push_back({Card("MATE").i(16, 20, 20).f(21, 30, "2350000."), "        20    2350000.000          0.000"});
+    rows.push_back({Card("GEOM").a(12, 15, "PMAS").i(16, 20, 20).f(21, 30, "8.0E7").f(51, 60, "6.0E8")
+                        .f(71, 80, "6.0E8"),
+                    "    20     PMAS   8.0000E+07  0.0000E+00  0.0000E+00  6.0000E+08  0.0000E+00  6.0000E+08"});
+    // A valve-flooded member's geometry: values 1-6.
+    rows.push_back({Card("GEOM").a(12, 15, "VTUB").i(16, 20, 3).f(21, 30, "1.0").f(31, 40, "0.025").f(41, 50, "0.2")
+                        .f(51, 60, "2.5").f(61, 70, "0.1").f(71, 80, "2.5"),
+                    ""});
+    return rows;
+}
+
+const std::vector<std::string> kLaunchHead = {
+    Card().a(1, 3, "JOB").a(5, 10, "DEZEVE").a(12, 18, "METRIC").a(33, 35, "8.1").text(),
+    "TITLE LAUNCH WRITTEN FROM THE GUIDE",
+    Card().a(1, 7, "OPTIONS").a(9, 12, "VTFF").a(14, 17, "PRCE").a(19, 22, "END").text()};
+
+// A station of a rocker arm: its distance, steel area, section area, height, width,
+// drag and added-mass coefficients.
+Card station(std::string_view distance) {
+    return Card("RAXS").f(11, 20, distance).f(21, 30, "0.15").f(31, 40, "2.").f(41, 50, "2.").f(51, 60, "1.")
+        .f(61, 70, "1.").f(71, 80, "1.");
+}
+
+std::vector<Row> launchDecks() {
+    return {
+        {Card("FLPR").f(11, 20, "120.").f(21, 30, "1025.64"),
+         "FLPR   120.000  1025.640     0.000     0.000     0.000     0.000"},
+        {Card("BLT1").i(11, 15, 2011).i(16, 20, 2012), "           BLT1 2011 2012"},
+        {Card("BLT2").i(11, 15, 2013).i(16, 20, 2014), "BLT2 2013 2014"},
+        {Card("JLT1").i(11, 15, 901).i(16, 20, 902), "           JLT1  901  902"},
+        {Card("JLT2").i(11, 15, 903).i(16, 20, 904), "JLT2  903  904"},
+        {Card("RPN1").f(11, 20, "2.").f(21, 30, "4.").f(31, 40, "40."),
+         "           RPN1      0.200E+01      0.400E+01      0.400E+02      0.000E+00      0.000E+00"},
+        {Card("WNCH").f(11, 20, "4.0E5").f(21, 30, "0.3"),
+         "           WNCH      0.400E+06      0.300E+00      0.000E+00      0.000E+00      0.000E+00"},
+        {Card("FRIC").f(11, 20, "0.03").f(21, 30, "0.08"),
+         "FRIC      0.300E-01      0.800E-01      0.000E+00      0.000E+00      0.000E+00"},
+        {Card("RELF").f(11, 20, "1000.").f(21, 30, "100000."),
+         "           RELF      0.100E+04      0.100E+06      0.000E+00      0.000E+00      0.000E+00"},
+        {Card("RP01").f(11, 20, "0.04").f(21, 30, "0.09").f(31, 40, "1.").f(41, 50, "2.").f(51, 60, "3."),
+         "           RP01      0.400E-01      0.900E-01      0.100E+01      0.200E+01      0.300E+01"},
+        {Card("RD01").f(11, 20, "1.").f(21, 30, "2.").f(31, 40, "3.").f(41, 50, "4.").f(51, 60, "5."),
+         "RD01      0.100E+01      0.200E+01      0.300E+01      0.400E+01      0.500E+01"},
+        {Card("ERRL").f(11, 20, "0.05").f(21, 30, "0.2").f(31, 40, "6."), "ERRL   0.05000   0.20000   6.00000"},
+        {Card("POS1").f(11, 20, "-5."), "POS1     -5.0000      0.0000      0.0000      0.0000      0.0000      0.0000"},
+        {Card("POS2").f(31, 40, "2."), "POS2      0.0000      0.0000      2.0000      0.0000      0.0000      0.0000"},
+        // Two rocker arms: a mass, then stations of rising distances, the first negative.
+        {Card("RAMS").f(11, 20, "10000."), "RAMS   10000.000"},
+        {station("-12."), "RAXS    -12.0000      0.1500      2.0000      2.0000      1.0000      1.0000      1.0000"},
+        {station("0."), ""},
+        {station("4."), ""},
+        {Card("RAMS").f(11, 20, "10000."), ""},
+        {station("-12."), ""},
+        {station("4."), ""},
+        {Card("TIME").f(11, 20, "5.").f(21, 30, "0.").f(31, 40, "0.1").f(41, 50, "0."),
+         "TIME         5         0   0.10000   0.00000"},
+        {Card("STAV").f(11, 20, "0.25").f(21, 30, "0.25").f(31, 40, "0.25").f(41, 50, "0.001").f(51, 60, "0.001")
+             .f(61, 70, "0.001"),
+         "STAV         0         0   0.25000   0.00100"},
+        {Card("CURR").f(11, 20, "0.1").f(41, 50, "120."),
+         "CURR   0.10000   0.00000   0.00000 120.00000   0.00000   0.00000"},
+        {Card("DRG2").f(11, 20, "1."), "DRG2   1.00000   0.00000"},
+        {Card("NOD1").i(11, 15, 101).i(16, 20, 401),
+         "NOD1  101  401    0    0    0    0    0    0    0    0    0    0    0    0"},
+        {Card("PREV").i(11, 15, 1), "PREV    1    0    0"},
+        {Card("LTOL").f(11, 20, "50.").f(21, 30, "60.").f(31, 40, "70."), "LTOL      50.0      60.0      70.0"},
+        // Deck 13 echoes the card as written; the ballast report reads it back.
+        {Card("CTRL").a(12, 15, "TUBE").i(16, 20, 1).i(21, 25, 101).i(26, 30, 102).i(31, 35, 501).i(41, 45, 1)
+             .f(46, 50, "10."),
+         "   TUBE END1   101     0.00    -5.00     0.00   0.950  0.00   15.00  1025.64  10.00"},
+        {Card("CTRL").a(12, 15, "VTUB").i(16, 20, 1).i(21, 25, 201).i(26, 30, 202).i(31, 35, 502).i(41, 45, 3)
+             .f(46, 50, "0.").f(51, 55, "100.").i(56, 60, 202).i(61, 65, 203).i(66, 70, 201).i(71, 75, 301)
+             .a(76, 80, "LEG2A"),
+         "  LEG2A  END1  201     0.00     5.00     0.00   0.950  2.50   15.00  1025.64   0.00    0.00   0.00   "
+         "10905 100.00"},
+        {Card("CTRL").a(12, 15, "VTOL").f(16, 25, "2."), ""},
+        // Its read-back: the valve history (below).
+        {Card("CTRL").a(12, 15, "OPVL").a(17, 19, "FLD").a(21, 25, "LEG2A").f(31, 40, "0.2"), ""},
+        {Card("FORC").i(11, 15, 1).i(16, 20, 101).f(31, 40, "0.").f(71, 80, "1."),
+         "FORC    1  101    0    0 0.000E+00 0.000E+00 0.000E+00 0.000E+00 1.000E+00"},
+        {Card("LINE").i(11, 15, 1).i(16, 20, 401).f(31, 40, "1.0E5").f(41, 50, "500.").f(71, 80, "-100."),
+         "LINE    1  401    0    0 1.000E+05 5.000E+02 0.000E+00 0.000E+00-1.000E+02"},
+        {Card("WDEF").f(21, 30, "8.").f(31, 40, "0.5").f(51, 60, "30."),
+         "WDEF    0    0  8.00E+00  5.00E-01  0.00E+00  3.00E+01  0.00E+00  0.00E+00"},
+    };
+}
+
+// ---------------------------------------------------------------- the upending
+
+std::vector<Row> upendDecks() {
+    std::vector<Row> rows = {
+        {Card("FLPR").f(11, 20, "120.").f(21, 30, "1025.64"), ""},
+        {Card("MXNI").i(16, 20, 150), "MXNI    0  150     0.000     0.000     0.000     0.000     0.000     0.000"},
+        {Card("MMVE").f(41, 50, "1."), "MMVE    0    0     0.000     0.000     1.000     0.000     0.000     0.000"},
+        {Card("MERR").f(21, 30, "0.02").f(31, 40, "0.02").f(41, 50, "0.02").f(51, 60, "0.05").f(61, 70, "0.05")
+             .f(71, 80, "0.05"),
+         "MERR    0    0     0.020     0.020     0.020     0.050     0.050     0.050"},
+        {Card("POS1").f(11, 20, "15.").f(31, 40, "-4."),
+         "POS1    15.000     0.000    -4.000     0.000     0.000     0.000"},
+        // Analysis 1: combination 1 over flood sequences 1-2; analysis 2: the sling.
+        {Card("EQON").i(11, 15, 1).i(16, 20, 1).i(21, 25, 1).i(26, 30, 2),
+         "EQON    1    1    1    2    0    0     0.000"},
+        {Card("EQON").i(11, 15, 2).i(16, 20, 2).i(21, 25, 3).i(26, 30, 3), ""},
+        // Analysis 3: the stability about X at flood sequence 2, pitch freed.
+        {Card("STRX").i(11, 15, 1).i(21, 25, 2).i(31, 35, 0).i(36, 40, 2).f(41, 50, "2.").f(71, 80, "1."),
+         "STRX    1    0    2    0    0    2     2.000     0.000     0.000     1.000"},
+        {Card("NOD1").i(11, 15, 103).i(16, 20, 101), ""},
+    };
+    for (const char* percent : {"0.", "25.", "50."}) {
+        for (int leg = 1; leg <= 4; ++leg)
+            rows.push_back({Card("CTRL").a(12, 15, "TUBE").i(16, 20, 1).i(21, 25, 100 * leg + 3)
+                                .i(26, 30, 100 * leg + 2).i(41, 45, 1).f(46, 50, percent),
+                            ""});
+        rows.push_back({Card("CTRL").a(12, 15, "FINI"), ""});
+    }
+    // The per cent of flood sequence 2, read back by the member ballast report.
+    rows[rows.size() - 9].readBack = "TUBE       25.0";
+    for (const char* length : {"60.", "34."}) {
+        rows.push_back({Card("SLN1").f(71, 80, "30."),
+                        "SLN1    0    0    0    0 0.000E+00 0.000E+00 0.000E+00 0.000E+00 3.000E+01"});
+        for (int leg = 1; leg <= 4; ++leg)
+            rows.push_back({Card("LINE").i(11, 15, 1).i(16, 20, 100 * leg + 1).f(31, 40, "1.0E6").f(41, 50, length), ""});
+        if (std::string_view(length) == "60.") rows.push_back({Card("FINI"), ""});
+    }
+    rows.back().readBack = "LINE    1  401    0    0 1.000E+06 3.400E+01";
+    return rows;
+}
+
+const std::vector<std::string> kUpendHead = {
+    Card().a(1, 3, "JOB").a(5, 10, "ZIDIV").a(12, 18, "METRIC").a(33, 35, "8.1").text(),
+    "TITLE UPENDING WRITTEN FROM THE GUIDE", "OPTIONS VTFF END"};
+
+// ---------------------------------------------------------------- the pictures
+
+// Pictures of the launch continued from its restart file.  The traces of the plot
+// decks read their cards back into oskavernim.dbg.
+std::vector<Row> pictureDecks() {
+    return {
+        {Card("SIM1").a(17, 20, "ELEM"), ""},
+        // After SIM1 (a later card overrides): elements 1-3 get symbol 3.
+        {Card("GRUP").a(12, 15, "PLS3").a(17, 20, "ELNO").i(21, 25, 1).i(26, 30, 2).i(31, 35, 3),
+         "     3     3     3     1     1     1     1     1     1     1"},
+        {Card("SIM2").a(17, 20, "ADEL"), ""},
+        {Card("AIM1").a(12, 15, "NOOP"), "    0    0    1    0    0"},
+        {Card("AIM2").a(12, 15, "TRAC").a(17, 20, "RAPR").a(22, 25, "CRAN").i(27, 30, 7), " ICRCOM     7"},
+        // Nodes 3002, 3006, 3008, 3004 are the 14th, 18th, 20th and 16th of the model.
+        {Card("VIM2").a(17, 20, "MPLT").i(21, 25, 3002).i(26, 30, 3006).i(31, 35, 3008).i(36, 40, 3004),
+         " IMAGE     14    18    20    16     0     7"},
+        {Card("CVPT").f(11, 20, "30.").f(21, 30, "20."),
+         " VPOSN       0.0000      0.0000      0.0000     -0.3491      0.0000      0.5236"},
+        {Card("WDTH").f(11, 20, "100."), " WIDTH     100.0000"},
+        {Card("SLCT").a(17, 20, "SIM1"), "       SLCT0     SIM1   0.00000"},
+        {Card("SLCT").a(17, 20, "SIM2"), ""},
+        {Card("PLOT").a(17, 20, "PSDA"), ""},
+        {Card("NXFR"), ""},
+        {Card("SLCT").a(12, 15, "NODE").a(17, 20, "AIM1"), "       SLCT0NODE AIM1   0.00000"},
+        // F5 reals: Z written without a point is 500000 x 1.0E-5.
+        {Card("PLOT").a(17, 20, "PCG1").f(21, 30, "-20.").f(41, 50, "500000").f(61, 70, "10."),
+         "       PLOT0     PCG1 -20.00000   0.00000   5.00000   0.00000  10.00000   0.00000"},
+        {Card("PLOT").a(17, 20, "PTSC"),
+         " LATEST    -20.0000      0.0000      5.0000      0.0000      0.1745      0.0000"},
+        {Card("TITL"), " THE JACKET ON THE ROCKER"},
+        {Card().a(7, 30, "THE JACKET ON THE ROCKER"), ""},
+        {Card("PLOT").a(17, 20, "POSC"), ""},
+    };
+}
+
+const std::vector<std::string> kPicturesHead = {
+    Card().a(1, 3, "JOB").a(5, 10, "DUMVO").a(12, 18, "METRIC").a(33, 35, "8.1").text(),
+    "TITLE PICTURES WRITTEN FROM THE GUIDE",
+    Card().a(1, 7, "RESTART").i(9, 11, 3).text(),
+    Card().a(1, 8, "GRAPHICS").a(11, 18, "CALCOMP").text(),
+    Card().a(1, 5, "TRACE").a(7, 12, "RC21").i(13, 15, 2).text(),
+    Card().a(1, 5, "TRACE").a(7, 12, "RC23").i(13, 15, 2).text()};
+
+// A deck changed from one of the decks above, and what its run must show.
+struct Variant {
+    const char* name;
+    std::string deck;
+    int exitCode;
+    std::vector<std::string> texts;  // each in some line of the listing
+};
+
+// The deck with `from` replaced by `to` (from must stand in it).
+std::string changed(std::string deck, const std::string& from, const std::string& to) {
+    const std::size_t at = deck.find(from);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "not in the deck: " << from;
+        return deck;
+    }
+    return deck.replace(at, from.size(), to);
+}
+
+void runVariants(const fs::path& dir, const std::vector<Variant>& variants) {
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.name);
+        const deckrun::Result r = runDeck(dir, "variant", v.deck);
+        EXPECT_EQ(r.exitCode, v.exitCode) << r.out;
+        for (const std::string& text : v.texts) EXPECT_TRUE(deckrun::hasText(dir / "variant.LOG", text)) << text;
+    }
+}
+
+TEST(GuideDecks, LaunchThenPicturesWrittenFromTheCardLayouts) {
+    deckrun::TempDir dir;
+    const std::vector<Row> launch = jacket() + barge() + launchDecks();
+    const deckrun::Result r = runDeck(dir.path(), "launch", deckText(kLaunchHead, launch));
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const fs::path log = dir.path() / "launch.LOG";
+    EXPECT_TRUE(deckrun::hasLine(log, " *** OSKAVERNIM ENDED - OK ***"));
+    expectReadBack(log, launch);
+    // The OPVL card: the flood valve of LEG2A (the history's first line of each step)
+    // is closed until 0.20 s and open from then on.
+    std::string valve;
+    for (const std::string& line : deckrun::readLines(log)) {
+        const bool open = line.find(" OPEN ") != std::string::npos;
+        if (line.find("  LEG2A  ") != std::string::npos && (open || line.find(" CLOSED ") != std::string::npos))
+            valve += line.substr(4, 4) + (open ? "+" : "-");
+    }
+    EXPECT_EQ(valve, "0.00-0.10-0.20+0.30+0.40+");
+
+    const std::vector<Row> pictures = pictureDecks();
+    const std::string picturesDeck = deckText(kPicturesHead, pictures);
+    const deckrun::Result p = runDeck(dir.path(), "pictures", picturesDeck);
+    ASSERT_EQ(p.exitCode, 0) << p.out;
+    EXPECT_TRUE(deckrun::hasLine(dir.path() / "pictures.LOG", " *** OSKAVERNIM ENDED - OK ***"));
+    for (const Row& row : pictures) {
+        if (row.readBack.empty()) continue;
+        EXPECT_TRUE(deckrun::hasText(dir.path() / "pictures.LOG", row.readBack) ||
+                    deckrun::hasText(dir.path() / "oskavernim.dbg", row.readBack))
+            << row.card.line() << "  " << row.readBack;
+    }
+
+    // What the guide says of the records of deck 26 and of the words of SLCT and PLOT
+    // (each run continues from the launch's restart file, which it leaves as it is).
+    const std::string last = Card("PLOT").a(17, 20, "POSC").line();
+    runVariants(dir.path(),
+                {{"deck 26 finds no records on the run's own backing file",
+                  picturesDeck + Card("PLOT").a(17, 20, "PINC").i(21, 25, 1).i(26, 30, 3).i(31, 35, 1).line(), 2,
+                  {"PLOT0     PINC    1    3    1    0    0",
+                   " **** ANALYSIS ERROR **** FAILED TO FIND RECORD    1 ON DUMV BACKING FILE. LAST RECORD=    0"}},
+                 {"SLCT with PINC after the cards of deck 25 stays in deck 25",
+                  picturesDeck + Card("SLCT").a(17, 20, "PINC").i(21, 25, 1).line(), 2,
+                  {"SYMBOL PINC NOT ALLOWED ON CARD HEADED SLCT IN DECK 25"}},
+                 {"PLOT with a component word is unrecognised",
+                  changed(picturesDeck, last, last + Card("PLOT").a(17, 20, "SIM1").line()), 2,
+                  {"KEY WORD ON THE CARD(S) BELOW IS UNRECOGNISED"}}});
+}
+
+TEST(GuideDecks, UpendingWrittenFromTheCardLayouts) {
+    deckrun::TempDir dir;
+    const std::vector<Row> upend = jacket() + upendDecks();
+    const deckrun::Result r = runDeck(dir.path(), "upend", deckText(kUpendHead, upend));
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const fs::path log = dir.path() / "upend.LOG";
+    EXPECT_TRUE(deckrun::hasLine(log, " *** OSKAVERNIM ENDED - OK ***"));
+    expectReadBack(log, upend);
+}
+
+// What the guide says of integer fields, of the rocker cards, of the cards of the
+// hinge and the barge outline, of continuation cards and of the comma form.
+TEST(GuideDecks, WhatTheGuideSaysOfParticularCards) {
+    const std::string launch = deckText(kLaunchHead, jacket() + barge() + launchDecks());
+    const std::string upend = deckText(kUpendHead, jacket() + upendDecks());
+    const std::string nod1 = Card("NOD1").i(11, 15, 101).i(16, 20, 401).line();
+    const std::string rams = Card("RAMS").f(11, 20, "10000.").line();
+    const std::string time = Card("TIME").f(11, 20, "5.").line().substr(0, 10);
+    // The second rocker arm: from its RAMS card to the TIME card.
+    const std::size_t second = launch.find(rams, launch.find(rams) + 1);
+    const std::string oneArm = launch.substr(0, second) + launch.substr(launch.find(time));
+    const std::string noArm = launch.substr(0, launch.find(rams)) + launch.substr(launch.find(time));
+    // A hydrodynamic outline of the barge: its side Y -10 (bow bottom, stern bottom,
+    // stern top, bow top) and the width to Y +10: 3 x (4 - 2) TRAP elements.
+    const std::string outline = Card("HBW2").f(11, 20, "20.").line() +
+                                Card("HBN2").i(11, 15, 3001).i(16, 20, 3005).i(21, 25, 3006).i(26, 30, 3002).line();
+    const std::string fini = Card("FINI").line();
+    deckrun::TempDir dir;
+    runVariants(
+        dir.path(),
+        {{"a point in an integer field",
+          changed(launch, nod1, Card("NOD1").i(11, 15, 101).f(16, 20, "401.").line()), 2,
+          {" **** ERROR - FIELD  3 ON THE CARD BELOW CANNOT BE READ AS A NUMBER - ZERO USED", "  NO. OF ERRORS =     1"}},
+         {"one rocker arm", oneArm, 2, {" TWO ROCKER MASS CARDS MUST BE INPUT TO DEFINE BOTH ROCKERS"}},
+         {"no rocker arm", noArm, 0, {"     ** NOTE! ROCKER MASS IS NOT DEFINED.", " *** OSKAVERNIM ENDED - OK ***"}},
+         // The hinge axis: the angle and four nodes where the guide puts them, refused
+         // on a model without a trailing barge.
+         {"a hinge axis", changed(launch, nod1, nod1 + Card("AXIS").f(11, 20, "180.").i(21, 25, 2011).i(26, 30, 2012)
+                                                         .i(31, 35, 3001).i(36, 40, 3002).line()),
+          2,
+          {"AXIS   180.000 2011 2012 3001 3002",
+           " **** ERROR - ONLY ONE HINGE AXIS ON A MODEL WITH A TRAILING BARGE - CARD IGNORED"}},
+         {"a barge outline", changed(launch, "OPTIONS", "OPTIONS DATA\nOPTIONS") + outline, 0,
+          {"   TRAP                    6", " *** OSKAVERNIM ENDED - OK ***"}},
+         {"a comment card before FINI", changed(upend, fini, "**** THE SECOND COMBINATION\n" + fini), 2,
+          {"NUMBER OF CARDS INCORRECTLY POSITIONED . . . . . =    1"}},
+         // The comma form: the fields in the order of the fixed form, 1. read as an
+         // integer, no implied decimals.
+         {"the comma form",
+          "JOB,DEZEVE,METRIC,,,8.1\nOPTIONS,DATA,END\nNODE,1.,0,0,-40\nNODE,2,0,0,-20\nSTRE,TUBE,1,1.,2,0,1,1\n"
+          "MATE,1,7850\nGEOM,TUBE,1,1.5,0.04\nFLPR,100,1025\n",
+          0,
+          {"     1       1      0.000     0.000   -40.000", "WATER  DEPTH  - - - - - - - - - - - - - - - - =   100.000",
+           " *** OSKAVERNIM ENDED - OK ***"}}});
+}
+
+// ---------------------------------------------------------------- the examples
+
+using deckrun::numbers;
+
+deckrun::Result runExample(const fs::path& dir, const std::string& name) {
+    return runDeck(dir, name, deckrun::readBytes(fs::path(OSK_SOURCE_DIR) / "examples" / (name + ".inp")));
+}
+
+// The launch example: the rocker arm's angle at the last print on the rocker.
+TEST(GuideDecks, LaunchExampleAsTheGuideTellsIt) {
+    deckrun::TempDir dir;
+    ASSERT_EQ(runExample(dir.path(), "launch").exitCode, 0);
+    double time = -1.0, rocker = -1.0;
+    for (const std::string& line : deckrun::readLines(dir.path() / "launch.LOG")) {
+        const std::size_t cog = line.find("POSITION    -COG");
+        if (cog != std::string::npos && numbers(line.substr(0, cog)).size() == 3) time = numbers(line)[0];
+        const std::size_t at = line.find("POSN OF ROCKER WRT BARGE");
+        if (at != std::string::npos && time == 26.0) rocker = numbers(line.substr(at + 24)).at(0);
+    }
+    EXPECT_NEAR(rocker, 22.05, 0.005);
+}
+
+// The upending example's stage 5 (record 5): each iteration turns the jacket by the
+// default rotation limit of MMVE until the last two settle it, the warning stands
+// after the lines of iterations 4 to 23, and the increment converges in iteration 63.
+TEST(GuideDecks, UpendExampleStageFiveAsTheGuideTellsIt) {
+    deckrun::TempDir dir;
+    ASSERT_EQ(runExample(dir.path(), "upend").exitCode, 0);
+    std::vector<double> pitch;   // at the start of each iteration of record 5
+    std::vector<int> warned;     // the iterations whose line the warning follows
+    int record = 0;
+    for (const std::string& line : deckrun::readLines(dir.path() / "upend.LOG")) {
+        if (line.rfind(" ------", 0) == 0) record = 0;
+        if (line.find("RY-PITCH STIFFNESS INSUFFICIENT") != std::string::npos && record == 5)
+            warned.push_back(static_cast<int>(pitch.size()));
+        // An iteration line: ANL CRN FLD REC ITR and the position, or ITR and the position.
+        const std::vector<double> v = numbers(line);
+        if (v.size() == 17) record = static_cast<int>(v[3]);
+        if (record == 5 && (v.size() == 17 || v.size() == 13)) {
+            const std::size_t first = v.size() == 17 ? 4 : 0;
+            EXPECT_EQ(v[first], static_cast<double>(pitch.size() + 1));
+            pitch.push_back(v[first + 5]);
+        }
+    }
+    ASSERT_EQ(pitch.size(), 63u);
+    EXPECT_NEAR(pitch.front(), 2.97, 1e-9);
+    EXPECT_NEAR(pitch.back(), 90.00, 1e-9);
+    // Iterations 1-60 turn the jacket 1.432 degrees each (to the digits printed);
+    // iterations 61 and 62 settle it.
+    for (std::size_t k = 1; k <= 60; ++k) EXPECT_NEAR(pitch[k] - pitch[k - 1], 1.432, 0.011) << k;
+    EXPECT_LT(pitch[61] - pitch[60], 1.42);
+    std::vector<int> expected;
+    for (int k = 4; k <= 23; ++k) expected.push_back(k);
+    EXPECT_EQ(warned, expected);
+    EXPECT_NEAR(pitch[3], 7.27, 1e-9);
+    EXPECT_NEAR(pitch[22], 34.49, 1e-9);
+}
+
+}  // namespace
