@@ -21,31 +21,9 @@ void modelPosition(int node, double (&x)[3]) {
     }
 }
 
-int eccentricLength(int n1, int n2, int e, double& length, double& a1, double& a2, double (&ends)[6]) {
-    double x1[3], x2[3];
-    modelPosition(n1, x1);
-    modelPosition(n2, x2);
-    int flag = 0;
-    ELAXES(n1, n2, 1, 2, e, flag, x1[0], x1[1], x1[2], x2[0], x2[1], x2[2]);
-    const double ecc1 = ECCWRK(1), ecc2 = ECCWRK(2);
-    if (length - ecc1 + ecc2 > 0.0) {
-        length = length - ecc1 + ecc2;
-        a1 = ecc1;
-        a2 = (JOBCOM.LFEMOD & 1) != 0 ? -ecc2 : ecc2;
-    } else {
-        a1 = a2 = 0.0;
-    }
-    for (int i = 0; i < 3; ++i) {
-        ends[i] = x1[i];
-        ends[3 + i] = x2[i];
-    }
-    return flag;
-}
-
-bool ownEccentricities(int e, int flag) { return e >= 1 && e <= STRDAT.importedElements && flag == 0; }
-
-void floodedStretch(int type, int e, FloodedStretch& stretch) {
+void floodedStretch(int e, bool structureOne, EndValues values, FloodedStretch& stretch) {
     FloodedStretch& f = stretch;
+    f = FloodedStretch{};
     const bool haveElement = e >= 1 && e <= model::kMaxElements;
     const int n1 = haveElement ? ELMTAB.ELEM(1, e) : 0, n2 = haveElement ? ELMTAB.ELEM(2, e) : 0;
     const int geo = haveElement ? ELMTAB.ELEM(5, e) : 0;
@@ -57,36 +35,56 @@ void floodedStretch(int type, int e, FloodedStretch& stretch) {
     double d[3];
     VSUB(d, f.x2, f.x1, 3);
     VNORM(d, f.length, 3);
-    double a1 = haveGeometry ? GEOTAB.P(4, geo) : 0.0, a2 = haveGeometry ? GEOTAB.P(5, geo) : 0.0;
     const bool eccentric = (JOBCOM.IECCNT & 1) != 0;
-    const bool femConverted = (JOBCOM.LFEMOD & 1) != 0;
-    bool cut = type == 0 && (!eccentric || femConverted);
-    if (eccentric && haveElement) {
-        const double nodal = f.length;
-        double length = nodal, ecc1 = a1, ecc2 = a2, ends[6];
-        const int flag = eccentricLength(n1, n2, e, length, ecc1, ecc2, ends);
-        // An element with eccentricities of its own takes them, once; in a converted
-        // model the end values of an element without them are its tube's offsets.
-        if (ownEccentricities(e, flag) || !femConverted) {
-            cut = false;
-            f.length = length;
-            if (nodal - ECCWRK(1) + ECCWRK(2) > 0.0)
+    const bool converted = (JOBCOM.LFEMOD & 1) != 0;
+    // The eccentric ends (the nodes for an element without eccentricity data) and
+    // the axial eccentricities.
+    double ends[6] = {f.node1[0], f.node1[1], f.node1[2], f.node2[0], f.node2[1], f.node2[2]};
+    double ecc1 = 0.0, ecc2 = 0.0;
+    const bool lookedUp = eccentric && haveElement && structureOne;
+    bool own = false;
+    if (lookedUp) {
+        int flag = 0;
+        ELAXES(n1, n2, 1, 2, e, flag, ends[0], ends[1], ends[2], ends[3], ends[4], ends[5]);
+        ecc1 = ECCWRK(1);
+        ecc2 = ECCWRK(2);
+        // An imported element with an entry of the eccentricity table.
+        own = e <= STRDAT.importedElements && flag == 0;
+    }
+    // In a converted model the end values of a flooded member's element, which has
+    // no eccentricities of its own, are the offsets of the tube it lies on.
+    const bool offsetsAsEndValues = values != EndValues::tubeCuts && converted && !own;
+    const double nodal = f.length;
+    if (eccentric && !offsetsAsEndValues) {
+        if (nodal - ecc1 + ecc2 > 0.0) {
+            f.length = nodal - ecc1 + ecc2;
+            if (lookedUp) {
+                f.eccentricEnds = true;
+                f.cut1 = ecc1;
+                f.cut2 = converted ? -ecc2 : ecc2;
                 for (int i = 0; i < 3; ++i) {
                     f.x1[i] = ends[i];
                     f.x2[i] = ends[3 + i];
                 }
+            }
         }
+        return;
     }
-    if (cut && f.length - a1 - a2 > 0.0) {
-        double axis[3], span = 0.0;
-        VSUB(axis, f.x2, f.x1, 3);
-        VNORM(axis, span, 3);
-        if (span > 0.0) {
-            VAXPY(a1 / span, f.x1, axis, 3);
-            VAXPY(-a2 / span, f.x2, axis, 3);
-        }
-        f.length -= a1 + a2;
+    if (values == EndValues::valveData || !haveGeometry) return;
+    const double a1 = GEOTAB.P(4, geo), a2 = GEOTAB.P(5, geo);
+    if (!(nodal - a1 - a2 > 0.0)) return;
+    if (nodal > 0.0) {
+        VAXPY(a1 / nodal, f.x1, d, 3);
+        VAXPY(-a2 / nodal, f.x2, d, 3);
     }
+    f.length = nodal - (a1 + a2);
+    f.cut1 = a1;
+    f.cut2 = a2;
+    f.cut = true;
+}
+
+void floodedStretch(int type, int e, FloodedStretch& stretch) {
+    floodedStretch(e, true, type == 0 ? EndValues::memberCuts : EndValues::valveData, stretch);
 }
 
 }  // namespace osk::flood

@@ -9,35 +9,39 @@ bool flotationRun();
 // Model coordinates of an internal node (zeros for an index outside the table).
 void modelPosition(int node, double (&x)[3]);
 
-// The eccentric length of element e between nodes n1 and n2 of length `length`
-// under the JOB card's ECCENT word: with E1, E2 the axial eccentricities of its
-// ends, the length becomes length - E1 + E2 and the end offsets a1 := E1, a2 :=
-// E2 (-E2 when the model came through the FEM conversion) when that is above 0;
-// otherwise a1 := a2 := 0.  ends (6 values) receive the eccentric end points
-// (the node positions when the element has no eccentricity data); returns the
-// flag of ELAXES (1 for an imported element without eccentricity data).
-int eccentricLength(int n1, int n2, int e, double& length, double& a1, double& a2, double (&ends)[6]);
+// What the end values of a tube element's geometry (values 4 and 5) are to its
+// flooded stretch.
+enum class EndValues {
+    valveData,   // a valve-flooded member's valve data: never end cuts
+    memberCuts,  // a flooded member's end cuts; in a model that came through the
+                 // FEM conversion they hold the offsets of the tube it lies on
+    tubeCuts,    // a model tube's end cuts, which ECCENT sets aside
+};
 
-// Whether element e has eccentricity data of its own, after eccentricLength or
-// ELAXES left `flag` for it: an imported element with an entry.  The flooded
-// members' own elements have none; in a model that came through the FEM
-// conversion their geometry's end values hold the offsets of the tube they lie on.
-bool ownEccentricities(int e, int flag);
-
-// The stretch of a flooded member's axis that holds its water, in model axes,
-// for element e standing for a member of the given type.  It starts at the
-// element's nodes; under ECCENT an element with eccentricities of its own (and
-// any element of a model that did not come through the FEM conversion) moves to
-// its eccentric ends when the eccentric length stays above 0 (every type), the
-// offsets taken once; otherwise a control-flooded tube (type 0) is drawn in along
-// its axis by its end cuts (the geometry's values 4 and 5, in a converted model
-// the end offsets of the tube the member lies on) when they leave some length.
-// `length` is the member's flooded length and the distance between x1 and x2.
+// The stretch of tube element e that holds water, in model axes: its ends, what
+// is taken from its nodal length and the length left.  The offsets count once:
+//  - under ECCENT a model tube, and a flooded member whose element has
+//    eccentricities of its own or lies in a model that did not come through the
+//    FEM conversion, runs between its eccentric ends with the length L - E1 + E2
+//    (E1, E2 the axial eccentricities, shown as cut1 := E1 and cut2 := E2, or -E2
+//    in a converted model) when that is above 0, else between its nodes with its
+//    nodal length; its end values are no cuts;
+//  - otherwise its end values, when they are cuts and leave some length, draw its
+//    nodes in along the axis (cut1, cut2 := the end values; 0 when none is taken).
+// Eccentricity data are looked up for the tubes of structure 1 only
+// (`structureOne`); a flooded member's own element has none.
 struct FloodedStretch {
     double node1[3] = {}, node2[3] = {};  // the element's nodes
     double x1[3] = {}, x2[3] = {};        // the ends of the water's stretch
-    double length = 0.0;
+    double cut1 = 0.0, cut2 = 0.0;        // the end cuts or eccentricities counted in the length
+    double length = 0.0;                  // the flooded length
+    bool eccentricEnds = false;           // x1, x2 are the element's eccentric ends
+    bool cut = false;                     // x1, x2 are the nodes drawn in by cut1 and cut2
 };
+void floodedStretch(int e, bool structureOne, EndValues values, FloodedStretch& stretch);
+
+// The stretch of a flooded member of the given type on element e: the end values
+// of a control-flooded tube (type 0) are its cuts, those of the others are not.
 void floodedStretch(int type, int e, FloodedStretch& stretch);
 
 }  // namespace osk::flood

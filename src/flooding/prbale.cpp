@@ -9,7 +9,6 @@
 #include "jobcontrol/pagehead.h"
 #include "jobcontrol/prelim.h"
 #include "jobcontrol/runfiles.h"
-#include "model/kernels/nodepos.h"
 #include "model/launchblocks.h"
 #include "model/strdat.h"
 #include "model/tables.h"
@@ -153,39 +152,16 @@ private:
 };
 
 void Report::freeFlooding(int e, int state, int structure) {
-    const int n1 = ELMTAB.ELEM(1, e), n2 = ELMTAB.ELEM(2, e);
-    Point p1 = position(n1), p2 = position(n2);
-    double dx = p2.x - p1.x, dy = p2.y - p1.y, dz = p2.z - p1.z;
-    double length = std::sqrt(dx * dx + dy * dy + dz * dz);
-    double a1 = geometryValue(e, 4), a2 = geometryValue(e, 5);
-    const bool eccentric = (JOBCOM.IECCNT & 1) != 0;
-    const bool femConverted = (JOBCOM.LFEMOD & 1) != 0;
-    bool asTheyAre = false;
-    if (eccentric && structure == 1) {
-        double ends[6];
-        const int flag = flood::eccentricLength(n1, n2, e, length, a1, a2, ends);
-        if (!femConverted && flag == 0) {
-            asTheyAre = true;
-            p1 = {ends[0], ends[1], ends[2]};
-            p2 = {ends[3], ends[4], ends[5]};
-        }
-    }
-    if ((!eccentric || femConverted) && length - a1 - a2 <= 0.0) a1 = a2 = 0.0;
-    if (!asTheyAre) {
-        const double f1 = length > 0.0 ? a1 / length : 0.0;
-        const double f2 = length > 0.0 ? a2 / length : 0.0;
-        const Point q1{p1.x + f1 * dx, p1.y + f1 * dy, p1.z + f1 * dz};
-        const Point q2{p2.x - f2 * dx, p2.y - f2 * dy, p2.z - f2 * dz};
-        p1 = q1;
-        p2 = q2;
-        length -= a1 + a2;
-    }
+    // The stretch the analysis floods: the model tube's rule for its end values.
+    flood::FloodedStretch f;
+    flood::floodedStretch(e, structure == 1, flood::EndValues::tubeCuts, f);
     const double din = geometryValue(e, 1) - 2.0 * geometryValue(e, 2);
-    const double mass = MODCON.PI / 4.0 * din * din * length * MODCON.RHOW;
+    const double mass = MODCON.PI / 4.0 * din * din * f.length * MODCON.RHOW;
     rf::write(lp_, "(1X,I5,A,I5,3F9.2,F8.3,F6.2,F8.2,F9.2,1X,A20,I9)",
-              {e, "   TUBE  END1", model::userNode(n1), p1.x, p1.y, p1.z, din, a1, length, MODCON.RHOW,
-               state == 0 ? " CLOSE-FREE FLOODING" : " OPEN -FREE FLOODING", printedMass(mass)});
-    rf::write(lp_, "(15X,A,I5,3F9.2,8X,F6.2)", {"END2", model::userNode(n2), p2.x, p2.y, p2.z, a2});
+              {e, "   TUBE  END1", model::userNode(ELMTAB.ELEM(1, e)), f.x1[0], f.x1[1], f.x1[2], din, f.cut1, f.length,
+               MODCON.RHOW, state == 0 ? " CLOSE-FREE FLOODING" : " OPEN -FREE FLOODING", printedMass(mass)});
+    rf::write(lp_, "(15X,A,I5,3F9.2,8X,F6.2)",
+              {"END2", model::userNode(ELMTAB.ELEM(2, e)), f.x2[0], f.x2[1], f.x2[2], f.cut2});
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include "flooding/fldtables.h"
 #include "flooding/fldutil.h"
-#include "jobcontrol/jobcom.h"
 #include "loads/elmwrk.h"
 #include "loads/tubimm.h"
 #include "model/kernels/nodepos.h"
@@ -23,42 +22,28 @@ bool memberTube(int istr, int iel, MemberTube& tube) {
     const bool haveGeometry = g >= 1 && g <= MODCON.NGEOM;
     auto value = [&](int i) { return haveGeometry ? GEOTAB.P(i, g) : 0.0; };
     tube.density = m >= 1 && m <= MODCON.NMAT ? MATTAB.MATP1(m) : 0.0;
+    // The offsets rule in model axes; the ends are placed at the structure's position.
+    FloodedStretch stretch;
+    floodedStretch(iel, istr == 1, EndValues::memberCuts, stretch);
     NODEPN(n1, istr, tube.x1[0], tube.x1[1], tube.x1[2]);
     NODEPN(n2, istr, tube.x2[0], tube.x2[1], tube.x2[2]);
     auto distance = [&] { return std::hypot(tube.x2[0] - tube.x1[0], tube.x2[1] - tube.x1[1], tube.x2[2] - tube.x1[2]); };
     double length = distance();
-    const double axisLength = length;
-    double a1 = value(4), a2 = value(5);
-    const bool eccentric = (JOBCOM.IECCNT & 1) != 0;
-    const bool femConverted = (JOBCOM.LFEMOD & 1) != 0;
-    bool cut = !eccentric || femConverted;
-    if (eccentric && istr == 1) {
-        int flag = 0;
-        double e[6] = {};
-        ELAXES(n1, n2, 1, 2, iel, flag, e[0], e[1], e[2], e[3], e[4], e[5]);
-        // The element's own eccentricities, taken once; in a converted model an
-        // element without them has its tube's offsets as its end cuts.
-        if (ownEccentricities(iel, flag) || !femConverted) {
-            cut = false;
-            if (length - ECCWRK(1) + ECCWRK(2) > 0.0) {
-                double ecc = 0.0;
-                NODEEC(n1, 1, istr, iel, tube.x1[0], tube.x1[1], tube.x1[2], ecc);
-                NODEEC(n2, 2, istr, iel, tube.x2[0], tube.x2[1], tube.x2[2], ecc);
-                length = distance();
-            }
-        }
-    }
-    if (cut) {
-        if (length - a1 - a2 <= 0.0) a1 = a2 = 0.0;
-        if (axisLength > 0.0) {
+    if (stretch.eccentricEnds) {
+        double ecc = 0.0;
+        NODEEC(n1, 1, istr, iel, tube.x1[0], tube.x1[1], tube.x1[2], ecc);
+        NODEEC(n2, 2, istr, iel, tube.x2[0], tube.x2[1], tube.x2[2], ecc);
+        length = distance();
+    } else if (stretch.cut) {
+        if (length > 0.0) {
             double unit[3];
-            for (int i = 0; i < 3; ++i) unit[i] = (tube.x2[i] - tube.x1[i]) / axisLength;
+            for (int i = 0; i < 3; ++i) unit[i] = (tube.x2[i] - tube.x1[i]) / length;
             for (int i = 0; i < 3; ++i) {
-                tube.x1[i] += a1 * unit[i];
-                tube.x2[i] -= a2 * unit[i];
+                tube.x1[i] += stretch.cut1 * unit[i];
+                tube.x2[i] -= stretch.cut2 * unit[i];
             }
         }
-        length -= a1 + a2;
+        length -= stretch.cut1 + stretch.cut2;
     }
     tube.length = length;
     tube.din = std::max(0.0, value(1) - 2.0 * value(2));

@@ -8,8 +8,9 @@
 
 namespace osk::flood {
 
-// The tube of a flooded element in global axes: its ends after the eccentricities
-// (structure 1 under ECCENT) and the end cuts, its length and inner diameter.
+// The tube of a flooded element in global axes: the stretch of floodedStretch
+// (end values as a flooded member's cuts) at the structure's current position,
+// its length and inner diameter.
 struct MemberTube {
     double x1[3] = {}, x2[3] = {};
     double length = 0.0;

@@ -1,8 +1,7 @@
 // The fluid-ballast report of the flotation analysis (PRFBAL): per structure and
 // flood sequence the flooded compartments, then the free-flooding tubes of the
-// sequence, with their ends after the end cuts, the fluid and the masses.
+// sequence, with the stretch of each that the analysis floods, the fluid and the masses.
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -47,58 +46,6 @@ double materialDensity(int e) {
     return m >= 1 && m <= MODCON.NMAT ? MATTAB.MATP1(m) : 0.0;
 }
 
-// The ends, cuts and length of tube e of structure s as the report shows them.
-struct TubeLine {
-    double a[3] = {}, b[3] = {};
-    double cut1 = 0.0, cut2 = 0.0, length = 0.0;
-};
-
-// A flooded member's line (member) takes its tube's end offsets once; a
-// free-flooding tube's line keeps the rule of the model's tubes.
-TubeLine tubeLine(int e, int s, bool member) {
-    TubeLine t;
-    const int n1 = ELMTAB.ELEM(1, e), n2 = ELMTAB.ELEM(2, e);
-    flood::modelPosition(n1, t.a);
-    flood::modelPosition(n2, t.b);
-    double d2 = 0.0;
-    for (int i = 0; i < 3; ++i) d2 += (t.b[i] - t.a[i]) * (t.b[i] - t.a[i]);
-    t.length = std::sqrt(d2);
-    t.cut1 = geometryValue(e, 4);
-    t.cut2 = geometryValue(e, 5);
-    const bool eccentric = (JOBCOM.IECCNT & 1) != 0;
-    const bool imported = (JOBCOM.LFEMOD & 1) != 0;
-    bool fit = !(eccentric && !imported), cut = !(eccentric && !imported && s == 1);
-    if (eccentric && s == 1) {
-        double length = t.length, cut1 = t.cut1, cut2 = t.cut2, ends[6];
-        const int flag = flood::eccentricLength(n1, n2, e, length, cut1, cut2, ends);
-        if (!(member && imported && !flood::ownEccentricities(e, flag))) {
-            t.length = length;
-            t.cut1 = cut1;
-            t.cut2 = cut2;
-            for (int i = 0; i < 3; ++i) {
-                t.a[i] = ends[i];
-                t.b[i] = ends[3 + i];
-            }
-            if (member && imported) fit = cut = false;
-        }
-    }
-    if (fit && t.length - t.cut1 - t.cut2 <= 0.0) t.cut1 = t.cut2 = 0.0;
-    if (cut) {
-        const double f1 = t.length > 0.0 ? t.cut1 / t.length : 0.0;
-        const double f2 = t.length > 0.0 ? t.cut2 / t.length : 0.0;
-        double a[3], b[3];
-        for (int i = 0; i < 3; ++i) {
-            const double d = t.b[i] - t.a[i];
-            a[i] = t.a[i] + f1 * d;
-            b[i] = t.b[i] - f2 * d;
-        }
-        std::copy(a, a + 3, t.a);
-        std::copy(b, b + 3, t.b);
-        t.length -= t.cut1 + t.cut2;
-    }
-    return t;
-}
-
 class Report {
 public:
     Report() : lp_(IOUNIT.LPRINT) { page(); }
@@ -109,7 +56,10 @@ public:
         const bool withSequence = firstOfSequence || lines_ == 0;
         ++lines_;
         const bool compartment = kind == Kind::Compartment || kind == Kind::Entrapped;
-        const TubeLine t = tubeLine(e, s, compartment);
+        // The stretch the analysis floods: a compartment's end values are a flooded
+        // member's, a free-flooding tube's those of a model tube.
+        flood::FloodedStretch t;
+        flood::floodedStretch(e, s == 1, compartment ? flood::EndValues::memberCuts : flood::EndValues::tubeCuts, t);
         // An inner diameter below zero holds no fluid.
         const double inner = std::max(geometryValue(e, 1) - 2.0 * geometryValue(e, 2), 0.0);
         const double density = compartment ? materialDensity(e) : MODCON.RHOW;
@@ -120,15 +70,15 @@ public:
         if (kind == Kind::Compartment) {
             const double percent = FLTPFL(memberOf(e));
             rf::write(lp_, lead + "F5.1,1X,1P,2E10.3)",
-                      {sequence, e, "TUBE", t.a[0], t.a[1], t.a[2], t.b[0], t.b[1], t.b[2], inner, t.cut1, t.cut2,
+                      {sequence, e, "TUBE", t.x1[0], t.x1[1], t.x1[2], t.x2[0], t.x2[1], t.x2[2], inner, t.cut1, t.cut2,
                        t.length, density, percent, 0.01 * percent * maximum, maximum});
         } else if (kind == Kind::Entrapped) {
             rf::write(lp_, lead + "F5.1,A,1P,E10.3)",
-                      {sequence, e, "TUBE", t.a[0], t.a[1], t.a[2], t.b[0], t.b[1], t.b[2], inner, t.cut1, t.cut2,
+                      {sequence, e, "TUBE", t.x1[0], t.x1[1], t.x1[2], t.x2[0], t.x2[1], t.x2[2], inner, t.cut1, t.cut2,
                        t.length, density, FLTPFL(memberOf(e)), kindText(kind), maximum});
         } else {
             rf::write(lp_, lead + "5X,A,1P,E10.3)",
-                      {sequence, e, "TUBE", t.a[0], t.a[1], t.a[2], t.b[0], t.b[1], t.b[2], inner, t.cut1, t.cut2,
+                      {sequence, e, "TUBE", t.x1[0], t.x1[1], t.x1[2], t.x2[0], t.x2[1], t.x2[2], inner, t.cut1, t.cut2,
                        t.length, density, kindText(kind), maximum});
         }
     }

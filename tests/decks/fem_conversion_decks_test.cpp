@@ -75,6 +75,13 @@ TEST(FemConversionDecks, JackModelIsConvertedAndItsSummaryMatchesTheHandComputat
 
 using femtest::rec;
 
+// A value as printf's format prints it.
+std::string text(const char* format, double value) {
+    char b[32];
+    std::snprintf(b, sizeof b, format, value);
+    return b;
+}
+
 // The jack model with eccentric ends on beam 201, the tube from node 101 (0, 0, -40)
 // to node 103 (0, 0, 10): 1.0 m up at its end 1 and 1.5 m down at its end 2, so
 // that its own length is 50 - 1.0 - 1.5 = 47.5 m.  The conversion gives it the
@@ -100,11 +107,6 @@ TEST(FemConversionDecks, FloodedMemberOnAnEccentricTubeFloodsItsOwnLength) {
     EXPECT_NEAR(volume, 50.1995, 5e-5);
     const double mass = 1025.0 * volume;
     EXPECT_NEAR(mass, 51454.5, 0.1);
-    auto text = [](const char* format, double value) {
-        char b[32];
-        std::snprintf(b, sizeof b, format, value);
-        return std::string(b);
-    };
 
     deckrun::TempDir dir;
     writeJob(dir.path(), "JOB,DEZEVE,METRIC,,CONV,8.1,ECC");
@@ -135,6 +137,29 @@ TEST(FemConversionDecks, FloodedMemberOnAnEccentricTubeFloodsItsOwnLength) {
                              text("%10.3E", mass) + text("%10.3E", mass);
     EXPECT_TRUE(deckrun::hasLine(flt.path() / "job.LOG", line)) << line;
     EXPECT_TRUE(deckrun::hasText(flt.path() / "oskavernim.dbg", " L DIN" + text("%14.6E", 47.5)));
+}
+
+// That tube itself, free-flooding in a flotation run (element 1, open): it runs
+// between its eccentric ends, Z -40 + 1.0 = -39 and 10 - 1.5 = 8.5, with the length
+// 50 - 1.0 - 1.5 = 47.5 that the loads take (HFTUBE's tube record), and holds
+// pi/4 x 1.16^2 x 47.5 x 1025 = 51,454 kg; the fluid-ballast report shows that,
+// with the offsets 1.00 and 1.50 as its cuts.  (It took the offsets twice: the
+// ends -38.00 and 7.00, 45.00 m, 4.875E+04 kg.)
+TEST(FemConversionDecks, FreeFloodingEccentricTubeIsShownWithItsOffsetsOnce) {
+    const double pi = static_cast<double>(3.141592f);
+    const double mass = pi / 4.0 * (1.2 - 2.0 * 0.02) * (1.2 - 2.0 * 0.02) * 47.5 * 1025.0;
+    EXPECT_NEAR(mass, 51454.5, 0.1);
+    deckrun::TempDir flt;
+    writeJob(flt.path(), "JOB,ZIDIV,METRIC,,CONV,8.1,ECC");
+    deckrun::writeFile(flt.path() / "jack.FEM", eccentricJack());
+    deckrun::writeFile(flt.path() / "extra.inp",
+                       "TITLE,FREE-FLOODING ECCENTRIC LEG\nOPTIONS,END\nTRACE,HFTUBE,4\nFLPR,150.0,1025.0\n"
+                       "MXNI,1\nEQON,1,1,1,1\nCTRL,OPEN,0,1\n");
+    deckrun::run(flt.path(), {"/INPUT=job.inp"});
+    const std::string line = "   1    1  TUBE     0.00     0.00   -39.00     0.00     0.00     8.50  1.16  1.00  1.50  47.50 1025.00"
+                             "     OPEN  F/F  " + text("%10.3E", mass);
+    EXPECT_TRUE(deckrun::hasLine(flt.path() / "job.LOG", line)) << line;
+    EXPECT_TRUE(deckrun::hasText(flt.path() / "oskavernim.dbg", " ELAN  " + text("%12.4E", 47.5)));
 }
 
 TEST(FemConversionDecks, AFixedFormJobCardRefusesTheModelCards) {

@@ -3,6 +3,7 @@
 // and reported in the fluid-ballast report.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "deckrun.h"
@@ -75,6 +76,60 @@ TEST(FloodingDecks, FlotationSequencesAgainstTheAnalyses) {
         log, " **** ERROR **** FLOODING SEQUENCE  3 EXPECTED - AS SPECIFIED IN DECK 10/ANALYSIS NUMBER  1"));
     EXPECT_FALSE(deckrun::hasText(log, "FLOODING SEQUENCE  2 EXPECTED"));
     EXPECT_TRUE(deckrun::hasLine(log, "  NO. OF ERRORS =     1"));
+}
+
+// A flotation run under ECCENT without a conversion with a compartment of
+// structure 2: a CTRL TUBE at 100 per cent on the 10 m tube from (60, 0, -30) to
+// (60, 0, -20) of geometry 1.0 x 0.05 with the end values 1.0 and 1.5.  Without
+// eccentricity data and without the conversion the end values are no cuts, so
+// CALCFB and CONFLD flood its 10 m: pi/4 x 0.9^2 x 10 x 1025.64 = 6524.8 kg, and
+// the fluid-ballast report shows that stretch (it showed the ends -29.00 and
+// -21.50, L 7.50 and 4.894E+03 kg).
+TEST(FloodingDecks, EccentricRunShowsTheCompartmentOfStructureTwoAsItIsFlooded) {
+    const double pi = static_cast<double>(3.141592f);
+    const double mass = pi / 4.0 * 0.9 * 0.9 * 10.0 * 1025.64;
+    EXPECT_NEAR(mass, 6524.8, 0.05);
+    auto text = [](const char* format, double value) {
+        char b[32];
+        std::snprintf(b, sizeof b, format, value);
+        return std::string(b);
+    };
+    // Two floating tubes of diameter 10 (structure 2 the same as 1, 50 further along X).
+    const std::string deck =
+        "JOB,ZIDIV,METRIC,,,8.1,ECC\n"
+        "TITLE,FLOODED TUBE OF STRUCTURE 2\n"
+        "OPTIONS,END\n"
+        "TRACE,CALCFB,4\n"
+        "TRACE,CONFLD,4\n"
+        "NODE,1,0.0,0.0,-20.0\nNODE,2,0.0,0.0,20.0\nNODE,3,0.0,0.0,-12.0\n"
+        "NODE,11,50.0,0.0,-20.0\nNODE,12,50.0,0.0,20.0\nNODE,13,50.0,0.0,-12.0\n"
+        "NODE,14,60.0,0.0,-30.0\nNODE,15,60.0,0.0,-20.0\n"
+        "STRE,TUBE,1,1,2,0,1,1\n"
+        "MATE,1,0.0,0.0\n"
+        "MATE,2,1611071.25,0.0\n"
+        "GEOM,TUBE,1,10.0,0.01,0.0\n"
+        "GEOM,PMAS,2,25777140.0,0.0,0.0,25777140.0,0.0,25777140.0\n"
+        "GEOM,TUBE,3,1.0,0.05,0.0,1.0,1.5\n"
+        "NSE1,PMAS,102,3,,,2,2\n"
+        "NSE2,TUBE,201,11,12,0,1,1\n"
+        "NSE2,PMAS,202,13,,,2,2\n"
+        "FLPR,50.,1025.64\n"
+        "POS1,0.0,0.0,-10.0,0.0,0.0,0.0\n"
+        "POS2,50.0,0.0,-10.0,0.0,0.0,0.0\n"
+        "MXNI,1\n"
+        "EQON,1,1,1,1\n"
+        "CTRL,TUBE,2,14,15,0,0,3,100.\n";
+    deckrun::TempDir dir;
+    deckrun::writeFile(dir.path() / "flt.inp", deck);
+    deckrun::run(dir.path(), {"/INPUT=flt"});
+    const auto log = dir.path() / "flt.LOG";
+    // Element 5 follows the model's four.
+    const std::string line = "   1    5  TUBE    60.00     0.00   -30.00    60.00     0.00   -20.00  0.90  0.00  0.00  10.00 "
+                             "1025.64100.0 " + text("%10.3E", mass) + text("%10.3E", mass);
+    EXPECT_TRUE(deckrun::hasLine(log, line)) << line;
+    const auto debug = dir.path() / "oskavernim.dbg";
+    EXPECT_TRUE(deckrun::hasText(debug, " ALEN DIN VOLUME DENS AMAS" + text("%14.6E", 10.0))) << "CALCFB";
+    EXPECT_TRUE(deckrun::hasText(debug, " L DIN" + text("%14.6E", 10.0))) << "CONFLD";
 }
 
 }  // namespace

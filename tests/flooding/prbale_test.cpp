@@ -1,11 +1,15 @@
 // The fluid-ballast report: nothing under NODL, the heading rule of 40 entries,
 // and the free-flooding tubes of each structure in that structure's block.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "flooding_fixture.h"
 #include "jobcontrol/prelim.h"
+#include "loads/elmwrk.h"
+#include "loads/tubimm.h"
+#include "offset_cases.h"
 
 namespace osk::floodtest {
 namespace {
@@ -86,6 +90,55 @@ TEST_F(Prbale, FreeFloodingTubesInTheirStructuresBlock) {
     EXPECT_LT(titles[1], second[0]);
     // No closing line between the structures: only the one at the end.
     EXPECT_EQ(where(kClosing).size(), 1u);
+}
+
+// The free-flooding entries show the stretch that the loads flood (their member
+// record), the offsets counted once (the settings of offset_cases.h).  Elements 1
+// (structure 1) and 2 (structure 2, given geometry 1 here: D 1.0, t 0.05, cuts 1.0
+// and 1.5) run 10 along X.  Without ECCENT both are cut to X 1 to 8.5, L 7.5; under
+// ECCENT neither is cut: element 1 runs between its eccentric ends X 0.5 and 9.75
+// (L 9.25) with the cuts E1 and E2 (-E2 in a converted model, where it was cut once
+// more to 8.5) when it has eccentricities, element 2 between its nodes with L 10 (it
+// was cut to 7.5).  Mass pi/4 x 0.9^2 x L x 1025: 4891 for 7.5, 6521 for 10, 6032
+// for 9.25.
+TEST_F(Prbale, FreeFloodingEntriesShowTheStretchTheLoadsFlood) {
+    using namespace offsetcases;
+    const Stretch tube1[kSettingCount] = {kCut, kFull, kOwn, kOwnConverted, kFull};
+    for (int c = 0; c < kSettingCount; ++c) {
+        SCOPED_TRACE(kSettings[c].name);
+        fresh();
+        smallModel();
+        ELMTAB.ELEM(5, 2) = 1;
+        apply(kSettings[c]);
+        runDeck({list("OPEN", {"0", "1", "2"})});
+        ASSERT_EQ(IOUNIT.NERROR + IOUNIT.NFATAL, 0);
+        const std::size_t start = listing().size();
+        PRBALE();
+        const std::vector<std::string> lines = listing();
+        for (const int e : {1, 2}) {  // element e is of structure e
+            const Stretch& want = e == 1 ? tube1[c] : c == 0 ? kCut : kFull;
+            const std::string head = "     " + std::to_string(e) + "   TUBE  END1";
+            const auto at = std::find_if(lines.begin() + static_cast<std::ptrdiff_t>(start), lines.end(),
+                                         [&](const std::string& l) { return l.rfind(head, 0) == 0; });
+            ASSERT_TRUE(at != lines.end() && at + 1 != lines.end()) << head;
+            const std::string &end1 = *at, &end2 = *(at + 1);
+            SCOPED_TRACE(end1 + "\n" + end2);
+            ASSERT_GE(end1.size(), 112u);
+            ASSERT_GE(end2.size(), 65u);
+            auto field = [](const std::string& l, std::size_t from, std::size_t width) {
+                return std::stod(l.substr(from, width));
+            };
+            EXPECT_EQ(field(end1, 24, 9), want.x1);
+            EXPECT_EQ(field(end1, 33, 9), e == 1 ? 0.0 : 5.0);
+            EXPECT_EQ(field(end1, 59, 6), want.cut1);
+            EXPECT_EQ(field(end1, 65, 8), want.length);
+            EXPECT_EQ(field(end1, 103, 9), std::lround(kPi / 4.0 * 0.81 * want.length * kRho));
+            EXPECT_EQ(field(end2, 24, 9), want.x2);
+            EXPECT_EQ(field(end2, 59, 6), want.cut2);
+            ASSERT_TRUE(memberRecord(e, e, 0, 1));
+            EXPECT_NEAR(ELMWRK.COUT(12), want.length, 1e-9);
+        }
+    }
 }
 
 }  // namespace

@@ -8,9 +8,13 @@
 #include <vector>
 
 #include "flooding/fldtables.h"
+#include "flooding/tubewater.h"
 #include "flot_fixture.h"
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/prelim.h"
+#include "../flooding/offset_cases.h"
+#include "loads/elmwrk.h"
+#include "loads/tubimm.h"
 
 namespace osk {
 namespace {
@@ -138,7 +142,9 @@ TEST_F(FluidBallastTest, CompartmentsAndFreeFloodingTubesPerStructureAndSequence
 
 // Under an odd ECCENT word the tubes of structure 1 take the eccentric ends and
 // lengths (no eccentricity data: the node positions, cuts 0, full length 10,
-// 30 % of pi/4 x 0.81 x 10 x 1000 = 6361.7); structure 2 keeps its geometry cuts.
+// 30 % of pi/4 x 0.81 x 10 x 1000 = 6361.7); the free-flooding tube of structure 2
+// is not cut either, as the loads do not cut it: pi/4 x 0.81 x 10 x 1025.64 =
+// 6524.8 (it was shown cut to 7.5, 4.894E+03).
 TEST_F(FluidBallastTest, EccentricStructureOneShowsItsEccentricEnds) {
     model();
     JOBCOM.IECCNT = -1;
@@ -150,11 +156,92 @@ TEST_F(FluidBallastTest, EccentricStructureOneShowsItsEccentricEnds) {
         "   1    3  TUBE     0.00     0.00   -10.00    10.00     0.00   -10.00  0.90  0.00  0.00  10.00 1000.00 30.0"
         "  1.909E+03 6.362E+03",
         kDashes,
-        "   1    2  TUBE     1.00     5.00   -10.00     8.50     5.00   -10.00  0.90  1.00  1.50   7.50 1025.64"
-        "     OPEN  F/F   4.894E+03",
+        "   1    2  TUBE     0.00     5.00   -10.00    10.00     5.00   -10.00  0.90  0.00  0.00  10.00 1025.64"
+        "     OPEN  F/F   6.525E+03",
         kDashes,
     };
     EXPECT_EQ(body(), expected);
+}
+
+// Each line shows the stretch the analysis floods, the offsets counted once (the
+// settings of offset_cases.h).  The two tubes of the model (element 1 of structure
+// 1 along X at Y 0, element 2 of structure 2 at Y 5, both 10 long, cuts 1.0 and
+// 1.5) are free-flooding tubes of sequence 1, and a compartment at 100 per cent
+// lies on each (elements 3 and 4).
+//  - without ECCENT every line is cut: X 1 to 8.5, L 7.5;
+//  - under ECCENT the free-flooding tubes never are (the loads' member record):
+//    their nodes and L 10, or element 1's eccentric ends X 0.5 to 9.75 and L 9.25
+//    with the cuts E1 and E2 (-E2 in a converted model); before, a free-flooding
+//    tube of structure 2 was cut to 7.5, and in a converted model element 1 was
+//    cut once more by its offsets (L 9.25 - 0.5 - 0.25 = 8.5);
+//  - under ECCENT the compartments, whose elements have no eccentricities, keep
+//    their full length without a conversion (before, structure 2's was cut to
+//    7.5) and take the cuts, their tubes' offsets, with one.
+// The maximum mass is pi/4 x 0.9^2 x L x density (1000 for the compartments, the
+// water's 1025.64 for the free-flooding tubes); each L is the one that CONFLD's
+// tube (memberTube) or the loads' member record (memberRecord) has.
+TEST_F(FluidBallastTest, EveryLineShowsTheStretchTheAnalysisFloods) {
+    using namespace offsetcases;
+    struct Lines {
+        Stretch compartment1, free1, compartment2, free2;
+    };
+    const Lines want[kSettingCount] = {{kCut, kCut, kCut, kCut},
+                                       {kFull, kFull, kFull, kFull},
+                                       {kFull, kOwn, kFull, kFull},
+                                       {kCut, kOwnConverted, kCut, kFull},
+                                       {kCut, kFull, kCut, kFull}};
+    const double pi = static_cast<double>(3.141592f);
+    for (int c = 0; c < kSettingCount; ++c) {
+        SCOPED_TRACE(kSettings[c].name);
+        fresh();
+        model();
+        MODCON.RHOW = 1025.64;
+        apply(kSettings[c]);
+        NOFSEQ = 1;
+        compartment(1, 1, 1, 1, 2, 1, model::kTUBE, 100.0);
+        compartment(2, 2, 1, 4, 5, 1, model::kTUBE, 100.0);
+        buildFloodGroups(2);
+        freeFlooding(1, 1, 1);
+        freeFlooding(1, 2, 1);
+        PRFBAL();
+        const std::vector<std::string> lines = body();
+        ASSERT_EQ(lines.size(), 6u);  // per structure two lines and the closing rule
+        const struct {
+            const std::string& line;
+            int element, structure;
+            const Stretch& want;
+            bool compartment;
+        } rows[] = {{lines[0], 3, 1, want[c].compartment1, true},
+                    {lines[1], 1, 1, want[c].free1, false},
+                    {lines[3], 4, 2, want[c].compartment2, true},
+                    {lines[4], 2, 2, want[c].free2, false}};
+        for (const auto& r : rows) {
+            SCOPED_TRACE(r.line);
+            ASSERT_GE(r.line.size(), 128u);
+            auto field = [&](std::size_t at, std::size_t width) { return std::stod(r.line.substr(at, width)); };
+            EXPECT_EQ(field(15, 9), r.want.x1);
+            EXPECT_EQ(field(24, 9), r.structure == 1 ? 0.0 : 5.0);
+            EXPECT_EQ(field(42, 9), r.want.x2);
+            EXPECT_EQ(field(75, 6), r.want.cut1);
+            EXPECT_EQ(field(81, 6), r.want.cut2);
+            EXPECT_EQ(field(87, 7), r.want.length);
+            const double density = r.compartment ? 1000.0 : 1025.64;
+            char maximum[16];
+            std::snprintf(maximum, sizeof maximum, "%10.3E", pi / 4.0 * 0.81 * r.want.length * density);
+            EXPECT_EQ(r.line.substr(118), maximum);
+            // The length the analysis takes for the element.
+            double analysis = 0.0;
+            if (r.compartment) {
+                flood::MemberTube tube;
+                ASSERT_TRUE(flood::memberTube(r.structure, r.element, tube));
+                analysis = tube.length;
+            } else {
+                ASSERT_TRUE(memberRecord(r.structure, r.element, 0, 1));
+                analysis = ELMWRK.COUT(12);
+            }
+            EXPECT_NEAR(analysis, r.want.length, 1e-9);
+        }
+    }
 }
 
 // 45 compartments in one sequence: a page with the title before the first and
