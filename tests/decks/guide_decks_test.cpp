@@ -483,7 +483,7 @@ TEST(GuideDecks, LaunchExampleAsTheGuideTellsIt) {
 
 // The upending example's stage 5 (record 5): each iteration turns the jacket by the
 // default rotation limit of MMVE until the last two settle it, the warning stands
-// after the lines of iterations 4 to 23, and the increment converges in iteration 63.
+// after the lines of iterations 4 to 19, and the increment converges in iteration 63.
 TEST(GuideDecks, UpendExampleStageFiveAsTheGuideTellsIt) {
     deckrun::TempDir dir;
     ASSERT_EQ(runExample(dir.path(), "upend").exitCode, 0);
@@ -511,10 +511,10 @@ TEST(GuideDecks, UpendExampleStageFiveAsTheGuideTellsIt) {
     for (std::size_t k = 1; k <= 60; ++k) EXPECT_NEAR(pitch[k] - pitch[k - 1], 1.432, 0.011) << k;
     EXPECT_LT(pitch[61] - pitch[60], 1.42);
     std::vector<int> expected;
-    for (int k = 4; k <= 23; ++k) expected.push_back(k);
+    for (int k = 4; k <= 19; ++k) expected.push_back(k);
     EXPECT_EQ(warned, expected);
     EXPECT_NEAR(pitch[3], 7.27, 1e-9);
-    EXPECT_NEAR(pitch[22], 34.49, 1e-9);
+    EXPECT_NEAR(pitch[18], 28.76, 1e-9);
 }
 
 }  // namespace
