@@ -141,6 +141,17 @@ TEST_F(ConversionTest, TheScanOfTheInputNotesTheFilesItsCardsName) {
     EXPECT_FALSE(rf::inquire(60).opened);
 }
 
+// The lookup file is not written over a file a card reads: the reason and one fatal error.
+TEST_F(ConversionTest, ALookupFileOverAFileTheRunReadsIsAFatalError) {
+    write("lookup.res", "the cards of a command file\n");
+    noteFileRead("lookup.res", "the file that the NINP card reads");
+    LOOKUPSAVE(63, 0);
+    EXPECT_EQ(IOUNIT.NFATAL, 1);
+    EXPECT_TRUE(contains("log.txt", "      lookup.res is the file that the NINP card reads: it is left alone"));
+    rf::close_all();
+    EXPECT_EQ(lines("lookup.res"), std::vector<std::string>{"the cards of a command file"});
+}
+
 TEST_F(ConversionTest, CardsThatCannotTakeEffectAreCounted) {
     write("barge.dat", "X\n");
     script("JOB,DEZEVE,METRIC,,CONV\nJINP jack.FEM\nBINP nobarge.dat\nBINP barge.dat\nAINP final.inp\n"
