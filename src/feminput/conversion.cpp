@@ -26,13 +26,6 @@ constexpr std::string_view kKeywords[7] = {"AINP", "JINP", "BINP", "EINP", "OINP
 enum Card { AINP = 1, JINP, BINP, EINP, OINP, NINP, MINP };
 constexpr int kFemUnit = 92, kBargeUnit = 93, kAppendUnit = 95, kNodeNameUnit = 96, kElementNameUnit = 97;
 
-// The position of the card's keyword among the seven (0: no conversion card).
-int cardKind(std::string_view card) {
-    for (int i = 0; i < 7; ++i)
-        if (card.substr(0, 4) == kKeywords[i]) return i + 1;
-    return 0;
-}
-
 // The JOB card without its fifth comma field (the conversion word); the commas stay.
 std::string jobCopy(std::string_view job) {
     job = trimRight(job);
@@ -49,11 +42,10 @@ std::string jobCopy(std::string_view job) {
 void printStatus(std::string_view text, int status) { rf::write(IOUNIT.LPRINT, "(1X,A,I8)", {text, status}); }
 
 // A failed open of the final input or of a card file: the message with the status,
-// for a file that was opened by name the reason the opening gives on the next line,
-// one fatal error.
-void openFailed(std::string_view text, int status, bool named) {
+// the reason on the next line when one is known, one fatal error.
+void openFailed(std::string_view text, int status, std::string_view reason) {
     printStatus(text, status);
-    if (named && !openFailureReason().empty()) rf::writeLine(IOUNIT.LPRINT, "       " + openFailureReason());
+    if (!reason.empty()) rf::writeLine(IOUNIT.LPRINT, "       " + std::string(reason));
     ++IOUNIT.NFATAL;
 }
 
@@ -63,25 +55,8 @@ void refuse(std::string_view text) {
     ++IOUNIT.NFATAL;
 }
 
-struct FileText {
-    std::string text;  // from the first to the last non-blank character
-    std::string name, extension;
-};
-
-// The file text of a card: the last four characters are the extension.
-FileText fileText(std::string_view columns) {
-    FileText f;
-    const std::size_t b = columns.find_first_not_of(' ');
-    if (b == std::string_view::npos) return f;
-    f.text = std::string(trimRight(columns.substr(b)));
-    const std::size_t cut = f.text.size() >= 4 ? f.text.size() - 4 : 0;
-    f.name = f.text.substr(0, cut);
-    f.extension = f.text.substr(cut);
-    return f;
-}
-
 // Opens the card's file; a text with no name before its extension fails as a file not found.
-int openNamed(int unit, const FileText& f, std::string_view status) {
+int openNamed(int unit, const ConversionCard& f, std::string_view status) {
     if (f.name.empty()) return rf::kFileNotFound;
     int iostat = 0;
     OPNFIL(unit, "", f.name, f.extension, status, "FORMATTED", iostat);
@@ -89,7 +64,7 @@ int openNamed(int unit, const FileText& f, std::string_view status) {
 }
 
 // The number after the leftmost capital T of the file name (0 when none or unreadable).
-int runNumber(const FileText& f) {
+int runNumber(const ConversionCard& f) {
     int number = 0;
     for (std::size_t p = f.name.size(); p-- > 0;) {
         if (f.name[p] != 'T') continue;
@@ -113,33 +88,95 @@ void readNames(int unit, std::string_view key) {
     }
 }
 
+// The files a card names: the file it reads (the model file also under its
+// other-case extension, as the loader looks for it) or the final input it writes.
+std::vector<std::string> cardFiles(const ConversionCard& c) {
+    if (c.kind == 0 || c.name.empty()) return {};
+    std::vector<std::string> files{joinPath("", c.name, c.extension)};
+    if (c.kind == JINP) files.push_back(joinPath("", c.name, fem::otherCase(c.extension)));
+    return files;
+}
+
+// Notes the files a card names among the files the run reads; the final input as a
+// file that the run writes on the card unit.
+void noteCardFiles(const ConversionCard& c) {
+    for (const std::string& file : cardFiles(c)) {
+        if (c.kind == AINP)
+            noteFileRead(file, "the final input of this run", IOUNIT.LCARD);
+        else
+            noteFileRead(file, "the file that the " + std::string(kKeywords[c.kind - 1]) + " card reads");
+    }
+}
+
 // A file that the conversion reads, and who reads it.
 struct ReadFile {
     std::string reader;  // "THE JINP CARD", "THE CONVERSION SCRIPT"
     std::string path;
 };
 
-// The files that the script's cards read (the model file also under its other-case
-// extension, as the loader looks for it), and the script itself.  The cards' files
-// join the files the run reads, so that no file the run writes is moved over them.
+// The files that the script's cards read, and the script itself.  The cards' files
+// are noted among the files the run reads (the main program has noted them before
+// it opened any file of its own).
 std::vector<ReadFile> filesRead(int scriptUnit, const std::vector<std::string>& cards) {
     std::vector<ReadFile> files{{"THE CONVERSION SCRIPT", rf::inquire(scriptUnit).name}};
     for (const std::string& card : cards) {
-        const int k = cardKind(card);
-        if (k == 0 || k == AINP) continue;
-        const FileText f = fileText(std::string_view(card).substr(5, 32));
-        if (f.name.empty()) continue;
-        const std::string_view keyword = kKeywords[k - 1];
-        const std::string reader = "THE " + std::string(keyword) + " CARD";
-        files.push_back({reader, joinPath("", f.name, f.extension)});
-        if (k == JINP) files.push_back({reader, joinPath("", f.name, fem::otherCase(f.extension))});
-        noteFileRead(joinPath("", f.name, f.extension), "the file that the " + std::string(keyword) + " card reads");
-        if (k == JINP) noteFileRead(files.back().path, "the file that the JINP card reads");
+        const ConversionCard c = conversionCard(card);
+        noteCardFiles(c);
+        if (c.kind == AINP) continue;
+        for (const std::string& file : cardFiles(c))
+            files.push_back({"THE " + std::string(kKeywords[c.kind - 1]) + " CARD", file});
     }
     return files;
 }
 
+// Why the AINP card opens no final input when its text gives no name.
+std::string noFinalName(const ConversionCard& c) {
+    if (c.text.empty()) return "the AINP card names no file";
+    return "the file text " + c.text + " of the AINP card has no name before its extension";
+}
+
 }  // namespace
+
+ConversionCard conversionCard(std::string_view card) {
+    ConversionCard c;
+    for (int i = 0; i < 7 && c.kind == 0; ++i)
+        if (card.substr(0, 4) == kKeywords[i]) c.kind = i + 1;
+    if (c.kind == 0) return c;
+    const std::string_view columns = card.substr(std::min<std::size_t>(card.size(), 5), 32);
+    const std::size_t first = columns.find_first_not_of(' ');
+    if (first == std::string_view::npos) return c;
+    c.text = std::string(trimRight(columns.substr(first)));
+    if (c.kind == AINP) {
+        // As every name of the program: the extension follows the last full stop of
+        // the final path component.
+        const std::size_t slash = c.text.rfind('/');
+        const std::size_t dot = c.text.rfind('.');
+        const bool dotted = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+        c.name = std::string(trimRight(std::string_view(c.text).substr(0, dotted ? dot : c.text.size())));
+        c.extension = "." + (dotted ? c.text.substr(dot + 1) : std::string());
+        return c;
+    }
+    const std::size_t cut = c.text.size() >= 4 ? c.text.size() - 4 : 0;
+    c.name = c.text.substr(0, cut);
+    c.extension = c.text.substr(cut);
+    return c;
+}
+
+void noteConversionFiles(int unit, std::string_view script) {
+    const std::string path(trimRight(script));
+    struct stat info {};
+    // A pipe or a device is read once only: it is left to the run.
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+    int iostat = 0;
+    OPNFIL(unit, "", path, "", "READ", "FORMATTED", iostat);
+    if (iostat != 0) return;
+    CardInput in(unit, CardInput::Report::None);
+    std::string line;
+    // The first card is the JOB card.
+    if (in.next(line))
+        while (in.next(line)) noteCardFiles(conversionCard(line));
+    CLSFIL(unit, iostat);
+}
 
 void FEMCNV(int scriptUnit) {
     JOBCOM.IMINP = JOBCOM.ININP = JOBCOM.LKSAVE = JOBCOM.IECCUT = 0;
@@ -159,9 +196,9 @@ void FEMCNV(int scriptUnit) {
     const std::vector<ReadFile> read = filesRead(scriptUnit, cards);
     for (const std::string& card : cards) {
         const std::string_view keyword = std::string_view(card).substr(0, 4);
-        const int k = cardKind(card);
+        const ConversionCard f = conversionCard(card);
+        const int k = f.kind;
         if (k == 0) continue;
-        const FileText f = fileText(std::string_view(card).substr(5, 32));
         if (!commaForm && (k == JINP || k == NINP || k == MINP)) {
             refuse(std::string(keyword) + " CARD REFUSED: THE FEM-FILE CONVERSION WRITES COMMA CARDS, WHICH A JOB CARD"
                                           " IN FIXED FORM DOES NOT LET THE DECKS READ");
@@ -174,17 +211,8 @@ void FEMCNV(int scriptUnit) {
         }
         switch (k) {
             case AINP: {
-                std::vector<std::string> fields;
-                std::size_t p = 0;
-                const std::string text = f.text;
-                while (fields.size() < 18) {
-                    const std::size_t dot = text.find('.', p);
-                    fields.push_back(std::string(trimRight(text.substr(p, dot == std::string::npos ? std::string::npos : dot - p))));
-                    if (dot == std::string::npos) break;
-                    p = dot + 1;
-                }
-                finalName = fields[0];
-                finalExt = "." + (fields.size() > 1 ? fields[1] : std::string());
+                finalName = f.name;
+                finalExt = f.extension;
                 const std::string path = joinPath("", finalName, finalExt);
                 // A file of that name is kept as its backup, unless this conversion made it:
                 // neither the final input nor that backup may be a file the script reads.
@@ -207,7 +235,8 @@ void FEMCNV(int scriptUnit) {
                 if (!finalName.empty())
                     OPNFIL(IOUNIT.LCARD, "", finalName, finalExt, again ? "UNKNOWN" : "NEW", "FORMATTED", iostat);
                 if (iostat != 0) {
-                    openFailed(" ***** COULD NOT OPEN FINAL INPUT FILE. ERROR CODE:", iostat, !finalName.empty());
+                    openFailed(" ***** COULD NOT OPEN FINAL INPUT FILE. ERROR CODE:", iostat,
+                               finalName.empty() ? noFinalName(f) : openFailureReason());
                     return;
                 }
                 finalOpen = true;
@@ -266,12 +295,13 @@ void FEMCNV(int scriptUnit) {
                 CLSFIL(IOUNIT.LCARD, iostat);
                 OPNFIL(IOUNIT.LCARD, "", finalName, finalExt, "APPEND", "FORMATTED", iostat);
                 if (iostat != 0) {
-                    openFailed(" ***** COULD NOT REOPEN FINAL INPUT FILE: ERROR CODE:", iostat, true);
+                    openFailed(" ***** COULD NOT REOPEN FINAL INPUT FILE: ERROR CODE:", iostat, openFailureReason());
                     return;
                 }
                 iostat = openNamed(kAppendUnit, f, "OLD");
                 if (iostat != 0) {
-                    openFailed(" ***** COULD NOT OPEN INPUT FILE WITH  OTHER OPTIONS. ERROR CODE:", iostat, !f.name.empty());
+                    openFailed(" ***** COULD NOT OPEN INPUT FILE WITH  OTHER OPTIONS. ERROR CODE:", iostat,
+                               f.name.empty() ? std::string() : openFailureReason());
                     return;
                 }
                 INCONCAT(IOUNIT.LCARD, kAppendUnit);

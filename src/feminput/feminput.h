@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -78,5 +79,23 @@ void LOOKUPSAVE(int logUnit, int mode);
 void CPYINP(std::string_view name, int unit);
 // Runs the conversion script open on scriptUnit and leaves the final input open on LCARD.
 void FEMCNV(int scriptUnit);
+
+// A card of a conversion script: the position of its keyword among AINP, JINP, BINP,
+// EINP, OINP, NINP and MINP (0: no conversion card; column 5 is not read) and its file
+// text, columns 6-37 from the first to the last non-blank character.  The AINP card's
+// name and extension are split at the last full stop of the final path component
+// (none: the extension is the full stop alone); every other card's extension is the
+// text's last four characters.
+struct ConversionCard {
+    int kind = 0;
+    std::string text, name, extension;
+};
+ConversionCard conversionCard(std::string_view card);
+// Reads the conversion script of the given name on the unit (a regular file only; the
+// unit is closed again) and notes the files its cards name before the run opens any
+// file of its own: the files they read, and the final input that the AINP card
+// writes on the card unit, so that no file of the run's own is written over one of
+// them or moved to or from its name.
+void noteConversionFiles(int unit, std::string_view script);
 
 }  // namespace osk

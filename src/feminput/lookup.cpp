@@ -81,6 +81,11 @@ void LOOKUPSAVE(int logUnit, int mode) {
     if (iostat != 0) {
         rf::writeLine(logUnit, "");
         rf::write(logUnit, "(A,I6)", {"***** COULD NOT OPEN FILE lookup.res. ISTAT =", iostat});
+        // Refused to spare a file the run reads: why, and one fatal error.
+        if (openSparedAFileRead()) {
+            rf::writeLine(logUnit, "      " + openFailureReason());
+            ++IOUNIT.NFATAL;
+        }
         return;
     }
     FemNodeTable& nt = FEMNTB;

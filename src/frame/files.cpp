@@ -26,7 +26,11 @@ namespace {
 struct KeptNames {
     std::string openReason;  // why the last OPNFIL failed
     bool sparedRead = false;  // the last OPNFIL was refused for a file the run reads
-    std::vector<std::pair<std::string, std::string>> readFiles;  // path and use
+    struct ReadFile {
+        std::string path, use;
+        int writerUnit = 0;  // the unit on which the run writes the file itself; 0: none
+    };
+    std::vector<ReadFile> readFiles;
     bool haveUser = false;
     FixedText<20> user;
     bool haveScratch = false;
@@ -71,23 +75,29 @@ bool sameFile(std::string_view a, std::string_view b) {
     return !ea && !eb && ca == cb;
 }
 
-void noteFileRead(std::string_view path, std::string_view use) {
+void noteFileRead(std::string_view path, std::string_view use, int writerUnit) {
     const std::string_view name = trimRight(path);
     if (name.empty()) return;
-    for (const auto& [known, knownUse] : kept.readFiles)
-        if (known == name) return;
-    kept.readFiles.emplace_back(std::string(name), std::string(use));
+    for (const auto& known : kept.readFiles)
+        if (known.path == name && known.use == use && known.writerUnit == writerUnit) return;
+    kept.readFiles.push_back({std::string(name), std::string(use), writerUnit});
 }
 
-std::string fileReadAs(std::string_view path) {
+namespace {
+
+// The use of the first file the run reads that the name reaches, passing over the
+// files that the run itself writes on `unit` (0: none passed over); "" when none.
+std::string readUse(std::string_view path, int unit) {
     const std::string_view name = trimRight(path);
     if (name.empty()) return {};
-    for (const auto& [known, use] : kept.readFiles)
-        if (sameFile(name, known)) return use;
+    for (const auto& known : kept.readFiles)
+        if ((unit == 0 || known.writerUnit != unit) && sameFile(name, known.path)) return known.use;
     return {};
 }
 
-void RENFIL(std::string_view oldName, std::string_view newName, int& status) {
+// RENFIL; with `spareRead` false the caller has checked the names against the files
+// the run reads already.
+void renameFile(std::string_view oldName, std::string_view newName, int& status, bool spareRead) {
     std::string from(trimRight(oldName));
     std::string to(trimRight(newName));
     if (from.size() > kMaxPath || to.size() > kMaxPath) {
@@ -100,12 +110,20 @@ void RENFIL(std::string_view oldName, std::string_view newName, int& status) {
         return;
     }
     // A file the run reads is neither moved away nor replaced.
-    if (!fileReadAs(from).empty() || !fileReadAs(to).empty()) {
+    if (spareRead && (!readUse(from, 0).empty() || !readUse(to, 0).empty())) {
         status = -1;
         return;
     }
     // rename() replaces an existing file of the new name in one step.
     status = ::rename(from.c_str(), to.c_str()) == 0 ? 0 : -1;
+}
+
+}  // namespace
+
+std::string fileReadAs(std::string_view path) { return readUse(path, 0); }
+
+void RENFIL(std::string_view oldName, std::string_view newName, int& status) {
+    renameFile(oldName, newName, status, true);
 }
 
 // ---------------------------------------------------------------- opening and closing
@@ -167,11 +185,6 @@ bool makeRoom(const std::string& path, bool deviceAsItIs, bool& asItIs, int& ios
     }
     const std::string backup = path + ".bak";
     iostat = rf::kFileExists;  // what the open would meet when the file stays
-    if (const std::string use = fileReadAs(path); !use.empty()) {
-        kept.openReason = path + " is " + use + ": it is left alone";
-        kept.sparedRead = true;
-        return false;
-    }
     if (backup.size() > kMaxPath) {
         kept.openReason = path + " exists and its backup name " + backup + " is longer than 255 characters";
         return false;
@@ -187,7 +200,7 @@ bool makeRoom(const std::string& path, bool deviceAsItIs, bool& asItIs, int& ios
         return false;
     }
     int renameStatus = 0;
-    RENFIL(path, backup, renameStatus);
+    renameFile(path, backup, renameStatus, false);
     if (renameStatus != 0) {
         kept.openReason = path + " exists and cannot be renamed to " + backup + ": " + systemErrorText(errno);
         return false;
@@ -257,6 +270,17 @@ void OPNFIL(int unit, std::string_view directory, std::string_view name, std::st
     }
 
     const bool namedScratch = word->status == rf::OpenStatus::Scratch && !path.empty();
+    // Nothing writes over a file the run reads, unless the run writes that file itself on this unit.
+    const bool writes = word->keepBackup || namedScratch || word->status == rf::OpenStatus::Unknown ||
+                        word->status == rf::OpenStatus::Append;
+    if (writes && !path.empty()) {
+        if (const std::string use = readUse(path, unit); !use.empty()) {
+            iostat = rf::kFileExists;
+            kept.openReason = path + " is " + use + ": it is left alone";
+            kept.sparedRead = true;
+            return;
+        }
+    }
     bool asItIs = false;  // a character device: written without a backup
     if ((word->keepBackup || namedScratch) && !path.empty()) {
         // A file that another unit holds is not moved away under it: the open

@@ -36,15 +36,19 @@ void OPNFIL(int unit, std::string_view directory, std::string_view name, std::st
 // Why the last OPNFIL failed, as one sentence naming the file; "" after a success.
 const std::string& openFailureReason();
 // Whether the last OPNFIL was refused because it would have moved a file the run
-// reads, or moved a file over one (noteFileRead).
+// reads, moved a file over one or written over one (noteFileRead).
 bool openSparedAFileRead();
 
 // Files the run reads (its input, its restart file, the files a conversion script
 // names), each with its use ("the input file of this run").  No NEW, PRINT or named
-// SCRATCH open moves one of them to its ".bak" name, nor a file over one of them:
-// such an open is refused with status 601 and a reason naming both uses, and RENFIL
-// refuses the rename.  Each path is kept once.
-void noteFileRead(std::string_view path, std::string_view use);
+// SCRATCH open moves one of them to its ".bak" name, nor a file over one of them, and
+// no open that writes (NEW, PRINT, SCRATCH, UNKNOWN, APPEND) writes one of them: such
+// an open is refused with status 601 and a reason naming the use, and RENFIL refuses
+// the rename.  writerUnit: the unit on which the run itself writes the file (the
+// restart file, the final input of a conversion), 0 when the run only reads it; an
+// open on that unit may write the file and move it to its ".bak" name.  Each path is
+// kept once for each use.
+void noteFileRead(std::string_view path, std::string_view use, int writerUnit = 0);
 // The use of the file the run reads that the name reaches; "" when none.
 std::string fileReadAs(std::string_view path);
 // Whether two names reach the same file: the same file when both exist, else the

@@ -46,9 +46,7 @@ bool openTextFile(int unit, const std::string& base, bool headed = true) {
     int iostat = 0;
     OPNFIL(unit, "", base, ".vtf", "NEW", "FORMATTED", iostat);
     if (iostat != 0) {
-        rf::writeLine(IOUNIT.LPRINT, "**** ERROR - CANNOT OPEN VTF-FILES");
-        if (!openFailureReason().empty()) rf::writeLine(IOUNIT.LPRINT, " " + openFailureReason());
-        ++IOUNIT.NFATAL;
+        viewerFileNotOpened(openFailureReason());
         return false;
     }
     if (headed) {

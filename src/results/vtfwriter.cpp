@@ -24,6 +24,12 @@ void message(std::string_view text) { std::fprintf(stderr, "%.*s\n", static_cast
 
 }  // namespace
 
+void viewerFileNotOpened(std::string_view reason) {
+    rf::writeLine(IOUNIT.LPRINT, "**** ERROR - CANNOT OPEN VTF-FILES");
+    if (!reason.empty()) rf::writeLine(IOUNIT.LPRINT, " " + std::string(reason));
+    ++IOUNIT.NFATAL;
+}
+
 int VtfWriter::note(int status) {
     if (status != 0 && failure_ == 0) {
         failure_ = status;
@@ -47,6 +53,11 @@ int VtfWriter::open(std::string_view name) {
     int iostat = 0;
     rf::clearSystemError();
     OPNFIL(unit, "", name_, "", "NEW", "UNFORMATTED", iostat);
+    if (iostat != 0 && openSparedAFileRead()) {
+        viewerFileNotOpened(openFailureReason());
+        name_.clear();
+        return 0;
+    }
     if (iostat != 0) return note(iostat);
     int closeStatus = 0;
     CLSFIL(unit, closeStatus);

@@ -20,7 +20,9 @@ namespace osk {
 class VtfWriter {
 public:
     // Creates the file and writes the file header.  Fails (0) when a file is
-    // already open (it stays as it is) or when the file cannot be created.
+    // already open (it stays as it is) or when the file cannot be created; a name
+    // that the run's file opening refuses, to spare a file the run reads, is one
+    // fatal error of the run (viewerFileNotOpened), not a failure of the file.
     int open(std::string_view name);
     // Flushes and closes the file; nothing when none is open.
     void close();
@@ -62,6 +64,10 @@ private:
     int failure_ = 0;
     int failureError_ = 0;
 };
+
+// A viewer file (text or binary form) that the run's file opening could not open:
+// "**** ERROR - CANNOT OPEN VTF-FILES" and the reason on the listing, one fatal error.
+void viewerFileNotOpened(std::string_view reason);
 
 // The two binary files of a run: the results file and the plot-series file.
 struct VtfFiles {

@@ -14,11 +14,12 @@ namespace deckrun {
 
 namespace fs = std::filesystem;
 
-// A fresh directory under the system temp dir, removed at the end of the test.
+// A fresh directory under the system temp dir, removed at the end of the test.  A
+// short prefix gives a short absolute name (one that a card's columns hold).
 class TempDir {
 public:
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "oskdeck-XXXXXX").string();
+    explicit TempDir(const std::string& prefix = "oskdeck-") {
+        std::string tmpl = (fs::temp_directory_path() / (prefix + "XXXXXX")).string();
         std::vector<char> buf(tmpl.begin(), tmpl.end());
         buf.push_back('\0');
         if (mkdtemp(buf.data())) path_ = buf.data();

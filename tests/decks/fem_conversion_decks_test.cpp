@@ -395,7 +395,6 @@ TEST(FemConversionDecks, AFinalInputThatCannotBeOpenedSaysWhy) {
              fs::create_symlink("victim", d / "link.inp");
          },
          30, "link.inp is a symbolic link to a file, not a regular file: it is left alone"},
-        {"oskavernim.dbg", [](const fs::path&) {}, 21, "oskavernim.dbg is open on unit 7 of this run"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ainp);

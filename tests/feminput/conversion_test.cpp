@@ -2,7 +2,10 @@
 // of the input and the lookup file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "fem_fixture.h"
+#include "frame/files.h"
 
 namespace femtest {
 namespace {
@@ -70,6 +73,83 @@ TEST_F(ConversionTest, ScriptCardsNameTheFinalInputAndTheModel) {
         EXPECT_FALSE(contains("final.inp", "****"));
     }
     EXPECT_EQ(IOUNIT.NFATAL, 2);
+}
+
+// The name and extension each card gives its file: the AINP card's extension follows
+// the last full stop of the final path component, every other card's is its last
+// four characters.
+TEST_F(ConversionTest, EachCardNamesItsFile) {
+    struct Case {
+        std::string card;
+        int kind;
+        std::string name, extension;
+    };
+    const Case cases[] = {
+        {"AINP final.inp", 1, "final", ".inp"},
+        {"AINP ./final.inp", 1, "./final", ".inp"},
+        {"AINP,a.b.inp", 1, "a.b", ".inp"},  // column 5 is not read
+        {"AINP final.data", 1, "final", ".data"},
+        {"AINP final", 1, "final", "."},
+        {"AINP run.d/final", 1, "run.d/final", "."},
+        {"AINP final .inp", 1, "final", ".inp"},
+        {"AINP .inp", 1, "", ".inp"},
+        {"AINP", 1, "", ""},
+        {"JINP jacket.FEM", 2, "jacket", ".FEM"},
+        {"JINP " + std::string("jacket.FEM").append(22, ' ') + "LOST", 2, "jacket", ".FEM"},  // beyond column 37
+        {"MINP a.b.inp", 7, "a.b", ".inp"},
+        {"OINP .inp", 5, "", ".inp"},
+        {"jinp jacket.FEM", 0, "", ""},
+        {"**** JINP jacket.FEM", 0, "", ""},
+    };
+    for (const Case& c : cases) {
+        const ConversionCard card = conversionCard(c.card);
+        EXPECT_EQ(card.kind, c.kind) << c.card;
+        EXPECT_EQ(card.name, c.name) << c.card;
+        EXPECT_EQ(card.extension, c.extension) << c.card;
+    }
+}
+
+// The scan of the input notes the files its conversion cards name (not the JOB card,
+// whatever it holds) before the run opens a file of its own: nothing but the card
+// unit writes the final input, nothing writes a file a card reads.
+TEST_F(ConversionTest, TheScanOfTheInputNotesTheFilesItsCardsName) {
+    write("job.inp", "BINP first.dat\nAINP final.inp\nJINP,jack.FEM\nBINP barge.dat\nOINP ./extra.inp\n"
+                     "jinp lower.fem\nEINP\n");
+    noteConversionFiles(60, "job.inp");
+    EXPECT_FALSE(rf::inquire(60).opened);
+    const std::pair<std::string, std::string> uses[] = {
+        {"first.dat", ""},
+        {"jack.FEM", "the file that the JINP card reads"},
+        {"jack.fem", "the file that the JINP card reads"},
+        {"barge.dat", "the file that the BINP card reads"},
+        {"extra.inp", "the file that the OINP card reads"},
+        {path("extra.inp"), "the file that the OINP card reads"},
+        {"lower.fem", ""},
+        {"final.inp", "the final input of this run"},
+    };
+    for (const auto& [file, use] : uses) EXPECT_EQ(fileReadAs(file), use) << file;
+    int iostat = 0;
+    OPNFIL(40, "", "final.inp", "", "UNKNOWN", "FORMATTED", iostat);
+    EXPECT_EQ(iostat, rf::kFileExists);
+    EXPECT_EQ(openFailureReason(), "final.inp is the final input of this run: it is left alone");
+    OPNFIL(IOUNIT.LCARD, "", "final.inp", "", "NEW", "FORMATTED", iostat);
+    EXPECT_EQ(iostat, 0);
+
+    // A pipe is read once only: the scan leaves it to the run.
+    ASSERT_EQ(::mkfifo(path("pipe.inp").c_str(), 0644), 0);
+    noteConversionFiles(60, "pipe.inp");
+    EXPECT_FALSE(rf::inquire(60).opened);
+}
+
+// The lookup file is not written over a file a card reads: the reason and one fatal error.
+TEST_F(ConversionTest, ALookupFileOverAFileTheRunReadsIsAFatalError) {
+    write("lookup.res", "the cards of a command file\n");
+    noteFileRead("lookup.res", "the file that the NINP card reads");
+    LOOKUPSAVE(63, 0);
+    EXPECT_EQ(IOUNIT.NFATAL, 1);
+    EXPECT_TRUE(contains("log.txt", "      lookup.res is the file that the NINP card reads: it is left alone"));
+    rf::close_all();
+    EXPECT_EQ(lines("lookup.res"), std::vector<std::string>{"the cards of a command file"});
 }
 
 TEST_F(ConversionTest, CardsThatCannotTakeEffectAreCounted) {

@@ -339,6 +339,73 @@ TEST_F(FilesTest, NoBackupMoveTouchesAFileTheRunReads) {
     EXPECT_EQ(fileReadAs(path("LINKED")), "the input file");  // the last case noted A.INP.bak's other name
 }
 
+// No open that writes (NEW, PRINT, a named SCRATCH file, UNKNOWN, APPEND) writes
+// over a file the run reads, however the file was named when it was noted; the run's
+// own file on its own unit is written as ever.
+TEST_F(FilesTest, NoWriteOpenTouchesAFileTheRunReads) {
+    const std::string kCards = "the cards of a command file\n";
+    const std::string reason = path("A.TXT") + " is the file that the NINP card reads: it is left alone";
+    struct Noted {
+        const char* what;
+        std::function<std::string()> name;  // the name noted as read
+    };
+    const std::vector<Noted> names = {
+        {"the same name", [&] { return path("A.TXT"); }},
+        {"another path", [&] { return path("sub/../A.TXT"); }},
+        {"a hard link", [&] { return fs::create_hard_link(path("A.TXT"), path("HARD")), path("HARD"); }},
+        {"a symbolic link", [&] { return fs::create_symlink("A.TXT", path("SOFT")), path("SOFT"); }},
+    };
+    fs::create_directory(path("sub"));
+    int unit = 40;
+    for (const Noted& n : names) {
+        for (const char* status : {"UNKNOWN", "APPEND", "NEW", "PRINT", "SCRATCH"}) {
+            SCOPED_TRACE(std::string(n.what) + " " + status);
+            resetRunState();
+            rf::close_all();
+            for (const char* old : {"A.TXT.bak", "HARD", "SOFT"}) fs::remove(path(old));
+            writeFile("A.TXT", kCards);
+            noteFileRead(n.name(), "the file that the NINP card reads");
+            int iostat = -7;
+            OPNFIL(++unit, dirText(), "A.TXT", "", status, "FORMATTED", iostat);
+            EXPECT_EQ(iostat, rf::kFileExists);
+            EXPECT_TRUE(openSparedAFileRead());
+            EXPECT_EQ(openFailureReason(), reason);
+            EXPECT_FALSE(rf::inquire(unit).opened);
+            EXPECT_EQ(bytesOf("A.TXT"), kCards);
+            EXPECT_FALSE(fs::exists(path("A.TXT.bak")));
+        }
+    }
+
+    // The run's own file: written and kept as its backup on its own unit, on no other;
+    // the same name noted as read by another use is refused on every unit.
+    resetRunState();
+    rf::close_all();
+    writeFile("OWN.RES", "of an earlier run\n");
+    noteFileRead(path("OWN.RES"), "the restart file of this run", 31);
+    int iostat = -7;
+    OPNFIL(32, dirText(), "OWN.RES", "", "UNKNOWN", "UNFORMATTED", iostat);
+    EXPECT_EQ(iostat, rf::kFileExists);
+    EXPECT_EQ(openFailureReason(), path("OWN.RES") + " is the restart file of this run: it is left alone");
+    OPNFIL(31, dirText(), "OWN.RES", "", "NEW", "FORMATTED", iostat);
+    EXPECT_EQ(iostat, 0);
+    ASSERT_EQ(rf::writeLine(31, "fresh"), 0);
+    EXPECT_EQ(linesOf("OWN.RES"), std::vector<std::string>{"fresh"});
+    EXPECT_EQ(linesOf("OWN.RES.bak"), std::vector<std::string>{"of an earlier run"});
+    noteFileRead(path("OWN.RES"), "the file that the MINP card reads");
+    OPNFIL(31, dirText(), "OWN.RES", "", "UNKNOWN", "FORMATTED", iostat);
+    EXPECT_EQ(iostat, rf::kFileExists);
+    EXPECT_EQ(openFailureReason(), path("OWN.RES") + " is the file that the MINP card reads: it is left alone");
+    EXPECT_EQ(linesOf("OWN.RES"), std::vector<std::string>{"fresh"});
+
+    // A name that is not there yet is not made by another unit either.
+    noteFileRead(path("FINAL.INP"), "the final input of this run", 5);
+    OPNFIL(33, dirText(), "FINAL.INP", "", "NEW", "FORMATTED", iostat);
+    EXPECT_EQ(iostat, rf::kFileExists);
+    EXPECT_FALSE(fs::exists(path("FINAL.INP")));
+    OPNFIL(5, dirText(), "FINAL.INP", "", "NEW", "FORMATTED", iostat);
+    EXPECT_EQ(iostat, 0);
+}
+
 TEST_F(FilesTest, SystemQueries) {
     fake_.vars = {{"HOME", "/home/anna"}, {"EMPTY", ""}};
     FixedText<30> value("junk");

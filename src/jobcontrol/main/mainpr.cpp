@@ -144,11 +144,15 @@ std::string inputName() {
     return hasExtension(*given) ? *given : *given + ".inp";
 }
 
-// The files every run may read, known before the first file is opened: the input and
-// the restart file.  Nothing the run writes is moved over them or away from them.
+// The files every run may read, known before the first file is opened: the input, the
+// restart file (which the run writes on its own unit) and the files that the input's
+// conversion cards name.  Nothing the run writes is moved over them or away from
+// them, nor written over them.
 void noteFilesRead() {
-    noteFileRead(inputName(), "the input file of this run");
-    noteFileRead("oskavernim.res", "the restart file of this run");
+    const std::string input = inputName();
+    noteFileRead(input, "the input file of this run");
+    noteFileRead("oskavernim.res", "the restart file of this run", IOUNIT.LRESTA);
+    noteConversionFiles(kPrescanUnit, input);
 }
 
 // Steps 2-4: the input name, the opening of the input on the pre-scan unit.
@@ -494,7 +498,7 @@ Next jobCardAndCards(bool rebuilt) {
         FEMCNV(kPrescanUnit);
         // Without a final input the card unit is still standard input: never read cards from it.
         if (rf::inquire(IOUNIT.LCARD).name.empty()) return Next::End;
-        noteFileRead(rf::inquire(IOUNIT.LCARD).name, "the final input of this run");
+        noteFileRead(rf::inquire(IOUNIT.LCARD).name, "the final input of this run", IOUNIT.LCARD);
         rf::rewind(IOUNIT.LCARD);
         RCJOB(IOUNIT.LCARD);
     } else {

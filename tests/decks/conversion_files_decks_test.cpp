@@ -1,0 +1,237 @@
+// End-to-end runs of conversion scripts whose cards name files under the names of the
+// run's own files: the files of every card are known before the run opens or moves a
+// file of its own, so a clash is refused with its reason and every file the cards
+// name keeps its bytes.  Also the names of the final input and a viewer file whose
+// backup name is the input.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "deckrun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using deckrun::readBytes;
+
+const std::string kJob = "JOB,DEZEVE,METRIC,,CONV,8.1\n";
+const std::string kOwnBytes = "bytes of the user's own file\n";
+
+std::string fixture(const std::string& name) {
+    return readBytes(fs::path(OSK_SOURCE_DIR) / "tests" / "feminput" / "files" / name);
+}
+
+// The model and endcut files of the hand-written jack, and a card file to append that
+// ends the run after its model input.
+void plantModel(const fs::path& dir) {
+    deckrun::writeFile(dir / "jack.FEM", fixture("jack.FEM"));
+    deckrun::writeFile(dir / "cuts.inp", fixture("cuts.inp"));
+    deckrun::writeFile(dir / "extra.inp", "TITLE,NAMES OF THE FINAL INPUT\nOPTIONS,DATA,END\nFLPR,150.0,1025.0\n");
+}
+
+// Whether a line of the file holds `first` and the next line is `second`.
+bool followedBy(const fs::path& file, const std::string& first, const std::string& second) {
+    const std::vector<std::string> lines = deckrun::readLines(file);
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i].find(first) != std::string::npos && lines[i + 1] == second) return true;
+    return false;
+}
+
+// A card naming a file the run reads, where the run's own file would move it, be
+// moved over it or be written over it.
+struct ReadCase {
+    std::string card;      // the card's keyword
+    std::string file;      // the file it reads
+    std::string standing;  // the run's own file that stands already ("" none)
+    int exitCode;
+    std::string status;    // the listing's line before the reason ("": the reason is in the message log)
+    std::string reason;    // names the file and why
+};
+
+const std::vector<ReadCase> kReadCases = {
+    {"BINP", "job.LOG.bak", "job.LOG", 3, "",
+     "job.LOG exists and its backup name job.LOG.bak is the file that the BINP card reads: nothing is moved"},
+    {"NINP", "inp_echo.txt", "", 2, " ***** COULD NOT OPEN SCRATCH FILE NSD8. ISTAT=     601",
+     "inp_echo.txt is the file that the NINP card reads: it is left alone"},
+    {"MINP", "oskavernim.res", "", 2, " ***** COULD NOT OPEN FILE oskavernim.res. ISTAT=     601",
+     "oskavernim.res is the file that the MINP card reads: it is left alone"},
+    {"JINP", "tamor.lcs.bak", "tamor.lcs", 2, " ***** COULD NOT OPEN FILE tamor.lcs. ISTAT=      601",
+     "tamor.lcs exists and its backup name tamor.lcs.bak is the file that the JINP card reads: nothing is moved"},
+    {"OINP", "OSKAVERNIM.MLG.bak", "OSKAVERNIM.MLG", 3, "",
+     "OSKAVERNIM.MLG exists and its backup name OSKAVERNIM.MLG.bak is the file that the OINP card reads: "
+     "nothing is moved"},
+    {"EINP", "oskavernim.dmv", "", 2, " ***** COULD NOT OPEN FILE oskavernim.dmv. ISTAT=     601",
+     "oskavernim.dmv is the file that the EINP card reads: it is left alone"},
+};
+
+// How the card names the file: as it is, through another path, an absolute path, a
+// hard link or a symbolic link.
+enum class Naming { AsItIs, DotSlash, Absolute, HardLink, SymbolicLink };
+constexpr Naming kNamings[] = {Naming::AsItIs, Naming::DotSlash, Naming::Absolute, Naming::HardLink,
+                               Naming::SymbolicLink};
+const char* const kNamingText[] = {"as it is", "./name", "absolute", "hard link", "symbolic link"};
+
+// The card's file text for the naming, planting the link it needs.
+std::string cardText(const fs::path& dir, const std::string& file, Naming naming) {
+    switch (naming) {
+        case Naming::AsItIs: return file;
+        case Naming::DotSlash: return "./" + file;
+        case Naming::Absolute: return (dir / file).string();
+        case Naming::HardLink: fs::create_hard_link(dir / file, dir / "hard.lnk"); return "hard.lnk";
+        case Naming::SymbolicLink: fs::create_symlink(file, dir / "soft.lnk"); return "soft.lnk";
+    }
+    return file;
+}
+
+TEST(ConversionFiles, NoFileOfTheRunTouchesAFileTheCardsRead) {
+    for (const ReadCase& c : kReadCases) {
+        for (std::size_t n = 0; n < std::size(kNamings); ++n) {
+            SCOPED_TRACE(c.card + " " + c.file + ", " + kNamingText[n]);
+            deckrun::TempDir dir("ok");  // a short absolute name, which the card's 32 columns hold
+            ASSERT_FALSE(dir.path().empty());
+            const fs::path& d = dir.path();
+            plantModel(d);
+            // The file holds what its card reads, so that the run, were nothing refused, would
+            // go through the conversion and its model input.
+            const std::string bytes = c.card == "JINP"   ? fixture("jack.FEM")
+                                      : c.card == "EINP" ? fixture("cuts.inp")
+                                      : c.card == "OINP" ? readBytes(d / "extra.inp")
+                                                         : kOwnBytes;
+            deckrun::writeFile(d / c.file, bytes);
+            if (!c.standing.empty()) deckrun::writeFile(d / c.standing, "a file of an earlier run\n");
+            const std::string text = cardText(d, c.file, kNamings[n]);
+            if (text.size() > 32) {
+                std::printf("[ SKIPPED  ] %s: %s is longer than the card's 32 columns\n", kNamingText[n], text.c_str());
+                continue;
+            }
+            const auto card = [&](const std::string& keyword, const std::string& file) {
+                return keyword + " " + (c.card == keyword ? text : file) + "\n";
+            };
+            const std::string more = c.card == "BINP" || c.card == "NINP" || c.card == "MINP" ? card(c.card, "") : "";
+            const std::string script = kJob + "AINP final.inp\n" + card("JINP", "jack.FEM") + card("EINP", "cuts.inp") +
+                                       more + card("OINP", "extra.inp");
+            deckrun::writeFile(d / "job.inp", script);
+
+            const deckrun::Result r = deckrun::run(d, {"/INPUT=job.inp"});
+            EXPECT_EQ(r.exitCode, c.exitCode) << r.out;
+            EXPECT_EQ(readBytes(d / c.file), bytes);
+            EXPECT_FALSE(fs::exists(d / (c.file + ".bak")));
+            if (!c.standing.empty()) {
+                EXPECT_EQ(readBytes(d / c.standing), "a file of an earlier run\n");
+            }
+            EXPECT_EQ(readBytes(d / "job.inp"), script);
+            if (kNamings[n] == Naming::SymbolicLink) {
+                EXPECT_TRUE(fs::is_symlink(fs::symlink_status(d / "soft.lnk")));
+            }
+            if (c.card == "OINP") {  // no message log: the reason goes to standard error
+                EXPECT_NE(r.out.find(c.reason), std::string::npos) << r.out;
+            } else if (c.status.empty()) {
+                EXPECT_TRUE(deckrun::hasLine(d / "OSKAVERNIM.MLG", "****       " + c.reason));
+            } else {
+                EXPECT_TRUE(followedBy(d / "job.LOG", c.status, "       " + c.reason));
+            }
+        }
+    }
+}
+
+// The final input is the conversion's to write: no file of the run's own takes its
+// name or moves a file to it.
+TEST(ConversionFiles, NoFileOfTheRunIsTheFinalInput) {
+    struct Case {
+        std::string ainp, standing;
+        int exitCode;
+        std::string status, reason;
+    };
+    const std::vector<Case> cases = {
+        {"oskavernim.dbg", "", 2, " ***** COULD NOT OPEN FILE Oskavernim.dbg. ISTAT=     601",
+         "oskavernim.dbg is the final input of this run: it is left alone"},
+        {"job.LOG.bak", "job.LOG", 3, "",
+         "job.LOG exists and its backup name job.LOG.bak is the final input of this run: nothing is moved"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ainp);
+        deckrun::TempDir dir;
+        const fs::path& d = dir.path();
+        plantModel(d);
+        deckrun::writeFile(d / "job.inp", kJob + "AINP " + c.ainp + "\nJINP jack.FEM\n");
+        if (!c.standing.empty()) deckrun::writeFile(d / c.standing, kOwnBytes);
+        const deckrun::Result r = deckrun::run(d, {"/INPUT=job.inp"});
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.out;
+        if (c.status.empty()) {
+            EXPECT_TRUE(deckrun::hasLine(d / "OSKAVERNIM.MLG", "****       " + c.reason));
+            EXPECT_EQ(readBytes(d / c.standing), kOwnBytes);
+            EXPECT_FALSE(fs::exists(d / c.ainp));
+        } else {
+            EXPECT_TRUE(followedBy(d / "job.LOG", c.status, "       " + c.reason));
+            EXPECT_EQ(deckrun::readLines(d / c.ainp).front(), "JOB,DEZEVE,METRIC,,,8.1");
+        }
+    }
+}
+
+// The AINP card's extension follows the last full stop, as every name of the
+// program; a text that still gives no name says so.
+TEST(ConversionFiles, TheFinalInputIsNamedAsEveryFileOfTheProgram) {
+    struct Case {
+        std::string ainp;
+        std::string written;  // the final input's file ("" none)
+        std::string reason;   // when none: why, after the status line
+    };
+    const std::vector<Case> cases = {
+        {"./final.inp", "final.inp", ""},
+        {"a.b.inp", "a.b.inp", ""},
+        {".inp", "", "the file text .inp of the AINP card has no name before its extension"},
+        {"", "", "the AINP card names no file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ainp);
+        deckrun::TempDir dir;
+        const fs::path& d = dir.path();
+        plantModel(d);
+        deckrun::writeFile(d / "job.inp",
+                           kJob + "AINP " + c.ainp + "\nJINP jack.FEM\nEINP cuts.inp\nOINP extra.inp\n");
+        const deckrun::Result r = deckrun::run(d, {"/INPUT=job.inp"});
+        if (!c.written.empty()) {
+            EXPECT_EQ(r.exitCode, 0) << r.out;
+            const std::vector<std::string> lines = deckrun::readLines(d / c.written);
+            ASSERT_EQ(lines.size(), 42u);  // the JOB card, 37 cards of the import, the comment and 3 cards
+            EXPECT_EQ(lines.front(), "JOB,DEZEVE,METRIC,,,8.1");
+            EXPECT_FALSE(fs::exists(d / "a.b"));
+        } else {
+            EXPECT_EQ(r.exitCode, 2) << r.out;
+            EXPECT_TRUE(followedBy(d / "job.LOG", " ***** COULD NOT OPEN FINAL INPUT FILE. ERROR CODE:      29",
+                                   "       " + c.reason));
+        }
+    }
+}
+
+// A viewer file whose backup name is the input: refused, with the reason, as one
+// fatal error; both files keep their bytes.  In the binary form and the text form.
+TEST(ConversionFiles, AViewerFileWhoseBackupIsTheInputIsAFatalErrorWithItsReason) {
+    for (const std::string options : {"DATA VTFF", "DATA VTFF FORM"}) {
+        SCOPED_TRACE(options);
+        deckrun::TempDir dir;
+        const fs::path& d = dir.path();
+        std::string deck = deckrun::exampleDeck();
+        const std::size_t at = deck.find("OPTIONS DATA END");
+        ASSERT_NE(at, std::string::npos);
+        deck.replace(at, 16, "OPTIONS " + options + " END");
+        deckrun::writeFile(d / "v.vtf.bak", deck);
+        deckrun::writeFile(d / "v.vtf", kOwnBytes);
+        const deckrun::Result r = deckrun::run(d, {"/INPUT=v.vtf.bak", "/VTFILE=v"});
+        EXPECT_EQ(r.exitCode, 2) << r.out;
+        EXPECT_EQ(readBytes(d / "v.vtf.bak"), deck);
+        EXPECT_EQ(readBytes(d / "v.vtf"), kOwnBytes);
+        const fs::path listing = d / "v.vtf.LOG";
+        EXPECT_TRUE(followedBy(listing, "**** ERROR - CANNOT OPEN VTF-FILES",
+                               " v.vtf exists and its backup name v.vtf.bak is the input file of this run: "
+                               "nothing is moved"));
+        EXPECT_TRUE(deckrun::hasText(listing, "NO. OF FATAL ERRORS =     1"));
+        EXPECT_TRUE(deckrun::hasText(listing, "NO. OF ERRORS =     0"));
+        EXPECT_FALSE(deckrun::hasText(listing, "could not be written completely"));
+    }
+}
+
+}  // namespace
