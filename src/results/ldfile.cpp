@@ -157,6 +157,7 @@ void OPNLDF(std::string_view prefix, std::string_view name, std::string_view ext
         FixedText<72> text;
         IOSTXT(iostat, text);
         rf::write(IOUNIT.LPRINT, "(1X,A,I8,A)", {" ***** COULD NOT OPEN TRELM LOAD FILE NVRDLD ", iostat, text});
+        if (openSparedAFileRead()) rf::writeLine(IOUNIT.LPRINT, " " + openFailureReason());
         ++IOUNIT.NFATAL;
         return;  // nothing is written to a file that is not there
     }

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "../model/decks_fixture.h"
+#include "frame/files.h"
 #include "jobcontrol/catalogues.h"
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/prelim.h"
@@ -438,6 +439,23 @@ TEST_F(LoadFileTest, FailedOpenCountsOneFatalErrorAndWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(path("elsewhere")));
     const std::string text = listingText();
     EXPECT_NE(text.find(" ***** COULD NOT OPEN TRELM LOAD FILE NVRDLD "), std::string::npos) << text;
+}
+
+// A load file whose backup name is a file the run reads: nothing is moved, the
+// listing says why, one fatal error.
+TEST_F(LoadFileTest, RefusedToSpareAFileTheRunReadsSaysWhy) {
+    std::ofstream(path("LAUNC_LDOPT3.FEM")) << "old loads\n";
+    std::ofstream(path("LAUNC_LDOPT3.FEM.bak")) << "the input\n";
+    noteFileRead(path("LAUNC_LDOPT3.FEM.bak"), "the input file of this run");
+    OPNLDF(path("LAUNC_LDOP"), "T3", ".FEM", "NEW", "FORMATTED");
+    EXPECT_EQ(IOUNIT.NFATAL, 1);
+    EXPECT_FALSE(rf::inquire(IOUNIT.LFEMLD).opened);
+    EXPECT_EQ(fileLines(path("LAUNC_LDOPT3.FEM")), std::vector<std::string>{"old loads"});
+    EXPECT_EQ(fileLines(path("LAUNC_LDOPT3.FEM.bak")), std::vector<std::string>{"the input"});
+    const std::string text = listingText();
+    EXPECT_NE(text.find("its backup name " + path("LAUNC_LDOPT3.FEM.bak") + " is the input file of this run"),
+              std::string::npos)
+        << text;
 }
 
 }  // namespace
