@@ -160,8 +160,7 @@ int findRow(std::array<FixedText<4>, 3> words) {
     return 0;
 }
 
-// The code of a normalised data card; `title` tells whether it is a TITL card of
-// the image decks, whose next line is its title.
+// The code of a normalised data card; `title` tells whether its keyword is TITL.
 int classify(const Card& card, int module, ClassifyState& state, bool& title) {
     std::array<FixedText<4>, 3> words;
     cardWords(card, state, words);
@@ -428,7 +427,6 @@ void REFORM() {
     int cls = 0, k = 0;
     int titleCard = 0, titleCode = 0;  // a TITL card whose title line is the next line, and its code
     auto untitled = [&] {
-        if (titleCode <= 0) return;
         RFMCOM.untitledCards.push_back(titleCard);
         titleWarning("NO TITLE LINE FOLLOWS THE TITL CARD ON LINE", titleCard, " - ITS TITLE IS BLANK", nullptr);
     };
@@ -441,12 +439,10 @@ void REFORM() {
             // The line after a TITL card is its title, whatever it holds; it goes with
             // its card.  One that reads like a plot card may be a card the title lacks.
             code = titleCode;
-            if (code > 0) {
-                RFMCOM.titleLines.push_back(k);
-                if (looksLikePlotCard(card, state))
-                    titleWarning("TITLE LINE", k, " BEGINS WITH A PLOT DECK KEYWORD OR A DECK HEADER - TAKEN AS THE "
-                                                  "TITLE OF THE TITL CARD BEFORE IT", &card);
-            }
+            RFMCOM.titleLines.push_back(k);
+            if (looksLikePlotCard(card, state))
+                titleWarning("TITLE LINE", k, " BEGINS WITH A PLOT DECK KEYWORD OR A DECK HEADER - TAKEN AS THE "
+                                              "TITLE OF THE TITL CARD BEFORE IT", &card);
         } else {
             if (titleCard != 0) untitled();
             if (cls != kClassComment && cls != kClassPrelim && (code = client.code(card, k)) == 0) {
@@ -454,7 +450,10 @@ void REFORM() {
                 code = classify(card, module, state, title);
             }
         }
-        titleCard = title ? k : 0;
+        // Only the image decks read a title line after a TITL card: a TITL card that
+        // the run does not accept is a card like any other, and the next card keeps
+        // its own place.
+        titleCard = title && code > 0 ? k : 0;
         titleCode = code;
         if (code > 0 && code <= kDeckCount) {
             const auto d = static_cast<std::size_t>(code);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include "jobcontrol/catalogues.h"
@@ -102,6 +103,22 @@ void timeDefaults() {
     }
 }
 
+// The steps of the analysis are numbered from ITIME on (the restart file's in a
+// continuation) and the loop counts them from 1; after the last one both counters
+// hold the number of the step after it, which the restart file keeps.  Steps that
+// would take either beyond the largest step number are an input error, so that
+// the analysis does not start.
+void checkStepNumbers() {
+    const long long first = TSTEP.ITIME, steps = TSTEP.NSTEPS;
+    if (steps < 1 || std::max(first, 1LL) + steps <= kLargestStepNumber) return;
+    const int lp = IOUNIT.LPRINT;
+    rf::writeLine(lp, "");
+    rf::writeLine(lp, "");
+    rf::writeLine(lp, " **** ERROR - THE " + std::to_string(steps) + " TIME STEPS FROM STEP " + std::to_string(first) +
+                          " ON COUNT BEYOND THE LARGEST STEP NUMBER " + std::to_string(kLargestStepNumber));
+    ++IOUNIT.NERROR;
+}
+
 }  // namespace
 
 void RC8() {
@@ -166,6 +183,7 @@ void RC10() {
                 break;
         }
     }
+    checkStepNumbers();
     if (RKRDAT.NCNPT == 0) return;
     TSTEP.NR(5) = std::fabs(TSTEP.RPOSN(5)) < sp(0.00001) ? 1 : 0;
     if (option(opt::EQON)) TSTEP.NR.fill(1);

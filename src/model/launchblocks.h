@@ -85,6 +85,10 @@ struct TimeSegments {
 };
 OSK_BLOCK(TimeSegments, TSEGS);
 
+// The largest step number: step numbers are 32-bit words of the restart and
+// backing files, formed within +-kLargestStepNumber.
+inline constexpr std::int32_t kLargestStepNumber = 2147483647;
+
 // The simulated time at the end of the analysis: TIMNOW advanced by the steps of
 // the segments, NSTEPS steps in all, one addition a step as the driver advances
 // TIMNOW.  More than ten million steps at one time step (only a mistyped card asks

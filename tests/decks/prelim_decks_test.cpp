@@ -1,12 +1,15 @@
 // End-to-end runs of the preliminary cards, the card pre-processor and the card
 // statistics: an unknown option word and an unrecognised card; model decks in any
-// order sorted onto the reformatted card file behind their headers.
+// order sorted onto the reformatted card file behind their headers; a TITL card in
+// a launch, where it has no title line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "deckrun.h"
+#include "launch_models.h"
 
 namespace {
 
@@ -78,6 +81,31 @@ TEST(PrelimDecks, ModelDecksInAnyOrderAreSortedBehindTheirHeaders) {
     };
     EXPECT_EQ(deckrun::readLines(dir.path() / "inp_echo.txt"), expected);
     EXPECT_TRUE(deckrun::hasLine(dir.path() / "job.LOG", " *** OSKAVERNIM ENDED - OK ***"));
+}
+
+// Only the image decks read a title line after a TITL card.  In the launch of the
+// floating cylinder a TITL card before POS1 is listed as the one card unrelated to
+// the analysis, and POS1 stays in deck 9: the launch starts at Z -15.
+TEST(PrelimDecks, TitlCardOfALaunchLeavesTheNextCardInItsDeck) {
+    deckrun::TempDir dir;
+    std::string deck = launchmodels::cylinderDeck("", "     -15.0", "         3");
+    deck.insert(deck.find("      POS1"), "      TITL\n");
+    deckrun::writeFile(dir.path() / "job.inp", deck);
+    const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=job"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    const auto lines = deckrun::readLines(dir.path() / "job.LOG");
+    const auto heading = std::find(lines.begin(), lines.end(),
+                                   column33(" THE CARDS BELOW ARE UNRELATED TO THE CURRENT ANALYSIS"));
+    ASSERT_LT(heading + 2, lines.end());
+    EXPECT_EQ(heading[2], "     (   14) TITL");
+    EXPECT_TRUE(deckrun::hasLine(dir.path() / "job.LOG",
+                                 std::string(31, ' ') + " NUMBER OF CARDS UNRELATED TO CURRENT ANALYSIS  . =    1"));
+    EXPECT_TRUE(deckrun::hasLine(dir.path() / "job.LOG",
+                                 "      END  POS1      0.0000      0.0000    -15.0000      0.0000      0.0000      0.0000"));
+    EXPECT_TRUE(deckrun::hasLine(dir.path() / "job.LOG",
+                                 "    0.00    1      1  POSITION    -COG             0.0000       0.0000     -15.0000"
+                                 "         0.0000       0.0000       0.0000"));
+    EXPECT_FALSE(deckrun::hasText(dir.path() / "job.LOG", "TITLE LINE"));
 }
 
 }  // namespace

@@ -760,6 +760,105 @@ TEST_F(RestartDecks, CrossReferencesAndSinglePrecisionRealsAreChecked) {
     expectDamaged(good, cases, restartDeck(2));
 }
 
+// Words outside the states the program writes: a barge node 0 within structure
+// 2's count of barge nodes (the launch has no barge), a rocker state other than 0
+// (no rocker mass), 1 (a rocker mass) and 2 (the rockers moving), and a step
+// number below -2147483647, which no TIME card forms.  Each is damage in its record;
+// the states in range are read as they stand.
+TEST_F(RestartDecks, BargeNodesRockerStateAndStepNumberAreChecked) {
+    if (!havePython()) GTEST_SKIP() << "python3 is not available";
+    writeFullFile();
+    const std::string good = res();
+    const std::string model = decode("model", path("oskavernim.res"));
+    ASSERT_EQ(lineOf(model, "NBRGND"), "NBRGND=0 0 0");
+    ASSERT_EQ(lineOf(model, "BRGNOD").substr(0, 32), "BRGNOD=0 0 0 0 0 0 0 0 0 0 0 0 0");
+    ASSERT_EQ(lineOf(model, "NROKIN"), "NROKIN=0");
+    ASSERT_EQ(lineOf(model, "ITIME"), "ITIME=101");
+    const std::vector<Patch> cases = {
+        {"structure 2's barge nodes counted 1, its node 0", offsetOf("NBRGND") + 4, 1, 0.0, 3},
+        {"rocker state 3", offsetOf("NROKIN"), 3, 0.0, 7},
+        {"rocker state -1", offsetOf("NROKIN"), -1, 0.0, 7},
+        {"step number -2147483648", offsetOf("ITIME"), std::numeric_limits<int>::min(), 0.0, 7},
+    };
+    expectDamaged(good, cases, restartDeck(2));
+
+    struct Word {
+        std::size_t at;
+        int value;
+    };
+    const std::size_t nbrgnd = offsetOf("NBRGND"), brgnod = offsetOf("BRGNOD");
+    const std::vector<std::pair<const char*, std::vector<Word>>> accepted = {
+        {"structure 2's barge nodes counted 1, its node 3", {{nbrgnd + 4, 1}, {brgnod + 4 * 12, 3}}},
+        {"rocker state 1", {{offsetOf("NROKIN"), 1}}},
+        {"rocker state 2", {{offsetOf("NROKIN"), 2}}},
+        {"step number -2147483647", {{offsetOf("ITIME"), -2147483647}}},
+    };
+    for (const auto& [name, words] : accepted) {
+        SCOPED_TRACE(name);
+        std::string file = good;
+        for (const Word& w : words) file.replace(w.at, 4, std::string(reinterpret_cast<const char*>(&w.value), 4));
+        setRes(file);
+        const deckrun::Result r = run("in", restartDeck(2));
+        EXPECT_NE(r.exitCode, 3) << r.out;
+        EXPECT_FALSE(deckrun::hasText(path("in.LOG"), "THE RESTART FILE GIVEN"));
+    }
+}
+
+// The continuation numbers its steps on from the file's step number and keeps the
+// number after its last step in the file it writes.  Steps that would count beyond
+// 2147483647 are an input error of its deck 10: the analysis does not start (exit
+// code 2) and the file stays as it was.  The last 100 steps that fit run, and so
+// does a launch of no steps from step 2147483647.
+TEST_F(RestartDecks, ContinuationStepsStayWithinTheLargestStepNumber) {
+    if (!havePython()) GTEST_SKIP() << "python3 is not available";
+    writeFullFile();
+    const std::string good = res();
+    const std::size_t itime = offsetOf("ITIME");
+    const auto stepNumber = [&](const std::string& file) {
+        int n = 0;
+        std::memcpy(&n, file.data() + itime, 4);
+        return n;
+    };
+    ASSERT_EQ(stepNumber(good), 101);
+    const std::string hundred = "      TIME       200       100      0.05       5.0\n";
+    struct Case {
+        const char* name;
+        int itime;
+        std::string time;
+        int exitCode;
+        int after;  // the step number the file holds after the run
+    };
+    const Case cases[] = {
+        {"100 steps from step 2147483547", 2147483547, hundred, 0, 2147483647},
+        {"100 steps from step 2147483548", 2147483548, hundred, 2, 2147483548},
+        {"100 steps from step 2147483647", 2147483647, hundred, 2, 2147483647},
+        {"no steps from step 2147483647", 2147483647, "      TIME       100       100      0.05       5.0\n", 0,
+         2147483647},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = good;
+        file.replace(itime, 4, std::string(reinterpret_cast<const char*>(&c.itime), 4));
+        setRes(file);
+        std::string deck = restartDeck(2);
+        const std::size_t card = deck.find("      TIME");
+        deck.replace(card, deck.find('\n', card) + 1 - card, c.time);
+        const deckrun::Result r = run("r2", deck);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.out;
+        EXPECT_FALSE(deckrun::hasText(path("r2.LOG"), "THE RESTART FILE GIVEN"));
+        const bool refused = c.exitCode != 0;
+        EXPECT_EQ(deckrun::hasLine(path("r2.LOG"), " **** ERROR - THE 100 TIME STEPS FROM STEP " + std::to_string(c.itime) +
+                                                       " ON COUNT BEYOND THE LARGEST STEP NUMBER 2147483647"),
+                  refused);
+        EXPECT_EQ(deckrun::hasLine(path("r2.LOG"), "  NO. OF ERRORS =     1"), refused);
+        const std::string after = res();
+        if (refused) {
+            EXPECT_TRUE(after == file);
+        }
+        EXPECT_EQ(stepNumber(after), c.after);
+    }
+}
+
 // The upending example's full file (two flotation analyses over two crane-hook
 // combinations of four lines each and six flood sequences of 28 member rows) read
 // by a visualisation run: its words that name combinations, sequences, nodes,

@@ -312,7 +312,7 @@ TEST_F(ReformTest, TitleLineTravelsWithItsTitlCard) {
 // A TITL card with a preliminary card or the end of the input after it gets a blank
 // title line and a warning that names its line; comment and blank lines are titles;
 // in the comma form the title is written from column 1 (the reader cuts it at its
-// commas); a TITL card another module's run skips takes its title line along.
+// commas).
 TEST_F(ReformTest, TitleLineOfEveryForm) {
     struct Case {
         const char* name;
@@ -346,11 +346,46 @@ TEST_F(ReformTest, TitleLineOfEveryForm) {
         std::snprintf(text, sizeof text, "NO TITLE LINE FOLLOWS THE TITL CARD ON LINE%6d - ITS TITLE IS BLANK", c.untitled);
         EXPECT_GE(indexOf(collect().listing, std::string(32, ' ') + text), 0) << c.name;
     }
+}
 
-    resetRunState();
-    openUnits();
-    EXPECT_EQ(reform("DEZEVE", {}, {"NODE 1", "TITL", "PLOT      PSDA", "NODE 2"}), (std::vector<int>{1, -3, -3, 1}));
-    EXPECT_EQ(NWARN, 0);
+// Only the image decks read a title line: in a launch or flotation run a TITL card
+// is an unrelated card, and the card after it is classified on its own and written
+// to its deck; a TITL card at the end of such an input draws no warning.
+TEST_F(ReformTest, TitlCardOutsideTheImageDecksLeavesTheNextCardInPlace) {
+    struct Case {
+        const char* module;
+        std::string card;
+        int deck;      // its index
+        int printed;   // its printed deck number
+        const char* header;
+    };
+    const Case cases[] = {
+        {"DEZEVE", "NSE1 PMAS    2    1", 5, 51, "ADEL"},
+        {"DEZEVE", "FLPR      1025.0", 11, 6, "GLOB"},
+        {"DEZEVE", "DRG1       0.0", 20, 11, "HYPC"},
+        {"DEZEVE", "AMS1       0.0", 20, 11, "HYPC"},
+        {"DEZEVE", "POS1       0.0       0.0     -15.0", 17, 9, "TRST"},
+        {"ZIDIV", "FLPR      1025.0", 11, 6, "GLOB"},
+        {"ZIDIV", "MMVE       1.0", 16, 8, "ITLM"},
+        {"ZIDIV", "POS1       0.0       0.0     -15.0", 17, 9, "TRST"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.module) + " " + c.card);
+        resetRunState();
+        openUnits();
+        EXPECT_EQ(reform(c.module, {}, {"NODE 1", "TITL", c.card, "NODE 2", "TITL"}),
+                  (std::vector<int>{1, -3, c.deck, 1, -3}));
+        const std::vector<std::string> lines = reformatted();
+        const auto at = std::find(lines.begin(), lines.end(), header(c.printed, c.header));
+        ASSERT_NE(at, lines.end());
+        ASSERT_NE(at + 1, lines.end());
+        EXPECT_EQ(at[1], lastCard(c.card));
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), deckCard("TITL")) + std::count(lines.begin(), lines.end(), lastCard("TITL")), 0);
+        EXPECT_EQ(RFMCOM.NSTATS(kStatUnrelated), 2);
+        EXPECT_EQ(RFMCOM.titleLines, std::vector<int>{});
+        EXPECT_EQ(RFMCOM.untitledCards, std::vector<int>{});
+        EXPECT_EQ(NWARN, 0);
+    }
 }
 
 TEST_F(ReformTest, DeckHeaderReports) {

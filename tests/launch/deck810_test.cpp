@@ -141,6 +141,49 @@ TEST_F(Deck10Test, RestartStageTwoKeepsTheClockUnlessLoadsAreGenerated) {
     EXPECT_EQ(TSTEP.ITIME, 1);
 }
 
+// The steps are numbered from ITIME on (a new run's first TIME card sets it, a
+// continuation keeps the restart file's), and both ITIME and the loop's count end
+// one past the last step: steps that would take them beyond 2147483647 are one
+// input error, the last steps that fit and a launch of no steps are not.
+TEST_F(Deck10Test, StepsNumberedBeyondTheLargestStepNumberAreAnInputError) {
+    struct Case {
+        const char* name;
+        int stage, itime;  // the restart stage, ITIME before the deck
+        std::vector<std::string> cards;
+        const char* error;  // the message, "" for none
+    };
+    const std::string top = "      TIME2147483646";
+    const Case cases[] = {
+        {"new run: steps 2147483637-2147483646", 0, 0, {top + "2147483636       0.1"}, ""},
+        {"new run: steps 2147483638-2147483647", 0, 0, {"      TIME21474836472147483637       0.1"},
+         " **** ERROR - THE 10 TIME STEPS FROM STEP 2147483638 ON COUNT BEYOND THE LARGEST STEP NUMBER 2147483647"},
+        {"continuation: 100 steps from step 2147483547", 2, 2147483547, {timeCard(200, 100, 0.05, 5.0)}, ""},
+        {"continuation: 100 steps from step 2147483548", 2, 2147483548, {timeCard(200, 100, 0.05, 5.0)},
+         " **** ERROR - THE 100 TIME STEPS FROM STEP 2147483548 ON COUNT BEYOND THE LARGEST STEP NUMBER 2147483647"},
+        {"continuation: 100 steps from step 2147483647", 2, 2147483647, {timeCard(200, 100, 0.05, 5.0)},
+         " **** ERROR - THE 100 TIME STEPS FROM STEP 2147483647 ON COUNT BEYOND THE LARGEST STEP NUMBER 2147483647"},
+        {"continuation: the 100 steps of deck 10 without cards", 2, 2147483647, {},
+         " **** ERROR - THE 100 TIME STEPS FROM STEP 2147483647 ON COUNT BEYOND THE LARGEST STEP NUMBER 2147483647"},
+        {"continuation: no steps from step 2147483647", 2, 2147483647, {timeCard(100, 100, 0.05, 5.0)}, ""},
+        {"continuation: 2147483646 steps from step -5", 2, -5, {"      TIME2147483646         0       0.1"}, ""},
+        {"continuation: 2147483647 steps from step -5", 2, -5, {"      TIME2147483647         0       0.1"},
+         " **** ERROR - THE 2147483647 TIME STEPS FROM STEP -5 ON COUNT BEYOND THE LARGEST STEP NUMBER 2147483647"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IOUNIT.NERROR = 0;
+        JOBCOM.IRSTAG = c.stage;
+        TSTEP.ITIME = c.itime;
+        run(c.cards);
+        const bool refused = *c.error != '\0';
+        EXPECT_EQ(IOUNIT.NERROR, refused ? 1 : 0);
+        if (refused) {
+            EXPECT_TRUE(hasLine(listing(), c.error));
+        }
+    }
+    EXPECT_EQ(IOUNIT.NFATAL, 0);
+}
+
 TEST_F(Deck10Test, FreedomLocksOfTheTail) {
     struct Case {
         int ncnpt;

@@ -199,6 +199,8 @@ void checkRecord3(const Reader& in) {
     in.within(s.NELST, 0, m.MAXE);
     in.allWithin(s.NBRGND.data(), 3, 0, 12);
     in.allWithin(s.BRGNOD.data(), 36, 0, m.NNODE);
+    // The barge outline of each structure: its NBRGND nodes are stored nodes.
+    for (int k = 1; k <= 3; ++k) in.allWithin(&s.BRGNOD(1, k), s.NBRGND(k), 1, m.NNODE);
     in.within(s.CURTAB.NCPRF, 0, 25);
     in.within(s.CURTAB.ICURMD, 0, 1);
     in.allWithin(s.ISYMX.data(), 10, 1, 2);  // 2 for a structure given as a mirrored half
@@ -487,21 +489,23 @@ void scatterRecord7(const Record7Work& w) {
 }
 
 // The words of record 7 against the tables they name and their capacities: the
-// launch state words (stage, scheme, winch, pin and roll words, the locks), the
-// print nodes (as many of each structure as its count says), the crane hooks, the
-// flotation analyses (each ranging over crane-hook combinations of the cable deck,
-// flood sequences of the flooding deck and a rising increment range), the flood
-// sequence tables (nothing beyond the N1 sequences the file holds), the cable
-// lines of each combination, their types, ends, characteristics and sling groups,
-// and the hinges and rockers.  A line end
+// launch state words (stage, step number, scheme, winch, pin and roll words, the
+// locks, the rocker state), the print nodes (as many of each structure as its
+// count says), the crane hooks, the flotation analyses (each ranging over
+// crane-hook combinations of the cable deck, flood sequences of the flooding deck
+// and a rising increment range), the flood sequence tables (nothing beyond the N1
+// sequences the file holds), the cable lines of each combination, their types,
+// ends, characteristics and sling groups, and the hinges and rockers.  A line end
 // whose node this run could not find keeps the card's number; only the run that
 // read the card knows it.  The step counts of the time segments and their sum
 // NSTEPS are whatever the TIME cards gave, negative for a card that ends before it
-// starts (a launch of no steps).
+// starts (a launch of no steps); the step number ITIME is any the deck-10 reader
+// forms, and the continuation's deck 10 checks that its steps keep within them.
 void checkRecord7(const Reader& in, const Record7Work& w) {
     const int nn = MODCON.NNODE;
     const TimeStepBlock& t = TSTEP;
     in.within(t.STAGE, 0, 1);
+    in.within(t.ITIME, -kLargestStepNumber, kLargestStepNumber);
     in.within(t.INTSCH, 0, 4);
     in.within(t.NWINCH, -2, 1);
     in.within(RKRDAT.NCNPT, 0, 1);
@@ -515,7 +519,7 @@ void checkRecord7(const Reader& in, const Record7Work& w) {
     in.allWithin(RKRDAT.connectionTypes.data(), kConnections, 0, 3);
     in.within(TRKDAT.HNGSTA, 0, 3);
     in.within(RKRDAT.NUMROK, 0, kRockerArms);
-    in.within(RKRDAT.NROKIN, 0, 2147483647);
+    in.within(RKRDAT.NROKIN, 0, 2);  // no rocker mass, a rocker mass, the rockers moving
     in.allWithin(ROCKER.NRAXS.data(), kRockerArms, 0, kRockerStations);
     in.allWithin(TSTEP.PRNSTR.data(), kPrintNodes, 0, 3);
     in.allWithin(TSTEP.PRNNOD.data(), kPrintNodes, 0, nn);
