@@ -359,7 +359,7 @@ bool readStreamHeader(int k, StreamHeader& h) {
     bool ok = backing::readTitleHeader(unit, h.title) == rf::kOk &&
               backing::readLaunchHeader(unit, h.launch) == rf::kOk && backing::launchHeaderInRange(h.launch);
     const backing::LaunchHeader& l = h.launch;
-    ok = ok && l.steps <= kMaxStreamSteps && std::abs(l.firstStep) <= kMaxStreamSteps;
+    ok = ok && l.steps <= kMaxStreamSteps && l.firstStep >= -kMaxStreamSteps && l.firstStep <= kMaxStreamSteps;
     for (int c : l.segmentSteps) ok = ok && c <= kMaxStreamSteps;
     if (!ok) streamFailure(" HAS A DAMAGED HEADER", k);
     return ok;

@@ -1,6 +1,8 @@
 // Preliminary cards of both layouts, the options, the trace list and the MFILES card.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -433,6 +435,13 @@ TEST_F(MfilesTest, MissingOrDamagedStreamFileIsFatal) {
     }
     CKSTRM(1, std::array<int, 2>{});
     EXPECT_EQ(IOUNIT.NFATAL, 2);
+    // A first step number out of every range (the most negative 32-bit word).
+    writeStream(1, std::numeric_limits<std::int32_t>::min(), 1, 1, {{1, 0.1}});
+    CKSTRM(1, std::array<int, 2>{});
+    EXPECT_EQ(IOUNIT.NFATAL, 3);
+    EXPECT_EQ(count(collect().listing, " *** ERROR *** BACKING FILE " + std::string(mfileStreamName(1)) +
+                                           " OF STREAM  1 HAS A DAMAGED HEADER"),
+              2);  // the short file and this one
 }
 
 TEST_F(MfilesTest, MfilesCardMustFollow) {
