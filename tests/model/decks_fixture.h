@@ -55,6 +55,11 @@ class ModelFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         osk::resetRunState();
+        // A test that starts afresh by calling SetUp again leaves no directory behind.
+        if (!dir_.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(dir_, ec);
+        }
         char buf[] = "/tmp/osk_model_XXXXXX";
         ASSERT_NE(mkdtemp(buf), nullptr);
         dir_ = buf;
