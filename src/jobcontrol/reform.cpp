@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -107,9 +108,18 @@ struct Classification {
 // The classifier's memory from card to card.
 struct ClassifyState {
     int previousCode = kCodePrelim;   // code of the card before (a comment/preliminary: none to continue)
+    int previousDeck = 0;             // the deck of its row, 0 for none
     bool haveContext = false;
     Classification context;
     char separator = ',';
+};
+
+// What the classifier finds for a data card.
+struct CardClass {
+    int code = kCodeUnrecognised;
+    int deck = 0;               // the deck of its row (a continuation: of the card it continues), 0 for none
+    bool title = false;         // its keyword is TITL
+    bool continuation = false;  // a FINI or CONT card
 };
 
 FixedText<4> wordAt(const Card& card, std::size_t first) { return card.slice(first, first + 3); }
@@ -120,7 +130,12 @@ FixedText<4> leftWord(std::string_view field) {
     return p == std::string_view::npos ? FixedText<4>() : FixedText<4>(field.substr(p));
 }
 
-// Key, second and third word of a normalised data card.
+// Key, second and third word of a normalised data card.  In the comma form they
+// stand where the deck readers read them, two commas in a row giving an empty
+// field: the key in field 1, the kind of a CTRL card in field 2, the position or
+// selection word of a PLOT card in field 4 (after the view digit and the option
+// word), or in field 3 when field 4 is empty (`PLOT,0,PSDA`, as before).  A card
+// split at blanks takes runs of blanks as one.
 void cardWords(const Card& card, ClassifyState& state, std::array<FixedText<4>, 3>& words) {
     if (JOBCOM.IFRFMT != 1) {
         words = {wordAt(card, 1), wordAt(card, 6), wordAt(card, 11)};
@@ -131,9 +146,15 @@ void cardWords(const Card& card, ClassifyState& state, std::array<FixedText<4>, 
     if (p != std::string_view::npos) state.separator = head[p];
     CardFields fields;
     BLKFIL(fieldArray(fields), static_cast<int>(CardFields::size()));
-    int count = 0;
-    NTHTOK(card.view(), std::string_view(&state.separator, 1), fieldArray(fields), count);
-    for (std::size_t w = 1; w <= 3; ++w) words[w - 1] = leftWord(fields(w).view());
+    int count = 0, status = 0;
+    const std::string_view separator(&state.separator, 1);
+    if (state.separator == ',')
+        NTHFLD(card.view(), separator, 4, count, fieldArray(fields), status);
+    else
+        NTHTOK(card.view(), separator, fieldArray(fields), count);
+    const FixedText<4> third = leftWord(fields(4).view());
+    words = {leftWord(fields(1).view()), leftWord(fields(2).view()),
+             third.isBlank() ? leftWord(fields(3).view()) : third};
 }
 
 // The master row of the card (1-based), 0 when none.
@@ -160,13 +181,14 @@ int findRow(std::array<FixedText<4>, 3> words) {
     return 0;
 }
 
-// The code of a normalised data card; `title` tells whether its keyword is TITL.
-int classify(const Card& card, int module, ClassifyState& state, bool& title) {
+// Classifies a normalised data card.
+CardClass classify(const Card& card, int module, ClassifyState& state) {
     std::array<FixedText<4>, 3> words;
     cardWords(card, state, words);
     const int r = findRow(words);
-    title = r != 0 && words[0] == "TITL";
-    if (r == 0) return kCodeUnrecognised;
+    CardClass result;
+    if (r == 0) return result;
+    result.title = words[0] == "TITL";
     const MasterRow& row = kMaster[r - 1];
     Classification c{row.deck, row.group, row.modules};
     if (JOBCOM.IOPT(opt::CONF) != 0 && (r == kTubeRow || r == kVtubRow)) c.group = 2;
@@ -182,13 +204,21 @@ int classify(const Card& card, int module, ClassifyState& state, bool& title) {
         case RowKind::Continuation:
             // A continuation shares the fate of the card it continues; a client card
             // has no continuation.
-            return (state.previousCode > 0 && state.previousCode <= kDeckCount) || state.previousCode < kCodeComment
-                       ? state.previousCode
-                       : kCodeIncorrect;
+            result.continuation = true;
+            if ((state.previousCode > 0 && state.previousCode <= kDeckCount) || state.previousCode < kCodeComment) {
+                result.code = state.previousCode;
+                result.deck = state.previousDeck;
+            } else {
+                result.code = kCodeIncorrect;
+            }
+            return result;
     }
-    if ((c.modules >> (module - 1) & 1U) == 0) return kCodeUnrelated;
-    if (c.group <= JOBCOM.IRSTAG) return kCodePrevious;
-    return c.deck;
+    result.deck = c.deck;
+    if ((c.modules >> (module - 1) & 1U) == 0)
+        result.code = kCodeUnrelated;
+    else
+        result.code = c.group <= JOBCOM.IRSTAG ? kCodePrevious : c.deck;
+    return result;
 }
 
 // A TAB anywhere in columns 1-100 turns every TAB of the card into a blank (a
@@ -199,22 +229,23 @@ void expandTabs(Card& card, std::size_t n) {
         std::replace(card.data(), card.data() + n, '\t', ' ');
 }
 
-// Whether a line begins with a keyword of the plot decks or is a deck header: a
-// title line that may be a card the user meant as one.
-bool looksLikePlotCard(const Card& raw, const ClassifyState& state) {
+// Whether a line of the input (class `cls` of the preliminary cards) is a card the
+// run reads: a data card this run accepts, classified as a card, a FINI or CONT
+// card, a deck header, or a client model card of a new run that reads them.  A
+// comment or blank line, an unrecognised line, a card of another module's decks
+// and a card of a part the restart file holds are not.
+bool cardOfTheRun(const Card& raw, int cls, const ClassifyState& state, int module) {
+    if (cls != kClassData) return false;
     if (headerDeck(raw.view()) != 0) return true;
     Card card = raw;
+    if (JOBCOM.IOPT(opt::MURV) != 0) {
+        expandTabs(card, Card::size());
+        if (clientCardKind(card.view()) != 0) return JOBCOM.IRSTAG < 1;
+    }
     CRDNRM(card, static_cast<int>(Card::size()));
     ClassifyState scratch = state;
-    std::array<FixedText<4>, 3> words;
-    cardWords(card, scratch, words);
-    for (const MasterRow& row : kMaster) {
-        if (row.deck < kFirstPlotDeck) continue;
-        const std::string_view list(row.words);
-        for (std::size_t w = 0; w + 4 <= list.size() && list.substr(w, 4) != "XXXX"; w += 4)
-            if (words[0] == list.substr(w, 4)) return true;
-    }
-    return false;
+    const CardClass c = classify(card, module, scratch);
+    return c.continuation || c.code > 0;
 }
 
 // An input-format warning about the title line of a TITL card.
@@ -424,49 +455,82 @@ void REFORM() {
 
     ClassifyState state;
     ClientCopy client;
-    int cls = 0, k = 0;
-    int titleCard = 0, titleCode = 0;  // a TITL card whose title line is the next line, and its code
-    auto untitled = [&] {
-        RFMCOM.untitledCards.push_back(titleCard);
-        titleWarning("NO TITLE LINE FOLLOWS THE TITL CARD ON LINE", titleCard, " - ITS TITLE IS BLANK", nullptr);
-    };
-    Card card;
-    while (rf::readRecord(raw, {cls, card}) == rf::kOk) {
-        ++k;
-        int code = cls;
-        bool title = false;
-        if (titleCard != 0 && cls != kClassPrelim) {
-            // The line after a TITL card is its title, whatever it holds; it goes with
-            // its card.  One that reads like a plot card may be a card the title lacks.
-            code = titleCode;
-            RFMCOM.titleLines.push_back(k);
-            if (looksLikePlotCard(card, state))
-                titleWarning("TITLE LINE", k, " BEGINS WITH A PLOT DECK KEYWORD OR A DECK HEADER - TAKEN AS THE "
-                                              "TITLE OF THE TITL CARD BEFORE IT", &card);
-        } else {
-            if (titleCard != 0) untitled();
-            if (cls != kClassComment && cls != kClassPrelim && (code = client.code(card, k)) == 0) {
-                CRDNRM(card, static_cast<int>(Card::size()));
-                code = classify(card, module, state, title);
-            }
-        }
-        // Only the image decks read a title line after a TITL card: a TITL card that
-        // the run does not accept is a card like any other, and the next card keeps
-        // its own place.
-        titleCard = title && code > 0 ? k : 0;
-        titleCode = code;
+    auto keep = [&](int k, int cls, const Card& card, int code) {
         if (code > 0 && code <= kDeckCount) {
             const auto d = static_cast<std::size_t>(code);
             RFMCOM.NDFRST(d) = std::min(RFMCOM.NDFRST(d), k);
             RFMCOM.NDLAST(d) = std::max(RFMCOM.NDLAST(d), k);
             ++RFMCOM.NDCNT(d);
         }
-        state.previousCode = code;
         traceCard(level, cls, card, code);
         rf::writeRecord(classified, {code, card});
         ++RFMCOM.NSTATS(static_cast<std::size_t>(statOfCode(code)));
+    };
+
+    // A TITL card waits for the line after it, which decides whether that line is
+    // its title.  It takes it when the last data card before it is a card of the
+    // pictures decks (accepted or not; a TITL card with its title line is one), or
+    // when the line is no card this run reads.  Any other TITL card is a stray card:
+    // unrelated, with a warning, it leaves the classification as it was.  Neither a
+    // TITL card nor its title line is a card a continuation continues.
+    struct Held {
+        int line = 0, cls = 0, code = 0;
+        Card card;
+    };
+    std::optional<Held> titl;
+    bool afterPictures = false;  // the last data card is one of the pictures decks
+    auto untitled = [&](const Held& t) {
+        keep(t.line, t.cls, t.card, t.code);
+        afterPictures = true;
+        if (t.code <= 0) return;
+        RFMCOM.untitledCards.push_back(t.line);
+        titleWarning("NO TITLE LINE FOLLOWS THE TITL CARD ON LINE", t.line, " - ITS TITLE IS BLANK", nullptr);
+    };
+
+    int cls = 0, k = 0;
+    Card card;
+    while (rf::readRecord(raw, {cls, card}) == rf::kOk) {
+        ++k;
+        if (titl) {
+            const Held t = *titl;
+            titl.reset();
+            const bool isCard = cardOfTheRun(card, cls, state, module);
+            if (cls == kClassPrelim) {
+                untitled(t);
+            } else if (afterPictures || !isCard) {
+                // The title line goes with its card, whatever it holds.
+                keep(t.line, t.cls, t.card, t.code);
+                if (t.code > 0) RFMCOM.titleLines.push_back(k);
+                if (isCard)
+                    titleWarning("TITLE LINE", k, " READS AS A CARD OF THIS RUN - TAKEN AS THE TITLE OF THE TITL CARD "
+                                                  "BEFORE IT", &card);
+                keep(k, cls, card, t.code);
+                afterPictures = true;
+                continue;
+            } else {
+                titleWarning("TITL CARD ON LINE", t.line, " HAS NO TITLE LINE: NO CARD OF DECKS 21-26 BEFORE IT AND A "
+                                                          "CARD AFTER IT - LISTED AS UNRELATED", nullptr);
+                keep(t.line, t.cls, t.card, kCodeUnrelated);
+            }
+        }
+        int code = cls;
+        int deck = 0;
+        if (cls == kClassData && (code = client.code(card, k)) == 0) {
+            CRDNRM(card, static_cast<int>(Card::size()));
+            const CardClass c = classify(card, module, state);
+            if (c.title) {
+                titl = Held{k, cls, c.code, card};
+                continue;
+            }
+            code = c.code;
+            deck = c.deck;
+        }
+        if (cls == kClassData) afterPictures = deck >= kFirstPlotDeck;
+        state.previousCode = code;
+        state.previousDeck = deck;
+        keep(k, cls, card, code);
     }
-    if (titleCard != 0) untitled();
+    if (titl) untitled(*titl);
     client.finish();
 
     const bool counting = module == 1 && JOBCOM.IOPT(opt::LDOP) != 0;

@@ -138,8 +138,8 @@ TEST(PlotPass, TitlCardWithoutItsTitleLine) {
     const auto log = dir.path() / "p.LOG";
     const std::vector<std::string> lines = deckrun::readLines(log);
     const auto warning = std::find(lines.begin(), lines.end(),
-                                   std::string(32, ' ') + "TITLE LINE    17 BEGINS WITH A PLOT DECK KEYWORD OR A DECK HEADER"
-                                                          " - TAKEN AS THE TITLE OF THE TITL CARD BEFORE IT");
+                                   std::string(32, ' ') + "TITLE LINE    17 READS AS A CARD OF THIS RUN - TAKEN AS THE"
+                                                          " TITLE OF THE TITL CARD BEFORE IT");
     ASSERT_NE(warning, lines.end());
     EXPECT_EQ(warning[-2], " **** INPUT DATA FORMAT WARNING ****");
     EXPECT_EQ(warning[1], "       PLOT      PCGA");

@@ -83,9 +83,10 @@ TEST(PrelimDecks, ModelDecksInAnyOrderAreSortedBehindTheirHeaders) {
     EXPECT_TRUE(deckrun::hasLine(dir.path() / "job.LOG", " *** OSKAVERNIM ENDED - OK ***"));
 }
 
-// Only the image decks read a title line after a TITL card.  In the launch of the
-// floating cylinder a TITL card before POS1 is listed as the one card unrelated to
-// the analysis, and POS1 stays in deck 9: the launch starts at Z -15.
+// A TITL card with no card of the pictures decks before it and a card the run reads
+// after it takes no title line.  In the launch of the floating cylinder a TITL card
+// before POS1 is listed as the one card unrelated to the analysis, with a warning,
+// and POS1 stays in deck 9: the launch starts at Z -15.
 TEST(PrelimDecks, TitlCardOfALaunchLeavesTheNextCardInItsDeck) {
     deckrun::TempDir dir;
     std::string deck = launchmodels::cylinderDeck("", "     -15.0", "         3");
@@ -105,7 +106,11 @@ TEST(PrelimDecks, TitlCardOfALaunchLeavesTheNextCardInItsDeck) {
     EXPECT_TRUE(deckrun::hasLine(dir.path() / "job.LOG",
                                  "    0.00    1      1  POSITION    -COG             0.0000       0.0000     -15.0000"
                                  "         0.0000       0.0000       0.0000"));
-    EXPECT_FALSE(deckrun::hasText(dir.path() / "job.LOG", "TITLE LINE"));
+    // A stray TITL card: the warning names its line.
+    EXPECT_TRUE(deckrun::hasLine(dir.path() / "job.LOG",
+                                 std::string(32, ' ') + "TITL CARD ON LINE    14 HAS NO TITLE LINE: NO CARD OF DECKS 21-26 "
+                                                        "BEFORE IT AND A CARD AFTER IT - LISTED AS UNRELATED"));
+    EXPECT_TRUE(deckrun::hasLine(dir.path() / "job.LOG", "  NO. OF WARNINGS =     1"));
 }
 
 }  // namespace

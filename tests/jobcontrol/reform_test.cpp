@@ -267,6 +267,20 @@ TEST_F(ReformTest, TraceOfTheCardsAndDecks) {
     EXPECT_TRUE(contains(out.debug, " NBDEC7       0"));
 }
 
+// The warnings of a stray TITL card and of a title line that reads as a card.
+std::string strayWarning(int line) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%32sTITL CARD ON LINE%6d HAS NO TITLE LINE: NO CARD OF DECKS 21-26 BEFORE IT AND A "
+                                     "CARD AFTER IT - LISTED AS UNRELATED", "", line);
+    return text;
+}
+std::string readsAsCard(int line) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%32sTITLE LINE%6d READS AS A CARD OF THIS RUN - TAKEN AS THE TITLE OF THE TITL "
+                                     "CARD BEFORE IT", "", line);
+    return text;
+}
+
 // The lines of the reformatted card file from the header of deck 25 (index 29) on.
 std::vector<std::string> imageDecks(const std::vector<std::string>& lines) {
     const auto at = std::find(lines.begin(), lines.end(), header(25, "PLIM"));
@@ -301,8 +315,8 @@ TEST_F(ReformTest, TitleLineTravelsWithItsTitlCard) {
     for (const auto& [line, card] : {std::pair<std::string, std::string>{"     8", " PLOT      PCGA"},
                                      {"    11", "     25    PLIM"}}) {
         const int at = indexOf(out.listing, blanks + "TITLE LINE" + line +
-                                                " BEGINS WITH A PLOT DECK KEYWORD OR A DECK HEADER - TAKEN AS THE "
-                                                "TITLE OF THE TITL CARD BEFORE IT");
+                                                " READS AS A CARD OF THIS RUN - TAKEN AS THE TITLE OF THE TITL CARD "
+                                                "BEFORE IT");
         ASSERT_GE(at, 3) << line;
         EXPECT_EQ(out.listing[static_cast<std::size_t>(at - 2)], " **** INPUT DATA FORMAT WARNING ****");
         EXPECT_EQ(out.listing[static_cast<std::size_t>(at + 1)], card);
@@ -384,7 +398,121 @@ TEST_F(ReformTest, TitlCardOutsideTheImageDecksLeavesTheNextCardInPlace) {
         EXPECT_EQ(RFMCOM.NSTATS(kStatUnrelated), 2);
         EXPECT_EQ(RFMCOM.titleLines, std::vector<int>{});
         EXPECT_EQ(RFMCOM.untitledCards, std::vector<int>{});
-        EXPECT_EQ(NWARN, 0);
+        // The first TITL card, before a card the run reads, draws the warning that
+        // names its line (line 3); the one at the end of the input none.
+        EXPECT_EQ(NWARN, 1);
+        EXPECT_GE(indexOf(collect().listing, strayWarning(3)), 0);
+    }
+}
+
+// The rule of a TITL card in every run.  It takes the next line as its title when the
+// last data card before it is a card of decks 21-26 (accepted or not; comments and
+// preliminary cards passed over, a TITL card with its title line one of them, a
+// stray TITL card nothing), or when the next line is no card the run reads (a
+// comment, an unrecognised line, a card of another module or of a part the restart
+// file holds).  Every other TITL card is a stray card: unrelated, with a warning that
+// names it, and the card after it keeps its place; a FINI or CONT card after a TITL
+// card or its title line continues the card before that TITL.  A title line that
+// reads as a card the run reads draws a warning that names it.  Line 1 is the JOB
+// card, the preliminary cards follow it.
+TEST_F(ReformTest, TitlCardInEveryRun) {
+    const std::string title = "    THE JACKET ON THE ROCKER";
+    const std::vector<std::string> pictures = {"SIM1 PLS2 TUBE", "CVPT      30.0      20.0", "WDTH     250.0",
+                                               "SLCT      SIM1", "TITL", title, "PLOT      PSDA"};
+    struct Case {
+        const char* name;
+        const char* module;
+        std::vector<std::string> prelim, data;
+        std::vector<int> codes;
+        std::vector<int> strays = {};   // the lines of the stray TITL cards warned of
+        std::vector<int> readsAs = {};  // the lines of the title lines that read as cards
+        std::vector<int> titleLines = {};
+    };
+    const std::vector<Case> cases = {
+        {"pictures decks after a launch", "DEZEVE", {}, [&] {
+             std::vector<std::string> d = {"WDEF       8.0"};
+             d.insert(d.end(), pictures.begin(), pictures.end());
+             return d;
+         }(), {24, -3, -3, -3, -3, -3, -3, -3}},
+        {"the same in a flotation", "ZIDIV", {}, {"CTRL TUBE", "SLCT      SIM1", "TITL", title, "PLOT      PSDA"},
+         {22, -3, -3, -3, -3}},
+        {"a title that is no card, before the pictures", "DEZEVE", {}, {"WDEF       8.0", "TITL", title, "SIM1 PLS2"},
+         {24, -3, -3, -3}},
+        {"a first data card before POS1", "DEZEVE", {}, {"TITL", "POS1       0.0"}, {-3, 17}, {2}},
+        {"before POS1", "DEZEVE", {}, {"NODE 1", "TITL", "POS1       0.0"}, {1, -3, 17}, {3}},
+        {"before FLPR in a visualisation", "DUMVO", {}, {"NODE 1", "TITL", "FLPR      50.0"}, {1, -3, 11}, {3}},
+        {"before MMVE in a visualisation of a flotation", "DUMVO", {"OPTIONS FLTE END"}, {"NODE 1", "TITL", "MMVE"},
+         {1, -3, 16}, {4}},
+        {"pictures first, POS1 taken", "DEZEVE", {}, {"SLCT      SIM1", "**** C", "TITL", "POS1       0.0"},
+         {-3, -1, -3, -3}, {}, {5}},
+        {"pictures first, FLPR taken", "DUMVO", {}, {"WDTH     250.0", "TITL", "FLPR      50.0", "NODE 1"},
+         {28, 29, 29, 1}, {}, {4}, {4}},
+        {"a preliminary card between", "DUMVO", {}, {"SLCT      SIM1", "GRAPHICS  CALCOMP", "TITL", "NODE 1"},
+         {29, 0, 29, 29}, {}, {5}, {5}},
+        {"a chain of titles", "DEZEVE", {}, {"SIM1", "TITL", "TIME 26.3 S", "TITL", "NODE 1", "NODE 2"},
+         {-3, -3, -3, -3, -3, 1}, {}, {4, 6}},
+        {"the title of a restart of stage 3", "DUMVO", {"RESTART  3"}, {"NODE 1", "TITL", "TIME 26.3 S", "SLCT"},
+         {-2, 29, 29, 29}, {}, {}, {5}},
+        {"the same in a new run", "DUMVO", {}, {"NODE 1", "TITL", "TIME 26.3 S", "SLCT"}, {1, -3, 18, 29}, {3}},
+        {"FINI of deck 14", "DEZEVE", {}, {"FREE", "TITL", "FINI", "LINE"}, {14, -3, 14, 23}, {3}},
+        {"its title a comment", "DEZEVE", {}, {"FREE", "TITL", "**** C", "FINI"}, {14, -3, -3, 14}},
+        {"two TITL cards", "DEZEVE", {}, {"FREE", "TITL", "TITL", "FINI"}, {14, -3, -3, 14}},
+        {"two TITL cards in a visualisation", "DUMVO", {}, {"FREE", "TITL", "TITL", "FINI"}, {14, -3, -3, 14}, {3, 4}},
+        {"CTRL FINI of a flotation", "ZIDIV", {}, {"CTRL TUBE", "TITL", "CTRL FINI", "CTRL OPEN", "TITL", "CTRL FINI"},
+         {22, -3, 22, 22, -3, 22}, {3, 6}},
+        {"CONT", "ZIDIV", {}, {"NODE 1", "TITL", "CONT"}, {1, -3, 1}, {3}},
+        {"a deck header", "DEZEVE", {}, {"NODE 1", "TITL", "    14    CRAN"}, {1, -3, -5}, {3}},
+        {"a card of another module", "ZIDIV", {}, {"NODE 1", "TITL", "TIME 26.3 S"}, {1, -3, -3}},
+        {"a client card", "DEZEVE", {"OPTIONS MURV END"}, {"NODE 1", "TITL", "JOINT 101"}, {1, -3, kCodeClient}, {4}},
+        {"a client card of a restart", "DEZEVE", {"OPTIONS MURV END", "RESTART  1"}, {"NODE 1", "TITL", "JOINT 101"},
+         {-2, -3, -3}},
+        {"at the end of a launch", "DEZEVE", {}, {"NODE 1", "TITL"}, {1, -3}},
+        {"before a preliminary card in a flotation", "ZIDIV", {}, {"NODE 1", "TITL", "TRACE RC25    1", "NODE 2"},
+         {1, -3, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetRunState();
+        openUnits();
+        EXPECT_EQ(reform(c.module, c.prelim, c.data), c.codes);
+        EXPECT_EQ(RFMCOM.titleLines, c.titleLines);
+        const auto listing = collect().listing;
+        EXPECT_EQ(NWARN, static_cast<int>(c.strays.size() + c.readsAs.size()));
+        for (int line : c.strays) EXPECT_GE(indexOf(listing, strayWarning(line)), 0) << line;
+        for (int line : c.readsAs) EXPECT_GE(indexOf(listing, readsAsCard(line)), 0) << line;
+        int total = 0;
+        for (int n : RFMCOM.NSTATS) total += n;
+        EXPECT_EQ(total, PRECNT.cardsRead);
+    }
+}
+
+// In the comma form a card's words stand where the deck readers read them: two
+// commas give an empty field, the kind of a CTRL card is field 2 and the position
+// word of a PLOT card field 4 (field 3 when field 4 is empty).  A card without empty
+// fields keeps its place, except a PLOT card with an option word before its position
+// word, which now goes where the reader reads it.
+TEST_F(ReformTest, CommaFormWordsStandAtTheReadersFields) {
+    struct Case {
+        const char* module;
+        std::vector<std::string> data;
+        std::vector<int> codes;
+    };
+    const Case cases[] = {
+        {"DUMVO", {"PLOT,,,PSDA", "PLOT,0,,PSDA", "PLOT,0,PSDA", "PLOT,,,PINC,1,3", "PLOT,0,,PSEQ", "PLOT,,PSDA"},
+         {29, 29, 29, 30, 30, 29}},
+        {"DUMVO", {"PLOT,1,NODE,PINC", "SLCT,,,SIM1", "PLOT,1,NODE,PSDA", "SLCT,0,SIM1", "PLOT,1,NODE", "PLOT,1", "PLOT,,,"},
+         {30, 30, 29, 29, -5, -5, -5}},
+        {"DEZEVE", {"CTRL,TUBE,1,1,2", "CTRL,,TUBE", "CTRL,VTUB", "NODE,,1,2.0", "CTRL TUBE,1", "PLOT,,,PSDA"},
+         {22, -5, 22, 1, 22, -3}},
+        {"ZIDIV", {"CTRL,OPEN,0,1", "CTRL,FINI", "CTRL,,", "MMVE,,1.0"}, {22, 22, -5, 16}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data[0]);
+        resetRunState();
+        openUnits();
+        std::vector<std::string> deck = {std::string("JOB,") + c.module + ",METRIC"};
+        deck.insert(deck.end(), c.data.begin(), c.data.end());
+        EXPECT_EQ(reformDeck(deck, 1), c.codes);
     }
 }
 
