@@ -402,6 +402,16 @@ TEST(GuideDecks, LaunchThenPicturesWrittenFromTheCardLayouts) {
                  {"PLOT with a component word is unrecognised",
                   changed(picturesDeck, last, last + Card("PLOT").a(17, 20, "SIM1").line()), 2,
                   {"KEY WORD ON THE CARD(S) BELOW IS UNRECOGNISED"}}});
+
+    // The six reals of PCG1 come from the card with that word in 17-20: SLCT in
+    // place of PLOT sets the same position for PTSC.
+    const std::string pcg1 =
+        Card("PLOT").a(17, 20, "PCG1").f(21, 30, "-20.").f(41, 50, "500000").f(61, 70, "10.").line();
+    const deckrun::Result s =
+        runDeck(dir.path(), "slct", changed(picturesDeck, pcg1, "      SLCT" + pcg1.substr(10)));
+    ASSERT_EQ(s.exitCode, 0) << s.out;
+    EXPECT_TRUE(deckrun::hasText(dir.path() / "oskavernim.dbg",
+                                 " LATEST    -20.0000      0.0000      5.0000      0.0000      0.1745      0.0000"));
 }
 
 TEST(GuideDecks, UpendingWrittenFromTheCardLayouts) {
@@ -436,6 +446,8 @@ TEST(GuideDecks, WhatTheGuideSaysOfParticularCards) {
     const std::string strx = Card("STRX").i(11, 15, 1).i(21, 25, 2).i(31, 35, 0).i(36, 40, 2).f(41, 50, "2.")
                                  .f(71, 80, "1.").line();
     const std::string pos1 = Card("POS1").f(11, 20, "-5.").line();
+    const std::string compartment =
+        Card("CTRL").a(12, 15, "TUBE").i(16, 20, 1).i(21, 25, 103).i(26, 30, 102).i(41, 45, 1).f(46, 50, "0.").line();
     deckrun::TempDir dir;
     runVariants(
         dir.path(),
@@ -469,6 +481,14 @@ TEST(GuideDecks, WhatTheGuideSaysOfParticularCards) {
           {"NUMBER OF CARDS INCORRECTLY POSITIONED . . . . . =    1"}},
          {"a comment card before CTRL FINI", changed(upend, ctrlFini, "**** THE FIRST STAGE ENDS\n" + ctrlFini), 2,
           {"NUMBER OF CARDS INCORRECTLY POSITIONED . . . . . =    1"}},
+         // The element number of a CTRL card (31-35) is the member's own: only a
+         // warning, the card is still taken.
+         {"a CTRL element number in use", changed(upend, compartment, Card("CTRL").a(12, 15, "TUBE").i(16, 20, 1)
+                                                                        .i(21, 25, 103).i(26, 30, 102).i(31, 35, 1)
+                                                                        .i(41, 45, 1).f(46, 50, "0.").line()),
+          0,
+          {" **** WARNING - EXISTANT ELEMENT NUMBER      1 - ALREADY DEFINED FROM FEM FILE OR EARLIER IN THIS INPUT",
+           " *** OSKAVERNIM ENDED - OK ***"}},
          // Right after deck 10 in the file, a CTRL FINI meant as an empty first stage
          // continues the STRX card into deck 10.
          {"CTRL FINI right after a card of deck 10", changed(upend, strx, strx + ctrlFini), 2,
@@ -490,7 +510,8 @@ TEST(GuideDecks, WhatTheGuideSaysOfParticularCards) {
     std::vector<std::string> translation(4);  // the first TRANSLATION line of records 1-3
     std::size_t record = 0;
     for (const std::string& line : deckrun::readLines(dir.path() / "empty.LOG")) {
-        if (line.rfind("  RECORD NUMBER", 0) == 0) record = static_cast<std::size_t>(deckrun::numbers(line.substr(15)).at(0));
+        if (line.rfind("  RECORD NUMBER", 0) == 0)
+            record = static_cast<std::size_t>(deckrun::numbers(line.substr(15)).at(0));
         if (line.find("TRANSLATION =") != std::string::npos && record >= 1 && record <= 3 &&
             translation[record].empty())
             translation[record] = line;
