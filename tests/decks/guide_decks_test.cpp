@@ -7,6 +7,7 @@
 // leave unchecked.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -401,6 +402,16 @@ TEST(GuideDecks, LaunchThenPicturesWrittenFromTheCardLayouts) {
                  {"PLOT with a component word is unrecognised",
                   changed(picturesDeck, last, last + Card("PLOT").a(17, 20, "SIM1").line()), 2,
                   {"KEY WORD ON THE CARD(S) BELOW IS UNRECOGNISED"}}});
+
+    // The six reals of PCG1 come from the card with that word in 17-20: SLCT in
+    // place of PLOT sets the same position for PTSC.
+    const std::string pcg1 =
+        Card("PLOT").a(17, 20, "PCG1").f(21, 30, "-20.").f(41, 50, "500000").f(61, 70, "10.").line();
+    const deckrun::Result s =
+        runDeck(dir.path(), "slct", changed(picturesDeck, pcg1, "      SLCT" + pcg1.substr(10)));
+    ASSERT_EQ(s.exitCode, 0) << s.out;
+    EXPECT_TRUE(deckrun::hasText(dir.path() / "oskavernim.dbg",
+                                 " LATEST    -20.0000      0.0000      5.0000      0.0000      0.1745      0.0000"));
 }
 
 TEST(GuideDecks, UpendingWrittenFromTheCardLayouts) {
@@ -414,7 +425,8 @@ TEST(GuideDecks, UpendingWrittenFromTheCardLayouts) {
 }
 
 // What the guide says of integer fields, of the rocker cards, of the cards of the
-// hinge and the barge outline, of continuation cards and of the comma form.
+// hinge and the barge outline, of POS1 on a barge, of continuation cards and of the
+// comma form.
 TEST(GuideDecks, WhatTheGuideSaysOfParticularCards) {
     const std::string launch = deckText(kLaunchHead, jacket() + barge() + launchDecks());
     const std::string upend = deckText(kUpendHead, jacket() + upendDecks());
@@ -430,6 +442,12 @@ TEST(GuideDecks, WhatTheGuideSaysOfParticularCards) {
     const std::string outline = Card("HBW2").f(11, 20, "20.").line() +
                                 Card("HBN2").i(11, 15, 3001).i(16, 20, 3005).i(21, 25, 3006).i(26, 30, 3002).line();
     const std::string fini = Card("FINI").line();
+    const std::string ctrlFini = Card("CTRL").a(12, 15, "FINI").line();
+    const std::string strx = Card("STRX").i(11, 15, 1).i(21, 25, 2).i(31, 35, 0).i(36, 40, 2).f(41, 50, "2.")
+                                 .f(71, 80, "1.").line();
+    const std::string pos1 = Card("POS1").f(11, 20, "-5.").line();
+    const std::string compartment =
+        Card("CTRL").a(12, 15, "TUBE").i(16, 20, 1).i(21, 25, 103).i(26, 30, 102).i(41, 45, 1).f(46, 50, "0.").line();
     deckrun::TempDir dir;
     runVariants(
         dir.path(),
@@ -447,8 +465,34 @@ TEST(GuideDecks, WhatTheGuideSaysOfParticularCards) {
            " **** ERROR - ONLY ONE HINGE AXIS ON A MODEL WITH A TRAILING BARGE - CARD IGNORED"}},
          {"a barge outline", changed(launch, "OPTIONS", "OPTIONS DATA\nOPTIONS") + outline, 0,
           {"   TRAP                    6", " *** OSKAVERNIM ENDED - OK ***"}},
+         // Rocker pin 1 stands 2 m (its height) below the midpoint of the barge
+         // tracks' first nodes (10, 0, 1 in the barge's axes), and POS2 puts it at
+         // 0, 0, 2: the barge's centre of gravity (its point mass at -20, 0, -2) at
+         // -30, 0, 1.  Of POS1 on a barge Y and Z are not used: the jacket tracks'
+         // first nodes (midpoint 30, 0, -0.75 in the jacket's axes) stand 5 m short
+         // of the pin on the barge tracks at Z 4, which puts the jacket's centre of
+         // gravity (15, 0, 5 in its axes) at -20, 0, 9.75.
+         {"rocker pin 1, and POS1 Y and Z on a barge",
+          changed(launch, pos1, Card("POS1").f(11, 20, "-5.").f(21, 30, "3.").f(31, 40, "5.").line()), 0,
+          {"POS1     -5.0000      3.0000      5.0000",
+           "    0.00    1      2  POSITION    -COG           -30.0000       0.0000       1.0000",
+           "    0.00    1      1  POSITION    -COG           -20.0000       0.0000       9.7500"}},
          {"a comment card before FINI", changed(upend, fini, "**** THE SECOND COMBINATION\n" + fini), 2,
           {"NUMBER OF CARDS INCORRECTLY POSITIONED . . . . . =    1"}},
+         {"a comment card before CTRL FINI", changed(upend, ctrlFini, "**** THE FIRST STAGE ENDS\n" + ctrlFini), 2,
+          {"NUMBER OF CARDS INCORRECTLY POSITIONED . . . . . =    1"}},
+         // The element number of a CTRL card (31-35) is the member's own: only a
+         // warning, the card is still taken.
+         {"a CTRL element number in use", changed(upend, compartment, Card("CTRL").a(12, 15, "TUBE").i(16, 20, 1)
+                                                                        .i(21, 25, 103).i(26, 30, 102).i(31, 35, 1)
+                                                                        .i(41, 45, 1).f(46, 50, "0.").line()),
+          0,
+          {" **** WARNING - EXISTANT ELEMENT NUMBER      1 - ALREADY DEFINED FROM FEM FILE OR EARLIER IN THIS INPUT",
+           " *** OSKAVERNIM ENDED - OK ***"}},
+         // Right after deck 10 in the file, a CTRL FINI meant as an empty first stage
+         // continues the STRX card into deck 10.
+         {"CTRL FINI right after a card of deck 10", changed(upend, strx, strx + ctrlFini), 2,
+          {"UNRECOGNISED CARD HEADER-CTRL-"}},
          // The comma form: the fields in the order of the fixed form, 1. read as an
          // integer, no implied decimals.
          {"the comma form",
@@ -457,6 +501,67 @@ TEST(GuideDecks, WhatTheGuideSaysOfParticularCards) {
           0,
           {"     1       1      0.000     0.000   -40.000", "WATER  DEPTH  - - - - - - - - - - - - - - - - =   100.000",
            " *** OSKAVERNIM ENDED - OK ***"}}});
+
+    // A lone CTRL FINI right after the one before: an empty flood sequence 2, whose
+    // equilibrium is that of sequence 1 (its compartments at 0 per cent), and the
+    // stage of 25 per cent becomes sequence 3.
+    const deckrun::Result r = runDeck(dir.path(), "empty", changed(upend, ctrlFini, ctrlFini + ctrlFini));
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    std::vector<std::string> translation(4);  // the first TRANSLATION line of records 1-3
+    std::size_t record = 0;
+    for (const std::string& line : deckrun::readLines(dir.path() / "empty.LOG")) {
+        if (line.rfind("  RECORD NUMBER", 0) == 0)
+            record = static_cast<std::size_t>(deckrun::numbers(line.substr(15)).at(0));
+        if (line.find("TRANSLATION =") != std::string::npos && record >= 1 && record <= 3 &&
+            translation[record].empty())
+            translation[record] = line;
+    }
+    EXPECT_FALSE(translation[1].empty());
+    EXPECT_EQ(translation[2], translation[1]);
+    EXPECT_TRUE(deckrun::hasText(dir.path() / "empty.LOG", "TUBE       25.0"));
+}
+
+// End cuts: a tube of 20 m (nodes at Z -40 and -20, 1.5 m x 0.04 m, steel of 7850)
+// with cuts of 2 and 3 m weighs and displaces as one of 15 m centred at Z -30.5;
+// under ECCENT the cuts have no effect.  The options summary says which.
+TEST(GuideDecks, EndCutsShortenATubeUnlessEccent) {
+    struct Case {
+        const char* name;
+        const char* job;
+        const char* cuts;
+        double length, z;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {"no cuts", "JOB,DEZEVE,METRIC,,,8.1", "0,0", 20.0, -30.0, "ECCENT - OPTION VALUE FOR ENDCUTS IS APPLIED"},
+        {"cuts", "JOB,DEZEVE,METRIC,,,8.1", "2.,3.", 15.0, -30.5, "ECCENT - OPTION VALUE FOR ENDCUTS IS APPLIED"},
+        {"cuts under ECCENT", "JOB,DEZEVE,METRIC,,,8.1,ECCENT", "2.,3.", 20.0, -30.0,
+         "ECCENT - OPTION VALUE FOR ECCENTRICITIES IS APPLIED"},
+    };
+    const double pi = std::acos(-1.0);
+    const double steel = pi / 4.0 * (1.5 * 1.5 - 1.42 * 1.42), outside = pi / 4.0 * 1.5 * 1.5;
+    deckrun::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string deck = std::string(c.job) +
+                                 "\nOPTIONS,DATA,END\nNODE,1,0,0,-40\nNODE,2,0,0,-20\nSTRE,TUBE,1,1,2,0,1,1\n"
+                                 "MATE,1,7850\nGEOM,TUBE,1,1.5,0.04,0," + c.cuts + "\nFLPR,100,1025\n";
+        ASSERT_EQ(runDeck(dir.path(), "cut", deck).exitCode, 0);
+        const fs::path log = dir.path() / "cut.LOG";
+        EXPECT_TRUE(deckrun::hasLine(log, "        " + std::string(c.summary)));
+        std::vector<double> tube, centre;
+        for (const std::string& line : deckrun::readLines(log)) {
+            if (line.rfind("   TUBE ", 0) == 0 && tube.empty()) tube = deckrun::numbers(line.substr(7));
+            const std::size_t at = line.find(".. CENTRE OF GRAVITY ......");
+            if (at != std::string::npos && centre.empty()) centre = deckrun::numbers(line.substr(at + 27));
+        }
+        ASSERT_EQ(tube.size(), 5u);  // count, mass, displaced mass, weight, buoyancy
+        ASSERT_EQ(centre.size(), 3u);
+        // The program's pi is 3.141592: a relative 2E-7 off.
+        EXPECT_NEAR(tube[1], 7850.0 * steel * c.length, 1e-6 * tube[1]);
+        EXPECT_NEAR(tube[2], 1025.0 * outside * c.length, 1e-6 * tube[2]);
+        EXPECT_NEAR(centre[2], c.z, 5e-4);
+    }
 }
 
 // ---------------------------------------------------------------- the examples
