@@ -9,6 +9,7 @@
 //   bench_file_list [cards]   (default 16000)
 //
 // Target (Release): the run of 16,000 BINP cards in under about 1 s.
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,8 +57,12 @@ void writeRun(const fs::path& dir, int cards, bool asComments) {
     script << "OINP deck.inp\n";
 }
 
-// Runs the program in dir in a child process; its exit code and the wall time.
-double timedRun(const fs::path& dir, int& exitCode) {
+struct Timing {
+    double wall = 0.0, cpu = 0.0;  // seconds; cpu: user and system time of the run
+};
+
+// Runs the program in dir in a child process; its exit code and its times.
+Timing timedRun(const fs::path& dir, int& exitCode) {
     const auto t0 = Clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
@@ -72,9 +77,11 @@ double timedRun(const fs::path& dir, int& exitCode) {
         ::_exit(121);
     }
     int status = 0;
-    ::waitpid(child, &status, 0);
+    struct rusage usage {};
+    ::wait4(child, &status, 0, &usage);
     exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return std::chrono::duration<double>(Clock::now() - t0).count();
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
+    return {std::chrono::duration<double>(Clock::now() - t0).count(), seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
 }  // namespace
@@ -88,10 +95,11 @@ int main(int argc, char** argv) {
     writeRun(root / "cards", cards, false);
     writeRun(root / "comments", cards, true);
     int cardsExit = 0, commentsExit = 0;
-    const double withCards = timedRun(root / "cards", cardsExit);
-    const double withComments = timedRun(root / "comments", commentsExit);
-    std::printf("%d BINP cards: %.2f s (exit %d; target under about 1 s); the same lines as comments: %.2f s (exit %d)\n",
-                cards, withCards, cardsExit, withComments, commentsExit);
+    const Timing withCards = timedRun(root / "cards", cardsExit);
+    const Timing withComments = timedRun(root / "comments", commentsExit);
+    std::printf("%d BINP cards: %.2f s (CPU %.2f s; exit %d; target under about 1 s); the same lines as comments: "
+                "%.2f s (CPU %.2f s; exit %d)\n",
+                cards, withCards.wall, withCards.cpu, cardsExit, withComments.wall, withComments.cpu, commentsExit);
     std::error_code ec;
     fs::remove_all(root, ec);
     return cardsExit == 0 && commentsExit == 0 ? 0 : 1;
