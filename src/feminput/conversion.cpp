@@ -98,14 +98,17 @@ std::vector<std::string> cardFiles(const ConversionCard& c) {
 }
 
 // Notes the files a card names among the files the run reads; the final input as a
-// file that the run writes on the card unit.
-void noteCardFiles(const ConversionCard& c) {
+// file that the run writes on the card unit.  Their resolutions, in the order of cardFiles.
+std::vector<ResolvedName> noteCardFiles(const ConversionCard& c) {
+    std::vector<ResolvedName> resolved;
     for (const std::string& file : cardFiles(c)) {
         if (c.kind == AINP)
-            noteFileRead(file, "the final input of this run", IOUNIT.LCARD);
+            resolved.push_back(noteFileRead(file, "the final input of this run", IOUNIT.LCARD));
         else
-            noteFileRead(file, "the file that the " + std::string(kKeywords[c.kind - 1]) + " card reads");
+            resolved.push_back(
+                noteFileRead(file, "the file that the " + std::string(kKeywords[c.kind - 1]) + " card reads"));
     }
+    return resolved;
 }
 
 // A file that the conversion reads, and who reads it.
@@ -114,19 +117,39 @@ struct ReadFile {
     std::string path;
 };
 
+// The files that the conversion reads, in card order, found by the file they reach.
+struct FilesRead {
+    std::vector<ReadFile> files;
+    FileNameSet set;
+
+    void add(std::string reader, std::string path, const ResolvedName& resolved) {
+        if (path.empty()) return;
+        set.add(resolved, static_cast<int>(files.size()));
+        files.push_back({std::move(reader), std::move(path)});
+    }
+    // The position of the first file that the name reaches; -1 when none.
+    int first(const ResolvedName& name) const {
+        const std::vector<int> found = set.find(name);
+        return found.empty() ? -1 : found.front();
+    }
+};
+
 // The files that the script's cards read, and the script itself.  The cards' files
 // are noted among the files the run reads (the main program has noted them before
 // it opened any file of its own).
-std::vector<ReadFile> filesRead(int scriptUnit, const std::vector<std::string>& cards) {
-    std::vector<ReadFile> files{{"THE CONVERSION SCRIPT", rf::inquire(scriptUnit).name}};
+FilesRead filesRead(int scriptUnit, const std::vector<std::string>& cards) {
+    FilesRead read;
+    const std::string script = rf::inquire(scriptUnit).name;
+    read.add("THE CONVERSION SCRIPT", script, resolveName(script));
     for (const std::string& card : cards) {
         const ConversionCard c = conversionCard(card);
-        noteCardFiles(c);
+        const std::vector<ResolvedName> resolved = noteCardFiles(c);
         if (c.kind == AINP) continue;
-        for (const std::string& file : cardFiles(c))
-            files.push_back({"THE " + std::string(kKeywords[c.kind - 1]) + " CARD", file});
+        std::vector<std::string> files = cardFiles(c);
+        for (std::size_t k = 0; k < files.size(); ++k)
+            read.add("THE " + std::string(kKeywords[c.kind - 1]) + " CARD", std::move(files[k]), resolved[k]);
     }
-    return files;
+    return read;
 }
 
 // Why the AINP card opens no final input when its text gives no name.
@@ -193,7 +216,7 @@ void FEMCNV(int scriptUnit) {
         line.resize(std::max<std::size_t>(line.size(), 37), ' ');
         cards.push_back(line);
     }
-    const std::vector<ReadFile> read = filesRead(scriptUnit, cards);
+    const FilesRead read = filesRead(scriptUnit, cards);
     for (const std::string& card : cards) {
         const std::string_view keyword = std::string_view(card).substr(0, 4);
         const ConversionCard f = conversionCard(card);
@@ -219,21 +242,26 @@ void FEMCNV(int scriptUnit) {
                 const bool again = !finalPath.empty() && sameFile(path, finalPath);
                 struct stat info {};
                 const bool moved = !again && ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-                for (const ReadFile& r : read) {
-                    if (finalName.empty() || r.path.empty()) continue;
-                    std::string clash;
-                    if (sameFile(path, r.path))
-                        clash = "ITS FINAL INPUT " + path;
-                    else if (moved && sameFile(path + ".bak", r.path))
-                        clash = "THE BACKUP " + path + ".bak OF ITS FINAL INPUT";
-                    if (clash.empty()) continue;
-                    fem::inputError("AINP CARD REFUSED: " + clash + " IS THE FILE " + r.path + " THAT " + r.reader +
-                                    " READS - NOTHING WRITTEN");
-                    return;
+                if (!finalName.empty()) {
+                    // The first file read that the final input or its backup reaches.
+                    const int atFinal = read.first(resolveName(path));
+                    const int atBackup = moved ? read.first(resolveName(path + ".bak")) : -1;
+                    const bool finalFirst = atFinal >= 0 && (atBackup < 0 || atFinal <= atBackup);
+                    if (atFinal >= 0 || atBackup >= 0) {
+                        const ReadFile& r = read.files[static_cast<std::size_t>(finalFirst ? atFinal : atBackup)];
+                        const std::string clash =
+                            finalFirst ? "ITS FINAL INPUT " + path : "THE BACKUP " + path + ".bak OF ITS FINAL INPUT";
+                        fem::inputError("AINP CARD REFUSED: " + clash + " IS THE FILE " + r.path + " THAT " +
+                                        r.reader + " READS - NOTHING WRITTEN");
+                        return;
+                    }
                 }
+                // The final input is written and read back: a device, a pipe, a directory
+                // or a link (to a device too) under its name is left alone.
                 int iostat = rf::kFileNotFound;
                 if (!finalName.empty())
-                    OPNFIL(IOUNIT.LCARD, "", finalName, finalExt, again ? "UNKNOWN" : "NEW", "FORMATTED", iostat);
+                    openRegularFile(IOUNIT.LCARD, "", finalName, finalExt, again ? "UNKNOWN" : "NEW", "FORMATTED",
+                                    iostat);
                 if (iostat != 0) {
                     openFailed(" ***** COULD NOT OPEN FINAL INPUT FILE. ERROR CODE:", iostat,
                                finalName.empty() ? noFinalName(f) : openFailureReason());
@@ -248,8 +276,9 @@ void FEMCNV(int scriptUnit) {
                 JOBCOM.FEMFIL = f.name.substr(0, 32);
                 int status = 0;
                 if (f.name.empty()) {
-                    printStatus(" ***** COULD NOT OPEN JACKET INPUT FILE. ERROR CODE:", rf::kFileNotFound);
-                    ++IOUNIT.NFATAL;
+                    openFailed(" ***** COULD NOT OPEN JACKET INPUT FILE. ERROR CODE:", rf::kFileNotFound,
+                               f.text.empty() ? "the JINP card names no file"
+                                              : "the file text " + f.text + " of the JINP card has no name before its extension");
                     status = rf::kFileNotFound;
                 } else {
                     RDTFEM(kFemUnit, f.name, f.extension, status);

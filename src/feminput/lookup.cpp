@@ -77,15 +77,23 @@ void INCONCAT(int outUnit, int inUnit) {
 
 void LOOKUPSAVE(int logUnit, int mode) {
     int iostat = 0;
-    OPNFIL(kLookupUnit, "", "lookup", ".res", mode == 0 ? "NEW" : "READ", "UNFORMATTED", iostat);
+    // Written as a regular file only, never through a link.
+    if (mode == 0)
+        openRegularFile(kLookupUnit, "", "lookup", ".res", "NEW", "UNFORMATTED", iostat);
+    else
+        OPNFIL(kLookupUnit, "", "lookup", ".res", "READ", "UNFORMATTED", iostat);
     if (iostat != 0) {
+        // The status and why, in the message log and on the listing; a lookup file
+        // not written is one fatal error.
+        const std::string reason = openFailureReason();
         rf::writeLine(logUnit, "");
         rf::write(logUnit, "(A,I6)", {"***** COULD NOT OPEN FILE lookup.res. ISTAT =", iostat});
-        // Refused to spare a file the run reads: why, and one fatal error.
-        if (openSparedAFileRead()) {
-            rf::writeLine(logUnit, "      " + openFailureReason());
-            ++IOUNIT.NFATAL;
+        if (!reason.empty()) rf::writeLine(logUnit, "      " + reason);
+        if (logUnit != IOUNIT.LPRINT) {
+            rf::write(IOUNIT.LPRINT, "(A,I6)", {" ***** COULD NOT OPEN FILE lookup.res. ISTAT =", iostat});
+            if (!reason.empty()) rf::writeLine(IOUNIT.LPRINT, "       " + reason);
         }
+        if (mode == 0) ++IOUNIT.NFATAL;
         return;
     }
     FemNodeTable& nt = FEMNTB;

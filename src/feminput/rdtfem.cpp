@@ -175,6 +175,8 @@ void RDTFEM(int unit, std::string_view name, std::string_view extension, int& st
     DFIL73(released, "FORMATTED", none, "DEFAULT", 0, e);
     int iostat = 0;
     OPNOLD(unit, "", name, extension, "OLD", "FORMATTED", iostat);
+    // Why the file as named could not be opened, should the other case fail too.
+    const std::string reason = openFailureReason();
     if (iostat == rf::kFileNotFound) {
         int second = 0;
         OPNOLD(unit, "", name, fem::otherCase(extension), "OLD", "FORMATTED", second);
@@ -182,6 +184,7 @@ void RDTFEM(int unit, std::string_view name, std::string_view extension, int& st
     }
     if (iostat != 0) {
         rf::write(IOUNIT.LPRINT, "(1X,A,I8)", {" ***** COULD NOT OPEN JACKET INPUT FILE. ERROR CODE:", iostat});
+        if (!reason.empty()) rf::writeLine(IOUNIT.LPRINT, "       " + reason);
         ++IOUNIT.NFATAL;
         status = iostat;
         return;

@@ -123,8 +123,16 @@ std::string_view directoryOf(std::string_view path) {
 
 void writeConfigDump(int unit, std::string_view home, std::string_view configPath) {
     int ios = 0;
-    OPNFIL(unit, "", "config", ".dbg", "NEW", "FORMATTED", ios);
-    if (ios != 0) return;
+    openRegularFile(unit, "", "config", ".dbg", "NEW", "FORMATTED", ios);
+    if (ios != 0) {
+        // The message log is not open yet: the warning waits in the message buffer.
+        char status[16];
+        std::snprintf(status, sizeof status, "%6d", ios);
+        logbufAppend(kConfigDumpTag, std::string(" **** WARNING: The configuration dump config.dbg (CONFIG-OPTIONS"
+                                                 " PRINT) is not written. ISTAT =") + status);
+        logbufAppend(kConfigDumpTag, " ****          " + openFailureReason());
+        return;
+    }
     char count[16];
     std::snprintf(count, sizeof count, "%10d", CFGLIN.NLINE);
     rf::writeLine(unit, std::string(" Private directory: ") + std::string(home));

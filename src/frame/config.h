@@ -95,6 +95,10 @@ void SETSTO(std::string_view operation, std::string_view key, FixedText<N>& valu
     SETSTO(operation, key, TextOut(value));
 }
 
+// Tag in the named message buffer of the warning that the configuration dump
+// (config.dbg) was not written, kept until the message log is open.
+constexpr std::string_view kConfigDumpTag = "CFGDUMP";
+
 // Operations "CLEAR", "APPEND", "GET" and "PRINT" on the named message buffer.
 void LOGBUF(std::string_view operation, std::string_view tag, TextList lines, int count, int& number,
             int& status);

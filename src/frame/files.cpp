@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -30,7 +31,12 @@ struct KeptNames {
         std::string path, use;
         int writerUnit = 0;  // the unit on which the run writes the file itself; 0: none
     };
-    std::vector<ReadFile> readFiles;
+    std::vector<ReadFile> readFiles;  // numbered in the set by their position
+    FileNameSet readSet;
+    // The resolution of each name noted, by the name.
+    std::unordered_map<std::string, ResolvedName> readNames;
+    std::unordered_set<std::string> readKeys;  // name, use and writer unit of each noted file
+    std::unordered_map<std::string, std::string> resolvedDirectories;  // directory text: its resolution
     bool haveUser = false;
     FixedText<20> user;
     bool haveScratch = false;
@@ -75,24 +81,113 @@ bool sameFile(std::string_view a, std::string_view b) {
     return !ea && !eb && ca == cb;
 }
 
-void noteFileRead(std::string_view path, std::string_view use, int writerUnit) {
+namespace {
+
+// The absolute path of a directory with the directories on the way resolved, worked
+// out once per run for each directory text ("" is the working directory, which the
+// run never changes).
+const std::string& resolvedDirectory(const std::string& directory) {
+    namespace fs = std::filesystem;
+    const auto known = kept.resolvedDirectories.find(directory);
+    if (known != kept.resolvedDirectories.end()) return known->second;
+    std::error_code ec;
+    const fs::path resolved =
+        fs::weakly_canonical(fs::absolute(fs::path(directory.empty() ? std::string(".") : directory), ec), ec);
+    return kept.resolvedDirectories.emplace(directory, ec ? std::string() : resolved.string()).first->second;
+}
+
+}  // namespace
+
+ResolvedName resolveName(std::string_view name) {
+    namespace fs = std::filesystem;
+    ResolvedName r;
+    if (name.empty() || name.find('\0') != std::string_view::npos) return r;
+    const std::string path(name);
+    struct stat info {};
+    const bool present = ::lstat(path.c_str(), &info) == 0;
+    const bool link = present && S_ISLNK(info.st_mode);
+    if (present && (!link || ::stat(path.c_str(), &info) == 0)) {
+        r.exists = true;
+        r.device = static_cast<std::uint64_t>(info.st_dev);
+        r.inode = static_cast<std::uint64_t>(info.st_ino);
+    }
+    // A last component that is no link and no "." or "..": its directory's resolution
+    // (kept for the run) followed by the component, as the whole name would resolve.
+    const std::size_t slash = path.rfind('/');
+    const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (!link && !last.empty() && last != "." && last != "..") {
+        const std::string& directory =
+            resolvedDirectory(slash == std::string::npos ? std::string() : path.substr(0, slash + 1));
+        if (!directory.empty()) r.path = directory + (directory.back() == '/' ? "" : "/") + last;
+        return r;
+    }
+    std::error_code ec;
+    const fs::path resolved = fs::weakly_canonical(fs::absolute(fs::path(path), ec), ec);
+    if (!ec) r.path = resolved.string();
+    return r;
+}
+
+void FileNameSet::add(const ResolvedName& name, int number) {
+    if (!name.path.empty()) byPath_[name.path].push_back(number);
+    if (name.exists) byFile_[{name.device, name.inode}].push_back(number);
+}
+
+std::vector<int> FileNameSet::find(const ResolvedName& name) const {
+    std::vector<int> numbers;
+    if (name.exists)
+        if (const auto it = byFile_.find({name.device, name.inode}); it != byFile_.end()) numbers = it->second;
+    if (!name.path.empty())
+        if (const auto it = byPath_.find(name.path); it != byPath_.end())
+            numbers.insert(numbers.end(), it->second.begin(), it->second.end());
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
+}
+
+void FileNameSet::made(const ResolvedName& name) {
+    if (name.path.empty()) return;
+    const auto it = byPath_.find(name.path);
+    struct stat info {};
+    if (it == byPath_.end() || ::stat(name.path.c_str(), &info) != 0) return;
+    std::vector<int>& numbers = byFile_[{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)}];
+    for (int number : it->second)
+        if (std::find(numbers.begin(), numbers.end(), number) == numbers.end()) numbers.push_back(number);
+}
+
+ResolvedName noteFileRead(std::string_view path, std::string_view use, int writerUnit) {
     const std::string_view name = trimRight(path);
-    if (name.empty()) return;
-    for (const auto& known : kept.readFiles)
-        if (known.path == name && known.use == use && known.writerUnit == writerUnit) return;
-    kept.readFiles.push_back({std::string(name), std::string(use), writerUnit});
+    if (name.empty()) return {};
+    std::string key(name);
+    auto [at, fresh] = kept.readNames.try_emplace(key);
+    if (fresh) at->second = resolveName(name);
+    key += '\0';
+    key += use;
+    key += '\0';
+    key += std::to_string(writerUnit);
+    if (kept.readKeys.insert(std::move(key)).second) {
+        kept.readSet.add(at->second, static_cast<int>(kept.readFiles.size()));
+        kept.readFiles.push_back({std::string(name), std::string(use), writerUnit});
+    }
+    return at->second;
 }
 
 namespace {
 
-// The use of the first file the run reads that the name reaches, passing over the
-// files that the run itself writes on `unit` (0: none passed over); "" when none.
+// The use of the first file the run reads that the resolved name reaches, passing
+// over the files that the run itself writes on `unit` (0: none passed over); "" when
+// none.
+std::string readUse(const ResolvedName& name, int unit) {
+    for (const int number : kept.readSet.find(name)) {
+        const auto& known = kept.readFiles[static_cast<std::size_t>(number)];
+        if (unit == 0 || known.writerUnit != unit) return known.use;
+    }
+    return {};
+}
+
 std::string readUse(std::string_view path, int unit) {
     const std::string_view name = trimRight(path);
-    if (name.empty()) return {};
-    for (const auto& known : kept.readFiles)
-        if ((unit == 0 || known.writerUnit != unit) && sameFile(name, known.path)) return known.use;
-    return {};
+    if (name.empty() || kept.readFiles.empty()) return {};
+    return readUse(resolveName(name), unit);
 }
 
 // RENFIL; with `spareRead` false the caller has checked the names against the files
@@ -155,13 +250,18 @@ const char* kindOf(mode_t mode) {
     return "not a regular file";
 }
 
-// The reason for refusing a name that is not a regular file (info from lstat).
-std::string notRegular(const std::string& path, const struct stat& info) {
+// What a name that is not a regular file is (info from lstat), and what a link leads to.
+std::string notRegularText(const std::string& path, const struct stat& info) {
     std::string reason = path + " is " + kindOf(info.st_mode);
     struct stat target {};
     if (S_ISLNK(info.st_mode) && ::stat(path.c_str(), &target) == 0)
         reason += std::string(" to ") + kindOf(target.st_mode);
-    return reason + ", not a regular file: it is left alone";
+    return reason + ", not a regular file";
+}
+
+// The reason for refusing a name that is not a regular file (info from lstat).
+std::string notRegular(const std::string& path, const struct stat& info) {
+    return notRegularText(path, info) + ": it is left alone";
 }
 
 // Before a NEW, PRINT or named SCRATCH open: a regular file of the name is moved to
@@ -210,6 +310,18 @@ bool makeRoom(const std::string& path, bool deviceAsItIs, bool& asItIs, int& ios
 }
 
 }  // namespace
+
+std::string notRegularFile(std::string_view path, bool followLinks) {
+    const std::string name(trimRight(path));
+    struct stat info {};
+    if (name.empty() || ::lstat(name.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};
+    if (followLinks && S_ISLNK(info.st_mode)) {
+        struct stat target {};
+        // A link that leads nowhere is left to the open, which finds no file.
+        if (::stat(name.c_str(), &target) != 0 || S_ISREG(target.st_mode)) return {};
+    }
+    return notRegularText(name, info);
+}
 
 void OPNFIL(int unit, std::string_view directory, std::string_view name, std::string_view extension,
             std::string_view status, std::string_view form, int& iostat) {
@@ -273,8 +385,12 @@ void OPNFIL(int unit, std::string_view directory, std::string_view name, std::st
     // Nothing writes over a file the run reads, unless the run writes that file itself on this unit.
     const bool writes = word->keepBackup || namedScratch || word->status == rf::OpenStatus::Unknown ||
                         word->status == rf::OpenStatus::Append;
-    if (writes && !path.empty()) {
-        if (const std::string use = readUse(path, unit); !use.empty()) {
+    // The name is resolved once, and only while the run reads any file.
+    ResolvedName resolved;
+    const bool listed = writes && !path.empty() && !kept.readFiles.empty();
+    if (listed) {
+        resolved = resolveName(path);
+        if (const std::string use = readUse(resolved, unit); !use.empty()) {
             iostat = rf::kFileExists;
             kept.openReason = path + " is " + use + ": it is left alone";
             kept.sparedRead = true;
@@ -304,17 +420,37 @@ void OPNFIL(int unit, std::string_view directory, std::string_view name, std::st
     rf::clearSystemError();
     iostat = rf::open(unit, spec);
     if (iostat == 0 && word->status != rf::OpenStatus::Append) rf::rewind(unit);
+    // A file the run reads that this open has made is found by its inode from now on.
+    if (iostat == 0 && listed && !resolved.exists) kept.readSet.made(resolved);
     if (iostat != 0) {
         const int err = rf::lastSystemError();
         struct stat info {};
-        if (spec.regularOnly && ::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        if (spec.regularOnly && ::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
             kept.openReason = notRegular(path, info);
+        } else if (iostat == rf::kAlreadyConnected && !path.empty()) {
+            // Another unit of this run holds the file: which one, and what the run reads it as.
+            const std::string use = fileReadAs(path);
+            const std::string unitText = "open on unit " + std::to_string(rf::inquireFile(path).unit);
+            kept.openReason = path + " is " + (use.empty() ? unitText + " of this run" : use + ", " + unitText);
+        }
         else if (path.empty())
             kept.openReason = "no scratch file can be made in " + rf::scratchDirectory() + ": " +
                               (err != 0 ? systemErrorText(err) : ioStatusText(iostat));
         else
             kept.openReason = path + ": " + (err != 0 ? systemErrorText(err) : ioStatusText(iostat));
     }
+}
+
+void openRegularFile(int unit, std::string_view directory, std::string_view name, std::string_view extension,
+                     std::string_view status, std::string_view form, int& iostat) {
+    const std::string path = joinPath(directory, name, extension);
+    if (std::string irregular = notRegularFile(path, false); !irregular.empty()) {
+        iostat = rf::kOpenFailure;
+        kept.openReason = std::move(irregular) + ": it is left alone";
+        kept.sparedRead = false;
+        return;
+    }
+    OPNFIL(unit, directory, name, extension, status, form, iostat);
 }
 
 const std::string& openFailureReason() { return kept.openReason; }

@@ -3,8 +3,13 @@
 // name and the small system queries (environment, login name, process id).
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "frame/textconv.h"
 
@@ -33,12 +38,26 @@ void OPNFIL(int unit, std::string_view directory, std::string_view name, std::st
 // symbolic link; a named SCRATCH file replaces an existing one only after keeping
 // it under its ".bak" name.
 //
+// OPNFIL for a file of a fixed or given name that the run writes and reads back:
+// anything but a regular file under the name (a directory, a pipe, a device, a
+// symbolic link to anything) is left alone, with status 30 and its reason.
+void openRegularFile(int unit, std::string_view directory, std::string_view name, std::string_view extension,
+                     std::string_view status, std::string_view form, int& iostat);
+
 // Why the last OPNFIL failed, as one sentence naming the file; "" after a success.
 const std::string& openFailureReason();
 // Whether the last OPNFIL was refused because it would have moved a file the run
 // reads, moved a file over one or written over one (noteFileRead).
 bool openSparedAFileRead();
 
+// Where a name leads: its absolute path with the directories on the way (and a
+// final symbolic link) resolved, "" when it cannot be made; and the device and inode
+// of its file when one exists.
+struct ResolvedName {
+    std::string path;
+    bool exists = false;
+    std::uint64_t device = 0, inode = 0;
+};
 // Files the run reads (its input, its restart file, the files a conversion script
 // names), each with its use ("the input file of this run").  No NEW, PRINT or named
 // SCRATCH open moves one of them to its ".bak" name, nor a file over one of them, and
@@ -47,13 +66,45 @@ bool openSparedAFileRead();
 // the rename.  writerUnit: the unit on which the run itself writes the file (the
 // restart file, the final input of a conversion), 0 when the run only reads it; an
 // open on that unit may write the file and move it to its ".bak" name.  Each path is
-// kept once for each use.
-void noteFileRead(std::string_view path, std::string_view use, int writerUnit = 0);
+// kept once for each use, and resolved once: the result is its resolution.
+ResolvedName noteFileRead(std::string_view path, std::string_view use, int writerUnit = 0);
 // The use of the file the run reads that the name reaches; "" when none.
 std::string fileReadAs(std::string_view path);
 // Whether two names reach the same file: the same file when both exist, else the
 // same path once made absolute with the directories on the way resolved.
 bool sameFile(std::string_view a, std::string_view b);
+
+ResolvedName resolveName(std::string_view name);
+
+// Names kept by the file they reach, each with a number: a lookup finds the names
+// that reach the same file as sameFile says (the same device and inode where both
+// exist, else the same resolved path), through two hash tables, so that each name
+// is resolved once however many the set holds.
+class FileNameSet {
+public:
+    void add(const ResolvedName& name, int number);
+    // The numbers of the names that reach the file, in ascending order.
+    std::vector<int> find(const ResolvedName& name) const;
+    // The file at a resolved path that the set holds has been made since: its
+    // device and inode find those names too.
+    void made(const ResolvedName& name);
+    bool empty() const { return byPath_.empty() && byFile_.empty(); }
+
+private:
+    struct FileKeyHash {
+        std::size_t operator()(const std::pair<std::uint64_t, std::uint64_t>& k) const noexcept {
+            return std::hash<std::uint64_t>{}(k.first * 0x9E3779B97F4A7C15ull ^ k.second);
+        }
+    };
+    std::unordered_map<std::string, std::vector<int>> byPath_;
+    std::unordered_map<std::pair<std::uint64_t, std::uint64_t>, std::vector<int>, FileKeyHash> byFile_;
+};
+
+// Why a name is not a regular file: "NAME is a named pipe (FIFO), not a regular
+// file", for a symbolic link "NAME is a symbolic link to ..., not a regular file";
+// "" when the name is a regular file or nothing at all.  With followLinks a link to
+// a regular file counts as one.
+std::string notRegularFile(std::string_view path, bool followLinks);
 
 // Why a file could not be written: the system's message for the error number when
 // one is known, else the text of the I/O status without its number.

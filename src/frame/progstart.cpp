@@ -56,6 +56,10 @@ void PRGSTA(std::string_view programName, std::string_view title, std::string_vi
 
     OPNMLG(programName, logUnit);
     BANPAG(logUnit, programName, title, programId, update, notes, releaseDate, style);
+    // A configuration dump that could not be written says why, now that the log is open.
+    FixedText<kLogTextLength> none;
+    int printed = 0, printStatus = 0;
+    if (rf::inquire(logUnit).opened) LOGBUF("PRINT", kConfigDumpTag, TextList(none), 0, printed, printStatus);
 
     // The installation text: up to three words of the configuration, joined by blanks.
     FArray<FixedText<132>, 3> lines;

@@ -3,6 +3,7 @@
 // and the run reads its decks from it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cmath>
 #include <cstdio>
@@ -395,6 +396,11 @@ TEST(FemConversionDecks, AFinalInputThatCannotBeOpenedSaysWhy) {
              fs::create_symlink("victim", d / "link.inp");
          },
          30, "link.inp is a symbolic link to a file, not a regular file: it is left alone"},
+        // A final input is written and read back: never into a device.
+        {"ln.inp", [](const fs::path& d) { fs::create_symlink("/dev/null", d / "ln.inp"); }, 30,
+         "ln.inp is a symbolic link to a character device, not a regular file: it is left alone"},
+        {"cd.inp", [](const fs::path& d) { ::mknod((d / "cd.inp").c_str(), S_IFCHR | 0666, makedev(1, 3)); }, 30,
+         "cd.inp is a character device, not a regular file: it is left alone"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ainp);
@@ -402,6 +408,10 @@ TEST(FemConversionDecks, AFinalInputThatCannotBeOpenedSaysWhy) {
         writeJob(dir.path(), "JOB,DEZEVE,METRIC,,CONV,8.1");
         deckrun::writeFile(dir.path() / "job.inp", "JOB,DEZEVE,METRIC,,CONV,8.1\nAINP " + c.ainp + "\nJINP jack.FEM\n");
         c.setUp(dir.path());
+        if (!fs::exists(fs::symlink_status(dir.path() / c.ainp))) {
+            std::printf("[ SKIPPED  ] %s: no device node can be made here (needs root)\n", c.ainp.c_str());
+            continue;
+        }
         const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=job.inp"});
         EXPECT_EQ(r.exitCode, 2) << r.out;
         char status[80];
@@ -414,6 +424,95 @@ TEST(FemConversionDecks, AFinalInputThatCannotBeOpenedSaysWhy) {
         if (c.ainp == "link.inp") {
             EXPECT_EQ(deckrun::readBytes(dir.path() / "victim"), "MY OWN CARDS\n");
         }
+    }
+}
+
+// The model file (JINP) or the endcut file (EINP) that cannot be opened: the status,
+// then the file and why on the next line, a fatal error.  The input itself is open
+// on the pre-scan unit; a missing file and a directory give the system's reason.
+TEST(FemConversionDecks, AModelOrEndcutFileThatCannotBeOpenedIsNamedWithWhy) {
+    struct Case {
+        std::string card, text;
+        std::string status, reason;
+    };
+    const std::string jinp = "  ***** COULD NOT OPEN JACKET INPUT FILE. ERROR CODE:";
+    const std::string einp = " Error opening the endcut input file. Error code=";
+    const std::vector<Case> cases = {
+        {"JINP", "job.inp", jinp + "      21", "job.inp is the input file of this run, open on unit 60"},
+        {"JINP", "none.FEM", jinp + "      29", "none.FEM: No such file or directory"},
+        {"JINP", "dir.FEM", jinp + "      30", "dir.FEM: Is a directory"},
+        {"EINP", "job.inp", einp + "  21", "job.inp is the input file of this run, open on unit 60"},
+        {"EINP", "none.inp", einp + "  29", "none.inp: No such file or directory"},
+        {"EINP", "dir.inp", einp + "  30", "dir.inp: Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.card + " " + c.text);
+        deckrun::TempDir dir;
+        writeJob(dir.path(), "JOB,DEZEVE,METRIC,,CONV,8.1");
+        fs::create_directory(dir.path() / "dir.FEM");
+        fs::create_directory(dir.path() / "dir.inp");
+        deckrun::writeFile(dir.path() / "job.inp", "JOB,DEZEVE,METRIC,,CONV,8.1\nAINP final.inp\n" +
+                                                       (c.card == "JINP" ? "JINP " + c.text + "\n"
+                                                                         : "JINP jack.FEM\nEINP " + c.text + "\n"));
+        const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=job.inp"});
+        EXPECT_EQ(r.exitCode, 2) << r.out;
+        const std::vector<std::string> lines = deckrun::readLines(dir.path() / "job.LOG");
+        bool found = false;
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+            found = found || (strip(lines[i]) == c.status && strip(lines[i + 1]) == "       " + c.reason);
+        EXPECT_TRUE(found) << c.status;
+        EXPECT_FALSE(deckrun::hasText(dir.path() / "job.LOG", "NO. OF FATAL ERRORS =     0"));
+    }
+}
+
+// The lookup file of a conversion with ECC (the names' tables for a later run) that
+// cannot be written: its status and why, in the message log and on the listing,
+// and one fatal error; whatever stands under the name stays.
+TEST(FemConversionDecks, ALookupFileNotWrittenIsAFatalErrorWithWhy) {
+    struct Case {
+        std::string name;
+        std::function<void(const fs::path&)> setUp;
+        int status;  // 0: written
+        std::string reason;
+        std::function<void(const fs::path&)> check;
+    };
+    const std::string earlier = "a lookup file of an earlier run\n";
+    const std::vector<Case> cases = {
+        {"written", [](const fs::path&) {}, 0, "", [](const fs::path& d) { EXPECT_GT(fs::file_size(d / "lookup.res"), 100u); }},
+        {"a directory", [](const fs::path& d) { fs::create_directory(d / "lookup.res"); }, 30,
+         "lookup.res is a directory, not a regular file: it is left alone",
+         [](const fs::path& d) { EXPECT_TRUE(fs::is_directory(d / "lookup.res")); }},
+        {"a symbolic link",
+         [earlier](const fs::path& d) {
+             deckrun::writeFile(d / "victim", earlier);
+             fs::create_symlink("victim", d / "lookup.res");
+         },
+         30, "lookup.res is a symbolic link to a file, not a regular file: it is left alone",
+         [earlier](const fs::path& d) { EXPECT_EQ(deckrun::readBytes(d / "victim"), earlier); }},
+        {"its backup name a directory",
+         [earlier](const fs::path& d) {
+             deckrun::writeFile(d / "lookup.res", earlier);
+             fs::create_directory(d / "lookup.res.bak");
+         },
+         601, "lookup.res exists and its backup name lookup.res.bak is a directory",
+         [earlier](const fs::path& d) { EXPECT_EQ(deckrun::readBytes(d / "lookup.res"), earlier); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        deckrun::TempDir dir;
+        writeJob(dir.path(), "JOB,DEZEVE,METRIC,,CONV,8.1,ECC");
+        c.setUp(dir.path());
+        const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=job.inp"});
+        EXPECT_EQ(r.exitCode, c.status == 0 ? 0 : 2) << r.out;
+        c.check(dir.path());
+        if (c.status == 0) continue;
+        char status[64];
+        std::snprintf(status, sizeof status, "***** COULD NOT OPEN FILE lookup.res. ISTAT =%6d", c.status);
+        EXPECT_TRUE(deckrun::hasLine(dir.path() / "OSKAVERNIM.MLG", status));
+        EXPECT_TRUE(deckrun::hasLine(dir.path() / "OSKAVERNIM.MLG", "      " + c.reason));
+        EXPECT_TRUE(deckrun::hasLine(dir.path() / "job.LOG", std::string(" ") + status));
+        EXPECT_TRUE(deckrun::hasLine(dir.path() / "job.LOG", "       " + c.reason));
+        EXPECT_TRUE(deckrun::hasText(dir.path() / "job.LOG", "NO. OF FATAL ERRORS =     1"));
     }
 }
 

@@ -342,6 +342,134 @@ std::vector<FileCase> filesReadCases() {
     };
 }
 
+// An input that is not a regular file once links are followed is refused before the
+// listing or any file its cards name is opened: the run stops (exit 3) with the
+// name and what it is in the message log.  A link to a regular input runs.
+std::vector<FileCase> inputCases() {
+    const auto refused = [](const char* name, const std::string& reason) {
+        return std::vector<std::string>{std::string("**** ERROR: Cannot open/find input file ") + name,
+                                        "****       " + reason};
+    };
+    const auto noListing = [](const char* listing) {
+        return [listing](const fs::path& d) { EXPECT_FALSE(fs::exists(fs::symlink_status(d / listing))); };
+    };
+    // A conversion script whose BINP card reads the listing's backup name, written into
+    // the pipe by a writer that gives up after a while.
+    const std::string script = "JOB,DEZEVE,METRIC,,CONV,8.1\nAINP final.inp\nBINP job.LOG.bak\n";
+    return {
+        {"a named pipe whose cards read the listing's backup: nothing is moved, the listing stays",
+         [](const fs::path& d) {
+             fs::remove(d / "job.inp");
+             deckrun::writeFile(d / "job.LOG", "the listing of an earlier run\n");
+             deckrun::writeFile(d / "job.LOG.bak", kVictim);
+             return ::mkfifo((d / "job.inp").c_str(), 0644) == 0;
+         },
+         {"/INPUT=job"}, 3, refused("job.inp", "job.inp is a named pipe (FIFO), not a regular file"),
+         [](const fs::path& d) {
+             EXPECT_EQ(bytesOf(d / "job.LOG.bak"), kVictim);
+             EXPECT_EQ(bytesOf(d / "job.LOG"), "the listing of an earlier run\n");
+             EXPECT_FALSE(fs::exists(d / "final.inp"));
+             EXPECT_TRUE(isFifo(d / "job.inp"));
+         },
+         "", "(timeout 5 sh -c \"printf '" + script + "' > job.inp\" >/dev/null 2>&1 &);"},
+        {"a symbolic link to a named pipe",
+         [](const fs::path& d) {
+             fs::create_symlink("pipe", d / "ln.inp");
+             return ::mkfifo((d / "pipe").c_str(), 0644) == 0;
+         },
+         {"/INPUT=ln"}, 3, refused("ln.inp", "ln.inp is a symbolic link to a named pipe (FIFO), not a regular file"),
+         noListing("ln.LOG")},
+        {"a symbolic link to /dev/null",
+         [](const fs::path& d) {
+             fs::create_symlink("/dev/null", d / "ln.inp");
+             return true;
+         },
+         {"/INPUT=ln"}, 3, refused("ln.inp", "ln.inp is a symbolic link to a character device, not a regular file"),
+         noListing("ln.LOG")},
+        {"a character device", [](const fs::path& d) { return ::geteuid() == 0 && makeDevice(d, "cd.inp", 3); },
+         {"/INPUT=cd.inp"}, 3, refused("cd.inp", "cd.inp is a character device, not a regular file"),
+         noListing("cd.LOG")},
+        {"a directory", [](const fs::path& d) { return fs::create_directory(d / "d.inp"); }, {"/INPUT=d"}, 3,
+         refused("d.inp", "d.inp is a directory, not a regular file"), noListing("d.LOG")},
+        {"a symbolic link to the input runs as the input",
+         [](const fs::path& d) {
+             fs::create_symlink("job.inp", d / "link.inp");
+             return true;
+         },
+         {"/INPUT=link"}, 0, {},
+         [](const fs::path& d) {
+             EXPECT_TRUE(deckrun::hasLine(d / "link.LOG", " *** OSKAVERNIM ENDED - OK ***"));
+             EXPECT_TRUE(isLink(d / "link.inp"));
+         }},
+    };
+}
+
+// The configuration dump (CONFIG-OPTIONS PRINT) is written before the message log
+// opens: a dump refused keeps its reason and the log shows it as a warning; the run
+// goes on.
+std::vector<FileCase> configDumpCases() {
+    const std::string config = "XDG_CONFIG_HOME=xdg";
+    const auto plantConfig = [](const fs::path& d) {
+        deckrun::writeFile(d / "home/etc/lconfig.cfg", "  CONFIG-OPTIONS PRINT\n");
+        deckrun::writeFile(d / "xdg/vormalik.ini", "[General]\nVORMALIK_HOME=" + (d / "home").string() + "\n");
+    };
+    const auto warning = [](const char* status, const std::string& reason) {
+        return std::vector<std::string>{
+            std::string(" **** WARNING: The configuration dump config.dbg (CONFIG-OPTIONS PRINT) is not written. ISTAT =") +
+                status,
+            " ****          " + reason};
+    };
+    return {
+        {"a directory named config.dbg",
+         [plantConfig](const fs::path& d) {
+             plantConfig(d);
+             return fs::create_directory(d / "config.dbg");
+         },
+         {"/INPUT=job"}, 0, warning("    30", "config.dbg is a directory, not a regular file: it is left alone"),
+         [](const fs::path& d) { EXPECT_TRUE(fs::is_directory(d / "config.dbg")); }, "", config},
+        {"a symbolic link named config.dbg",
+         [plantConfig](const fs::path& d) {
+             plantConfig(d);
+             deckrun::writeFile(d / "victim", kVictim);
+             fs::create_symlink("victim", d / "config.dbg");
+             return true;
+         },
+         {"/INPUT=job"}, 0,
+         warning("    30", "config.dbg is a symbolic link to a file, not a regular file: it is left alone"),
+         [](const fs::path& d) {
+             EXPECT_EQ(bytesOf(d / "victim"), kVictim);
+             EXPECT_TRUE(isLink(d / "config.dbg"));
+         },
+         "", config},
+        {"config.dbg whose backup name is the input",
+         [plantConfig](const fs::path& d) {
+             plantConfig(d);
+             fs::rename(d / "job.inp", d / "config.dbg.bak");
+             deckrun::writeFile(d / "config.dbg", kVictim);
+             return true;
+         },
+         {"/INPUT=config.dbg.bak"}, 0,
+         warning("   601", "config.dbg exists and its backup name config.dbg.bak is the input file of this run: "
+                           "nothing is moved"),
+         [](const fs::path& d) {
+             EXPECT_EQ(bytesOf(d / "config.dbg"), kVictim);
+             EXPECT_EQ(bytesOf(d / "config.dbg.bak"), exampleDeck());
+         },
+         "", config},
+        {"the dump is written where nothing stands in its way",
+         [plantConfig](const fs::path& d) {
+             plantConfig(d);
+             return true;
+         },
+         {"/INPUT=job"}, 0, {},
+         [](const fs::path& d) {
+             EXPECT_TRUE(deckrun::hasLine(d / "config.dbg", "     CONFIG-OPTIONS PRINT"));
+             EXPECT_FALSE(deckrun::hasText(d / "OSKAVERNIM.MLG", "WARNING"));
+         },
+         "", config},
+    };
+}
+
 void runCases(const std::vector<FileCase>& cases) {
     const std::string deck = exampleDeck();
     for (const FileCase& c : cases) {
@@ -366,6 +494,10 @@ TEST(RunFiles, WhatStandsUnderTheListingName) { runCases(listingCases()); }
 TEST(RunFiles, WhatStandsUnderTheFixedNames) { runCases(fixedNameCases()); }
 
 TEST(RunFiles, NoBackupMovesAFileTheRunReads) { runCases(filesReadCases()); }
+
+TEST(RunFiles, AnInputThatIsNoRegularFileIsRefused) { runCases(inputCases()); }
+
+TEST(RunFiles, AConfigurationDumpNotWrittenSaysWhyInTheLog) { runCases(configDumpCases()); }
 
 // The launch example on a file system of 300 KB: the restart file, the listing and
 // the viewer files run out of room, the message log on the same disk among them, so

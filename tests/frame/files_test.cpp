@@ -404,6 +404,69 @@ TEST_F(FilesTest, NoWriteOpenTouchesAFileTheRunReads) {
     EXPECT_FALSE(fs::exists(path("FINAL.INP")));
     OPNFIL(5, dirText(), "FINAL.INP", "", "NEW", "FORMATTED", iostat);
     EXPECT_EQ(iostat, 0);
+    // Once made, it is found by its inode too: a hard link made afterwards reaches it.
+    fs::create_hard_link(path("FINAL.INP"), path("FINAL.LNK"));
+    OPNFIL(34, dirText(), "FINAL.LNK", "", "UNKNOWN", "FORMATTED", iostat);
+    EXPECT_EQ(iostat, rf::kFileExists);
+    EXPECT_EQ(openFailureReason(), path("FINAL.LNK") + " is the final input of this run: it is left alone");
+}
+
+// The hashed set finds exactly the names that the pairwise comparison of the file
+// system (sameFile) matches, among files, other paths, links and names of no file.
+TEST_F(FilesTest, ANameSetFindsWhatThePairwiseComparisonFinds) {
+    writeFile("A", "a\n");
+    writeFile("B", "b\n");
+    fs::create_directory(path("sub"));
+    fs::create_hard_link(path("A"), path("HARD"));
+    fs::create_symlink("A", path("SOFT"));
+    fs::create_symlink("MISSING", path("DANGLING"));
+    fs::create_symlink("sub", path("SUBLINK"));
+    const std::vector<std::string> names = {
+        path("A"),        path("sub/../A"), path("HARD"),         path("SOFT"),    path("B"),
+        path("MISSING"),  path("sub/../MISSING"), path("DANGLING"), path("SUBLINK/X"), path("sub/X"),
+        "A-relative-missing",
+    };
+    FileNameSet set;
+    for (std::size_t i = 0; i < names.size(); ++i) set.add(resolveName(names[i]), static_cast<int>(i));
+    for (std::size_t j = 0; j < names.size(); ++j) {
+        std::vector<int> expected;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (sameFile(names[i], names[j])) expected.push_back(static_cast<int>(i));
+        EXPECT_EQ(set.find(resolveName(names[j])), expected) << names[j];
+    }
+    EXPECT_EQ(set.find(resolveName(path("sub/Y"))), std::vector<int>{});
+}
+
+// What a name that is no regular file is, links followed or not.
+TEST_F(FilesTest, WhyANameIsNoRegularFile) {
+    writeFile("F", "f\n");
+    fs::create_directory(path("D"));
+    ASSERT_EQ(::mkfifo(path("P").c_str(), 0644), 0);
+    fs::create_symlink("F", path("LF"));
+    fs::create_symlink("P", path("LP"));
+    fs::create_symlink("/dev/null", path("LN"));
+    fs::create_symlink("NOWHERE", path("LX"));
+    struct Case {
+        const char* name;
+        bool follow;
+        std::string reason;  // after the name
+    };
+    const std::vector<Case> cases = {
+        {"F", false, ""},
+        {"LF", true, ""},
+        {"LF", false, " is a symbolic link to a file, not a regular file"},
+        {"D", true, " is a directory, not a regular file"},
+        {"P", true, " is a named pipe (FIFO), not a regular file"},
+        {"LP", true, " is a symbolic link to a named pipe (FIFO), not a regular file"},
+        {"LN", true, " is a symbolic link to a character device, not a regular file"},
+        {"LX", true, ""},  // leads nowhere: the open finds no file
+        {"LX", false, " is a symbolic link, not a regular file"},
+        {"NONE", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.follow ? " followed" : ""));
+        EXPECT_EQ(notRegularFile(path(c.name), c.follow), c.reason.empty() ? "" : path(c.name) + c.reason);
+    }
 }
 
 TEST_F(FilesTest, SystemQueries) {

@@ -163,6 +163,13 @@ void openInput() {
     std::string head = name.substr(componentStart(name), 3);
     UPPSTR(head);
     MAINNM.xyzInput = head == "XYZ";
+    // The input is read more than once (the pre-scan, the cards, a conversion script's
+    // file list): a named pipe, a device or a directory is refused before any file is
+    // opened for it.  A link to a regular file is followed.
+    if (const std::string reason = notRegularFile(name, true); !reason.empty()) {
+        logLine("**** ERROR: Cannot open/find input file " + name);
+        earlyStop("****       ", reason);
+    }
     if (openFormatted(kPrescanUnit, name, "OLD") != 0) openStop("**** ERROR: Cannot open/find input file ", name);
     MAINNM.input = name;
     JOBCOM.INPNAM = name;
