@@ -74,6 +74,24 @@ std::string deepRockerDeck(bool sternTowardsMinusX) {
     return d;
 }
 
+// The rotation columns and the translation (four rows of three) of every
+// transformation result of the element blocks 5 and 6 (rocker pins 1 and 2) in a
+// text results file, in file order.
+std::vector<std::vector<double>> rockerTransforms(const std::vector<std::string>& lines) {
+    std::vector<std::vector<double>> out;
+    for (std::size_t i = 0; i + 5 < lines.size(); ++i) {
+        if (lines[i].rfind("*TRANSFORMATIONRESULT", 0) != 0) continue;
+        const std::size_t hash = lines[i + 1].find('#');
+        const int block = hash == std::string::npos ? 0 : std::atoi(lines[i + 1].c_str() + hash + 1);
+        if (block != 5 && block != 6) continue;
+        std::vector<double> v;
+        for (std::size_t r = 2; r <= 5; ++r)
+            for (double x : deckrun::numbers(lines[i + r])) v.push_back(x);
+        out.push_back(v);
+    }
+    return out;
+}
+
 struct RockerState {
     std::vector<double> rot, vel;  // at the start of every evaluation
 };
@@ -158,15 +176,33 @@ TEST(LaunchRockerDecks, RockerWithMassClosesUnderItsWeightAfterSeparation) {
 // printed digit, with its weight, its buoyancy, its drag and its pivot at pin 2.
 TEST(LaunchRockerDecks, BargeModelledWithItsSternTowardsMinusXTurnsTheRockerAlike) {
     std::vector<RockerState> runs;
+    std::vector<std::vector<std::vector<double>>> shown;
     for (const bool turned : {false, true}) {
         SCOPED_TRACE(turned);
         deckrun::TempDir dir;
-        const std::string deck = deepRockerDeck(turned);
-        ASSERT_FALSE(deck.empty());
+        std::string deck = deepRockerDeck(turned);
+        const std::size_t options = deck.find("OPTIONS TRCE END");
+        ASSERT_NE(options, std::string::npos);
+        deck.replace(options, 16, "OPTIONS TRCE VTFF FORM END");
         deckrun::writeFile(dir.path() / "j.inp", deck);
         const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=j"});
         ASSERT_EQ(r.exitCode, 0) << r.out;
         runs.push_back(rockerTrace(deckrun::readLines(dir.path() / "oskavernim.dbg")));
+        shown.push_back(rockerTransforms(deckrun::readLines(dir.path() / "j.vtf")));
+    }
+    // The viewer shows the turned rocker as the mirror image about the pin's vertical
+    // (pin 1 at X 15): every axis and its offset from the pin turned half round.
+    ASSERT_EQ(shown[0].size(), 120u);  // two pins, a result of each after every step
+    ASSERT_EQ(shown[1].size(), shown[0].size());
+    for (std::size_t k = 0; k < shown[0].size(); ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_EQ(shown[0][k].size(), 12u);
+        ASSERT_EQ(shown[1][k].size(), 12u);
+        for (std::size_t i = 0; i < 12; ++i) {
+            const double a = shown[0][k][i];
+            const double turned = i % 3 == 2 ? a : (i == 9 ? 30.0 - a : -a);
+            EXPECT_NEAR(shown[1][k][i], turned, 2.0E-6) << i;
+        }
     }
     ASSERT_EQ(runs[0].rot.size(), 120u);
     ASSERT_EQ(runs[1].rot.size(), runs[0].rot.size());
