@@ -204,10 +204,15 @@ void CPVROK() {
         const Vector3 p = bargePoint(pinPosition(pivot));
         for (int i = 1; i <= 3; ++i) t.RPIN(i) = p[static_cast<std::size_t>(i - 1)];
         const Mat3 TB = rotmat(s.POSN(4, 2), s.POSN(5, 2), s.POSN(6, 2));
-        setMatrix(t.DEFLT, mul(mul(d.DEBT, rotmat(0.0, c.ROKROT, 0.0)), TB));
+        // The rocker turns about the pin, across the barge track.
+        setMatrix(t.DEFLT, mul(mul(rotmat(0.0, c.ROKROT, 0.0), d.DEBT), TB));
     }
     r.RPREF = t.DEFLT;
-    const Vector3 x1 = sub(column([&](int i) { return r.CGSTRP(i); }), pinPosition(pivot));
+    // The rocker's centre of gravity from the pivot, in the rocker's own axes:
+    // the pivot's offset from the barge track origin turned into track axes.
+    const Vector3 pin = pinPosition(pivot);
+    const Vector3 q = sub(pin, {s.CGST(1, 2) + d.POBT(1), s.CGST(2, 2) + d.POBT(2), s.CGST(3, 2) + d.POBT(3)});
+    const Vector3 x1 = add(sub(column([&](int i) { return r.CGSTRP(i); }), pin), sub(q, times(d.DEBT, q)));
     const Vector3 x2 = times(transpose(t.DEFLT), x1);
     double angles[3];
     ROTANG(angles, t.DEFLT.span());

@@ -28,7 +28,11 @@ constexpr int kGeometry = model::kRockerGeometry;
 
 using Vec3 = std::array<double, 3>;
 
-// The barge track origin T0 in the barge's model axes.
+// The rocker's own coordinates: the barge track origin T0 (in the barge's model
+// axes) plus components along the barge track axes (x aft along the track, y
+// across it, z up), whichever way the barge's model axes point.  Every rocker
+// point (stations, sections, centres of gravity, inertia) is written in them;
+// the pin axes place them (NODEPN of structure 4, CPVROK).
 Vec3 trackOrigin() {
     Vec3 t{};
     for (int c = 1; c <= 3; ++c) t[static_cast<std::size_t>(c - 1)] = STRDAT.CGST(c, 2) + TRKDAT.POBT(c);
@@ -98,8 +102,8 @@ void CRBEAM(int r, int i, int& index) {
     const double s = lateralOffset(r);
     setNode(kTopNode - 2, t0[0] + a.RKSECT(1, i, r), t0[1] + s, t0[2]);
     setNode(kTopNode - 1, t0[0] + a.RKSECT(1, i + 1, r), t0[1] + s, t0[2]);
-    setNode(kTopNode, NODTAB.X(kTopNode - 1) + TRKDAT.DEBT(2, 1), NODTAB.Y(kTopNode - 1) + TRKDAT.DEBT(2, 2),
-            NODTAB.Z(kTopNode - 1) + TRKDAT.DEBT(2, 3));
+    // The third node a unit across the track fixes the section's orientation.
+    setNode(kTopNode, NODTAB.X(kTopNode - 1), NODTAB.Y(kTopNode - 1) + 1.0, NODTAB.Z(kTopNode - 1));
     MATTAB.MATNO(kMaterial) = 0;
     MATTAB.MATP1(kMaterial) = 1.0;
     clearGeometry();
@@ -155,13 +159,7 @@ void CRQPPL(int r, int i, int& index) {
     }
     for (int m = 1; m <= 8; ++m) {
         const Vec3& pm = p[static_cast<std::size_t>(m - 1)];
-        Vec3 q{};
-        for (int c = 1; c <= 3; ++c) {
-            double v = 0.0;
-            for (int k = 1; k <= 3; ++k) v += TRKDAT.DEBT(k, c) * pm[static_cast<std::size_t>(k - 1)];
-            q[static_cast<std::size_t>(c - 1)] = t0[static_cast<std::size_t>(c - 1)] + v;
-        }
-        setNode(kTopNode - 8 + m, q[0], q[1] + s, q[2]);
+        setNode(kTopNode - 8 + m, t0[0] + pm[0], t0[1] + pm[1] + s, t0[2] + pm[2]);
     }
     clearGeometry();
     GEOTAB.P(6, kGeometry) = a.RKSECT(6, i, r);

@@ -136,7 +136,7 @@ void rockerTransforms(int nr, const Mat3& mb, const Vec3& tb, Transform* out) {
         for (std::size_t i = 0; i < 3; ++i) v[i] += TSTEP.POBT0(static_cast<int>(i) + 1);
         Vec3 t = mulVec(mb, v);
         for (std::size_t i = 0; i < 3; ++i) t[i] += tb[i];
-        out[k] = transformOf(vtfblock::kRocker1 + r - 1, product(product(mb, aboutY(phi[k])), debtT), t);
+        out[k] = transformOf(vtfblock::kRocker1 + r - 1, product(product(mb, debtT), aboutY(phi[k])), t);
     }
 }
 

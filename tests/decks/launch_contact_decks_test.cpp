@@ -164,6 +164,95 @@ TEST_F(LaunchContactDecks, WinchPullsUpToItsSpeedAndHolds) {
     for (std::size_t k = 0; k < 2; ++k) EXPECT_NEAR(1000.0 * h[k] + l.bargeMass * h[12 + k], 0.0, 1e-9) << k;
 }
 
+// The numbers of the listing lines of one row (its label in columns 23-46), in order.
+std::vector<std::vector<double>> rowValues(const fs::path& log, const std::string& label) {
+    std::vector<std::vector<double>> v;
+    for (const std::string& line : deckrun::readLines(log))
+        if (line.size() > 46 && line.compare(22, label.size(), label) == 0) v.push_back(deckrun::numbers(line.substr(46)));
+    return v;
+}
+
+// The jacket's "TRACK/WINCH FORCES" row while it rests on the barge: the winch's
+// pull as it acts on the barge, along the track (X), the loads of the jacket on
+// barge tracks 1 and 2 (Y and Z: each half the normal force m g cos(slope),
+// pressing down), the winch's moment at the pin's height 2.0 (RY).  Pulled on
+// level tracks (steps 2-9); held there at the winch's speed, when the winch takes
+// just the friction 0.05 m g (steps 11-14); sliding down the sloping tracks with
+// no winch (steps 2-6).
+TEST_F(LaunchContactDecks, TrackWinchRowHoldsTheWinchAndTheTwoTrackLoads) {
+    struct Case {
+        const char* name;
+        Launch launch;
+        std::size_t first, last;
+        double winch, cosine;
+    };
+    Launch sliding;
+    sliding.slope = 0.0875;
+    sliding.noPitching = true;
+    sliding.steps = 6;
+    const double sn = 0.087167, m = 1000.0;
+    const Case cases[] = {{"pulling", winchPull(14), 2, 9, 1200.0, 1.0},
+                          {"held", winchPull(14), 11, 14, 0.05 * m * kG, 1.0},
+                          {"sliding", sliding, 2, 6, 0.0, std::sqrt(1.0 - sn * sn)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(run(c.launch).exitCode, 0);
+        const std::vector<std::vector<double>> track = rowValues(log(), "TRACK/WINCH FORCES");
+        ASSERT_EQ(track.size(), static_cast<std::size_t>(c.launch.steps));
+        const double half = -0.5 * m * kG * c.cosine;
+        for (std::size_t step = c.first; step <= c.last; ++step) {
+            SCOPED_TRACE(step);
+            const std::vector<double>& v = track[step - 1];
+            ASSERT_EQ(v.size(), 6u);
+            EXPECT_NEAR(v[0], -c.winch, 1e-4 * c.winch);
+            EXPECT_NEAR(v[1], half, 1e-3 * -half);
+            EXPECT_EQ(v[2], v[1]);
+            EXPECT_EQ(v[3], 0.0);
+            EXPECT_NEAR(v[4], 2.0 * v[0], 1e-4 * c.winch);
+            EXPECT_EQ(v[5], 0.0);
+        }
+    }
+}
+
+// The start equilibrium by energy extraction (option EQON) on the sloping tracks:
+// the barge started 1 m deep rises to the draft that floats barge and jacket, the
+// jacket held on the slope by the pin; the reaction between them acts on both, so
+// the pair never moves in surge or sway.  The barge's row of that reaction (the
+// jacket's force on it, along and normal to the track): m g sin(slope) and
+// -m g cos(slope).
+TEST_F(LaunchContactDecks, EquilibriumRunFloatsBargeAndJacketAsOneBody) {
+    Launch l;
+    l.slope = 0.0875;
+    l.noPitching = true;
+    l.steps = 100;
+    std::string deck = bargeDeck(l);
+    deck.replace(deck.find("OPTIONS TRCE END"), 16, "OPTIONS TRCE EQON END");
+    const double sn = 0.087167, cs = std::sqrt(1.0 - sn * sn);
+    const double pinX = 15.0 - 2.0 * sn, draft = (1.5e7 + 1000.0) / (kRho * M_PI * 225.0);
+    const double pinZ = 40.0 - 2.0 * cs - draft;
+    EXPECT_NEAR(pinZ, 17.3161, 1e-4);
+    const std::size_t z = deck.find(real10(pinZ), deck.find("      POS2"));
+    ASSERT_NE(z, std::string::npos);
+    deck.replace(z, 10, real10(pinZ - 1.0));
+    deckrun::writeFile(dir_.path() / "j.inp", deck);
+    ASSERT_EQ(deckrun::run(dir_.path(), {"/INPUT=j"}).exitCode, 0);
+    const std::vector<std::vector<double>> pin = rowValues(log(), "POSITION    -ROCKER PIN");
+    const std::vector<std::vector<double>> reaction = rowValues(log(), "ROCKER PIN REACTION(RPA)");
+    ASSERT_EQ(pin.size(), 100u);
+    ASSERT_EQ(reaction.size(), 100u);
+    EXPECT_NEAR(pin[0][2], pinZ - 1.0, 1e-4);
+    for (std::size_t k = 0; k < pin.size(); ++k) {
+        SCOPED_TRACE(k + 1);
+        ASSERT_EQ(pin[k].size(), 6u);
+        EXPECT_NEAR(pin[k][0], pinX, 1e-4);
+        EXPECT_EQ(std::fabs(pin[k][1]), 0.0);
+        if (k < 60) continue;  // settled in some 40 steps
+        EXPECT_NEAR(pin[k][2], pinZ, 2e-4);
+        EXPECT_NEAR(reaction[k][0], 1000.0 * kG * sn, 1e-3 * 1000.0 * kG);
+        EXPECT_NEAR(reaction[k][2], -1000.0 * kG * cs, 1e-3 * 1000.0 * kG);
+    }
+}
+
 TEST_F(LaunchContactDecks, SlidingOffTheRockerPinAndFlyingOn) {
     // The sloping tracks with a 10 m jacket track whose front end starts at the pin:
     // its far end passes the pin in step 76 (after 7.4 s of sliding at 0.366475).

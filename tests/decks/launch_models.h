@@ -40,13 +40,15 @@ struct Launch {
     double massAbove = 2.0;     // and above the tracks
     double jacketInertia = 100.0;  // of each point mass about each axis
     double bargeMass = 1.5e7, bargeDiameter = 30.0;
+    bool sternTowardsMinusX = false;  // the barge modelled turned half round its axis
 };
 
 // The barge: a closed vertical tube D 30 without steel weight floating on a point
 // mass of 1.5E7 kg at its bottom (pitch and roll inertia 1.0E13); its draft holds
 // the jacket's weight too.  Barge tracks 30 m long and 6 m apart on its top, pin 1
-// 2 m under their stern ends.  The jacket: two point masses 15 m behind the front
-// end of its 30 m tracks and 2 m above them, its front end on the pin.
+// 2 m under their stern ends, the stern towards +X (or, turned, towards -X).  The
+// jacket: two point masses 15 m behind the front end of its 30 m tracks and 2 m
+// above them, its front end on the pin.
 inline std::string bargeDeck(const Launch& l) {
     const double length = 30.0, drop = l.slope * length;
     const double s = drop / std::hypot(length, drop), c = length / std::hypot(length, drop);
@@ -62,8 +64,9 @@ inline std::string bargeDeck(const Launch& l) {
     d += node(1, m, -3.0, l.massAbove) + node(2, m, 3.0, l.massAbove);
     d += node(11, jl, -3.0, 0.0) + node(12, 0.0, -3.0, 0.0) + node(13, jl, 3.0, 0.0) + node(14, 0.0, 3.0, 0.0);
     d += node(21, 0.0, 0.0, 0.0) + node(22, 0.0, 0.0, 40.0);
-    d += node(31, 15.0, -3.0, 40.0) + node(32, -15.0, -3.0, 40.0 + drop) + node(33, 15.0, 3.0, 40.0) +
-         node(34, -15.0, 3.0, 40.0 + drop);
+    const double turn = l.sternTowardsMinusX ? -1.0 : 1.0;  // the barge is round: only its tracks turn
+    d += node(31, 15.0 * turn, -3.0 * turn, 40.0) + node(32, -15.0 * turn, -3.0 * turn, 40.0 + drop) +
+         node(33, 15.0 * turn, 3.0 * turn, 40.0) + node(34, -15.0 * turn, 3.0 * turn, 40.0 + drop);
     const std::string inertia = sci10(l.jacketInertia);
     const std::string bargeInertia = sci10(l.bargeMass * 1.0E13 / 1.5e7);
     d += "      NSE1 PMAS    1    1              1    1\n"

@@ -44,6 +44,54 @@ std::string rockerDeck(bool withMass, int steps) {
     return d;
 }
 
+// The same launch with deep rocker sections in the water (two pins, the rocker
+// opened past the first pin's limit, so that it turns about pin 2), on a barge
+// modelled with its stern towards +X or towards -X.
+std::string deepRockerDeck(bool sternTowardsMinusX) {
+    Launch l;
+    l.noPitching = true;
+    l.trackLength = 10.0;
+    l.massBehind = 5.0;
+    l.steps = 60;
+    l.sternTowardsMinusX = sternTowardsMinusX;
+    std::string d = bargeDeck(l);
+    const std::string pos1 = "      POS1       0.0       0.0       0.0       0.0       0.0       0.0\n";
+    const std::string pin1 = "       3.0      10.0\n";
+    const std::size_t at = d.find(pos1), pin = d.find(pin1, d.find("      RPN1"));
+    if (at == std::string::npos || pin == std::string::npos) return {};
+    d.replace(at, pos1.size(), "      POS1      20.0       0.0       0.0       0.0       8.0       0.0\n");
+    d.replace(pin, pin1.size(), "       3.0       5.0\n      RPN2    2.5000       2.0       6.0\n");
+    // Sections 24 high under the track level (2 m above the pin, 19.3 m above the
+    // water line): 4.7 m of each in the water, with drag and added mass.
+    std::string arm = "      RAMS    1000.0\n";
+    for (const char* station : {"-24.0", "-12.0", "0.0", "4.0"})
+        arm += "      RAXS" + std::string(10 - std::string(station).size(), ' ') + station +
+               "      0.15      24.0      24.0       1.0       1.0       1.0\n";
+    const std::size_t time = d.find("      TIME");
+    d.insert(time, arm);
+    const std::size_t dt = d.find("       0.1       0.0\n", time);
+    if (dt != std::string::npos) d.replace(dt, 10, "      0.02");
+    return d;
+}
+
+// The rotation columns and the translation (four rows of three) of every
+// transformation result of the element blocks 5 and 6 (rocker pins 1 and 2) in a
+// text results file, in file order.
+std::vector<std::vector<double>> rockerTransforms(const std::vector<std::string>& lines) {
+    std::vector<std::vector<double>> out;
+    for (std::size_t i = 0; i + 5 < lines.size(); ++i) {
+        if (lines[i].rfind("*TRANSFORMATIONRESULT", 0) != 0) continue;
+        const std::size_t hash = lines[i + 1].find('#');
+        const int block = hash == std::string::npos ? 0 : std::atoi(lines[i + 1].c_str() + hash + 1);
+        if (block != 5 && block != 6) continue;
+        std::vector<double> v;
+        for (std::size_t r = 2; r <= 5; ++r)
+            for (double x : deckrun::numbers(lines[i + r])) v.push_back(x);
+        out.push_back(v);
+    }
+    return out;
+}
+
 struct RockerState {
     std::vector<double> rot, vel;  // at the start of every evaluation
 };
@@ -119,6 +167,55 @@ TEST(LaunchRockerDecks, RockerWithMassClosesUnderItsWeightAfterSeparation) {
     EXPECT_EQ(closingAfterClosed, 0);
     // The last acceleration printed while closing, in degrees/s2, near the closed form at 0.
     EXPECT_NEAR(lastAcc / 57.29578 / -K, 1.0, 0.02);
+}
+
+// RAXS stations lie along the barge track from its stern end, aft positive, and the
+// rocker turns about its pins across that track, whichever way the barge's model
+// axes point: the barge modelled with its stern towards -X (turned half round its
+// vertical axis, the same water and pins) turns the rocker the same way, to the
+// printed digit, with its weight, its buoyancy, its drag and its pivot at pin 2.
+TEST(LaunchRockerDecks, BargeModelledWithItsSternTowardsMinusXTurnsTheRockerAlike) {
+    std::vector<RockerState> runs;
+    std::vector<std::vector<std::vector<double>>> shown;
+    for (const bool turned : {false, true}) {
+        SCOPED_TRACE(turned);
+        deckrun::TempDir dir;
+        std::string deck = deepRockerDeck(turned);
+        const std::size_t options = deck.find("OPTIONS TRCE END");
+        ASSERT_NE(options, std::string::npos);
+        deck.replace(options, 16, "OPTIONS TRCE VTFF FORM END");
+        deckrun::writeFile(dir.path() / "j.inp", deck);
+        const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=j"});
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        runs.push_back(rockerTrace(deckrun::readLines(dir.path() / "oskavernim.dbg")));
+        shown.push_back(rockerTransforms(deckrun::readLines(dir.path() / "j.vtf")));
+    }
+    // The viewer shows the turned rocker as the mirror image about the pin's vertical
+    // (pin 1 at X 15): every axis and its offset from the pin turned half round.
+    ASSERT_EQ(shown[0].size(), 120u);  // two pins, a result of each after every step
+    ASSERT_EQ(shown[1].size(), shown[0].size());
+    for (std::size_t k = 0; k < shown[0].size(); ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_EQ(shown[0][k].size(), 12u);
+        ASSERT_EQ(shown[1][k].size(), 12u);
+        for (std::size_t i = 0; i < 12; ++i) {
+            const double a = shown[0][k][i];
+            const double turned = i % 3 == 2 ? a : (i == 9 ? 30.0 - a : -a);
+            EXPECT_NEAR(shown[1][k][i], turned, 2.0E-6) << i;
+        }
+    }
+    ASSERT_EQ(runs[0].rot.size(), 120u);
+    ASSERT_EQ(runs[1].rot.size(), runs[0].rot.size());
+    ASSERT_EQ(runs[1].vel.size(), runs[0].vel.size());
+    // It closes from 8 degrees, held back by the water: in about 0.9 s (0.7 s in air).
+    EXPECT_NEAR(runs[0].rot[0], 8.0 / 57.29578, 1.0E-6);
+    EXPECT_GT(runs[0].rot[80], 0.0);
+    EXPECT_EQ(runs[0].rot.back(), 0.0);
+    for (std::size_t i = 0; i < runs[0].rot.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(runs[1].rot[i], runs[0].rot[i], 2.0E-6);
+        EXPECT_NEAR(runs[1].vel[i], runs[0].vel[i], 2.0E-6);
+    }
 }
 
 // The same launch with a rocker without mass (no RAMS or RAXS cards): nothing
