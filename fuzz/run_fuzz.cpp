@@ -30,11 +30,13 @@ void checkInputKept(const std::uint8_t* data, std::size_t size) {
 }
 
 // A launch of many steps is a long run, not a fault: an input whose launch would run
-// more than kLongLaunch steps is passed over, so that the time limit of one input
-// judges hangs only.  Its step numbers themselves may be as large as the cards allow.
+// more than kLongLaunch steps over all its load cases is passed over, so that the
+// time limit of one input judges hangs only.  Its step numbers themselves may be as
+// large as the cards allow.
 constexpr long long kLongLaunch = 2000;
 constexpr long long kLargestInt = 2147483647;
 constexpr std::size_t kTimeSegments = 10;  // the TIME cards the time deck takes
+constexpr long long kLoadCases = 99;       // the load cases a launch takes
 
 // A real field as the card readers take it: blanks ignored, a D or Q exponent read
 // as E; 0 for a field that holds no number.
@@ -59,52 +61,59 @@ long long stepNumber(double v) {
     return static_cast<long long>(std::clamp(v, -static_cast<double>(kLargestInt), static_cast<double>(kLargestInt)));
 }
 
-// The last and first step of a TIME card, in the fixed form (columns 11-20 and 21-30
-// counted with the keyword in columns 7-10, the card shifted to its first non-blank
-// character in columns 1-18) or in the comma form (fields 2 and 3 of 16 characters
-// at most); false when the line is no TIME card in that form.
-bool timeSteps(std::string line, bool comma, double& last, double& first) {
+// A line made a card as the card pre-processor makes it (cut to 132 columns, tabs
+// made blanks), with the position of its keyword: its first non-blank character,
+// which the fixed form takes in columns 1-18 only; npos when it has none.
+std::size_t normalisedCard(std::string& line, bool comma) {
     line = line.substr(0, 132);
     if (line.substr(0, 100).find('\t') != std::string::npos) std::replace(line.begin(), line.end(), '\t', ' ');
     const std::size_t key = line.find_first_not_of(' ');
-    if (key == std::string::npos || (!comma && key >= 18) || line.compare(key, 4, "TIME") != 0) return false;
+    return comma || key < 18 ? key : std::string::npos;
+}
+
+// The last and first step of the TIME card whose keyword stands at `key`: in the
+// fixed form columns 11-20 and 21-30 counted with the keyword in columns 7-10, in the
+// comma form fields 2 and 3 (of 16 characters at most).
+void timeSteps(std::string_view card, std::size_t key, bool comma, double& last, double& first) {
     if (!comma) {
         auto field = [&](std::size_t offset) {
-            return key + offset < line.size() ? std::string_view(line).substr(key + offset, 10) : std::string_view();
+            return key + offset < card.size() ? card.substr(key + offset, 10) : std::string_view();
         };
         last = fieldValue(field(4));
         first = fieldValue(field(14));
-        return true;
+        return;
     }
     std::vector<std::string_view> fields;
-    std::string_view rest(line);
-    for (std::size_t at = rest.find(','); fields.size() < 3; at = rest.find(',')) {
-        fields.push_back(rest.substr(0, std::min<std::size_t>(at, 16)));
+    for (std::size_t at = card.find(','); fields.size() < 3; at = card.find(',')) {
+        fields.push_back(card.substr(0, std::min<std::size_t>(at, 16)));
         if (at == std::string_view::npos) break;
-        rest.remove_prefix(at + 1);
+        card.remove_prefix(at + 1);
     }
     last = fields.size() > 1 ? fieldValue(fields[1]) : 0.0;
     first = fields.size() > 2 ? fieldValue(fields[2]) : 0.0;
-    return true;
 }
 
 // The steps of the launch the input asks for, its cards read in one form: the
 // counts (last step less first step) of its first ten TIME cards added up, 100
-// without one, as the time deck counts them.
+// without one, as the time deck counts them, once for each load case (an NXLC card
+// starts the next).
 long long launchSteps(std::string_view input, bool comma) {
-    long long steps = 100;
+    long long steps = 100, cases = 1;
     std::size_t segments = 0;
     for (std::size_t start = 0; start < input.size();) {
         const std::size_t end = std::min(input.find('\n', start), input.size());
-        double last = 0.0, first = 0.0;
-        if (timeSteps(std::string(input.substr(start, end - start)), comma, last, first) &&
-            ++segments <= kTimeSegments) {
-            const long long count = std::clamp(stepNumber(last) - stepNumber(first), -kLargestInt, kLargestInt);
-            steps = std::clamp((segments == 1 ? 0 : steps) + count, -kLargestInt, kLargestInt);
-        }
+        std::string card(input.substr(start, end - start));
         start = end + 1;
+        const std::size_t key = normalisedCard(card, comma);
+        if (key == std::string::npos) continue;
+        if (card.compare(key, 4, "NXLC") == 0) cases = std::min(cases + 1, kLoadCases);
+        if (card.compare(key, 4, "TIME") != 0 || ++segments > kTimeSegments) continue;
+        double last = 0.0, first = 0.0;
+        timeSteps(card, key, comma, last, first);
+        const long long count = std::clamp(stepNumber(last) - stepNumber(first), -kLargestInt, kLargestInt);
+        steps = std::clamp((segments == 1 ? 0 : steps) + count, -kLargestInt, kLargestInt);
     }
-    return steps;
+    return std::max(steps, 0LL) * cases;
 }
 
 // Read in either form, so that the form the run takes is among them.
