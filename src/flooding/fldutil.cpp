@@ -9,6 +9,14 @@
 
 namespace osk::flood {
 
+namespace {
+
+// A cut of zero is 0, whatever sign the arithmetic left on it (an eccentricity of 0
+// turned about, a projection of zero offsets): the reports print it as 0.00.
+double unsignedZero(double v) { return v == 0.0 ? 0.0 : v; }
+
+}  // namespace
+
 bool flotationRun() { return JOBCOM.IPROG == 2 || (JOBCOM.IPROG == 3 && JOBCOM.IOPT(opt::FLTE) != 0); }
 
 void modelPosition(int node, double (&x)[3]) {
@@ -60,8 +68,8 @@ void floodedStretch(int e, bool structureOne, EndValues values, FloodedStretch& 
             f.length = nodal - ecc1 + ecc2;
             if (lookedUp) {
                 f.eccentricEnds = true;
-                f.cut1 = ecc1;
-                f.cut2 = converted ? -ecc2 : ecc2;
+                f.cut1 = unsignedZero(ecc1);
+                f.cut2 = unsignedZero(converted ? -ecc2 : ecc2);
                 for (int i = 0; i < 3; ++i) {
                     f.x1[i] = ends[i];
                     f.x2[i] = ends[3 + i];
@@ -78,8 +86,8 @@ void floodedStretch(int e, bool structureOne, EndValues values, FloodedStretch& 
         VAXPY(-a2 / nodal, f.x2, d, 3);
     }
     f.length = nodal - (a1 + a2);
-    f.cut1 = a1;
-    f.cut2 = a2;
+    f.cut1 = unsignedZero(a1);
+    f.cut2 = unsignedZero(a2);
     f.cut = true;
 }
 

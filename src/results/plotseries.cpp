@@ -18,6 +18,7 @@
 #include "platform/recfile.h"
 #include "results/thist.h"
 #include "results/vtfblk.h"
+#include "results/vtflaunch.h"
 #include "results/vtfwriter.h"
 
 namespace osk {
@@ -130,9 +131,9 @@ void writeText(const std::vector<PlotSeriesEntry>& entries, const Points& p) {
 
 void writeBinary(const std::vector<PlotSeriesEntry>& entries, const Points& p) {
     VtfWriter& w = VTFSTA.plotSeries;
-    // A results file that already stands under this name (a VTFILE argument ending
-    // in "_PL") keeps it: the plot-series file takes "_PL" once more.
-    std::string base = jobName().substr(0, 43) + "_PL";
+    // A name that leads to the results file (a link standing under it) is not
+    // written over it: the plot-series file takes "_PL" once more.
+    std::string base = plotSeriesBaseName();
     if (sameFile(base + ".vtf", VTFSTA.results.name())) base += "_PL";
     const std::string name = base + ".vtf";
     // Created at the first call of the run; a failed creation is not retried.

@@ -2,6 +2,7 @@
 // results of each output step, the rocker parts and the end-of-launch content.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace osk {
@@ -9,6 +10,9 @@ namespace osk {
 // Opens the viewer files (text form: results file and, unless ZIDIV, plot-series
 // file on their units with their header lines; binary form: the results file).
 void OPNVTF(std::string_view resultsName, std::string_view plotSeriesName, std::string_view versionText);
+// The plot-series base name the viewer files were opened with, blanks removed: the
+// binary plot-series file takes it as the text form does.
+const std::string& plotSeriesBaseName();
 // Opens the results file of launch analysis n (n of 2 or more): the results name
 // with "_LC" and n before ".vtf", in the form in use, with the lists of the
 // results content started afresh.

@@ -92,6 +92,8 @@ void OPNVTF(std::string_view resultsName, std::string_view plotSeriesName, std::
     vtfCreate(VTFNAM.results + ".vtf", VTFNAM.version);
 }
 
+const std::string& plotSeriesBaseName() { return VTFNAM.plotSeries; }
+
 void VTFNXT(int n) {
     VTFBLK.analysis = n;
     clearVtfLists();

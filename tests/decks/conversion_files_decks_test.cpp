@@ -32,14 +32,6 @@ void plantModel(const fs::path& dir) {
     deckrun::writeFile(dir / "extra.inp", "TITLE,NAMES OF THE FINAL INPUT\nOPTIONS,DATA,END\nFLPR,150.0,1025.0\n");
 }
 
-// Whether a line of the file holds `first` and the next line is `second`.
-bool followedBy(const fs::path& file, const std::string& first, const std::string& second) {
-    const std::vector<std::string> lines = deckrun::readLines(file);
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
-        if (lines[i].find(first) != std::string::npos && lines[i + 1] == second) return true;
-    return false;
-}
-
 // A card naming a file the run reads, where the run's own file would move it, be
 // moved over it or be written over it.
 struct ReadCase {
@@ -131,7 +123,7 @@ TEST(ConversionFiles, NoFileOfTheRunTouchesAFileTheCardsRead) {
             } else if (c.status.empty()) {
                 EXPECT_TRUE(deckrun::hasLine(d / "OSKAVERNIM.MLG", "****       " + c.reason));
             } else {
-                EXPECT_TRUE(followedBy(d / "job.LOG", c.status, "       " + c.reason));
+                EXPECT_TRUE(deckrun::followedBy(d / "job.LOG", c.status, "       " + c.reason));
             }
         }
     }
@@ -165,7 +157,7 @@ TEST(ConversionFiles, NoFileOfTheRunIsTheFinalInput) {
             EXPECT_EQ(readBytes(d / c.standing), kOwnBytes);
             EXPECT_FALSE(fs::exists(d / c.ainp));
         } else {
-            EXPECT_TRUE(followedBy(d / "job.LOG", c.status, "       " + c.reason));
+            EXPECT_TRUE(deckrun::followedBy(d / "job.LOG", c.status, "       " + c.reason));
             EXPECT_EQ(deckrun::readLines(d / c.ainp).front(), "JOB,DEZEVE,METRIC,,,8.1");
         }
     }
@@ -201,8 +193,9 @@ TEST(ConversionFiles, TheFinalInputIsNamedAsEveryFileOfTheProgram) {
             EXPECT_FALSE(fs::exists(d / "a.b"));
         } else {
             EXPECT_EQ(r.exitCode, 2) << r.out;
-            EXPECT_TRUE(followedBy(d / "job.LOG", " ***** COULD NOT OPEN FINAL INPUT FILE. ERROR CODE:      29",
-                                   "       " + c.reason));
+            EXPECT_TRUE(deckrun::followedBy(d / "job.LOG",
+                                            " ***** COULD NOT OPEN FINAL INPUT FILE. ERROR CODE:      29",
+                                            "       " + c.reason));
         }
     }
 }
@@ -225,9 +218,9 @@ TEST(ConversionFiles, AViewerFileWhoseBackupIsTheInputIsAFatalErrorWithItsReason
         EXPECT_EQ(readBytes(d / "v.vtf.bak"), deck);
         EXPECT_EQ(readBytes(d / "v.vtf"), kOwnBytes);
         const fs::path listing = d / "v.vtf.LOG";
-        EXPECT_TRUE(followedBy(listing, "**** ERROR - CANNOT OPEN VTF-FILES",
-                               " v.vtf exists and its backup name v.vtf.bak is the input file of this run: "
-                               "nothing is moved"));
+        EXPECT_TRUE(deckrun::followedBy(listing, "**** ERROR - CANNOT OPEN VTF-FILES",
+                                        " v.vtf exists and its backup name v.vtf.bak is the input file of this run: "
+                                        "nothing is moved"));
         EXPECT_TRUE(deckrun::hasText(listing, "NO. OF FATAL ERRORS =     1"));
         EXPECT_TRUE(deckrun::hasText(listing, "NO. OF ERRORS =     0"));
         EXPECT_FALSE(deckrun::hasText(listing, "could not be written completely"));

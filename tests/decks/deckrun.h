@@ -80,6 +80,15 @@ inline bool hasText(const fs::path& p, const std::string& text) {
     return false;
 }
 
+// True when some line of the file contains `first` and the next line is `second`
+// exactly.
+inline bool followedBy(const fs::path& p, const std::string& first, const std::string& second) {
+    const std::vector<std::string> lines = readLines(p);
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i].find(first) != std::string::npos && lines[i + 1] == second) return true;
+    return false;
+}
+
 // The numbers at the start of a text, up to the first word that is not one.
 inline std::vector<double> numbers(const std::string& text) {
     std::istringstream in(text);

@@ -97,6 +97,19 @@ std::string eccentricJack() {
     return fem;
 }
 
+// A flotation run of the converted model under ECCENT with one flooding card and one
+// trace card: one iteration does not reach the balance, so the run ends with errors.
+void oneIterationFlotation(const fs::path& dir, const std::string& fem, const std::string& trace,
+                           const std::string& flooding) {
+    writeJob(dir, "JOB,ZIDIV,METRIC,,CONV,8.1,ECC");
+    deckrun::writeFile(dir / "jack.FEM", fem);
+    deckrun::writeFile(dir / "extra.inp", "TITLE,FLOODED LEG\nOPTIONS,END\n" + trace +
+                                              "\nFLPR,150.0,1025.0\nMXNI,1\nEQON,1,1,1,1\n" + flooding + "\n");
+    const deckrun::Result r = deckrun::run(dir, {"/INPUT=job.inp"});
+    EXPECT_EQ(r.exitCode, 2) << r.out;
+    EXPECT_TRUE(deckrun::hasText(dir / "job.LOG", "ITERATION FAILED TO CONVERGE"));
+}
+
 // A control-flooded member at 100 % laid on that tube floods the tube's own length,
 // its offsets counted once: pi/4 x (1.2 - 2 x 0.02)^2 x 47.5 = 50.1995 m3 of sea
 // water of 1025 kg/m3, 51,454 kg (the nodal 50 m would hold 52.84 m3, 54,163 kg).
@@ -128,12 +141,7 @@ TEST(FemConversionDecks, FloodedMemberOnAnEccentricTubeFloodsItsOwnLength) {
                                      text("%14.6E", volume)));
 
     deckrun::TempDir flt;
-    writeJob(flt.path(), "JOB,ZIDIV,METRIC,,CONV,8.1,ECC");
-    deckrun::writeFile(flt.path() / "jack.FEM", eccentricJack());
-    deckrun::writeFile(flt.path() / "extra.inp",
-                       "TITLE,FLOODED ECCENTRIC LEG\nOPTIONS,END\nTRACE,CONFLD,4\nFLPR,150.0,1025.0\n"
-                       "MXNI,1\nEQON,1,1,1,1\nCTRL,TUBE,1,101,103,0,0,201,100.\n");
-    deckrun::run(flt.path(), {"/INPUT=job.inp"});
+    oneIterationFlotation(flt.path(), eccentricJack(), "TRACE,CONFLD,4", "CTRL,TUBE,1,101,103,0,0,201,100.");
     const std::string line = "   1    5  TUBE     0.00     0.00   -39.00     0.00     0.00     8.50  1.16  1.00  1.50  47.50 1025.00100.0 " +
                              text("%10.3E", mass) + text("%10.3E", mass);
     EXPECT_TRUE(deckrun::hasLine(flt.path() / "job.LOG", line)) << line;
@@ -145,22 +153,31 @@ TEST(FemConversionDecks, FloodedMemberOnAnEccentricTubeFloodsItsOwnLength) {
 // 50 - 1.0 - 1.5 = 47.5 that the loads take (HFTUBE's tube record), and holds
 // pi/4 x 1.16^2 x 47.5 x 1025 = 51,454 kg; the fluid-ballast report shows that,
 // with the offsets 1.00 and 1.50 as its cuts.  (It took the offsets twice: the
-// ends -38.00 and 7.00, 45.00 m, 4.875E+04 kg.)
+// ends -38.00 and 7.00, 45.00 m, 4.875E+04 kg.)  Without eccentricity data of its
+// own it runs between its nodes, 50 m, 54,163 kg, its cuts 0.00 (the second
+// was shown as -0.00).
 TEST(FemConversionDecks, FreeFloodingEccentricTubeIsShownWithItsOffsetsOnce) {
     const double pi = static_cast<double>(3.141592f);
-    const double mass = pi / 4.0 * (1.2 - 2.0 * 0.02) * (1.2 - 2.0 * 0.02) * 47.5 * 1025.0;
-    EXPECT_NEAR(mass, 51454.5, 0.1);
-    deckrun::TempDir flt;
-    writeJob(flt.path(), "JOB,ZIDIV,METRIC,,CONV,8.1,ECC");
-    deckrun::writeFile(flt.path() / "jack.FEM", eccentricJack());
-    deckrun::writeFile(flt.path() / "extra.inp",
-                       "TITLE,FREE-FLOODING ECCENTRIC LEG\nOPTIONS,END\nTRACE,HFTUBE,4\nFLPR,150.0,1025.0\n"
-                       "MXNI,1\nEQON,1,1,1,1\nCTRL,OPEN,0,1\n");
-    deckrun::run(flt.path(), {"/INPUT=job.inp"});
-    const std::string line = "   1    1  TUBE     0.00     0.00   -39.00     0.00     0.00     8.50  1.16  1.00  1.50  47.50 1025.00"
-                             "     OPEN  F/F  " + text("%10.3E", mass);
-    EXPECT_TRUE(deckrun::hasLine(flt.path() / "job.LOG", line)) << line;
-    EXPECT_TRUE(deckrun::hasText(flt.path() / "oskavernim.dbg", " ELAN  " + text("%12.4E", 47.5)));
+    const double area = pi / 4.0 * (1.2 - 2.0 * 0.02) * (1.2 - 2.0 * 0.02);
+    EXPECT_NEAR(area * 47.5 * 1025.0, 51454.5, 0.1);
+    struct Case {
+        std::string fem;
+        std::string stretch;  // ends, diameter, cuts and length as the report shows them
+        double length;
+    };
+    const std::vector<Case> cases = {
+        {eccentricJack(), "    0.00     0.00   -39.00     0.00     0.00     8.50  1.16  1.00  1.50  47.50", 47.5},
+        {fixture("jack.FEM"), "    0.00     0.00   -40.00     0.00     0.00    10.00  1.16  0.00  0.00  50.00", 50.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stretch);
+        deckrun::TempDir flt;
+        oneIterationFlotation(flt.path(), c.fem, "TRACE,HFTUBE,4", "CTRL,OPEN,0,1");
+        const std::string line = "   1    1  TUBE " + c.stretch + " 1025.00     OPEN  F/F  " +
+                                 text("%10.3E", area * c.length * 1025.0);
+        EXPECT_TRUE(deckrun::hasLine(flt.path() / "job.LOG", line)) << line;
+        EXPECT_TRUE(deckrun::hasText(flt.path() / "oskavernim.dbg", " ELAN  " + text("%12.4E", c.length)));
+    }
 }
 
 TEST(FemConversionDecks, AFixedFormJobCardRefusesTheModelCards) {

@@ -174,14 +174,6 @@ std::vector<FileCase> listingCases() {
     };
 }
 
-// Whether a line of the file holds `first` and the next line is `second`.
-bool followedBy(const fs::path& file, const std::string& first, const std::string& second) {
-    const std::vector<std::string> lines = deckrun::readLines(file);
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
-        if (lines[i].find(first) != std::string::npos && lines[i + 1] == second) return true;
-    return false;
-}
-
 // The fixed names of the run, each planted as a symbolic link to a file of its own.
 const std::vector<std::string> kFixedNames = {"inp_echo.txt", "oskavernim.dbg", "oskavernim.res", "tamor.lcs",
                                               "oskavernim.dmv"};
@@ -211,9 +203,9 @@ std::vector<FileCase> fixedNameCases() {
                  {" ***** COULD NOT OPEN FILE Oskavernim.dbg. ISTAT=      30", "oskavernim.dbg"},
                  {" ***** COULD NOT OPEN SCRATCH FILE NSD8. ISTAT=      30", "inp_echo.txt"}};
              for (const auto& [message, name] : messages)
-                 EXPECT_TRUE(followedBy(d / "job.LOG", message,
-                                        "       " + std::string(name) +
-                                            " is a symbolic link to a file, not a regular file: it is left alone"))
+                 EXPECT_TRUE(deckrun::followedBy(d / "job.LOG", message,
+                                                 "       " + std::string(name) +
+                                                     " is a symbolic link to a file, not a regular file: it is left alone"))
                      << message;
              EXPECT_TRUE(deckrun::hasLine(d / "job.LOG", " *** OSKAVERNIM ENDED WITH ERRORS ***"));
          }},
@@ -252,7 +244,7 @@ std::vector<FileCase> fixedNameCases() {
                                          " ***** COULD NOT OPEN SCRATCH FILE NSD12. ISTAT=",
                                          " ***** COULD NOT OPEN SCRATCH FILE NSD9. ISTAT=",
                                          " ***** COULD NOT OPEN SCRATCH FILE NSD13. ISTAT="})
-                 EXPECT_TRUE(followedBy(d / "job.LOG", message, reason)) << message;
+                 EXPECT_TRUE(deckrun::followedBy(d / "job.LOG", message, reason)) << message;
          },
          "", "TMPDIR=/nonexistent"},
         {"the named scratch files of an earlier run are kept as .bak, not deleted",
@@ -335,9 +327,10 @@ std::vector<FileCase> filesReadCases() {
          [deck](const fs::path& d) {
              EXPECT_EQ(bytesOf(d / "tamor.lcs.bak"), deck);
              EXPECT_EQ(bytesOf(d / "tamor.lcs"), kEarlier);
-             EXPECT_TRUE(followedBy(d / "tamor.lcs.LOG", " ***** COULD NOT OPEN FILE tamor.lcs. ISTAT=      601",
-                                    "       tamor.lcs exists and its backup name tamor.lcs.bak is the input file of "
-                                    "this run: nothing is moved"));
+             EXPECT_TRUE(deckrun::followedBy(d / "tamor.lcs.LOG",
+                                             " ***** COULD NOT OPEN FILE tamor.lcs. ISTAT=      601",
+                                             "       tamor.lcs exists and its backup name tamor.lcs.bak is the input "
+                                             "file of this run: nothing is moved"));
          }},
     };
 }

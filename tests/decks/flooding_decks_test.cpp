@@ -121,8 +121,11 @@ TEST(FloodingDecks, EccentricRunShowsTheCompartmentOfStructureTwoAsItIsFlooded) 
         "CTRL,TUBE,2,14,15,0,0,3,100.\n";
     deckrun::TempDir dir;
     deckrun::writeFile(dir.path() / "flt.inp", deck);
-    deckrun::run(dir.path(), {"/INPUT=flt"});
+    const deckrun::Result result = deckrun::run(dir.path(), {"/INPUT=flt"});
     const auto log = dir.path() / "flt.LOG";
+    // One iteration does not reach the balance.
+    EXPECT_EQ(result.exitCode, 2) << result.out;
+    EXPECT_TRUE(deckrun::hasText(log, "ITERATION FAILED TO CONVERGE"));
     // Element 5 follows the model's four.
     const std::string line = "   1    5  TUBE    60.00     0.00   -30.00    60.00     0.00   -20.00  0.90  0.00  0.00  10.00 "
                              "1025.64100.0 " + text("%10.3E", mass) + text("%10.3E", mass);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,22 @@ const Series* find(const std::vector<Series>& all, const std::string& name) {
     for (const Series& s : all)
         if (s.name == name) return &s;
     return nullptr;
+}
+
+// The job texts of the plot-series blocks of binary viewer files, read by the
+// independent decoder: one line per file, its blocks' texts joined by "|" ("" for a
+// file without one); nothing when a file cannot be decoded.
+std::vector<std::string> plotJobs(const std::vector<fs::path>& files, const fs::path& out) {
+    std::string cmd = "python3 -c \"import importlib.util, sys\n"
+                      "spec = importlib.util.spec_from_file_location('d', sys.argv[1])\n"
+                      "d = importlib.util.module_from_spec(spec)\n"
+                      "spec.loader.exec_module(d)\n"
+                      "for f in sys.argv[2:]: print('|'.join(p['job'] for p in d.read_binary(open(f, 'rb').read())"
+                      "['plots']))\" '" + decoder() + "'";
+    for (const fs::path& f : files) cmd += " '" + f.string() + "'";
+    cmd += " > '" + out.string() + "'";
+    if (std::system(cmd.c_str()) != 0) return {};
+    return deckrun::readLines(out);
 }
 
 class PlotSeriesDecks : public ::testing::Test {
@@ -217,6 +234,52 @@ TEST_F(PlotSeriesDecks, AResultsNameEndingInPlKeepsBothFiles) {
             EXPECT_NE(series.find("Job name: RUN7_PL_PL.vtf"), std::string::npos);
         }
     }
+}
+
+// The plot-series file takes the viewer name followed by "_PL" in both forms: the
+// VTFILE name, else the input's stem whatever its extension; the binary block names
+// its job by that file, and the two files are all the viewer files of the run.
+TEST_F(PlotSeriesDecks, PlotSeriesFileTakesTheViewerNameWithPl) {
+    struct Case {
+        std::string input;
+        std::string vtfile;  // "" none
+        bool text;
+        std::string results, series;
+    };
+    const std::vector<Case> cases = {
+        {"job.inp", "lv", false, "lv.vtf", "lv_PL.vtf"},
+        {"job.inp", "lv", true, "lv.vtf", "lv_PL.vtf"},
+        {"job.data", "", false, "job.vtf", "job_PL.vtf"},
+        {"job.data", "", true, "job.vtf", "job_PL.vtf"},
+        {"j.in", "", false, "j.vtf", "j_PL.vtf"},
+        {"RUN7.inp", "", false, "RUN7.vtf", "RUN7_PL.vtf"},
+    };
+    // The binary files, and the job texts they should hold, decoded at the end.
+    std::vector<fs::path> binaries;
+    std::vector<std::string> jobs;
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.input + " /VTFILE=" + c.vtfile + (c.text ? " text" : " binary"));
+        const fs::path dir = binary_.path() / std::to_string(k);
+        deckrun::writeFile(dir / c.input, dropDeck(c.text ? " FORM" : "", kTwoSegments));
+        std::vector<std::string> args = {"/INPUT=" + c.input};
+        if (!c.vtfile.empty()) args.push_back("/VTFILE=" + c.vtfile);
+        const deckrun::Result r = deckrun::run(dir, args);
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        std::set<std::string> viewerFiles;
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (entry.path().extension() == ".vtf") viewerFiles.insert(entry.path().filename().string());
+        EXPECT_EQ(viewerFiles, (std::set<std::string>{c.results, c.series}));
+        if (c.text) {
+            EXPECT_FALSE(deckrun::hasLine(dir / c.results, "*2DPLOTSERIES"));
+            EXPECT_TRUE(deckrun::hasLine(dir / c.series, "*2DPLOTSERIES"));
+            continue;
+        }
+        binaries.insert(binaries.end(), {dir / c.results, dir / c.series});
+        jobs.insert(jobs.end(), {"", "Job name: " + c.series});
+    }
+    if (!havePython()) GTEST_SKIP() << "python3 is not available";
+    EXPECT_EQ(plotJobs(binaries, binary_.path() / "jobs.txt"), jobs);
 }
 
 }  // namespace

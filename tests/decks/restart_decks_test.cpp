@@ -225,7 +225,8 @@ TEST_F(RestartDecks, EarlyReadOfTheRebuildPrintsNoMessages) {
     writeModelPart("ENGLISH");
     const deckrun::Result r =
         run("c1", "JOB,DEZEVE,METRIC,,,8.1\nTITLE,COMMA FORM\nOPTIONS,END\nRESTART,1\n" + kLaunchCards);
-    EXPECT_NE(r.exitCode, 3) << r.out;
+    // The units differ from the model part's: a fatal error of the run's own read.
+    EXPECT_EQ(r.exitCode, 2) << r.out;
     EXPECT_TRUE(deckrun::exists(path("c1.LOG")));
     for (const char* text : {"UNITS OF MEASUREMENT USED TO CREATE", "DENSITY OF WATER NOT CONSISTENT",
                              "ACCELERATION DUE TO GRAVITY NOT CONSISTENT", "RESTART FILE GIVEN"})
@@ -787,20 +788,30 @@ TEST_F(RestartDecks, BargeNodesRockerStateAndStepNumberAreChecked) {
         int value;
     };
     const std::size_t nbrgnd = offsetOf("NBRGND"), brgnod = offsetOf("BRGNOD");
-    const std::vector<std::pair<const char*, std::vector<Word>>> accepted = {
-        {"structure 2's barge nodes counted 1, its node 3", {{nbrgnd + 4, 1}, {brgnod + 4 * 12, 3}}},
-        {"rocker state 1", {{offsetOf("NROKIN"), 1}}},
-        {"rocker state 2", {{offsetOf("NROKIN"), 2}}},
-        {"step number -2147483647", {{offsetOf("ITIME"), -2147483647}}},
+    struct Accepted {
+        const char* name;
+        std::vector<Word> words;
+        int exitCode;
+        const char* stop;  // the listing's line that ends the run with errors ("" none)
     };
-    for (const auto& [name, words] : accepted) {
-        SCOPED_TRACE(name);
+    // The rockers moving without a rocker mass leave the equations of motion singular:
+    // the solver stops the analysis.
+    const std::vector<Accepted> accepted = {
+        {"structure 2's barge nodes counted 1, its node 3", {{nbrgnd + 4, 1}, {brgnod + 4 * 12, 3}}, 0, ""},
+        {"rocker state 1", {{offsetOf("NROKIN"), 1}}, 0, ""},
+        {"rocker state 2", {{offsetOf("NROKIN"), 2}}, 2,
+         " **** SYSTEM ERROR - PRINCIPLE MINORS ARE NOT NON-ZERO IN SOLVEG, TRIANGULISATION ABANDONED"},
+        {"step number -2147483647", {{offsetOf("ITIME"), -2147483647}}, 0, ""},
+    };
+    for (const Accepted& c : accepted) {
+        SCOPED_TRACE(c.name);
         std::string file = good;
-        for (const Word& w : words) file.replace(w.at, 4, std::string(reinterpret_cast<const char*>(&w.value), 4));
+        for (const Word& w : c.words) file.replace(w.at, 4, std::string(reinterpret_cast<const char*>(&w.value), 4));
         setRes(file);
         const deckrun::Result r = run("in", restartDeck(2));
-        EXPECT_NE(r.exitCode, 3) << r.out;
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.out;
         EXPECT_FALSE(deckrun::hasText(path("in.LOG"), "THE RESTART FILE GIVEN"));
+        EXPECT_TRUE(*c.stop == '\0' || deckrun::hasLine(path("in.LOG"), c.stop)) << c.stop;
     }
 }
 

@@ -128,6 +128,9 @@ TEST_F(PlotSeriesTest, TwoAnalysesInOneRun) {
         JOBCOM.IOPT(opt::FORM) = text ? 1 : 0;
         if (text) {
             ASSERT_EQ(rf::open(IOUNIT.LVTFPL, {.name = job + "_PL.vtf", .status = rf::OpenStatus::Unknown}), rf::kOk);
+        } else {
+            // The binary plot-series file takes the name the viewer files were opened with.
+            OPNVTF(job, job + "_PL", "8.1-01");
         }
         store({1, 0, 1}, {0.0, 0.5, 0.25});
         WRTPLS();
