@@ -4,6 +4,8 @@
 // box of plates 100 x 30 x 10 at draft 5 (GM 11.5 across, 163.17 along) and a
 // vertical tube of diameter 10 at draft 20.  The mode values are the stiffness
 // per unit displacement over the weight: heave rho g A / W, roll and pitch GM.
+// Then a light jacket turned through 90 degrees, whose heave must balance at
+// every angle however small its waterplane.
 #include <gtest/gtest.h>
 
 #include <cmath>
