@@ -73,57 +73,165 @@ double condensedStiffness(int j, int order) {
         const int s = (r - 1) / 6 + 1, i = (r - 1) % 6 + 1;
         if (r != j && FLTITE.NACTDF(i, s) == 1 && FLTITE.singular(r) == 0) rest[static_cast<std::size_t>(m++)] = r;
     }
-    // Gaussian elimination with partial pivoting of [K(R,R) | K(R,j)] beside the row K(j,R).
-    std::array<std::array<double, 19>, 18> a{};
-    std::array<double, 18> row{};
-    for (int p = 0; p < m; ++p) {
-        const auto pp = static_cast<std::size_t>(p);
-        for (int q = 0; q < m; ++q) a[pp][static_cast<std::size_t>(q)] = GLSTF(rest[pp], rest[static_cast<std::size_t>(q)]);
-        a[pp][static_cast<std::size_t>(m)] = GLSTF(rest[pp], j);
-        row[pp] = GLSTF(j, rest[pp]);
+    // x = K(R,R)^-1 K(R,j), solved quietly: a singular K(R,R) only makes the stiffness unknown.
+    FMatrix<double, 18, 18> a;
+    FArray<double, 18> x, w;
+    FArray<std::int32_t, 18> pivots;
+    for (int p = 1; p <= m; ++p) {
+        for (int q = 1; q <= m; ++q) a(p, q) = GLSTF(rest[static_cast<std::size_t>(p - 1)], rest[static_cast<std::size_t>(q - 1)]);
+        x(p) = GLSTF(rest[static_cast<std::size_t>(p - 1)], j);
     }
-    for (int p = 0; p < m; ++p) {
-        const auto pp = static_cast<std::size_t>(p);
-        std::size_t best = pp;
-        for (std::size_t q = pp + 1; q < static_cast<std::size_t>(m); ++q)
-            if (std::fabs(a[q][pp]) > std::fabs(a[best][pp])) best = q;
-        if (!(std::fabs(a[best][pp]) > 0.0)) return std::nan("");
-        std::swap(a[pp], a[best]);
-        for (std::size_t q = pp + 1; q < static_cast<std::size_t>(m); ++q) {
-            const double factor = a[q][pp] / a[pp][pp];
-            for (std::size_t c = pp; c <= static_cast<std::size_t>(m); ++c) a[q][c] -= factor * a[pp][c];
-        }
-    }
-    // Back substitution: x = K(R,R)^-1 K(R,j), then the condensed stiffness.
-    std::array<double, 18> x{};
-    for (int p = m - 1; p >= 0; --p) {
-        const auto pp = static_cast<std::size_t>(p);
-        double sum = a[pp][static_cast<std::size_t>(m)];
-        for (std::size_t c = pp + 1; c < static_cast<std::size_t>(m); ++c) sum -= a[pp][c] * x[c];
-        x[pp] = sum / a[pp][pp];
-    }
+    int failed = 0;
+    SOLVEM(a.span(), x.span(), w.span(), std::span<int>(&pivots(1), 18), 18, 1, m, 0, failed);
+    if (failed != 0) return std::nan("");
     double k = GLSTF(j, j);
-    for (std::size_t p = 0; p < static_cast<std::size_t>(m); ++p) k -= row[p] * x[p];
+    for (int p = 1; p <= m; ++p) k -= GLSTF(j, rest[static_cast<std::size_t>(p - 1)]) * x(p);
     return std::isfinite(k) ? k : std::nan("");
 }
 
-// The step by which roll (k 1) or pitch (k 2) of structure s is driven by moment f:
-// halved when the moment has changed sign since the freedom was last driven in
-// the increment, doubled back (up to the maximum movement) after two drives in a
-// row have kept the sign.
-double nextDriveStep(int k, int s, double f) {
+// The step of freedom i (3 heave, 4 roll, 5 pitch) of structure s starts at
+// its maximum movement, with no movement before it.
+void startStep(int i, int s) {
     auto& it = FLTITE;
+    it.driveStep(i - 2, s) = ITCTRL.AMAXMV(i, s);
+    it.driveSign(i - 2, s) = 0;
+    it.driveKept(i - 2, s) = 0;
+    if (i == 3) it.heaveMoved(s) = 0.0;
+}
+
+// The step by which freedom i (3 heave, 4 roll, 5 pitch) of structure s moves
+// with force f: halved when the force has changed sign since the last movement,
+// to at most half the last movement `last`; doubled back (up to the maximum
+// movement) after two movements in a row have kept the sign.
+double nextDriveStep(int i, int s, double f, double last) {
+    auto& it = FLTITE;
+    const int k = i - 2;
     const int sign = f > 0.0 ? 1 : -1;
     double& step = it.driveStep(k, s);
     if (it.driveSign(k, s) != 0 && sign != it.driveSign(k, s)) {
-        step *= 0.5;
+        step = 0.5 * std::min(step, last);
         it.driveKept(k, s) = 0;
     } else if (it.driveSign(k, s) == sign && ++it.driveKept(k, s) >= 2) {
-        step = std::min(2.0 * step, ITCTRL.AMAXMV(3 + k, s));
+        step = std::min(2.0 * step, ITCTRL.AMAXMV(i, s));
         it.driveKept(k, s) = 0;
     }
     it.driveSign(k, s) = sign;
     return step;
+}
+
+// Flags the freedoms without stiffness (1 held, 2 with a force large enough to
+// report): a trial solution of a copy of the equations, then a roll or pitch
+// whose stiffness with the other freedoms balanced is negative.
+void flagWeakFreedoms(int order) {
+    auto& it = FLTITE;
+    // Trial solution of a copy: which freedoms lack stiffness.
+    {
+        FMatrix<double, 18, 18> a = GLSTF;
+        FArray<double, 18> b, w, d;
+        FArray<std::int32_t, 18> pivots;
+        for (int j = 1; j <= order; ++j) b(j) = GLFORC(j);
+        std::array<int, 18> active{};
+        std::array<double, 18> errors{};
+        for (int s = 1; s <= 3; ++s)
+            for (int i = 1; i <= 6; ++i) {
+                active[static_cast<std::size_t>(6 * (s - 1) + i - 1)] = FLTITE.NACTDF(i, s);
+                errors[static_cast<std::size_t>(6 * (s - 1) + i - 1)] = ITCTRL.AMAXER(i, s);
+            }
+        // Freedoms without stiffness are removed here, before the trial solution,
+        // so that the elimination does not judge them a second time on the unit
+        // diagonal they are left with.
+        for (int j = 1; j <= order; ++j) {
+            const auto k = static_cast<std::size_t>(j - 1);
+            if (active[k] == 0 || std::fabs(a(j, j)) > it.SMALLK(j)) continue;
+            it.singular(j) = std::fabs(b(j)) > errors[k] * it.SMALLK(j) ? 2 : 1;
+            for (int c = 1; c <= order; ++c) a(j, c) = a(c, j) = 0.0;
+            a(j, j) = 1.0;
+            b(j) = 0.0;
+            active[k] = 0;
+        }
+        if (order > 0)
+            SOLVPV(a.span(), b.span(), w.span(), d.span(), std::span<int>(&pivots(1), 18), 18, order,
+                   std::span<int>(&it.singular(1), 18), std::span<const int>(active.data(), 18),
+                   std::span<const double>(errors.data(), 18), std::span<const double>(&it.SMALLK(1), 18),
+                   IOUNIT.LPRINT);
+    }
+
+    // A roll or pitch whose stiffness with the other iterated freedoms balanced is
+    // negative lacks stiffness too: a Newton step would turn it against its moment.
+    for (int s = 1; s <= order / 6; ++s)
+        for (int i = 4; i <= 5; ++i) {
+            const int j = 6 * (s - 1) + i;
+            if (it.NACTDF(i, s) != 1 || it.singular(j) != 0) continue;
+            if (!(condensedStiffness(j, order) < 0.0)) continue;
+            it.singular(j) = std::fabs(GLFORC(j)) > ITCTRL.AMAXER(i, s) * it.SMALLK(j) ? 2 : 1;
+        }
+}
+
+// Freedoms flagged without stiffness, on the equations: held, or driven towards
+// balance.  Heave drives the structure alone (its other forces vanish) by its
+// step; a roll or pitch with a large moment turns by its step in the direction
+// of the moment, a movement prescribed to the equations so that the other
+// freedoms follow it, unless heave is driven.  Each step starts the increment at
+// the maximum movement.
+void holdOrDrive(int ITER, int order) {
+    auto& it = FLTITE;
+    const int n = order / 6;
+    std::array<double, 18> force{};
+    for (int j = 1; j <= order; ++j) force[static_cast<std::size_t>(j - 1)] = GLFORC(j);
+    if (ITER == 1)
+        for (int s = 1; s <= 3; ++s)
+            for (int i = 3; i <= 5; ++i) startStep(i, s);
+    std::array<double, 18> prescribed{};
+    std::array<bool, 18> driven{};
+    for (int s = 1; s <= 3; ++s) {
+        const int j = 6 * (s - 1) + 3;
+        const double f = s <= n ? force[static_cast<std::size_t>(j - 1)] : 0.0;
+        it.heaveForce(s) = f;
+        it.heaveDriven(s) = s <= n && it.singular(j) != 0 && !(std::fabs(f) < it.SMALLK(j));
+        if (it.heaveDriven(s) != 0) prescribed[static_cast<std::size_t>(j - 1)] = nextDriveStep(3, s, f, it.heaveMoved(s));
+    }
+    for (int s = 1; s <= n; ++s)
+        for (int i = 4; i <= 5; ++i) {
+            const int j = 6 * (s - 1) + i;
+            const double f = force[static_cast<std::size_t>(j - 1)];
+            if (it.singular(j) != 2 || f == 0.0 || it.heaveDriven(s) != 0) continue;
+            driven[static_cast<std::size_t>(j - 1)] = true;
+            const double step = nextDriveStep(i, s, f, it.driveStep(i - 2, s));
+            prescribed[static_cast<std::size_t>(j - 1)] = std::copysign(step, f);
+        }
+    // The other freedoms take the prescribed movements as loads.
+    for (int j = 1; j <= order; ++j) {
+        if (!driven[static_cast<std::size_t>(j - 1)]) continue;
+        for (int r = 1; r <= order; ++r)
+            if (!driven[static_cast<std::size_t>(r - 1)]) GLFORC(r) -= GLSTF(r, j) * prescribed[static_cast<std::size_t>(j - 1)];
+    }
+    for (int j = 1; j <= order; ++j) {
+        if (it.singular(j) == 0) continue;
+        const int s = (j - 1) / 6 + 1, i = (j - 1) % 6 + 1;
+        for (int c = 1; c <= order; ++c) GLSTF(j, c) = GLSTF(c, j) = 0.0;
+        GLSTF(j, j) = 1.0;
+        const double f = force[static_cast<std::size_t>(j - 1)];
+        GLFORC(j) = 0.0;
+        const double limit = ITCTRL.AMAXMV(i, s);
+        const double step = std::fabs(prescribed[static_cast<std::size_t>(j - 1)]);
+        const char* name = kFreedomNames[static_cast<std::size_t>(i - 1)];
+        const int word1 = wordToInt(std::string_view(name, 4)), word2 = wordToInt(std::string_view(name + 4, 4));
+        if (i == 3) {
+            if (it.heaveDriven(s) == 0) continue;
+            for (int c = 1; c <= 6; ++c) GLFORC(6 * (s - 1) + c) = 0.0;
+            GLSTF(j, j) = step > 0.0 ? std::fabs(f) / step : 1.0;
+            GLFORC(j) = f;
+            MSGANL(0, 4, 0, 0, step < limit ? 2 : 1, step);
+            messageLines();
+        } else if (driven[static_cast<std::size_t>(j - 1)]) {
+            GLFORC(j) = prescribed[static_cast<std::size_t>(j - 1)];
+            MSGANL(0, 26, word1, word2, step < limit ? 2 : 1, step * kDegreesPerRadian);
+            messageLines();
+        } else if (it.singular(j) == 2) {
+            MSGANL(0, 22, word1, word2, s);
+            messageLines();
+        }
+    }
 }
 
 }  // namespace
@@ -279,109 +387,8 @@ void CHSING(int IANAL, int ITER) {
         for (int c = 1; c <= 6; ++c) traceVector(" EIGVEC", &x(1, c), 6);
     }
 
-    // Trial solution of a copy: which freedoms lack stiffness.
-    {
-        FMatrix<double, 18, 18> a = GLSTF;
-        FArray<double, 18> b, w, d;
-        FArray<std::int32_t, 18> pivots;
-        for (int j = 1; j <= order; ++j) b(j) = GLFORC(j);
-        std::array<int, 18> active{};
-        std::array<double, 18> errors{};
-        for (int s = 1; s <= 3; ++s)
-            for (int i = 1; i <= 6; ++i) {
-                active[static_cast<std::size_t>(6 * (s - 1) + i - 1)] = FLTITE.NACTDF(i, s);
-                errors[static_cast<std::size_t>(6 * (s - 1) + i - 1)] = ITCTRL.AMAXER(i, s);
-            }
-        // Freedoms without stiffness are removed here, before the trial solution,
-        // so that the elimination does not judge them a second time on the unit
-        // diagonal they are left with.
-        for (int j = 1; j <= order; ++j) {
-            const auto k = static_cast<std::size_t>(j - 1);
-            if (active[k] == 0 || std::fabs(a(j, j)) > it.SMALLK(j)) continue;
-            it.singular(j) = std::fabs(b(j)) > errors[k] * it.SMALLK(j) ? 2 : 1;
-            for (int c = 1; c <= order; ++c) a(j, c) = a(c, j) = 0.0;
-            a(j, j) = 1.0;
-            b(j) = 0.0;
-            active[k] = 0;
-        }
-        if (order > 0)
-            SOLVPV(a.span(), b.span(), w.span(), d.span(), std::span<int>(&pivots(1), 18), 18, order,
-                   std::span<int>(&it.singular(1), 18), std::span<const int>(active.data(), 18),
-                   std::span<const double>(errors.data(), 18), std::span<const double>(&it.SMALLK(1), 18),
-                   IOUNIT.LPRINT);
-    }
-
-    // A roll or pitch whose stiffness with the other iterated freedoms balanced is
-    // negative lacks stiffness too: a Newton step would turn it against its moment.
-    for (int s = 1; s <= n; ++s)
-        for (int i = 4; i <= 5; ++i) {
-            const int j = 6 * (s - 1) + i;
-            if (it.NACTDF(i, s) != 1 || it.singular(j) != 0) continue;
-            if (!(condensedStiffness(j, order) < 0.0)) continue;
-            it.singular(j) = std::fabs(GLFORC(j)) > ITCTRL.AMAXER(i, s) * it.SMALLK(j) ? 2 : 1;
-        }
-
-    // Freedoms without stiffness: held, or driven towards balance.  Heave drives the
-    // structure alone (its other forces vanish) by its maximum movement; a roll or
-    // pitch with a large moment turns by its step in the direction of the moment,
-    // a movement prescribed to the equations so that the other freedoms follow it,
-    // unless heave is driven.
-    std::array<double, 18> force{};
-    for (int j = 1; j <= order; ++j) force[static_cast<std::size_t>(j - 1)] = GLFORC(j);
-    if (ITER == 1)
-        for (int s = 1; s <= 3; ++s)
-            for (int k = 1; k <= 2; ++k) {
-                it.driveStep(k, s) = ITCTRL.AMAXMV(3 + k, s);
-                it.driveSign(k, s) = 0;
-                it.driveKept(k, s) = 0;
-            }
-    for (int s = 1; s <= 3; ++s) {
-        const int j = 6 * (s - 1) + 3;
-        it.heaveDriven(s) = s <= n && it.singular(j) != 0 && !(std::fabs(force[static_cast<std::size_t>(j - 1)]) < it.SMALLK(j));
-    }
-    std::array<double, 18> prescribed{};
-    std::array<bool, 18> driven{};
-    for (int s = 1; s <= n; ++s)
-        for (int k = 1; k <= 2; ++k) {
-            const int j = 6 * (s - 1) + 3 + k;
-            const double f = force[static_cast<std::size_t>(j - 1)];
-            if (it.singular(j) != 2 || f == 0.0 || it.heaveDriven(s) != 0) continue;
-            driven[static_cast<std::size_t>(j - 1)] = true;
-            prescribed[static_cast<std::size_t>(j - 1)] = std::copysign(nextDriveStep(k, s, f), f);
-        }
-    // The other freedoms take the prescribed movements as loads.
-    for (int j = 1; j <= order; ++j) {
-        if (!driven[static_cast<std::size_t>(j - 1)]) continue;
-        for (int r = 1; r <= order; ++r)
-            if (!driven[static_cast<std::size_t>(r - 1)]) GLFORC(r) -= GLSTF(r, j) * prescribed[static_cast<std::size_t>(j - 1)];
-    }
-    for (int j = 1; j <= order; ++j) {
-        if (it.singular(j) == 0) continue;
-        const int s = (j - 1) / 6 + 1, i = (j - 1) % 6 + 1;
-        for (int c = 1; c <= order; ++c) GLSTF(j, c) = GLSTF(c, j) = 0.0;
-        GLSTF(j, j) = 1.0;
-        const double f = force[static_cast<std::size_t>(j - 1)];
-        GLFORC(j) = 0.0;
-        const double limit = ITCTRL.AMAXMV(i, s);
-        const char* name = kFreedomNames[static_cast<std::size_t>(i - 1)];
-        const int word1 = wordToInt(std::string_view(name, 4)), word2 = wordToInt(std::string_view(name + 4, 4));
-        if (i == 3) {
-            if (it.heaveDriven(s) == 0) continue;
-            for (int c = 1; c <= 6; ++c) GLFORC(6 * (s - 1) + c) = 0.0;
-            GLSTF(j, j) = limit > 0.0 ? std::fabs(f) / limit : 1.0;
-            GLFORC(j) = f;
-            MSGANL(0, 4, 0, 0, 0, limit);
-            messageLines();
-        } else if (driven[static_cast<std::size_t>(j - 1)]) {
-            const double step = std::fabs(prescribed[static_cast<std::size_t>(j - 1)]);
-            GLFORC(j) = prescribed[static_cast<std::size_t>(j - 1)];
-            MSGANL(0, 26, word1, word2, step < limit ? 2 : 1, step * kDegreesPerRadian);
-            messageLines();
-        } else if (it.singular(j) == 2) {
-            MSGANL(0, 22, word1, word2, s);
-            messageLines();
-        }
-    }
+    flagWeakFreedoms(order);
+    holdOrDrive(ITER, order);
 
     // Yaw spring of structure 1.
     if (n >= 1 && it.singular(6) == 0 && trace.integers(3) <= 0) {
@@ -414,14 +421,23 @@ void RESMOV(int IANAL, int ICOM, double ZMIN, double ZMAX) {
     }
     const bool seaBedLines = ICOM >= 1 && ICOM <= kMaxHookCombinations && CABTAB.NSBSPR(ICOM) > 0;
     for (int s = 1; s <= structures(); ++s) {
+        // A solved heave movement goes at most its step (a driven heave has moved
+        // by it already), unless heave follows a driven roll or pitch: the
+        // rotation moves the balance, and the heave step starts again.
+        const int j = 6 * (s - 1) + 3;
+        const bool followsRotation = it.heaveDriven(s) == 0 && (it.singular(j + 1) == 2 || it.singular(j + 2) == 2);
+        const bool solvedHeave = it.heaveDriven(s) == 0 && !followsRotation && it.heaveForce(s) != 0.0 && GLFORC(j) != 0.0;
+        if (followsRotation) startStep(3, s);
+        const double heaveStep = solvedHeave ? nextDriveStep(3, s, it.heaveForce(s), it.heaveMoved(s)) : HUGE_VAL;
         double factor = 1.0;
         for (int i = 1; i <= 6; ++i) {
             it.solved(i, s) = it.DELTAM(i, s) = GLFORC(6 * (s - 1) + i);
-            const double limit = ITCTRL.AMAXMV(i, s);
+            const double limit = i == 3 ? std::min(ITCTRL.AMAXMV(3, s), heaveStep) : ITCTRL.AMAXMV(i, s);
             const double r = limit != 0.0 ? it.DELTAM(i, s) / limit : (it.DELTAM(i, s) != 0.0 ? HUGE_VAL : 0.0);
             if (std::fabs(r) > 1.0) factor = std::min(factor, 1.0 / std::fabs(r));
         }
         for (int i = 1; i <= 6; ++i) it.DELTAM(i, s) *= factor;
+        if (it.heaveDriven(s) != 0 || solvedHeave) it.heaveMoved(s) = std::fabs(it.DELTAM(3, s));
         if (level >= 2) {
             rf::write(IOUNIT.LDEBUG, "(A,1P,E12.4)", {" URFM  ", factor});
             traceVector(" DELTAM", &it.DELTAM(1, s), 6);

@@ -15,16 +15,22 @@ namespace osk {
 // (0) per structure, the movement of the last iteration (as solved and as
 // limited), the thresholds of the singularity check per global freedom, its
 // flags, the heading at which the yaw spring is anchored, and per structure the
-// sea-bed clearance of its record.  A roll or pitch driven towards balance keeps
-// its step, the sign of the moment it was last driven by and how many drives in
-// a row kept that sign, for the rest of the increment (index 1 roll, 2 pitch).
+// sea-bed clearance of its record.  Heave, roll and pitch (index 1, 2, 3) keep
+// for the rest of the increment the step by which they are driven towards
+// balance (heave's also bounds its solved movement), the sign of the force or
+// moment of their last movement and how many movements in a row kept that sign:
+// a rotation counts its drives, heave every movement of its own, solved or
+// driven.  Heave also keeps the length of its last movement and the heave force
+// of the iteration.
 struct FlotationIteration {
     FMatrix<std::int32_t, 6, 3> NACTDF;
     FMatrix<double, 6, 3> solved;
     FMatrix<double, 6, 3> DELTAM;
-    FMatrix<double, 2, 3> driveStep;
-    FMatrix<std::int32_t, 2, 3> driveSign;
-    FMatrix<std::int32_t, 2, 3> driveKept;
+    FMatrix<double, 3, 3> driveStep;
+    FMatrix<std::int32_t, 3, 3> driveSign;
+    FMatrix<std::int32_t, 3, 3> driveKept;
+    FArray<double, 3> heaveMoved;
+    FArray<double, 3> heaveForce;
     FArray<std::int32_t, 3> heaveDriven;
     FArray<double, 18> SMALLK;
     FArray<std::int32_t, 18> singular;
@@ -43,12 +49,17 @@ std::int64_t flotationRecordCount();
 // Restraints of analysis IANAL on the global equations.
 void APPFBC(int IANAL);
 // Singularity check and yaw spring on the global equations: a freedom without
-// stiffness is held, or driven towards balance: heave by its maximum movement,
-// a roll or pitch with a large moment (or a negative stiffness with the other
-// freedoms balanced) by a prescribed step that the other freedoms follow.
+// stiffness is held, or driven towards balance by its step: heave alone, a roll
+// or pitch with a large moment (or a negative stiffness with the other freedoms
+// balanced) by a prescribed movement that the other freedoms follow.  A step
+// starts each increment at the maximum movement, is halved when the force has
+// changed sign since the last movement (heave: at most half that movement) and
+// doubles back after two movements of one sign.
 void CHSING(int IANAL, int ITER);
-// Limits each structure's movement to its maximum movement per iteration and
-// warns of a structure fully submerged or on the sea bed.
+// Limits each structure's movement to its maximum movement per iteration, and
+// its solved heave movement to the heave step (which the heave force of the
+// iteration moves on as a driven heave's, unless heave follows a driven roll or
+// pitch), and warns of a structure fully submerged or on the sea bed.
 void RESMOV(int IANAL, int ICOM, double ZMIN, double ZMAX);
 // Moves every structure by its limited movement.
 void MOVEST();

@@ -2,6 +2,7 @@
 // of a flotation run (the analysis cards follow).
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 namespace floatbodies {
@@ -78,5 +79,44 @@ inline std::string tube(const std::string& prelim) {
            "      EQON\n";
 }
 inline const std::string kTube = tube("");
+
+// A light jacket lying on its side: four closed legs 1.5 x 0.030 along X, 66 long,
+// battered from a 12 x 12 top at X = 0 to a 20 x 20 base at X = 66, three bays
+// of 22 with closed horizontals 0.8 x 0.017 at the four levels and one closed
+// diagonal 0.7 x 0.017 in each face and bay, the legs jointed at mid-bay: 52
+// tubes, 466.0 t, least radius of gyration 10.77 (the default heave limit).  It
+// floats with its centre of gravity at Z -7.593, trimmed 3.53 degrees base
+// down, its upper legs awash: a small waterplane over most of its turns.
+inline std::string lightJacket() {
+    const auto half = [](int x) { return 6.0 + 4.0 * x / 66.0; };
+    const int stations[] = {0, 11, 22, 33, 44, 55, 66};
+    const int levels[] = {0, 22, 44, 66};
+    const int corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    const auto node = [](int leg, int x) { return 100 * (leg + 1) + x; };
+    std::string out;
+    char line[96];
+    for (int leg = 0; leg < 4; ++leg)
+        for (int x : stations) {
+            std::snprintf(line, sizeof line, "      NODE%10d%10.3f%10.3f%10.3f\n", node(leg, x), static_cast<double>(x),
+                          corners[leg][0] * half(x), corners[leg][1] * half(x));
+            out += line;
+        }
+    int e = 0;
+    const auto tube = [&](int n1, int n2, int geometry) {
+        std::snprintf(line, sizeof line, "      STRE TUBE%5d%5d%5d    0    1%5d\n", ++e, n1, n2, geometry);
+        out += line;
+    };
+    for (int leg = 0; leg < 4; ++leg)
+        for (int k = 0; k + 1 < 7; ++k) tube(node(leg, stations[k]), node(leg, stations[k + 1]), 1);
+    for (int x : levels)
+        for (int leg = 0; leg < 4; ++leg) tube(node(leg, x), node((leg + 1) % 4, x), 2);
+    for (int bay = 0; bay < 3; ++bay)
+        for (int leg = 0; leg < 4; ++leg) tube(node(leg, levels[bay]), node((leg + 1) % 4, levels[bay + 1]), 3);
+    return out +
+           "      MATE         1    7850.0       0.0\n"
+           "      GEOM TUBE    1     1.500     0.030       0.0\n"
+           "      GEOM TUBE    2     0.800     0.017       0.0\n"
+           "      GEOM TUBE    3     0.700     0.017       0.0\n";
+}
 
 }  // namespace floatbodies

@@ -4,8 +4,11 @@
 // box of plates 100 x 30 x 10 at draft 5 (GM 11.5 across, 163.17 along) and a
 // vertical tube of diameter 10 at draft 20.  The mode values are the stiffness
 // per unit displacement over the weight: heave rho g A / W, roll and pitch GM.
+// Then a light jacket turned through 90 degrees, whose heave must balance at
+// every angle however small its waterplane.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -132,6 +135,58 @@ TEST(FlotationStabilityReport, SteppedAnalysisInitialAndFinalOnly) {
     EXPECT_EQ(run.count("S M A L L   D I S P L A C E M E N T"), 0);
     EXPECT_EQ(run.count("RECORD NUMBER   1 - ANALYSIS NUMBER  1"), 1);
     EXPECT_EQ(run.count("RECORD NUMBER   5 - ANALYSIS NUMBER  1"), 1);
+}
+
+// The rows of the stability report: step, rotation, depth, roll, pitch, excess
+// buoyancy (value and per cent of the weight), the two moments, PHI, the centre
+// of buoyancy and the record number.
+std::vector<std::vector<double>> stabilityRows(const JobRun& run) {
+    std::vector<std::vector<double>> rows;
+    bool report = false;
+    for (const std::string& l : run.lines) {
+        if (l.find("S T A B I L I T Y   R E P O R T S") != std::string::npos) report = true;
+        if (!report) continue;
+        std::istringstream in(l);
+        std::vector<double> v;
+        for (double x; in >> x;) v.push_back(x);
+        if (v.size() == 14 && v[0] == static_cast<double>(rows.size() + 1)) rows.push_back(v);
+    }
+    return rows;
+}
+
+// The light jacket of floating_bodies.h turned about X or Y from 0 to 90
+// degrees with the default heave limit (its radius of gyration, 10.77), its
+// upper legs awash: the heave force changes sign across small waterplanes and
+// none (fully submerged).  Each increment finds its heave balance: every
+// record's excess buoyancy within 1 per cent of the weight.
+TEST(FlotationStabilityReport, LightJacketTurnsThroughNinetyDegreesWithItsHeaveInBalance) {
+    struct Case {
+        const char* name;
+        const char* card;
+        const char* pitch;
+    };
+    const Case cases[] = {
+        {"about X from its floating position", "STRX", "     3.540"},
+        {"about Y from its floating position", "STRY", "     3.540"},
+        {"about Y from an even keel", "STRY", "     0.000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const JobRun run("JOB ZIDIV  METRIC               8.1\nTITLE LIGHT JACKET\n" + floatbodies::lightJacket() +
+                         "      FLPR     120.0   1025.64\n"
+                         "      POS1    34.000     0.000    -7.594     0.000" +
+                         c.pitch + "     0.000\n      " + c.card + "    1    1    1    1    0   18       5.0\n");
+        EXPECT_EQ(run.count("ITERATION FAILED TO CONVERGE"), 0);
+        EXPECT_EQ(run.after("MAXIMUM MOVEMENT      ").at(2), 10.77);  // the default heave limit
+        const auto rows = stabilityRows(run);
+        ASSERT_EQ(rows.size(), 19u);
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            SCOPED_TRACE(k + 1);
+            EXPECT_EQ(rows[k][1], 5.0 * static_cast<double>(k));
+            EXPECT_LT(std::fabs(rows[k][6]), 1.0);
+            EXPECT_EQ(rows[k][13], static_cast<double>(k + 1));
+        }
+    }
 }
 
 }  // namespace

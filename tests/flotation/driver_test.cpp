@@ -403,8 +403,10 @@ TEST_F(WeakFreedoms, NegativeStiffnessWithTheOthersBalanced) {
 
 // The step of a driven rotation within one increment: halved whenever its moment
 // has changed sign since it was last driven, doubled back towards the maximum
-// movement only after two drives in a row have kept the sign; a new increment
-// starts again from the maximum movement.  The warning gives the step taken.
+// movement only after two drives in a row have kept the sign (a halving starts
+// that count afresh, also after drives that had kept the sign before it); a new
+// increment starts again from the maximum movement.  The warning gives the step
+// taken.
 TEST_F(WeakFreedoms, DrivenStepHalvesAcrossTheBalanceAndGrowsBack) {
     struct Drive {
         int iter;
@@ -420,7 +422,8 @@ TEST_F(WeakFreedoms, DrivenStepHalvesAcrossTheBalanceAndGrowsBack) {
     const Drive drives[] = {
         {1, 1, 0.025, full},      {2, -1, 0.0125, half},   {3, 1, 0.00625, quarter}, {4, 1, 0.00625, quarter},
         {5, 1, 0.0125, half},     {6, 1, 0.0125, half},    {7, 1, 0.025, full},      {8, 1, 0.025, full},
-        {9, -1, 0.0125, half},    {1, -1, 0.025, full},
+        {9, -1, 0.0125, half},    {1, -1, 0.025, full},    {2, -1, 0.025, full},     {3, 1, 0.0125, half},
+        {4, 1, 0.0125, half},     {5, 1, 0.025, full},
     };
     fresh();
     for (const Drive& d : drives) {
@@ -436,6 +439,107 @@ TEST_F(WeakFreedoms, DrivenStepHalvesAcrossTheBalanceAndGrowsBack) {
         EXPECT_DOUBLE_EQ(FLTITE.DELTAM(5, 1), d.sign * d.step);
         EXPECT_DOUBLE_EQ(FLTITE.DELTAM(3, 1), -d.sign * d.step);
         EXPECT_EQ(count(d.message), before + 1);
+    }
+    EXPECT_EQ(IOUNIT.NFATAL, 0);
+}
+
+// Heave within one increment, driven where it has no stiffness (heave stiffness
+// 0; force 100 against a threshold of 4.9) and solved where it has (stiffness
+// 200, with a pitch of stiffness 1000 under a moment of 5 beside it), moves at
+// most its step: the step starts at the maximum movement (1.0), halves to at most
+// half the last heave movement whenever the heave force has changed sign since
+// that movement, and doubles back after two movements of one sign, solved ones
+// counted as driven ones.  A solved movement beyond the step is scaled down whole
+// (the pitch with it); one that already shrinks below half is left alone.  Heave
+// that follows a driven pitch moves as the equations ask, and its step starts
+// again.
+TEST_F(WeakFreedoms, HeaveStepHalvesAcrossTheBalanceAndGrowsBack) {
+    struct Move {
+        int iter;
+        double stiffness, force;
+        double heave, pitch;
+        const char* step;  // as a driven heave's warning gives it, null when solved
+        bool pitchDriven = false;  // the pitch without stiffness under a moment of 1000
+    };
+    const char* full = " IS MAXIMUM ALLOWABLE(   1.000)";
+    const Move moves[] = {
+        {1, 0.0, 100.0, 1.0, 0.0, full},
+        {2, 0.0, -100.0, -0.5, 0.0, "(   0.500)"},
+        {3, 0.0, -100.0, -0.5, 0.0, "(   0.500)"},
+        {4, 0.0, -100.0, -1.0, 0.0, full},
+        {5, 200.0, 300.0, 0.5, 0.005 / 3.0, nullptr},  // 1.5 asked, half of 1.0 allowed
+        {6, 200.0, -20.0, -0.1, 0.005, nullptr},       // below half of 0.5
+        {7, 0.0, -100.0, -0.25, 0.0, "(   0.250)"},    // the step halved with the two solved movements
+        {8, 0.0, 100.0, 0.125, 0.0, "(   0.125)"},
+        {9, 200.0, -100.0, -0.0625, 0.005 / 8.0, nullptr},
+        {10, 200.0, -100.0, -0.0625, 0.005 / 8.0, nullptr},  // one sign, but not yet twice
+        {11, 200.0, -100.0, -0.125, 0.005 / 4.0, nullptr},
+        {12, 200.0, 100.0, 0.5, 0.025, nullptr, true},    // heave follows the driven pitch, unlimited
+        {13, 200.0, -300.0, -1.0, 0.005 / 1.5, nullptr},  // and starts again from the maximum movement
+        {1, 0.0, -100.0, -1.0, 0.0, full},
+    };
+    fresh();
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.iter);
+        GLSTF = FMatrix<double, 18, 18>{};
+        for (int i : {1, 2, 4, 6}) GLSTF(i, i) = 100.0;
+        GLSTF(3, 3) = m.stiffness;
+        GLSTF(5, 5) = m.pitchDriven ? 0.0 : 1000.0;
+        for (int i = 1; i <= 6; ++i) STRDAT.ACCN(i, 1) = 0.0;
+        STRDAT.ACCN(3, 1) = m.force;
+        STRDAT.ACCN(5, 1) = m.pitchDriven ? 1000.0 : 5.0;
+        const std::string message = std::string(" **** ANALYSIS WARNING **** HEAVE(Z) STIFFNESS ZERO. MOVEMENT") +
+                                    (m.step != nullptr ? m.step : "") + " IN DIRECTION OF OUT OF BALANCE FORCE";
+        const int before = count(message);
+        const int warnings = count("HEAVE(Z) STIFFNESS ZERO");
+        solveIteration(m.iter);
+        EXPECT_DOUBLE_EQ(FLTITE.DELTAM(3, 1), m.heave);
+        EXPECT_NEAR(FLTITE.DELTAM(5, 1), m.pitch, 1e-15);
+        if (m.stiffness > 0.0) {
+            EXPECT_DOUBLE_EQ(FLTITE.solved(3, 1), m.force / m.stiffness);
+        }
+        EXPECT_EQ(FLTITE.heaveDriven(1), m.step != nullptr ? 1 : 0);
+        EXPECT_EQ(count("HEAVE(Z) STIFFNESS ZERO"), warnings + (m.step != nullptr ? 1 : 0));
+        EXPECT_EQ(count(message), before + (m.step != nullptr ? 1 : 0));
+    }
+    EXPECT_EQ(IOUNIT.NFATAL, 0);
+}
+
+// Two structures driven in the same iterations keep their own steps: structure
+// 1's pitch moment and heave force change sign at every drive and halve their
+// steps; structure 2's keep their sign, and their maximum movements.
+TEST_F(WeakFreedoms, EachStructureKeepsItsOwnSteps) {
+    const double steps[] = {1.0, 0.5, 0.25};
+    for (int freedom : {3, 5}) {
+        SCOPED_TRACE(freedom);
+        fresh();
+        STRDAT.NSTRUC = 2;
+        STRDAT.SMASS(2) = STRDAT.SMASS(1);
+        STRDAT.STRINR(6, 2) = STRDAT.STRINR(6, 1);
+        for (int i = 1; i <= 6; ++i) {
+            ITCTRL.AMAXMV(i, 2) = ITCTRL.AMAXMV(i, 1);
+            ITCTRL.AMAXER(i, 2) = ITCTRL.AMAXER(i, 1);
+        }
+        flotation::matrixFromAngles(2);
+        for (int iter = 1; iter <= 3; ++iter) {
+            SCOPED_TRACE(iter);
+            const double sign1 = iter % 2 == 1 ? 1.0 : -1.0;
+            GLSTF = FMatrix<double, 18, 18>{};
+            for (int s = 0; s < 2; ++s) {
+                for (int i = 1; i <= 6; ++i) GLSTF(6 * s + i, 6 * s + i) = i == freedom ? 0.0 : 100.0;
+                for (int i = 1; i <= 6; ++i) STRDAT.ACCN(i, s + 1) = 0.0;
+            }
+            STRDAT.ACCN(freedom, 1) = sign1 * 1.0e3;
+            STRDAT.ACCN(freedom, 2) = 1.0e3;
+            APPFBC(1);
+            CHSING(1, iter);
+            SOLVED(GLSTF.span(), std::span<double>(&STRDAT.ACCN(1, 1), 18), 18, 12, IOUNIT.LPRINT, IOUNIT.NFATAL);
+            RESMOV(1, 1, -5.0, 5.0);
+            const double scale = freedom == 3 ? 1.0 : 0.025;
+            const double step = steps[iter - 1] * scale;
+            EXPECT_DOUBLE_EQ(FLTITE.DELTAM(freedom, 1), sign1 * step);
+            EXPECT_DOUBLE_EQ(FLTITE.DELTAM(freedom, 2), scale);
+        }
     }
     EXPECT_EQ(IOUNIT.NFATAL, 0);
 }
