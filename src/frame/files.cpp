@@ -432,12 +432,12 @@ void OPNFIL(int unit, std::string_view directory, std::string_view name, std::st
             const std::string use = fileReadAs(path);
             const std::string unitText = "open on unit " + std::to_string(rf::inquireFile(path).unit);
             kept.openReason = path + " is " + (use.empty() ? unitText + " of this run" : use + ", " + unitText);
-        }
-        else if (path.empty())
+        } else if (path.empty()) {
             kept.openReason = "no scratch file can be made in " + rf::scratchDirectory() + ": " +
                               (err != 0 ? systemErrorText(err) : ioStatusText(iostat));
-        else
+        } else {
             kept.openReason = path + ": " + (err != 0 ? systemErrorText(err) : ioStatusText(iostat));
+        }
     }
 }
 
