@@ -203,6 +203,59 @@ TEST_F(ClientCardDecks, EdgeCasesOfTheReaderThroughARun) {
     }
 }
 
+// The worked example of the guide, examples/client.inp, as a user runs it: the lines
+// the README quotes, and its mass, displacement and centre of gravity worked out
+// here from the cards with the conversions the guide gives (feet and inches to
+// metres, 490 lb/ft3 over 32.2 ft/s2 to kg/m3; the weight-only deck beam weighs
+// its section's 27.70 square inches; closed legs displace their outside volume,
+// flooded braces and conductors their steel, the beam a rod of one inch).
+TEST_F(ClientCardDecks, WorkedExampleOfTheGuide) {
+    const deckrun::Result r =
+        run("client", deckrun::readBytes(fs::path(OSK_SOURCE_DIR) / "examples" / "client.inp"));
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const std::vector<std::string> quoted = {
+        "                      1    LEG    1.2192   0.0254   0.70   1.00   0.0     0.000     0.000",
+        "                      2    BRC    0.4572   0.0127   0.70   1.00   1.0     0.000     0.000",
+        "                      3    DKB    0.0254   0.0127   0.00   0.00   0.0     0.000     0.000",
+        "                      4    ***    0.6096   0.0127   0.70   1.00   1.0     0.000     0.000",
+        "                                                    -1       7842.660          0.000",
+        "                                                    -2     276600.699          0.000",
+        "   TUBE                   11      147526.465                193799.358       1447234.680       1901171.783",
+        "   .. CENTRE OF GRAVITY ......          0.077          0.000        -14.828",
+    };
+    for (const std::string& line : quoted) EXPECT_TRUE(has("client", line)) << line;
+    EXPECT_TRUE(has("client", " *** OSKAVERNIM ENDED - OK ***"));
+
+    const double pi = 3.14159265358979;
+    const double rho = 490.0 / kGravity * kFF / std::pow(kFL, 4);
+    const auto ring = [&](double din, double tin) { return pi * (din - tin) * tin * kFI * kFI; };  // m2
+    const double leg = 130.5 * kFL, brace = 60.0 * kFL, beam = std::hypot(60.0, 60.0) * kFL;
+    struct Part {
+        double count, length, steel, displaced, x, z;  // z of the centre, feet
+    };
+    const Part parts[] = {
+        {4.0, leg, ring(48.0, 1.0), pi / 4.0 * std::pow(48.0 * kFI, 2), 0.0, -54.75},
+        {4.0, brace, ring(18.0, 0.5), ring(18.0, 0.5), 0.0, 10.5},
+        {1.0, beam, 27.70 * kFI * kFI, pi / 4.0 * kFI * kFI, 0.0, 10.5},
+        {1.0, leg, ring(24.0, 0.5), ring(24.0, 0.5), 0.0, -54.75},
+        {1.0, leg, ring(24.0, 0.5), ring(24.0, 0.5), 5.0, -54.75},
+    };
+    double mass = 0.0, volume = 0.0, mx = 0.0, mz = 0.0;
+    for (const Part& p : parts) {
+        const double m = p.count * p.length * p.steel * rho;
+        mass += m;
+        volume += p.count * p.length * p.displaced;
+        mx += m * p.x * kFL;
+        mz += m * p.z * kFL;
+    }
+    const std::vector<double> row = deckrun::numbers(quoted[6].substr(quoted[6].find("TUBE") + 4));
+    ASSERT_EQ(row.size(), 5u);
+    EXPECT_NEAR(row[1] / mass, 1.0, 1.0E-5);
+    EXPECT_NEAR(row[2] / (volume * static_cast<float>(1025.64)), 1.0, 1.0E-5);
+    EXPECT_NEAR(mx / mass, 0.077, 0.0005);
+    EXPECT_NEAR(mz / mass, -14.828, 0.0005);
+}
+
 // Without MURV the same cards are unrecognised (GRUP belongs to a visualisation
 // deck: unrelated); in a visualisation run the word is an unknown option.
 TEST_F(ClientCardDecks, WithoutTheOptionTheCardsAreRejectedAndAVisualisationRunRefusesIt) {

@@ -1,0 +1,338 @@
+// What the user's guide says of particular cards, run as it says: the increments
+// and start positions of the stability analyses, the unit of the residual moments
+// of the iteration line, MXNI in the comma form, CTRL OPEN and CLOS, the barge's
+// TOTAL FORCE at rest and its pitch when it is modelled with its stern towards -X,
+// the rocker arms' mass, the comma form of TITLE and VIM, and the title of a TITL
+// card.  The figures the README quotes are checked here.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "deckrun.h"
+#include "floating_bodies.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the deck as NAME.inp in its own directory and keeps the directory.
+struct DeckRun {
+    deckrun::TempDir dir;
+    deckrun::Result result;
+    DeckRun(const std::string& name, const std::string& deck) {
+        deckrun::writeFile(dir.path() / (name + ".inp"), deck);
+        result = deckrun::run(dir.path(), {"/INPUT=" + name, "/RUN-MODE=BATCH"});
+    }
+    std::vector<std::string> lines(const std::string& file) const { return deckrun::readLines(dir.path() / file); }
+};
+
+// The numbers after the first occurrence of `label` on each line that holds it.
+std::vector<std::vector<double>> after(const std::vector<std::string>& lines, const std::string& label) {
+    std::vector<std::vector<double>> rows;
+    for (const std::string& line : lines) {
+        const std::size_t at = line.find(label);
+        if (at != std::string::npos) rows.push_back(deckrun::numbers(line.substr(at + label.size())));
+    }
+    return rows;
+}
+
+// The box of 100 x 30 x 10 floating at Z 1 (GMX 11.5), with three POS1 cards (the
+// second rolled 10 degrees), then EQON, a STRX over the increments -1 to 2 of 2
+// degrees (card 2 of deck 10) and an OBRX over 0 to 2 of 0.1 degree (card 3).
+TEST(GuidePointsDecks, StabilityIncrementsStartPositionsAndResidualMoments) {
+    const DeckRun run("box", "JOB ZIDIV  METRIC               8.1\nTITLE BOX\nOPTIONS NODL END\n" + floatbodies::boxModel() +
+                             "      POS1       0.0       0.0       1.0       0.0       0.0       0.0\n"
+                             "      POS1       0.0       0.0       1.0      10.0       0.0       0.0\n"
+                             "      POS1       0.0       0.0       1.0       0.0       0.0       0.0\n"
+                             "      EQON\n"
+                             "      STRX    1    1    1    1   -1    2       2.0\n"
+                             "      OBRX    1    1    1    1    0    2       0.1\n");
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.out;
+    const std::vector<std::string> log = run.lines("box.LOG");
+
+    // The STRX card, the second of deck 10, starts from the second POS1 card: roll
+    // 10 at increment 0, so increments -1 to 2 of 2 degrees roll 8, 10, 12, 14; the
+    // ROTATION column counts from the first line.
+    const auto block = [&](const std::string& text) {
+        for (const std::string& line : log)
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(block("ROTATION ABOUT THE X       NUMBER OF INCREMENTS =       3"));
+    EXPECT_TRUE(block("INITIAL X-ROTATION   =   -2.00"));
+    EXPECT_TRUE(block("FINAL X-ROTATION     =    4.00"));
+    std::vector<std::vector<double>> steps;
+    bool inTable = false;
+    for (const std::string& line : log) {
+        if (line.find("NUMBER ABOUT X   DEPTH") != std::string::npos) inTable = true;
+        if (line.find("DATE:") != std::string::npos) inTable = false;
+        const std::vector<double> v = deckrun::numbers(line);
+        if (inTable && v.size() == 14) steps.push_back(v);
+    }
+    ASSERT_EQ(steps.size(), 4u);
+    for (std::size_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(steps[k][0], static_cast<double>(k + 1));  // STEP NUMBER
+        EXPECT_DOUBLE_EQ(steps[k][1], 2.0 * static_cast<double>(k));  // ROTATION ABOUT X
+        EXPECT_DOUBLE_EQ(steps[k][3], 8.0 + 2.0 * static_cast<double>(k));  // ROLL(X)
+        EXPECT_LT(steps[k][7], 0.0);  // MOMENTS ABOUT X - X: restoring, opposite to the roll
+    }
+    EXPECT_EQ(steps[0][7], -2.447E+08);
+
+    // The OBRX card, the third, starts level (the third POS1 card).  At 0.1 degree its
+    // iteration line shows the moment about X in 1/100 of a per cent of the weight
+    // times one metre: 10000 x M / W with the report's M and the weight.
+    double W = 0.0;
+    for (const std::string& line : log)
+        if (line.find("DRY WEIGHT OF STRUCTURE") != std::string::npos) W = after({line}, "WEIGHT =").front().front();
+    ASSERT_GT(W, 0.0);
+    double moment = 0.0;
+    int residual = 0;
+    bool seenOb = false;
+    for (const std::string& line : log) {
+        const std::vector<double> v = deckrun::numbers(line);
+        if (line.find("NUMBER ABOUT  X  ROLL(X)") != std::string::npos) seenOb = true;
+        if (seenOb && v.size() == 13 && v[0] == 2.0) moment = v[6];
+        if (v.size() >= 17 && v[0] == 3.0 && v[8] == 0.10) residual = static_cast<int>(v[14]);
+    }
+    EXPECT_EQ(moment, -3.029E+06);
+    EXPECT_EQ(residual, -200);
+    EXPECT_NEAR(residual, 10000.0 * moment / W, 1.0);
+}
+
+// The box in the comma form with an MXNI card: `MXNI,200` puts 200 in the field of
+// columns 11-15 and leaves 0 iterations, `MXNI,,200` gives 200.
+TEST(GuidePointsDecks, MxniInTheCommaForm) {
+    const std::string box =
+        "JOB,ZIDIV,METRIC,,,8.1\nTITLE,BOX\nOPTIONS,NODL,END\n"
+        "NODE,1,-50.0,-15.0,0.0\nNODE,2,-50.0,-15.0,10.0\nNODE,3,-50.0,15.0,0.0\nNODE,4,-50.0,15.0,10.0\n"
+        "NODE,5,50.0,-15.0,0.0\nNODE,6,50.0,-15.0,10.0\nNODE,7,50.0,15.0,0.0\nNODE,8,50.0,15.0,10.0\n"
+        "NODE,9,0.0,0.0,6.0\nMATE,1,15384600.,0.0\nGEOM,PMAS,1,246153600.,0.0,0.0,246153600.,0.0,246153600.\n"
+        "NSE1,QPPL,101,2,4,3,1\nNSE1,QPPL,102,5,7,8,6\nNSE1,QPPL,103,1,5,6,2\nNSE1,QPPL,104,4,8,7,3\n"
+        "NSE1,QPPL,105,3,7,5,1\nNSE1,QPPL,106,2,6,8,4\nNSE1,PMAS,200,9,0,0,1,1\n"
+        "POS1,0.0,0.0,2.0,0.0,0.0,0.0\nEQON\n";
+    const std::string failed = " **** ANALYSIS ERROR **** ITERATION FAILED TO CONVERGE IN    0 ITERATIONS.";
+    struct Case {
+        const char* card;
+        int exitCode;
+        bool fails;
+    };
+    for (const Case& c : {Case{"MXNI,200", 2, true}, Case{"MXNI,,200", 0, false}, Case{"MXNI,,0", 2, true}}) {
+        SCOPED_TRACE(c.card);
+        const DeckRun run("box", box + c.card + "\n");
+        EXPECT_EQ(run.result.exitCode, c.exitCode) << run.result.out;
+        bool fails = false;
+        for (const std::string& line : run.lines("box.LOG")) fails = fails || line.find(failed) == 0;
+        EXPECT_EQ(fails, c.fails);
+    }
+}
+
+// A free-flooding tube D 4 x 0.02, 10 long, hangs under the box: CLOS in flood
+// sequence 1 closes it (it displaces its outside volume), OPEN in sequence 2 and
+// its own flag in sequence 3 flood it (it displaces its steel): the box floats
+// (pi 4^2/4 x 10 - pi 3.98 x 0.02 x 10) / 3000 = 0.041 higher when it is closed.
+TEST(GuidePointsDecks, CtrlOpenAndClosFloodAndCloseATube) {
+    const DeckRun run("open", "JOB ZIDIV  METRIC               8.1\nTITLE BOX\nOPTIONS NODL END\n" + floatbodies::boxModel() +
+                              "      NODE        10       0.0       0.0     -10.0\n"
+                              "      NODE        11       0.0       0.0       0.0\n"
+                              "      STRE TUBE    1   10   11    0    2    2\n"
+                              "      MATE         2    7850.0       0.0\n"
+                              "      GEOM TUBE    2       4.0      0.02       1.0\n"
+                              "      POS1       0.0       0.0       1.0       0.0       0.0       0.0\n"
+                              "      EQON    1    1    1    3\n"
+                              "      CTRL CLOS                   1\n"
+                              "      CTRL FINI\n"
+                              "      CTRL OPEN                   1\n"
+                              "      CTRL FINI\n"
+                              "      CTRL TUBE    1   10   11    0    0    2       0.0\n"
+                              "      CTRL FINI\n");
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.out;
+    const std::vector<std::vector<double>> z = after(run.lines("open.LOG"), "TRANSLATION =");
+    ASSERT_EQ(z.size(), 3u);
+    const double pi = 3.14159265358979;
+    const double rise = (pi / 4.0 * 16.0 * 10.0 - pi * 3.98 * 0.02 * 10.0) / 3000.0;
+    EXPECT_NEAR(z[0][2] - z[1][2], rise, 0.0011);
+    EXPECT_EQ(z[1][2], z[2][2]);
+}
+
+// The launch example under EQON without its wave and current: the barge stays
+// where POS2 puts it, and its TOTAL FORCE is the weight of the two rocker arms
+// (2 x 40000 kg x 9.81) upward at their centre of gravity.  Turned half round (its
+// nodes at -X, -Y), the barge trims by the stern with the pitch -3: it stays there,
+// and from +3 EQON brings it there.
+TEST(GuidePointsDecks, BargeAtRestUnderEqonAndModelledWithItsSternTowardsMinusX) {
+    std::string deck = deckrun::readBytes(fs::path(OSK_SOURCE_DIR) / "examples" / "launch.inp");
+    const auto replace = [&deck](const std::string& from, const std::string& to) {
+        const std::size_t at = deck.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        deck.replace(at, from.size(), to);
+    };
+    replace("OPTIONS VTFF NODL END", "OPTIONS NODL EQON END");
+    replace("      TIME    1500.0", "      TIME     300.0");
+    for (const char* card : {"      CURR ", "      WDEF "}) {
+        const std::size_t at = deck.find(card);
+        ASSERT_NE(at, std::string::npos);
+        deck.erase(at, deck.find('\n', at) + 1 - at);
+    }
+    const std::string pos2 = "      POS2    0.0000    0.0000   -0.1443    0.0000    3.0000    0.0000";
+    // The numbers of the last line that holds the label.
+    const auto last = [](const DeckRun& run, const std::string& label) {
+        const std::vector<std::vector<double>> rows = after(run.lines("j.LOG"), label);
+        return rows.empty() ? std::vector<double>{} : rows.back();
+    };
+    {
+        const DeckRun run("j", deck);
+        ASSERT_EQ(run.result.exitCode, 0) << run.result.out;
+        EXPECT_EQ(last(run, "POSITION    -ROCKER PIN"), (std::vector<double>{0.0, 0.0, -0.1443, 0.0, 3.0, 0.0}));
+        // The barge's TOTAL FORCE: the first after its last "POSITION    -ROCKER PIN" line.
+        std::vector<double> total;
+        bool barge = false;
+        for (const std::string& line : run.lines("j.LOG")) {
+            if (line.find("POSITION    -ROCKER PIN") != std::string::npos) barge = true;
+            if (barge && line.find("TOTAL FORCE") != std::string::npos) {
+                total = after({line}, "TOTAL FORCE").front();
+                barge = false;
+            }
+        }
+        ASSERT_EQ(total.size(), 6u);
+        EXPECT_EQ(total[2], 7.8480E+05);
+        EXPECT_NEAR(total[2], 2.0 * 40000.0 * static_cast<float>(9.81), 1.0);
+        EXPECT_EQ(total[4], -2.7483E+07);
+    }
+    std::string turned;
+    std::istringstream in(deck);
+    for (std::string line; std::getline(in, line);) {
+        const std::vector<double> v = deckrun::numbers(line.size() > 10 ? line.substr(10) : "");
+        if (line.rfind("      NODE", 0) == 0 && v.size() == 4 && v[0] >= 2000 && v[0] < 4000) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "      NODE%10d%10.3f%10.3f%10.3f", static_cast<int>(v[0]), -v[1] + 0.0,
+                          -v[2] + 0.0, v[3]);
+            line = buf;
+        }
+        turned += line + "\n";
+    }
+    for (const char* pitch : {"   -3.0000", "    3.0000"}) {
+        SCOPED_TRACE(pitch);
+        std::string d = turned;
+        d.replace(d.find(pos2), pos2.size(), pos2.substr(0, 50) + pitch + pos2.substr(60));
+        const DeckRun run("j", d);
+        ASSERT_EQ(run.result.exitCode, 0) << run.result.out;
+        const std::vector<double> pin = last(run, "POSITION    -ROCKER PIN");
+        ASSERT_EQ(pin.size(), 6u);
+        EXPECT_EQ(pin[4], -3.0);
+        EXPECT_EQ(pin[2], -0.1443);
+    }
+}
+
+// The rocker arms' mass model on the CALCRP trace: uniform steel areas put an arm's
+// centre halfway between its stations -24 and 4 (model X 0: the track's stern end
+// is at X 10), half its height of 2 below the track level (Z 1) and half the track
+// width of 12 across; the section area leaves it; a doubled steel area at the first
+// station draws it forward; steel areas of 0 give the set values (Iyy m L^2 / 12).
+TEST(GuidePointsDecks, RockerArmMassStandsWhereItsSteelAreasPutIt) {
+    std::string deck = deckrun::readBytes(fs::path(OSK_SOURCE_DIR) / "examples" / "launch.inp");
+    deck.replace(deck.find("OPTIONS VTFF NODL END"), 21, "OPTIONS NODL TRCE END\nTRACE CALCRP  4");
+    deck.replace(deck.find("      TIME    1500.0"), 20, "      TIME       1.0");
+    const std::string first = "      RAXS  -24.0000    0.1500    2.0000";
+    struct Case {
+        const char* name;
+        std::string from, to;
+        double x, z, iyy;
+        bool set;
+    };
+    const std::vector<Case> cases = {
+        {"uniform", first, first, 0.0, 0.0, 2.6414E+06, false},
+        {"section area", first, "      RAXS  -24.0000    0.1500    4.0000", 0.0, 0.0, 2.6414E+06, false},
+        {"steel area", first, "      RAXS  -24.0000    0.3000    2.0000", -1.7647, 0.0, 2.8176E+06, false},
+        {"no steel", "    0.1500    2.0000", "    0.0000    2.0000", 0.0, 0.0, 40000.0 * 28.0 * 28.0 / 12.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string d = deck;
+        for (std::size_t at = d.find(c.from); at != std::string::npos; at = d.find(c.from, at + c.to.size())) {
+            d.replace(at, c.from.size(), c.to);
+            if (c.from == first) break;  // the first station of the first arm only
+        }
+        const DeckRun run("j", d);
+        ASSERT_EQ(run.result.exitCode, 0) << run.result.out;
+        const std::vector<std::string> dbg = run.lines("oskavernim.dbg");
+        const std::vector<std::vector<double>> cg = after(dbg, " X Y Z ");
+        ASSERT_GE(cg.size(), 1u);
+        EXPECT_NEAR(cg[0][0], c.x, 1.0E-4);
+        EXPECT_NEAR(cg[0][1], 6.0, 1.0E-12);
+        EXPECT_NEAR(cg[0][2], c.z, 1.0E-12);
+        bool set = false;
+        for (const std::string& line : dbg) set = set || line == " SET VALUES(ZERO ROKVOL)";
+        EXPECT_EQ(set, c.set);
+        // The fifth row of the first arm's mass matrix holds Iyy.
+        std::vector<double> row5;
+        int rows = -1;
+        for (const std::string& line : dbg) {
+            if (line.find("MASS VALUES FOR ROCKER NUMBER     1") != std::string::npos) rows = 0;
+            const std::vector<double> v = deckrun::numbers(line);
+            if (rows >= 0 && v.size() == 6 && ++rows == 5) row5 = v;
+            if (rows >= 5) break;
+        }
+        ASSERT_EQ(row5.size(), 6u);
+        EXPECT_NEAR(row5[4] / c.iyy, 1.0, 1.0E-4);
+    }
+}
+
+// TITLE in the comma form: the 60 characters after the comma, commas included; VIM
+// in the comma form: the plate kind is field 2.
+TEST(GuidePointsDecks, CommaFormOfTitleAndVim) {
+    const std::string title = "CYLINDER, RUN 2: A TITLE OF SEVENTY CHARACTERS, COMMAS AND ALL, 1234567890";
+    const std::string model = "NODE,1,0.0,0.0,0.0\nNODE,2,0.0,0.0,40.0\nSTRE,TUBE,1,1,2,0,1,1\nMATE,1,7850.0,0.0\n";
+    const DeckRun launch("t", "JOB,DEZEVE,METRIC,,,8.1\nTITLE," + title + "\nOPTIONS,STR1,END\n" + model +
+                              "NSE1,PMAS,2,1,0,0,2,2\nMATE,2,1400000.0,0.0\nGEOM,TUBE,1,10.0,0.02,0.0\n"
+                              "GEOM,PMAS,2,1.0E7,0.0,0.0,1.0E7,0.0,1.0E7\nDRG1,0.0\nAMS1,0.0\n"
+                              "POS1,0.0,0.0,-20.0,0.0,0.0,0.0\nTIME,2,0,0.1,0.0\n");
+    ASSERT_EQ(launch.result.exitCode, 0) << launch.result.out;
+    bool shown = false;
+    for (const std::string& line : launch.lines("t.LOG")) shown = shown || line == " JOB TITLE-" + title.substr(0, 60);
+    EXPECT_TRUE(shown);
+
+    for (const char* vim : {"VIM1,DCRS,1", "VIM1,,DCRS,1"}) {
+        SCOPED_TRACE(vim);
+        const DeckRun view("v", "JOB,DUMVO,METRIC,,,8.1\nTITLE,VIEW\nOPTIONS,STR1,END\nGRAPHICS  CALCOMP\n" + model +
+                                "GEOM,TUBE,1,10.0,0.02,0.0\nSIM1,,TUBE\n" + vim + "\nWDTH,100.0\nPLOT,,,PSDA\n");
+        const bool fieldTwo = std::string(vim) == "VIM1,DCRS,1";
+        EXPECT_EQ(view.result.exitCode, fieldTwo ? 0 : 2) << view.result.out;
+        bool refused = false;
+        for (const std::string& line : view.lines("v.LOG"))
+            refused = refused || line.find("UNRECOGNISABLE SYMBOL      IN DECK 23") != std::string::npos;
+        EXPECT_EQ(refused, !fieldTwo);
+    }
+}
+
+// A TITL card's title belongs to the image that the next position word draws and to
+// the images after it, until the next TITL card: the summary of each image in
+// oskavernim.dbg ends with its title.
+TEST(GuidePointsDecks, TitlTitleGoesWithTheNextImagesUntilTheNextTitl) {
+    const DeckRun run("p", "JOB DUMVO  METRIC               8.1\nTITLE VIEW\nOPTIONS STR1 END\nGRAPHICS  CALCOMP\n"
+                       "      NODE         1       0.0       0.0       0.0\n"
+                       "      NODE         2       0.0       0.0      40.0\n"
+                       "      STRE TUBE    1    1    2    0    1    1\n"
+                       "      MATE         1    7850.0       0.0\n"
+                       "      GEOM TUBE    1      10.0      0.02       0.0\n"
+                       "      SIM1      TUBE\n"
+                       "      WDTH     100.0\n"
+                       "      SLCT      SIM1\n"
+                       "      TITL\nTHE FIRST IMAGE\n"
+                       "      PLOT      PSDA\n"
+                       "      PLOT      PCGA\n"
+                       "      TITL\nTHE THIRD IMAGE\n"
+                       "      NXFR\n"
+                       "      PLOT      PSDA\n");
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.out;
+    std::vector<std::string> titles;
+    for (const std::string& line : run.lines("oskavernim.dbg"))
+        if (line.rfind(" TITLE ", 0) == 0) titles.push_back(line.substr(7));
+    EXPECT_EQ(titles, (std::vector<std::string>{"THE FIRST IMAGE", "THE FIRST IMAGE", "THE THIRD IMAGE"}));
+}
+
+}  // namespace
