@@ -423,20 +423,25 @@ void RESMOV(int IANAL, int ICOM, double ZMIN, double ZMAX) {
     for (int s = 1; s <= structures(); ++s) {
         // A solved heave movement goes at most its step (a driven heave has moved
         // by it already), unless heave follows a driven roll or pitch: the
-        // rotation moves the balance, and the heave step starts again.
+        // rotation moves the balance, and the heave step starts again.  The step
+        // cuts the heave alone, and never below heave's error limit: a heave that
+        // had balanced before its force changed sign holds back neither the other
+        // freedoms nor its own movement where the convergence test would pass it.
         const int j = 6 * (s - 1) + 3;
         const bool followsRotation = it.heaveDriven(s) == 0 && (it.singular(j + 1) == 2 || it.singular(j + 2) == 2);
         const bool solvedHeave = it.heaveDriven(s) == 0 && !followsRotation && it.heaveForce(s) != 0.0 && GLFORC(j) != 0.0;
         if (followsRotation) startStep(3, s);
-        const double heaveStep = solvedHeave ? nextDriveStep(3, s, it.heaveForce(s), it.heaveMoved(s)) : HUGE_VAL;
+        const double heaveLimit =
+            solvedHeave ? std::max(nextDriveStep(3, s, it.heaveForce(s), it.heaveMoved(s)), ITCTRL.AMAXER(3, s)) : HUGE_VAL;
         double factor = 1.0;
         for (int i = 1; i <= 6; ++i) {
             it.solved(i, s) = it.DELTAM(i, s) = GLFORC(6 * (s - 1) + i);
-            const double limit = i == 3 ? std::min(ITCTRL.AMAXMV(3, s), heaveStep) : ITCTRL.AMAXMV(i, s);
+            const double limit = ITCTRL.AMAXMV(i, s);
             const double r = limit != 0.0 ? it.DELTAM(i, s) / limit : (it.DELTAM(i, s) != 0.0 ? HUGE_VAL : 0.0);
             if (std::fabs(r) > 1.0) factor = std::min(factor, 1.0 / std::fabs(r));
         }
         for (int i = 1; i <= 6; ++i) it.DELTAM(i, s) *= factor;
+        if (std::fabs(it.DELTAM(3, s)) > heaveLimit) it.DELTAM(3, s) = std::copysign(heaveLimit, it.DELTAM(3, s));
         if (it.heaveDriven(s) != 0 || solvedHeave) it.heaveMoved(s) = std::fabs(it.DELTAM(3, s));
         if (level >= 2) {
             rf::write(IOUNIT.LDEBUG, "(A,1P,E12.4)", {" URFM  ", factor});

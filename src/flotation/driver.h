@@ -56,10 +56,11 @@ void APPFBC(int IANAL);
 // changed sign since the last movement (heave: at most half that movement) and
 // doubles back after two movements of one sign.
 void CHSING(int IANAL, int ITER);
-// Limits each structure's movement to its maximum movement per iteration, and
-// its solved heave movement to the heave step (which the heave force of the
-// iteration moves on as a driven heave's, unless heave follows a driven roll or
-// pitch), and warns of a structure fully submerged or on the sea bed.
+// Limits each structure's movement to its maximum movement per iteration (one
+// factor for the six), then its solved heave movement alone to the heave step
+// (which the heave force of the iteration moves on as a driven heave's, unless
+// heave follows a driven roll or pitch) or to heave's error limit where that is
+// larger, and warns of a structure fully submerged or on the sea bed.
 void RESMOV(int IANAL, int ICOM, double ZMIN, double ZMAX);
 // Moves every structure by its limited movement.
 void MOVEST();

@@ -5,7 +5,9 @@
 // vertical tube of diameter 10 at draft 20.  The mode values are the stiffness
 // per unit displacement over the weight: heave rho g A / W, roll and pitch GM.
 // Then a light jacket turned through 90 degrees, whose heave must balance at
-// every angle however small its waterplane.
+// every angle however small its waterplane, and the same jacket with the lowest
+// compartments of its legs half flooded, whose heave must not hold its pitch
+// back on the way to the new balance.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -39,15 +41,21 @@ struct JobRun {
     }
     // The numbers after the label of the first line that holds it.
     std::vector<double> after(const std::string& label) const {
+        const auto all = afterEach(label);
+        return all.empty() ? std::vector<double>{} : all.front();
+    }
+    // The numbers after the label of every line that holds it.
+    std::vector<std::vector<double>> afterEach(const std::string& label) const {
+        std::vector<std::vector<double>> out;
         for (const std::string& l : lines) {
             const auto at = l.find(label);
             if (at == std::string::npos) continue;
             std::istringstream in(l.substr(at + label.size()));
             std::vector<double> v;
             for (double x; in >> x;) v.push_back(x);
-            return v;
+            out.push_back(v);
         }
-        return {};
+        return out;
     }
 };
 
@@ -187,6 +195,46 @@ TEST(FlotationStabilityReport, LightJacketTurnsThroughNinetyDegreesWithItsHeaveI
             EXPECT_EQ(rows[k][13], static_cast<double>(k + 1));
         }
     }
+}
+
+// The light jacket afloat on its side, then the lowest compartment of each leg
+// (node 55 to the base at 66, 11.040 long) flooded 50 per cent: 4 x 0.5 x pi/4
+// 1.44^2 x 11.040 = 35.961 m3 of water, 3.6182E+05 N.  Its balance moves 0.62
+// degrees further base down; heave, balanced early, sees its force change sign
+// while the pitch still turns, and its step falls below its error limit.  The
+// pitch keeps its Newton movement and heave its movement within the error limit,
+// so the search ends at the balance: pitch 4.149 with the residual moments of
+// the last iteration at most 0.001 per cent of the weight x 1 m, the figures
+// found before heave had a step (held back by the step, the pitch stopped at
+// 4.148 with 0.209).
+TEST(FlotationStabilityReport, LightJacketWithItsLowestCompartmentsHalfFloodedReachesItsBalance) {
+    std::string deck = "JOB ZIDIV  METRIC               8.1\nTITLE LIGHT JACKET\n" + floatbodies::lightJacket() +
+                       "      FLPR     120.0   1025.64\n"
+                       "      POS1    34.000     0.000    -7.594     0.000     3.540     0.000\n"
+                       "      EQON    1    1    1    2\n";
+    for (const char* percent : {"   0.", "  50."}) {
+        for (int leg = 1; leg <= 4; ++leg)
+            deck += "      CTRL TUBE    1  " + std::to_string(100 * leg + 66) + "  " + std::to_string(100 * leg + 55) +
+                    "    0    0    1" + percent + "\n";
+        deck += "      CTRL FINI\n";
+    }
+    const JobRun run(deck);
+    EXPECT_EQ(run.count("ITERATION FAILED TO CONVERGE"), 0);
+    EXPECT_EQ(run.after("MAXIMUM ERROR IN FINAL").at(2), 0.02);
+    const auto water = run.afterEach(")           USED BALLAST =");
+    ASSERT_EQ(water.size(), 2u);
+    EXPECT_EQ(water[1], (std::vector<double>{3.6182E+05}));
+    const auto translation = run.afterEach("TRANSLATION =");
+    const auto rotation = run.afterEach("ROTATION =");
+    const auto force = run.afterEach("RESIDUAL FORCE   =");
+    const auto moments = run.afterEach("RESIDUAL MOMENTS =");
+    ASSERT_EQ(rotation.size(), 2u);
+    ASSERT_EQ(moments.size(), 2u);
+    EXPECT_EQ(rotation[0], (std::vector<double>{0.124, 3.526, 0.008}));  // dry, as it floats
+    EXPECT_EQ(translation[1], (std::vector<double>{34.0, 0.0, -7.713}));
+    EXPECT_EQ(rotation[1], (std::vector<double>{0.049, 4.149, 0.002}));
+    EXPECT_EQ(force[1], (std::vector<double>{0.0, 0.0, 0.0}));
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_LE(std::fabs(moments[1][i]), 0.001) << i;
 }
 
 }  // namespace

@@ -449,10 +449,11 @@ TEST_F(WeakFreedoms, DrivenStepHalvesAcrossTheBalanceAndGrowsBack) {
 // most its step: the step starts at the maximum movement (1.0), halves to at most
 // half the last heave movement whenever the heave force has changed sign since
 // that movement, and doubles back after two movements of one sign, solved ones
-// counted as driven ones.  A solved movement beyond the step is scaled down whole
-// (the pitch with it); one that already shrinks below half is left alone.  Heave
-// that follows a driven pitch moves as the equations ask, and its step starts
-// again.
+// counted as driven ones.  A solved movement beyond the step cuts the heave alone:
+// the pitch keeps its Newton movement (5 / 1000), shortened only with the whole
+// movement where heave asks more than its maximum movement; one that already
+// shrinks below half is left alone.  Heave that follows a driven pitch moves as
+// the equations ask, and its step starts again.
 TEST_F(WeakFreedoms, HeaveStepHalvesAcrossTheBalanceAndGrowsBack) {
     struct Move {
         int iter;
@@ -467,13 +468,13 @@ TEST_F(WeakFreedoms, HeaveStepHalvesAcrossTheBalanceAndGrowsBack) {
         {2, 0.0, -100.0, -0.5, 0.0, "(   0.500)"},
         {3, 0.0, -100.0, -0.5, 0.0, "(   0.500)"},
         {4, 0.0, -100.0, -1.0, 0.0, full},
-        {5, 200.0, 300.0, 0.5, 0.005 / 3.0, nullptr},  // 1.5 asked, half of 1.0 allowed
+        {5, 200.0, 300.0, 0.5, 0.005 / 1.5, nullptr},  // 1.5 asked, 1.0 the maximum, half of 1.0 the step
         {6, 200.0, -20.0, -0.1, 0.005, nullptr},       // below half of 0.5
         {7, 0.0, -100.0, -0.25, 0.0, "(   0.250)"},    // the step halved with the two solved movements
         {8, 0.0, 100.0, 0.125, 0.0, "(   0.125)"},
-        {9, 200.0, -100.0, -0.0625, 0.005 / 8.0, nullptr},
-        {10, 200.0, -100.0, -0.0625, 0.005 / 8.0, nullptr},  // one sign, but not yet twice
-        {11, 200.0, -100.0, -0.125, 0.005 / 4.0, nullptr},
+        {9, 200.0, -100.0, -0.0625, 0.005, nullptr},
+        {10, 200.0, -100.0, -0.0625, 0.005, nullptr},  // one sign, but not yet twice
+        {11, 200.0, -100.0, -0.125, 0.005, nullptr},
         {12, 200.0, 100.0, 0.5, 0.025, nullptr, true},    // heave follows the driven pitch, unlimited
         {13, 200.0, -300.0, -1.0, 0.005 / 1.5, nullptr},  // and starts again from the maximum movement
         {1, 0.0, -100.0, -1.0, 0.0, full},
@@ -502,6 +503,84 @@ TEST_F(WeakFreedoms, HeaveStepHalvesAcrossTheBalanceAndGrowsBack) {
         EXPECT_EQ(count("HEAVE(Z) STIFFNESS ZERO"), warnings + (m.step != nullptr ? 1 : 0));
         EXPECT_EQ(count(message), before + (m.step != nullptr ? 1 : 0));
     }
+    EXPECT_EQ(IOUNIT.NFATAL, 0);
+}
+
+// A halving cuts the heave step to at most half the last heave movement, not to
+// half the step: heave solved by 0.1 (force 20 on stiffness 200, well within its
+// step of 1.0), then its force changes sign.  Driven (no stiffness) or solved
+// (asking 0.5), it moves 0.05 back, half that movement; half the step would be
+// 0.5.
+TEST_F(WeakFreedoms, HalvedHeaveStepIsAtMostHalfTheLastMovement) {
+    const char* message = " **** ANALYSIS WARNING **** HEAVE(Z) STIFFNESS ZERO. MOVEMENT(   0.050) IN DIRECTION OF "
+                          "OUT OF BALANCE FORCE";
+    for (const bool driven : {true, false}) {
+        SCOPED_TRACE(driven ? "driven" : "solved");
+        fresh();
+        for (int iter = 1; iter <= 2; ++iter) {
+            GLSTF = FMatrix<double, 18, 18>{};
+            for (int i : {1, 2, 4, 5, 6}) GLSTF(i, i) = 100.0;
+            GLSTF(3, 3) = iter == 2 && driven ? 0.0 : 200.0;
+            for (int i = 1; i <= 6; ++i) STRDAT.ACCN(i, 1) = 0.0;
+            STRDAT.ACCN(3, 1) = iter == 1 ? 20.0 : -100.0;
+            solveIteration(iter);
+            EXPECT_DOUBLE_EQ(FLTITE.DELTAM(3, 1), iter == 1 ? 0.1 : -0.05) << iter;
+        }
+        EXPECT_EQ(FLTITE.heaveDriven(1), driven ? 1 : 0);
+        EXPECT_EQ(count(message), driven ? 1 : 0);
+    }
+    EXPECT_EQ(IOUNIT.NFATAL, 0);
+}
+
+// A heave within its error limit holds no rotation back.  A linear body (heave
+// stiffness 200, pitch 1000, uncoupled) moves its heave by 1e-6 to its balance in
+// the first iteration; then the balance moves (as a turn of a coupled body or a
+// flooded compartment would move it: heave -0.05, pitch 0.02 away, a heave force
+// of -10 and a pitch moment of 20), so the heave force changes sign after that
+// tiny movement and the heave step falls to 5e-7.  The pitch still turns its
+// Newton movement 20 / 1000 = 0.02 in the next iteration, as it does without a
+// heave step; heave moves its error limit (0.02) while its step is below it, and
+// the rest of the way (0.01) once the equations ask no more: the increment
+// converges at the balance.
+TEST_F(WeakFreedoms, HeaveWithinItsErrorLimitHoldsNoRotationBack) {
+    struct Iteration {
+        double heave, pitch;  // the movement
+        int verdict;          // ICONV after the convergence test
+    };
+    const Iteration expected[] = {
+        {1e-6, 0.0, 0}, {-0.02, 0.02, 0}, {-0.02, 0.0, 0}, {-0.01, 0.0, 1},
+    };
+    fresh();
+    ITCTRL.MAXNIT = 20;
+    const double heaveAt[] = {1e-6, 1e-6 - 0.05}, pitchAt[] = {0.0, 0.02};
+    double heave = 0.0, pitch = 0.0;
+    for (int iter = 1; iter <= 4; ++iter) {
+        SCOPED_TRACE(iter);
+        const std::size_t balance = iter == 1 ? 0 : 1;
+        GLSTF = FMatrix<double, 18, 18>{};
+        for (int i : {1, 2, 4, 6}) GLSTF(i, i) = 100.0;
+        GLSTF(3, 3) = 200.0;
+        GLSTF(5, 5) = 1000.0;
+        for (int i = 1; i <= 6; ++i) STRDAT.ACCN(i, 1) = 0.0;
+        STRDAT.ACCN(3, 1) = 200.0 * (heaveAt[balance] - heave);
+        STRDAT.ACCN(5, 1) = 1000.0 * (pitchAt[balance] - pitch);
+        if (iter == 2) {
+            EXPECT_DOUBLE_EQ(STRDAT.ACCN(3, 1), -10.0);
+            EXPECT_DOUBLE_EQ(STRDAT.ACCN(5, 1), 20.0);
+        }
+        ITCTRL.ICONV = 0;
+        solveIteration(iter);
+        if (iter > 1) CHCONV(iter);  // the first would end the increment at the old balance
+        const Iteration& e = expected[iter - 1];
+        EXPECT_NEAR(FLTITE.DELTAM(3, 1), e.heave, 1e-15);
+        EXPECT_NEAR(FLTITE.DELTAM(5, 1), e.pitch, 1e-15);
+        EXPECT_EQ(ITCTRL.ICONV, e.verdict);
+        heave += FLTITE.DELTAM(3, 1);
+        pitch += FLTITE.DELTAM(5, 1);
+    }
+    EXPECT_NEAR(heave, heaveAt[1], 1e-15);
+    EXPECT_NEAR(pitch, pitchAt[1], 1e-15);
+    EXPECT_EQ(count("HEAVE(Z) STIFFNESS ZERO"), 0);
     EXPECT_EQ(IOUNIT.NFATAL, 0);
 }
 
