@@ -520,9 +520,8 @@ TEST(ExamplesDecks, PastTheCriticalFillTheJacketUpends) {
         const std::vector<Attitude> eq = equilibria(log);
         ASSERT_EQ(eq.size(), c.stages.size());
         ASSERT_EQ(eq.back().rotation.size(), 3u);
-        // Upright within its error limit (0.0573 degrees): 90.000, or 89.999 where the
-        // last heave movement, halved across the heave balance, shortened the last turn.
-        EXPECT_NEAR(eq.back().rotation[1], 90.0, 1.5e-3);
+        // Upright: 90.000 as printed (the heave step never shortens the last turn).
+        EXPECT_NEAR(eq.back().rotation[1], 90.0, 1e-3);
         EXPECT_NEAR(eq.back().translation[2], c.heave, 1e-3);
         expectRealEquilibria(log, c.stages.size());
         EXPECT_FALSE(deckrun::hasText(log, "ITERATION FAILED TO CONVERGE"));
