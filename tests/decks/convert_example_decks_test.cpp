@@ -81,6 +81,14 @@ TEST(ConvertExampleDecks, TheJacketComesAcrossAndFloatsOnItsSide) {
                         "**** END OF FEM-FILE TRANSLATION ****",
                         "NOD1,103,203,303,403",
                         "CTRL,TUBE,1,101,102,0,0,1,20."});
+    // 97 model cards: 12 nodes, 24 tubes, a material, 4 point masses of three cards
+    // each and a pair of geometry cards for each tube.
+    int modelCards = 0;
+    for (const std::string& l : deckrun::readLines(final)) {
+        if (l.rfind("**** END OF FEM-FILE TRANSLATION", 0) == 0) break;
+        if (l.rfind("****", 0) != 0 && l.rfind("JOB,", 0) != 0) ++modelCards;
+    }
+    EXPECT_EQ(modelCards, 97);
 
     // The tubes' steel, 7850 kg/m3 over the mean circumference times the wall: the
     // legs 1.5 m x 25 mm, 8 x 15 m; the braces 0.6 m x 15 mm, each 0.75 m shorter at
@@ -89,9 +97,11 @@ TEST(ConvertExampleDecks, TheJacketComesAcrossAndFloatsOnItsSide) {
     const double legs = 7850.0 * pi * (1.5 - sp(0.025f)) * sp(0.025f) * 8 * 15.0;
     const double braceLength = 8 * (12.0 - 1.5) + 8 * (std::sqrt(12.0 * 12.0 + 15.0 * 15.0) - 1.5);
     const double braces = 7850.0 * pi * (sp(0.6f) - sp(0.015f)) * sp(0.015f) * braceLength;
-    EXPECT_NEAR(legs + braces, 157964.24, 0.005);
+    EXPECT_NEAR(legs, 109127.13, 0.005);
+    EXPECT_NEAR(braces, 48837.11, 0.005);
     // Displaced: the closed legs whole, the free-flooding braces their steel.
     const double displaced = 1025.0 * (pi / 4.0 * 1.5 * 1.5 * 8 * 15.0 + braces / 7850.0);
+    EXPECT_NEAR(displaced, 223735.7, 0.05);
     const fs::path listing = dir.path() / "convert.LOG";
     std::vector<double> tube;  // count, mass, mass of displaced water, weight, buoyancy
     for (const std::string& l : deckrun::readLines(listing))
@@ -100,7 +110,8 @@ TEST(ConvertExampleDecks, TheJacketComesAcrossAndFloatsOnItsSide) {
     EXPECT_EQ(tube[0], 24.0);
     EXPECT_NEAR(tube[1], legs + braces, 0.01);
     EXPECT_NEAR(tube[2], displaced, 0.1);
-    expectLines(listing, {"   PMAS                    4       10000.000                     0.000         98100.004             0.000",
+    expectLines(listing, {"                                NUMBER OF DATA CARDS . . . . . . . . . . . . . . =  106",
+                          "   PMAS                    4       10000.000                     0.000         98100.004             0.000",
                           "   T O T A L              28      167964.239                223735.719       1647729.256       2194847.495",
                           "   .. CENTRE OF GRAVITY ......          0.000         -0.000         15.893"});
     EXPECT_EQ(equilibrium(listing), kEquilibrium);
