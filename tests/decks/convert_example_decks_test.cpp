@@ -111,6 +111,7 @@ TEST(ConvertExampleDecks, TheJacketComesAcrossAndFloatsOnItsSide) {
     EXPECT_NEAR(tube[1], legs + braces, 0.01);
     EXPECT_NEAR(tube[2], displaced, 0.1);
     expectLines(listing, {"                                NUMBER OF DATA CARDS . . . . . . . . . . . . . . =  106",
+                          "   TUBE                   24      157964.239                223735.719       1549629.252       2194847.495",
                           "   PMAS                    4       10000.000                     0.000         98100.004             0.000",
                           "   T O T A L              28      167964.239                223735.719       1647729.256       2194847.495",
                           "   .. CENTRE OF GRAVITY ......          0.000         -0.000         15.893"});
@@ -194,6 +195,7 @@ TEST(ConvertExampleDecks, ScriptFaultsGetTheMessagesOfTheGuide) {
     struct Case {
         std::string what, script, file, text;
         int exitCode;
+        std::string from = {}, to = {};  // a change to the example's afloat.inp
     };
     const std::string job = "JOB,ZIDIV,METRIC,,CONV,8.1\n", ainp = "AINP converted.inp\n", jinp = "JINP jacket.FEM\n",
                       einp = "EINP endcut.inp\n", ninp = "NINP names.inp\n", oinp = "OINP afloat.inp\n";
@@ -210,12 +212,23 @@ TEST(ConvertExampleDecks, ScriptFaultsGetTheMessagesOfTheGuide) {
          "**** Number of node names exceed the number of FEM file nodes. Card is skipped.", 2},
         {"JINP before AINP", job + jinp + ainp + einp + ninp + oinp, "convert.LOG",
          " ***** JINP CARD BEFORE THE AINP CARD: NO FINAL INPUT IS OPEN - CARD IGNORED", 2},
+        {"no conversion card", job + "**** NOTHING TO CONVERT\n", "convert.LOG",
+         " ***** THE CONVERSION SCRIPT HAS NO AINP CARD", 2},
+        {"a misspelt name (log)", job + ainp + jinp + einp + ninp + oinp, "OSKAVERNIM.MLG",
+         "**** One or more node names do not match names on the XYZFEM cards", 2, "NOD1,TOP1", "NOD1,TOPX"},
+        {"a misspelt name (listing)", job + ainp + jinp + einp + ninp + oinp, "convert.LOG",
+         " **** ERROR - FIELD  2 ON THE CARD BELOW CANNOT BE READ AS A NUMBER - ZERO USED", 2, "NOD1,TOP1", "NOD1,TOPX"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         deckrun::TempDir dir;
         copyExample(dir.path());
         deckrun::writeFile(dir.path() / "convert.inp", c.script);
+        if (!c.from.empty()) {
+            std::string cards = deckrun::readBytes(dir.path() / "afloat.inp");
+            ASSERT_NE(cards.find(c.from), std::string::npos);
+            deckrun::writeFile(dir.path() / "afloat.inp", cards.replace(cards.find(c.from), c.from.size(), c.to));
+        }
         const deckrun::Result r = runInput(dir.path(), "convert");
         EXPECT_EQ(r.exitCode, c.exitCode) << r.out;
         EXPECT_TRUE(deckrun::hasText(dir.path() / c.file, c.text)) << c.text;
