@@ -261,15 +261,15 @@ void titleWarning(std::string_view text, int line, std::string_view tail, const 
 }
 
 // The record of the reformatted card file that holds the title line of a TITL
-// card: its text from its first non-blank character, in columns 11-70 (in the
-// comma form from column 1, where the reader cuts it at its commas).
+// card: its text from its first non-blank character, in columns 11-70, in either
+// form (a comma in a title is text).
 std::string titleRecord(const Card& raw) {
     Card card = raw;
     expandTabs(card, Card::size());
     std::string_view text = trimRight(card.view());
     const std::size_t p = text.find_first_not_of(' ');
     text.remove_prefix(p == std::string_view::npos ? text.size() : p);
-    if (JOBCOM.IFRFMT == 1 || text.empty()) return std::string(text);
+    if (text.empty()) return std::string();
     return std::string(10, ' ') + std::string(text.substr(0, 60));
 }
 

@@ -132,14 +132,11 @@ void readTitle() {
     }
     const FixedText<132> text(line);
     if (JOBCOM.IFRFMT == 1) {
-        // Comma form: four characters of each piece between commas.
-        CardFields pieces;
-        int count = 0, status = 0;
-        BLKFIL(fieldArray(pieces), static_cast<int>(CardFields::size()));
-        NTHFLD(text.view(), ",", 15, count, fieldArray(pieces), status);
-        for (int k = 1; k <= 15; ++k)
-            PLTCOM.TITLE.setSlice(static_cast<std::size_t>(4 * k - 3), static_cast<std::size_t>(4 * k),
-                                  k <= count ? pieces(static_cast<std::size_t>(k)).slice(1, 4) : "    ");
+        // Comma form: the line whole from its first non-blank character (the card
+        // pre-processor puts it in columns 11-70; a comma in it is text).
+        const std::string_view whole = text.view();
+        const std::size_t first = whole.find_first_not_of(' ');
+        PLTCOM.TITLE.setSlice(1, 60, first == std::string_view::npos ? std::string_view() : whole.substr(first));
     } else {
         PLTCOM.TITLE.setSlice(1, 60, text.slice(11, 70));
     }

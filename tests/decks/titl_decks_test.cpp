@@ -11,12 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "../titl_warnings.h"
 #include "deckrun.h"
 #include "launch_models.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using titlwarnings::readsAsCardWarning;
+using titlwarnings::strayWarning;
 
 std::string example(const std::string& name) {
     return deckrun::readBytes(fs::path(OSK_SOURCE_DIR) / "examples" / (name + ".inp"));
@@ -55,19 +58,6 @@ std::vector<std::string> listedUnder(const fs::path& listing, const std::string&
 }
 
 const std::string kUnrelated = "THE CARDS BELOW ARE UNRELATED TO THE CURRENT ANALYSIS";
-
-std::string warningOf(const char* format, int line) {
-    char text[160];
-    std::snprintf(text, sizeof text, format, line);
-    return std::string(32, ' ') + text;
-}
-std::string strayWarning(int line) {
-    return warningOf("TITL CARD ON LINE%6d HAS NO TITLE LINE: NO CARD OF DECKS 21-26 BEFORE IT AND A CARD AFTER IT - "
-                     "LISTED AS UNRELATED", line);
-}
-std::string titleWarning(int line) {
-    return warningOf("TITLE LINE%6d READS AS A CARD OF THIS RUN - TAKEN AS THE TITLE OF THE TITL CARD BEFORE IT", line);
-}
 
 int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
@@ -136,19 +126,26 @@ TEST(TitlDecks, ExampleWithItsPicturesDecksRunsAsTheExample) {
     EXPECT_TRUE(deckrun::hasText(launch / "oskavernim.dbg", " TITLE TIME 26.3 S"));
 }
 
+// The model decks of one leg, in the fixed and in the comma form.
+const std::string kLeg = "      NODE         1       0.0       0.0     -40.0\n"
+                         "      NODE         2       0.0       0.0     -20.0\n"
+                         "      STRE TUBE    1    1    2    0    1    1\n"
+                         "      MATE         1    7850.0       0.0\n"
+                         "      GEOM TUBE    1       1.5      0.04       0.0\n";
+const std::string kCommaLeg = "NODE,1,0.,0.,-40.\n"
+                              "NODE,2,0.,0.,-20.\n"
+                              "STRE,TUBE,1,1,2,0,1,1\n"
+                              "MATE,1,7850.,0.\n"
+                              "GEOM,TUBE,1,1.5,0.04,0.\n";
+
 // A visualisation of one floating leg that reads the model decks: the sea bed 50 m
 // down on the FLPR card.
 std::string legView(const std::string& beforeFlpr) {
     return "JOB DUMVO  METRIC               8.1\n"
            "TITLE LEG\n"
            "OPTIONS FLTE END\n"
-           "GRAPHICS  CALCOMP\n"
-           "      NODE         1       0.0       0.0     -40.0\n"
-           "      NODE         2       0.0       0.0     -20.0\n"
-           "      STRE TUBE    1    1    2    0    1    1\n"
-           "      MATE         1    7850.0       0.0\n"
-           "      GEOM TUBE    1       1.5      0.04       0.0\n" +
-           beforeFlpr +
+           "GRAPHICS  CALCOMP\n" +
+           kLeg + beforeFlpr +
            "      FLPR      50.0    1025.0\n"
            "      GRUP PLS1 ELNO    0\n"
            "      WDTH     100.0\n"
@@ -178,8 +175,8 @@ TEST(TitlDecks, TitlBeforeACardOfTheRun) {
     const Case cases[] = {
         {"launch", launchWith(titl), strayWarning(14), start, true},
         {"visualisation", legView(titl), strayWarning(10), depth50, true},
-        {"launch after the pictures decks", launchWith(pictures), titleWarning(16), start, false},
-        {"visualisation after the pictures decks", legView(pictures), titleWarning(12), depth50, false},
+        {"launch after the pictures decks", launchWith(pictures), readsAsCardWarning(16), start, false},
+        {"visualisation after the pictures decks", legView(pictures), readsAsCardWarning(12), depth50, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,26 +268,73 @@ TEST(TitlDecks, FiniAfterTitlCardsContinuesTheCardBefore) {
 // empty, as the deck reader reads it, asks for the design position.
 TEST(TitlDecks, CommaFormPlotCardWithEmptyFields) {
     deckrun::TempDir dir;
-    const deckrun::Result r = runJob(dir.path(),
-                                     "JOB,DUMVO,METRIC,,,8.1\n"
-                                     "OPTIONS,FLTE,END\n"
-                                     "GRAPHICS  CALCOMP\n"
-                                     "NODE,1,0.,0.,-40.\n"
-                                     "NODE,2,0.,0.,-20.\n"
-                                     "STRE,TUBE,1,1,2,0,1,1\n"
-                                     "MATE,1,7850.,0.\n"
-                                     "GEOM,TUBE,1,1.5,0.04,0.\n"
-                                     "FLPR,50.,1025.\n"
-                                     "GRUP,PLS1,ELNO,0\n"
-                                     "WDTH,100.\n"
-                                     "TITL\n"
-                                     "FRONT,VIEW\n"
-                                     "PLOT,,,PSDA\n");
+    const deckrun::Result r = runJob(dir.path(), "JOB,DUMVO,METRIC,,,8.1\n"
+                                                 "OPTIONS,FLTE,END\n"
+                                                 "GRAPHICS  CALCOMP\n" +
+                                                     kCommaLeg +
+                                                     "FLPR,50.,1025.\n"
+                                                     "GRUP,PLS1,ELNO,0\n"
+                                                     "WDTH,100.\n"
+                                                     "TITL\n"
+                                                     "FRONT,VIEW\n"
+                                                     "PLOT,,,PSDA\n");
     EXPECT_EQ(r.exitCode, 0) << r.out;
     const fs::path log = dir.path() / "job.LOG";
     EXPECT_TRUE(deckrun::hasLine(log, "                                NUMBER OF UNRECOGNISED CARDS . . . . . . . . . . =    0"));
     EXPECT_TRUE(deckrun::hasLine(log, "  END  PLOT0     PSDA   0.00000   0.00000   0.00000   0.00000   0.00000   0.00000"));
-    EXPECT_TRUE(deckrun::hasText(dir.path() / "oskavernim.dbg", " TITLE FRONVIEW"));
+    EXPECT_TRUE(deckrun::hasText(dir.path() / "oskavernim.dbg", " TITLE FRONT,VIEW"));
+}
+
+// The lines of a file that start with the text, trailing blanks dropped.
+std::vector<std::string> linesStartingWith(const fs::path& file, const std::string& text) {
+    std::vector<std::string> found;
+    for (std::string line : deckrun::readLines(file)) {
+        if (!line.starts_with(text)) continue;
+        line.erase(line.find_last_not_of(' ') + 1);
+        found.push_back(line);
+    }
+    return found;
+}
+
+// A comma-form visualisation of a model with four images, the last three titled: each
+// title is its line whole from its first non-blank character, a comma in it text, in
+// columns 11-70 of inp_echo.txt and in the deck echo of the listing, as the same deck
+// in the fixed form gives it.
+TEST(TitlDecks, CommaFormTitleLineIsTakenWhole) {
+    const std::vector<std::string> titles = {"THE JACKET AFLOAT AFTER ITS LAUNCH", "JACKET, AFLOAT, DAY 2",
+                                             "JACKET-AFLOAT-AFTER-ITS-LAUNCH"};
+    std::string comma = "JOB,DUMVO,METRIC,,,8.1\n"
+                        "GRAPHICS  CALCOMP\n" +
+                        kCommaLeg +
+                        "SIM1,PLS2,TUBE\n"
+                        "WDTH,250.\n"
+                        "PLOT,,,PSDA\n";
+    std::string fixed = "JOB DUMVO  METRIC               8.1\n"
+                        "GRAPHICS  CALCOMP\n" +
+                        kLeg +
+                        "      SIM1 PLS2 TUBE\n"
+                        "      WDTH     250.0\n"
+                        "      PLOT      PSDA\n";
+    std::vector<std::string> traced = {" TITLE"}, records, echoed;
+    for (const std::string& title : titles) {
+        // The second title stands a few columns in.
+        const std::string line = (title == titles[1] ? "   " : "") + title;
+        comma += "TITL\n" + line + "\nPLOT,,,PSDA\n";
+        fixed += "      TITL\n          " + title + "\n      PLOT      PSDA\n";
+        traced.push_back(" TITLE " + title);
+        records.push_back("          " + title);
+        echoed.push_back("           " + title);
+    }
+    for (const std::string& deck : {comma, fixed}) {
+        SCOPED_TRACE(deck.substr(0, 9));
+        deckrun::TempDir dir;
+        const deckrun::Result r = runJob(dir.path(), deck);
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_EQ(linesStartingWith(dir.path() / "oskavernim.dbg", " TITLE"), traced);
+        EXPECT_EQ(linesStartingWith(dir.path() / "inp_echo.txt", "          "), records);
+        for (const std::string& line : echoed) EXPECT_TRUE(deckrun::hasLine(dir.path() / "job.LOG", line)) << line;
+        EXPECT_TRUE(deckrun::hasLine(dir.path() / "job.LOG", "  NO. OF WARNINGS =     0"));
+    }
 }
 
 }  // namespace

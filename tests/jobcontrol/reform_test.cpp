@@ -12,12 +12,16 @@
 #include "jobcontrol/reform.h"
 #include "jobcontrol/runfiles.h"
 #include "platform/recfile.h"
+#include "../titl_warnings.h"
 #include "prelim_fixture.h"
 
 namespace {
 
 using namespace osk;
 using jobtest::at;
+using titlwarnings::blankTitleWarning;
+using titlwarnings::readsAsCardWarning;
+using titlwarnings::strayWarning;
 
 std::string jobCard(const std::string& module) { return at({{1, "JOB"}, {5, module}, {12, "METRIC"}}); }
 
@@ -267,20 +271,6 @@ TEST_F(ReformTest, TraceOfTheCardsAndDecks) {
     EXPECT_TRUE(contains(out.debug, " NBDEC7       0"));
 }
 
-// The warnings of a stray TITL card and of a title line that reads as a card.
-std::string strayWarning(int line) {
-    char text[160];
-    std::snprintf(text, sizeof text, "%32sTITL CARD ON LINE%6d HAS NO TITLE LINE: NO CARD OF DECKS 21-26 BEFORE IT AND A "
-                                     "CARD AFTER IT - LISTED AS UNRELATED", "", line);
-    return text;
-}
-std::string readsAsCard(int line) {
-    char text[160];
-    std::snprintf(text, sizeof text, "%32sTITLE LINE%6d READS AS A CARD OF THIS RUN - TAKEN AS THE TITLE OF THE TITL "
-                                     "CARD BEFORE IT", "", line);
-    return text;
-}
-
 // The lines of the reformatted card file from the header of deck 25 (index 29) on.
 std::vector<std::string> imageDecks(const std::vector<std::string>& lines) {
     const auto at = std::find(lines.begin(), lines.end(), header(25, "PLIM"));
@@ -325,9 +315,10 @@ TEST_F(ReformTest, TitleLineTravelsWithItsTitlCard) {
 
 // A TITL card with a preliminary card or the end of the input after it gets a blank
 // title line and a warning that names its line; comment and blank lines are titles;
-// in the comma form the title is written from column 1 (the reader cuts it at its
-// commas).
+// in the comma form as in the fixed form the title is the line whole from its first
+// non-blank character, commas and all, at most 60 characters in columns 11-70.
 TEST_F(ReformTest, TitleLineOfEveryForm) {
+    const std::string longTitle = "THE JACKET AFLOAT, SEEN FROM THE NORTH-EAST, DAY 2, AT 06.00 HOURS";
     struct Case {
         const char* name;
         std::vector<std::string> cards;  // after the JOB card (line 1)
@@ -345,7 +336,13 @@ TEST_F(ReformTest, TitleLineOfEveryForm) {
          {header(25, "PLIM"), deckCard("TITL"), "          **** A COMMENT", deckCard("TITL"), "",
           lastCard("PLOT      PSDA"), header(26, "NONE")}, 0},
         {"comma form", {"GRAPHICS,CALCOMP", "SLCT,,,SIM1", "TITL", "  FRONT,VIEW"}, {0, 29, 29, 29},
-         {header(25, "PLIM"), deckCard("SLCT,,,SIM1"), lastCard("TITL"), "FRONT,VIEW", header(26, "NONE")}, 0},
+         {header(25, "PLIM"), deckCard("SLCT,,,SIM1"), lastCard("TITL"), "          FRONT,VIEW", header(26, "NONE")}, 0},
+        {"a long comma-form title", {"GRAPHICS,CALCOMP", "TITL", "  " + longTitle, "PLOT,,,PSDA"}, {0, 29, 29, 29},
+         {header(25, "PLIM"), deckCard("TITL"), "          " + longTitle.substr(0, 60), lastCard("PLOT,,,PSDA"),
+          header(26, "NONE")}, 0},
+        {"a long fixed-form title", {"GRAPHICS  CALCOMP", "TITL", "  " + longTitle, "PLOT      PSDA"}, {0, 29, 29, 29},
+         {header(25, "PLIM"), deckCard("TITL"), "          " + longTitle.substr(0, 60), lastCard("PLOT      PSDA"),
+          header(26, "NONE")}, 0},
     };
     for (const Case& c : cases) {
         resetRunState();
@@ -356,9 +353,7 @@ TEST_F(ReformTest, TitleLineOfEveryForm) {
         EXPECT_EQ(imageDecks(reformatted()), c.image) << c.name;
         EXPECT_EQ(NWARN, c.untitled > 0 ? 1 : 0) << c.name;
         if (c.untitled == 0) continue;
-        char text[96];
-        std::snprintf(text, sizeof text, "NO TITLE LINE FOLLOWS THE TITL CARD ON LINE%6d - ITS TITLE IS BLANK", c.untitled);
-        EXPECT_GE(indexOf(collect().listing, std::string(32, ' ') + text), 0) << c.name;
+        EXPECT_GE(indexOf(collect().listing, blankTitleWarning(c.untitled)), 0) << c.name;
     }
 }
 
@@ -407,8 +402,9 @@ TEST_F(ReformTest, TitlCardOutsideTheImageDecksLeavesTheNextCardInPlace) {
 
 // The rule of a TITL card in every run.  It takes the next line as its title when the
 // last data card before it is a card of decks 21-26 (accepted or not; comments and
-// preliminary cards passed over, a TITL card with its title line one of them, a
-// stray TITL card nothing), or when the next line is no card the run reads (a
+// preliminary cards passed over, a TITL card with its title line or with a blank
+// title one of them, a stray TITL card nothing), or when the next line is no card
+// the run reads (a
 // comment, an unrecognised line, a card of another module or of a part the restart
 // file holds).  Every other TITL card is a stray card: unrelated, with a warning that
 // names it, and the card after it keeps its place; a FINI or CONT card after a TITL
@@ -427,6 +423,7 @@ TEST_F(ReformTest, TitlCardInEveryRun) {
         std::vector<int> strays = {};   // the lines of the stray TITL cards warned of
         std::vector<int> readsAs = {};  // the lines of the title lines that read as cards
         std::vector<int> titleLines = {};
+        std::vector<int> untitled = {};  // the lines of the TITL cards with a blank title
     };
     const std::vector<Case> cases = {
         {"pictures decks after a launch", "DEZEVE", {}, [&] {
@@ -445,6 +442,18 @@ TEST_F(ReformTest, TitlCardInEveryRun) {
          {1, -3, 16}, {4}},
         {"pictures first, POS1 taken", "DEZEVE", {}, {"SLCT      SIM1", "**** C", "TITL", "POS1       0.0"},
          {-3, -1, -3, -3}, {}, {5}},
+        // A card of another deck after the pictures decks ends them: a TITL card
+        // after it is a stray card again.
+        {"pictures, then a card of the run", "DEZEVE", {}, {"SLCT      SIM1", "NODE 1", "TITL", "POS1       0.0"},
+         {-3, 1, -3, 17}, {4}},
+        {"pictures, then a card of the run in a visualisation", "DUMVO", {},
+         {"SLCT      SIM1", "NODE 1", "TITL", "FLPR      50.0"}, {29, 1, -3, 11}, {4}},
+        // A TITL card with a preliminary card after it has a blank title, and is a
+        // card of the pictures decks for the TITL card after it.
+        {"after a TITL with a blank title", "DEZEVE", {}, {"NODE 1", "TITL", "TRACE RC25    1", "TITL", "POS1       0.0"},
+         {1, -3, 0, -3, -3}, {}, {6}},
+        {"after a TITL with a blank title in a visualisation", "DUMVO", {},
+         {"NODE 1", "TITL", "GRAPHICS  CALCOMP", "TITL", "FLPR      50.0"}, {1, 29, 0, 29, 29}, {}, {6}, {6}, {3}},
         {"pictures first, FLPR taken", "DUMVO", {}, {"WDTH     250.0", "TITL", "FLPR      50.0", "NODE 1"},
          {28, 29, 29, 1}, {}, {4}, {4}},
         {"a preliminary card between", "DUMVO", {}, {"SLCT      SIM1", "GRAPHICS  CALCOMP", "TITL", "NODE 1"},
@@ -476,10 +485,12 @@ TEST_F(ReformTest, TitlCardInEveryRun) {
         openUnits();
         EXPECT_EQ(reform(c.module, c.prelim, c.data), c.codes);
         EXPECT_EQ(RFMCOM.titleLines, c.titleLines);
+        EXPECT_EQ(RFMCOM.untitledCards, c.untitled);
         const auto listing = collect().listing;
-        EXPECT_EQ(NWARN, static_cast<int>(c.strays.size() + c.readsAs.size()));
+        EXPECT_EQ(NWARN, static_cast<int>(c.strays.size() + c.readsAs.size() + c.untitled.size()));
+        for (int line : c.untitled) EXPECT_GE(indexOf(listing, blankTitleWarning(line)), 0) << line;
         for (int line : c.strays) EXPECT_GE(indexOf(listing, strayWarning(line)), 0) << line;
-        for (int line : c.readsAs) EXPECT_GE(indexOf(listing, readsAsCard(line)), 0) << line;
+        for (int line : c.readsAs) EXPECT_GE(indexOf(listing, readsAsCardWarning(line)), 0) << line;
         int total = 0;
         for (int n : RFMCOM.NSTATS) total += n;
         EXPECT_EQ(total, PRECNT.cardsRead);

@@ -248,13 +248,29 @@ TEST_F(ImageDeck, NewFrameWithoutScaling) {
     EXPECT_EQ(dev.calls, (std::vector<std::string>{"plotter newframe -1", "plotter plot 28.22 0 -3"}));
 }
 
+// In the comma form the title is its line whole from its first non-blank character,
+// commas and all, at most 60 characters: the card pre-processor's record (text from
+// column 11) or a line read as it stands.
 TEST_F(ImageDeck, CommaTitle) {
-    osk::JOBCOM.IFRFMT = 1;
-    cardFile({"    25    PLIM", "      TITL", "FRONT,VIEW,OF,THE,JACKET", " END  PLOT,,,PCGA", "    26    NONE"});
-    int flag = 0;
-    osk::RC25(flag);
-    ASSERT_EQ(flag, 1);
-    EXPECT_EQ(PLTCOM.TITLE.slice(1, 20), "FRONVIEWOF  THE JACK");
+    const std::string longTitle = "FRONT VIEW OF THE JACKET, AFLOAT AFTER ITS LAUNCH, DAY 2, AT 06.00";
+    const struct {
+        std::string line, title;
+    } cases[] = {
+        {"          FRONT,VIEW,OF,THE,JACKET", "FRONT,VIEW,OF,THE,JACKET"},
+        {"FRONT, VIEW", "FRONT, VIEW"},
+        {"   " + longTitle, longTitle.substr(0, 60)},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        osk::JOBCOM.IFRFMT = 1;
+        PLTCOM.TITLE = "OLD TITLE";
+        cardFile({"    25    PLIM", "      TITL", c.line, " END  PLOT,,,PCGA", "    26    NONE"});
+        int flag = 0;
+        osk::RC25(flag);
+        ASSERT_EQ(flag, 1);
+        EXPECT_EQ(PLTCOM.TITLE.view(), osk::FixedText<80>(c.title).view());
+    }
 }
 
 }  // namespace
