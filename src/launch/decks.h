@@ -10,6 +10,10 @@ void RC7();
 // The track parts of the results file as RC7 writes them, for a run that does not
 // read deck 7 (restart stage 2).
 void WRTTRK();
+// The order of the two track pairs as a launch starts (called by the start-state
+// set-up, after deck 9): a pair whose normal points into the barge or out of the
+// jacket is an input error naming its cards.
+void checkTrackOrder();
 // The barge deck extents of deck 7 (called by RC7 once the tracks are resolved).
 void BRGEXT();
 // Deck 8: the three hydrodynamic error limits.
