@@ -3,7 +3,6 @@
 // temporary directory emptied before each input.  The input must come through
 // unchanged and the run must end in its end block (or stop early, before the listing).
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "launch/decks.h"
+#include "model/launchblocks.h"
 #include "workdir.h"
 
 namespace {
@@ -34,9 +35,7 @@ void checkInputKept(const std::uint8_t* data, std::size_t size) {
 // time limit of one input judges hangs only.  Its step numbers themselves may be as
 // large as the cards allow.
 constexpr long long kLongLaunch = 2000;
-constexpr long long kLargestInt = 2147483647;
-constexpr std::size_t kTimeSegments = 10;  // the TIME cards the time deck takes
-constexpr long long kLoadCases = 99;       // the load cases a launch takes
+constexpr long long kLoadCases = 99;  // the load cases a launch takes
 
 // A real field as the card readers take it: blanks ignored, a D or Q exponent read
 // as E; 0 for a field that holds no number.
@@ -51,14 +50,6 @@ double fieldValue(std::string_view field) {
     char* after = nullptr;
     const double value = std::strtod(text.c_str(), &after);
     return after == text.c_str() + text.size() ? value : 0.0;
-}
-
-// A step field rounded as the time deck rounds it: trunc(v + 0.5), within the
-// integer range.
-long long stepNumber(double v) {
-    v += 0.5;
-    if (std::isnan(v)) return 0;
-    return static_cast<long long>(std::clamp(v, -static_cast<double>(kLargestInt), static_cast<double>(kLargestInt)));
 }
 
 // A line made a card as the card pre-processor makes it (cut to 132 columns, tabs
@@ -93,13 +84,12 @@ void timeSteps(std::string_view card, std::size_t key, bool comma, double& last,
     first = fields.size() > 2 ? fieldValue(fields[2]) : 0.0;
 }
 
-// The steps of the launch the input asks for, its cards read in one form: the
-// counts (last step less first step) of its first ten TIME cards added up, 100
-// without one, as the time deck counts them, once for each load case (an NXLC card
-// starts the next).
+// The steps of the launch the input asks for, its cards read in one form: its
+// first TIME cards (as many as the time deck takes) counted by the time deck's own
+// rule, once for each load case (an NXLC card starts the next).
 long long launchSteps(std::string_view input, bool comma) {
-    long long steps = 100, cases = 1;
-    std::size_t segments = 0;
+    int steps = osk::launch::kStepsWithoutTimeCard, segments = 0;
+    long long cases = 1;
     for (std::size_t start = 0; start < input.size();) {
         const std::size_t end = std::min(input.find('\n', start), input.size());
         std::string card(input.substr(start, end - start));
@@ -107,13 +97,12 @@ long long launchSteps(std::string_view input, bool comma) {
         const std::size_t key = normalisedCard(card, comma);
         if (key == std::string::npos) continue;
         if (card.compare(key, 4, "NXLC") == 0) cases = std::min(cases + 1, kLoadCases);
-        if (card.compare(key, 4, "TIME") != 0 || ++segments > kTimeSegments) continue;
+        if (card.compare(key, 4, "TIME") != 0 || segments >= osk::kTimeSegments) continue;
         double last = 0.0, first = 0.0;
         timeSteps(card, key, comma, last, first);
-        const long long count = std::clamp(stepNumber(last) - stepNumber(first), -kLargestInt, kLargestInt);
-        steps = std::clamp((segments == 1 ? 0 : steps) + count, -kLargestInt, kLargestInt);
+        steps = osk::launch::stepsWithTimeCard(steps, ++segments, osk::launch::timeCardSteps(last, first));
     }
-    return std::max(steps, 0LL) * cases;
+    return std::max(steps, 0) * cases;
 }
 
 // Read in either form, so that the form the run takes is among them.

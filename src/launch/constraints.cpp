@@ -171,6 +171,12 @@ void FRKSHN() {
         return;
     }
     if (v > 0.0) {
+        // A winch of force 0 is no winch: it neither pulls nor holds the jacket at its speed.
+        if (W == 0.0) {
+            t.NWINCH = 0;
+            friction(trace);
+            return;
+        }
         if (!(V > v)) {
             if (v > V || eqF(1) > TRKDAT.FRCDYN * N) {
                 if (std::abs(t.NWINCH) == 1) winchEvent(3);

@@ -16,6 +16,7 @@
 #include "jobcontrol/runfiles.h"
 #include "launch/deckread.h"
 #include "launch/decks.h"
+#include "launch/geom3.h"
 #include "launch/launchstate.h"
 #include "launch/resultsentries.h"
 #include "model/cardread.h"
@@ -463,6 +464,37 @@ void WRTTRK() {
         for (int end = 1; end <= 2; ++end)
             if (TRKDAT.TRKIDX(t, end) < 1) return;
     writeTrackParts();
+}
+
+// The track pairs as a launch starts.  A pair's normal, the direction of its first
+// track (from the second node to the first) crossed with the line from the first
+// track to the second, must point up out of the barge deck (at the barge's start
+// angles) and into the jacket: the start state lays the jacket's tracks on the
+// barge's, normal on normal, and a pair the other way round starts the jacket
+// upside down on the barge.  The jacket's normal is judged in its model axes, up
+// for a jacket modelled lying on its tracks, and by the side of its centre of
+// gravity for one whose tracks stand steeper than 60 degrees there.
+void checkTrackOrder() {
+    using namespace launch::geom;
+    const auto& d = TRKDAT;
+    for (int t = 1; t <= 4; ++t)
+        for (int end = 1; end <= 2; ++end)
+            if (d.TRKIDX(t, end) < 1) return;  // no track geometry to judge
+    const int lp = IOUNIT.LPRINT;
+    const Mat3 bargeToGlobal = transpose(rotmat(STRDAT.POSN(4, 2), STRDAT.POSN(5, 2), STRDAT.POSN(6, 2)));
+    if (times(bargeToGlobal, row(d.DEBT, 3))[2] < 0.0) {
+        inputError(" **** ERROR - BARGE TRACKS BLT1 AND BLT2 ARE THE WRONG WAY ROUND: THEIR NORMAL POINTS DOWN INTO THE BARGE");
+        rf::writeLine(lp, "              LOOKING FROM THE SECOND NODES OF THE TRACKS TO THEIR FIRST WITH THE BARGE DECK BELOW, "
+                          "BLT2 MUST LIE ON THE LEFT OF BLT1");
+    }
+    const Vector3 normal = row(d.DEJT, 3);
+    const bool lying = std::fabs(normal[2]) >= 0.5 * std::sqrt(dot(normal, normal));
+    const double towardsJacket = lying ? normal[2] : -dot(normal, column([&](int i) { return d.POJT(i); }));
+    if (towardsJacket < 0.0) {
+        inputError(" **** ERROR - JACKET TRACKS JLT1 AND JLT2 ARE THE WRONG WAY ROUND: THEIR NORMAL POINTS OUT OF THE JACKET");
+        rf::writeLine(lp, "              LOOKING FROM THE SECOND NODES OF THE TRACKS TO THEIR FIRST WITH THE JACKET ABOVE, "
+                          "JLT2 MUST LIE ON THE LEFT OF JLT1");
+    }
 }
 
 void RC7() {

@@ -55,11 +55,9 @@ void timeCard(const std::array<double, 6>& v, int& segment) {
         return;
     }
     const int n = ++segment;
-    const long long count = static_cast<long long>(stepNumber(v[0])) - stepNumber(v[1]);
-    const int steps = static_cast<int>(std::clamp<long long>(count, -2147483647LL, 2147483647LL));
+    const int steps = launch::timeCardSteps(v[0], v[1]);
     TSEGS.SEGNST(n) = steps;
-    const long long total = static_cast<long long>(n == 1 ? 0 : TSTEP.NSTEPS) + steps;
-    TSTEP.NSTEPS = static_cast<int>(std::clamp<long long>(total, -2147483647LL, 2147483647LL));
+    TSTEP.NSTEPS = launch::stepsWithTimeCard(TSTEP.NSTEPS, n, steps);
     if (v[2] > 0.0) TSTEP.DT(4) = v[2];
     TSEGS.SEGDT(n) = TSTEP.DT(4);
     for (int k = 1; k <= 3; ++k) TSTEP.DT(k) = TSTEP.DT(4);
@@ -83,8 +81,8 @@ void timeDefaults() {
     t.spareInts.fill(0);
     t.DT.fill(sp(0.1));
     TSEGS.SEGDT(1) = sp(0.1);
-    t.NSTEPS = 100;
-    TSEGS.SEGNST(1) = 100;
+    t.NSTEPS = launch::kStepsWithoutTimeCard;
+    TSEGS.SEGNST(1) = launch::kStepsWithoutTimeCard;
     t.TLIMIT = sp(1000.0);
     if (JOBCOM.IRSTAG == 0 || JOBCOM.IRSTAG == 1 || option(opt::LDOP)) {
         t.ITIME = 1;
@@ -119,7 +117,17 @@ void checkStepNumbers() {
     ++IOUNIT.NERROR;
 }
 
+int clampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, -2147483647LL, 2147483647LL)); }
+
 }  // namespace
+
+int launch::timeCardSteps(double last, double first) {
+    return clampToInt(static_cast<long long>(stepNumber(last)) - stepNumber(first));
+}
+
+int launch::stepsWithTimeCard(int stepsBefore, int segment, int cardSteps) {
+    return clampToInt(static_cast<long long>(segment == 1 ? 0 : stepsBefore) + cardSteps);
+}
 
 void RC8() {
     const int lp = IOUNIT.LPRINT;

@@ -10,6 +10,10 @@ void RC7();
 // The track parts of the results file as RC7 writes them, for a run that does not
 // read deck 7 (restart stage 2).
 void WRTTRK();
+// The order of the two track pairs as a launch starts (called by the start-state
+// set-up, after deck 9): a pair whose normal points into the barge or out of the
+// jacket is an input error naming its cards.
+void checkTrackOrder();
 // The barge deck extents of deck 7 (called by RC7 once the tracks are resolved).
 void BRGEXT();
 // Deck 8: the three hydrodynamic error limits.
@@ -17,5 +21,19 @@ void RC8();
 // Deck 10: the time segments, the start step and time and the stationary values,
 // with the defaults of the launch time state.
 void RC10();
+
+namespace launch {
+
+// The time deck's count of steps, which whatever counts a launch's steps ahead of
+// it takes from here: the steps of a deck without a TIME card; the steps of one
+// TIME card, its last less its first step number (each rounded as trunc(v + 0.5));
+// and the analysis's count once the card of segment n (from 1) is read, the first
+// card's steps replacing the count without a card.  Counts stay within the
+// integer range.
+inline constexpr int kStepsWithoutTimeCard = 100;
+int timeCardSteps(double last, double first);
+int stepsWithTimeCard(int stepsBefore, int segment, int cardSteps);
+
+}  // namespace launch
 
 }  // namespace osk

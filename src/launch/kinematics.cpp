@@ -8,6 +8,7 @@
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/prelim.h"
 #include "jobcontrol/runfiles.h"
+#include "launch/decks.h"
 #include "launch/geom3.h"
 #include "launch/launchstate.h"
 #include "model/kernels/nodepos.h"
@@ -249,6 +250,7 @@ void CPVROK() {
 
 void INISTA() {
     if (JOBCOM.ISTAFL == 0) return;
+    checkTrackOrder();
     auto& t = TSTEP;
     auto& c = LCONTC;
     auto& d = TRKDAT;

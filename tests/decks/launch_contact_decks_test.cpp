@@ -164,6 +164,73 @@ TEST_F(LaunchContactDecks, WinchPullsUpToItsSpeedAndHolds) {
     for (std::size_t k = 0; k < 2; ++k) EXPECT_NEAR(1000.0 * h[k] + l.bargeMass * h[12 + k], 0.0, 1e-9) << k;
 }
 
+// A winch of force 0 is no winch: it neither pulls nor holds the jacket at its
+// speed.  The jacket slides down tracks of 7 in 100 (4.0 degrees; static friction
+// 0.06 below the slope, dynamic 0.05) with WNCH 0.0 0.3 and with WNCH 0.0 100.0: the
+// two listings print the same positions, and neither reports the winch let go.
+// (Before, the first run held the jacket at 0.3 m/s for step 17, where it would have
+// reached 0.313, and printed "JACKET IS SLIDING UNDER ITS OWN WEIGHT, WINCH FORCE
+// RELEASED" in step 18: 0.08 m behind after 8 s.)  The slide against the closed form
+// of a block on a free wedge:
+//   jacket m on the slope a, sliding down it at r relative to the barge; barge M
+//   moving along X at A (its heave and pitch held by the water: their part is of
+//   the order m/M sin^2 a); normal force N, friction mu N; down the slope is
+//   (cos a, -sin a), the normal (sin a, cos a).  With k = sin a - mu cos a and
+//   q = cos a + mu sin a:
+//     jacket along X:   m (A + r cos a) =  N k
+//     jacket along Z:  -m r sin a       =  N q - m g
+//     barge along X:    M A             = -N k
+//   so m r cos a = N k (1 + m/M), N = m (g - r sin a)/q, and
+//     r = g k (1 + m/M) / (q cos a + k sin a (1 + m/M)),
+//   g k when the barge does not recoil.
+TEST_F(LaunchContactDecks, AWinchOfForceZeroHoldsNothing) {
+    Launch l;
+    l.slope = 0.07;
+    l.statical = 0.06;
+    l.noPitching = true;
+    l.steps = 81;
+    l.winchSpeed = 0.3;
+    ASSERT_EQ(l.winchForce, 0.0);
+    ASSERT_EQ(run(l).exitCode, 0);
+    const Relative rel = relativeMotion(debug());
+    auto positions = [this] {
+        std::vector<std::string> v;
+        for (const std::string& line : deckrun::readLines(log()))
+            if (line.find("POSITION") != std::string::npos) v.push_back(line);
+        return v;
+    };
+    const std::vector<std::string> held = positions();
+    EXPECT_FALSE(deckrun::hasText(log(), "WINCH FORCE RELEASED"));
+    l.winchSpeed = 100.0;
+    ASSERT_EQ(run(l).exitCode, 0);
+    EXPECT_FALSE(deckrun::hasText(log(), "WINCH FORCE RELEASED"));
+    const std::vector<std::string> free = positions();
+    EXPECT_GT(held.size(), 2u * 81u);
+    EXPECT_EQ(held, free);
+
+    // The deck's figures as the program holds them (single precision): the tracks
+    // drop 42.1 - 40.0 over 30 m.
+    const double g = kG, mu = static_cast<float>(0.05), drop = static_cast<float>(42.1) - 40.0;
+    const double sn = drop / std::hypot(30.0, drop), cs = 30.0 / std::hypot(30.0, drop);
+    const double m = 1000.0, M = l.bargeMass, k = sn - mu * cs, q = cs + mu * sn;
+    const double r = g * k * (1.0 + m / M) / (q * cs + k * sn * (1.0 + m / M));
+    EXPECT_NEAR(r, 0.1957336, 1e-7);
+    EXPECT_NEAR(r / (g * k) - 1.0, 6.66e-5, 1e-7);  // the recoil
+    // Stuck in step 1 by the start reactions, sliding from step 2 on: the predictor of
+    // step n sees (n - 2) steps of 0.1 s.  Within 1.0E-5 of the closed form and the
+    // trace's six decimals; without the recoil 8 s of sliding would be 6.7E-5 off.
+    ASSERT_EQ(rel.v.size(), 162u);
+    for (std::size_t n = 2; n <= 81; ++n) {
+        const double t = 0.1 * static_cast<double>(n - 2);
+        const double v = r * t, x = 0.5 * r * t * t;
+        EXPECT_NEAR(rel.v[2 * (n - 1)], v, 1e-5 * v + 1e-6) << n;
+        EXPECT_NEAR(rel.x[2 * (n - 1)], x, 1e-5 * x + 1e-6) << n;
+    }
+    const double t = 7.9;
+    EXPECT_GT(std::fabs(rel.v[160] - g * k * t), 5.0 * (1e-5 * r * t + 1e-6));
+    EXPECT_GT(std::fabs(rel.x[160] - 0.5 * g * k * t * t), 5.0 * (1e-5 * 0.5 * r * t * t + 1e-6));
+}
+
 // The numbers of the listing lines of one row (its label in columns 23-46), in order.
 std::vector<std::vector<double>> rowValues(const fs::path& log, const std::string& label) {
     std::vector<std::vector<double>> v;

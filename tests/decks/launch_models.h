@@ -41,6 +41,7 @@ struct Launch {
     double jacketInertia = 100.0;  // of each point mass about each axis
     double bargeMass = 1.5e7, bargeDiameter = 30.0;
     bool sternTowardsMinusX = false;  // the barge modelled turned half round its axis
+    bool jacketStanding = false;      // the jacket modelled standing: its tracks along -Z
 };
 
 // The barge: a closed vertical tube D 30 without steel weight floating on a point
@@ -48,7 +49,8 @@ struct Launch {
 // the jacket's weight too.  Barge tracks 30 m long and 6 m apart on its top, pin 1
 // 2 m under their stern ends, the stern towards +X (or, turned, towards -X).  The
 // jacket: two point masses 15 m behind the front end of its 30 m tracks and 2 m
-// above them, its front end on the pin.
+// above them, its front end on the pin; modelled lying on its tracks, or standing
+// (the model point (x, y, z) at (z, y, -x): the front end down).
 inline std::string bargeDeck(const Launch& l) {
     const double length = 30.0, drop = l.slope * length;
     const double s = drop / std::hypot(length, drop), c = length / std::hypot(length, drop);
@@ -61,8 +63,12 @@ inline std::string bargeDeck(const Launch& l) {
                     "OPTIONS TRCE END\n"
                     "TRACE CTNDOF  3\n";
     const double jl = l.trackLength, m = jl - l.massBehind;
-    d += node(1, m, -3.0, l.massAbove) + node(2, m, 3.0, l.massAbove);
-    d += node(11, jl, -3.0, 0.0) + node(12, 0.0, -3.0, 0.0) + node(13, jl, 3.0, 0.0) + node(14, 0.0, 3.0, 0.0);
+    auto jacketNode = [&](int n, double x, double y, double z) {
+        return l.jacketStanding ? node(n, z, y, -x) : node(n, x, y, z);
+    };
+    d += jacketNode(1, m, -3.0, l.massAbove) + jacketNode(2, m, 3.0, l.massAbove);
+    d += jacketNode(11, jl, -3.0, 0.0) + jacketNode(12, 0.0, -3.0, 0.0) + jacketNode(13, jl, 3.0, 0.0) +
+         jacketNode(14, 0.0, 3.0, 0.0);
     d += node(21, 0.0, 0.0, 0.0) + node(22, 0.0, 0.0, 40.0);
     const double turn = l.sternTowardsMinusX ? -1.0 : 1.0;  // the barge is round: only its tracks turn
     d += node(31, 15.0 * turn, -3.0 * turn, 40.0) + node(32, -15.0 * turn, -3.0 * turn, 40.0 + drop) +
