@@ -173,7 +173,7 @@ void openInput() {
     std::string head = name.substr(componentStart(name), 3);
     UPPSTR(head);
     MAINNM.xyzInput = head == "XYZ";
-    // Before any file is opened for it.
+    // Refused (a pipe, a device, a directory) before any file is opened for it.
     if (openInputFile(kPrescanUnit, name) != 0) openStop("**** ERROR: Cannot open/find input file ", name);
     MAINNM.input = name;
     JOBCOM.INPNAM = name;
