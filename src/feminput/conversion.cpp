@@ -44,9 +44,7 @@ void printStatus(std::string_view text, int status) { rf::write(IOUNIT.LPRINT, "
 // A failed open of the final input or of a card file: the message with the status,
 // the reason on the next line when one is known, one fatal error.
 void openFailed(std::string_view text, int status, std::string_view reason) {
-    printStatus(text, status);
-    if (!reason.empty()) rf::writeLine(IOUNIT.LPRINT, "       " + std::string(reason));
-    ++IOUNIT.NFATAL;
+    fem::fileNotOpened("(1X,A,I8)", text, status, reason, IOUNIT.NFATAL);
 }
 
 void refuse(std::string_view text) {
@@ -61,6 +59,18 @@ int openNamed(int unit, const ConversionCard& f, std::string_view status) {
     int iostat = 0;
     OPNFIL(unit, "", f.name, f.extension, status, "FORMATTED", iostat);
     return iostat;
+}
+
+// A file that the card names and that cannot be opened (the dummy barge file, a
+// command file of names): what the card asks for is missing, an input error named on
+// the listing and on the message log.  False when the file is open on the unit.
+bool cardFileMissing(int unit, const ConversionCard& f, std::string_view what) {
+    const int iostat = openNamed(unit, f, "OLD");
+    if (iostat == 0) return false;
+    fem::fileNotOpened("(1X,A,I8)", " ***** COULD NOT OPEN " + std::string(what) + ". ERROR CODE:", iostat,
+                       f.name.empty() ? fem::namesNoFile(kKeywords[f.kind - 1], f.text) : openFailureReason(),
+                       IOUNIT.NERROR, true);
+    return true;
 }
 
 // The number after the leftmost capital T of the file name (0 when none or unreadable).
@@ -152,12 +162,6 @@ FilesRead filesRead(int scriptUnit, const std::vector<std::string>& cards) {
     return read;
 }
 
-// Why the AINP card opens no final input when its text gives no name.
-std::string noFinalName(const ConversionCard& c) {
-    if (c.text.empty()) return "the AINP card names no file";
-    return "the file text " + c.text + " of the AINP card has no name before its extension";
-}
-
 }  // namespace
 
 ConversionCard conversionCard(std::string_view card) {
@@ -187,12 +191,10 @@ ConversionCard conversionCard(std::string_view card) {
 
 void noteConversionFiles(int unit, std::string_view script) {
     const std::string path(trimRight(script));
-    struct stat info {};
-    // A pipe or a device is read once only: it is left to the run.
-    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+    // A pipe or a device is read once only: it is left to the run, which refuses it.
     int iostat = 0;
-    OPNFIL(unit, "", path, "", "READ", "FORMATTED", iostat);
-    if (iostat != 0) return;
+    if (!path.empty()) openRegularInput(unit, path, iostat);
+    if (path.empty() || iostat != 0) return;
     CardInput in(unit, CardInput::Report::None);
     std::string line;
     // The first card is the JOB card.
@@ -264,7 +266,7 @@ void FEMCNV(int scriptUnit) {
                                     iostat);
                 if (iostat != 0) {
                     openFailed(" ***** COULD NOT OPEN FINAL INPUT FILE. ERROR CODE:", iostat,
-                               finalName.empty() ? noFinalName(f) : openFailureReason());
+                               finalName.empty() ? fem::namesNoFile("AINP", f.text) : openFailureReason());
                     return;
                 }
                 finalOpen = true;
@@ -277,8 +279,7 @@ void FEMCNV(int scriptUnit) {
                 int status = 0;
                 if (f.name.empty()) {
                     openFailed(" ***** COULD NOT OPEN JACKET INPUT FILE. ERROR CODE:", rf::kFileNotFound,
-                               f.text.empty() ? "the JINP card names no file"
-                                              : "the file text " + f.text + " of the JINP card has no name before its extension");
+                               fem::namesNoFile("JINP", f.text));
                     status = rf::kFileNotFound;
                 } else {
                     RDTFEM(kFemUnit, f.name, f.extension, status);
@@ -295,10 +296,11 @@ void FEMCNV(int scriptUnit) {
                 break;
             }
             case BINP:
-                if (openNamed(kBargeUnit, f, "OLD") != 0) {
+                // A card that names no file says so; a file named and not opened is missing.
+                if (f.text.empty()) {
                     rf::writeLine(IOUNIT.LPRINT, " ***** NO DUMMY BARGE FILE SPECIFIED - THE ANALYSIS");
                     rf::writeLine(IOUNIT.LPRINT, " CONTINUES");
-                } else {
+                } else if (!cardFileMissing(kBargeUnit, f, "DUMMY BARGE FILE")) {
                     int iostat = 0;
                     CLSFIL(kBargeUnit, iostat);
                 }
@@ -340,11 +342,7 @@ void FEMCNV(int scriptUnit) {
             case MINP: {
                 const bool nodes = k == NINP;
                 const int unit = nodes ? kNodeNameUnit : kElementNameUnit;
-                if (openNamed(unit, f, "OLD") != 0) {
-                    rf::writeLine(IOUNIT.LLOG, "");
-                    rf::writeLine(IOUNIT.LLOG, std::string("ERROR opening ") + (nodes ? "NINP" : "MINP") +
-                                                   " command file " + f.text + ": " + "No " +
-                                                   (nodes ? "XYZFEM" : "XYZELE") + " card read from the file");
+                if (cardFileMissing(unit, f, std::string(keyword) + " COMMAND FILE")) {
                     (nodes ? JOBCOM.ININP : JOBCOM.IMINP) = 0;
                     break;
                 }

@@ -38,6 +38,16 @@ void info(std::string_view text);
 // An input error of the import on the listing: the line and one error counted.
 void inputError(const std::string& text);
 
+// A file that a conversion card names and that cannot be opened: the caller's status
+// line (text and status in its format), then the file and why on the next line, on the
+// listing and, with inLog, after an empty line on the message log too; one count.
+void fileNotOpened(std::string_view format, std::string_view text, int status, std::string_view reason, int& count,
+                   bool inLog = false);
+
+// Why a card opens no file when its text gives no name: "the JINP card names no file",
+// or the text and that it has no name before its extension.
+std::string namesNoFile(std::string_view keyword, std::string_view text);
+
 // The extension with its letters in the other case (upper when it holds a lower-case
 // letter): the second name under which a model file is looked for.
 std::string otherCase(std::string_view extension);

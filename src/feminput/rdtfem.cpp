@@ -75,6 +75,23 @@ void inputError(const std::string& text) {
     ++IOUNIT.NERROR;
 }
 
+void fileNotOpened(std::string_view format, std::string_view text, int status, std::string_view reason, int& count,
+                   bool inLog) {
+    for (const int unit : {IOUNIT.LPRINT, inLog ? IOUNIT.LLOG : 0}) {
+        if (unit == 0) continue;
+        if (unit == IOUNIT.LLOG) rf::writeLine(unit, "");
+        rf::write(unit, format, {text, status});
+        if (!reason.empty()) rf::writeLine(unit, "       " + std::string(reason));
+    }
+    ++count;
+}
+
+std::string namesNoFile(std::string_view keyword, std::string_view text) {
+    if (text.empty()) return "the " + std::string(keyword) + " card names no file";
+    return "the file text " + std::string(text) + " of the " + std::string(keyword) +
+           " card has no name before its extension";
+}
+
 std::string otherCase(std::string_view extension) {
     std::string e(trimRight(extension));
     const bool hasLower = e.find_first_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos;
@@ -183,9 +200,8 @@ void RDTFEM(int unit, std::string_view name, std::string_view extension, int& st
         if (second == 0) iostat = 0;
     }
     if (iostat != 0) {
-        rf::write(IOUNIT.LPRINT, "(1X,A,I8)", {" ***** COULD NOT OPEN JACKET INPUT FILE. ERROR CODE:", iostat});
-        if (!reason.empty()) rf::writeLine(IOUNIT.LPRINT, "       " + reason);
-        ++IOUNIT.NFATAL;
+        fem::fileNotOpened("(1X,A,I8)", " ***** COULD NOT OPEN JACKET INPUT FILE. ERROR CODE:", iostat, reason,
+                           IOUNIT.NFATAL);
         status = iostat;
         return;
     }

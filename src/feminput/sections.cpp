@@ -226,9 +226,8 @@ void WRTSECT(int cardUnit, int endcutUnit, std::string_view name, std::string_vi
         int iostat = 0;
         OPNFIL(endcutUnit, "", file, ext, "READ", "FORMATTED", iostat);
         if (iostat != 0) {
-            rf::write(IOUNIT.LPRINT, "(A,I4)", {" Error opening the endcut input file. Error code=", iostat});
-            if (!openFailureReason().empty()) rf::writeLine(IOUNIT.LPRINT, "       " + openFailureReason());
-            ++IOUNIT.NFATAL;
+            fem::fileNotOpened("(A,I4)", " Error opening the endcut input file. Error code=", iostat, openFailureReason(),
+                               IOUNIT.NFATAL);
             return;
         }
         endcuts = readEndcuts(endcutUnit, elements);

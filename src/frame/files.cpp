@@ -323,8 +323,12 @@ std::string notRegularFile(std::string_view path, bool followLinks) {
     return notRegularText(name, info);
 }
 
-void OPNFIL(int unit, std::string_view directory, std::string_view name, std::string_view extension,
-            std::string_view status, std::string_view form, int& iostat) {
+namespace {
+
+// OPNFIL; with regularInput, the file (a symbolic link followed) is only read and must
+// be a regular file.
+void openUnit(int unit, std::string_view directory, std::string_view name, std::string_view extension,
+              std::string_view status, std::string_view form, bool regularInput, int& iostat) {
     const std::string path = joinPath(directory, name, extension);
     kept.openReason.clear();
     kept.sparedRead = false;
@@ -411,7 +415,8 @@ void OPNFIL(int unit, std::string_view directory, std::string_view name, std::st
         if (!makeRoom(path, word->keepBackup, asItIs, iostat)) return;
     }
     rf::OpenSpec spec;
-    spec.regularOnly = namedScratch || word->status == rf::OpenStatus::Unknown;
+    spec.regularOnly = namedScratch || word->status == rf::OpenStatus::Unknown || regularInput;
+    spec.followLinks = regularInput;
     spec.name = path;
     spec.status = asItIs ? rf::OpenStatus::Old : word->status;
     spec.form = rfForm;
@@ -425,7 +430,11 @@ void OPNFIL(int unit, std::string_view directory, std::string_view name, std::st
     if (iostat != 0) {
         const int err = rf::lastSystemError();
         struct stat info {};
-        if (spec.regularOnly && ::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        if (regularInput && iostat == rf::kOpenFailure && (err == EINVAL || err == EISDIR)) {
+            // The file opened was no regular file: what the name leads to, or what it led to.
+            kept.openReason = notRegularFile(path, true);
+            if (kept.openReason.empty()) kept.openReason = path + " was not a regular file when it was opened";
+        } else if (spec.regularOnly && !regularInput && ::lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
             kept.openReason = notRegular(path, info);
         } else if (iostat == rf::kAlreadyConnected && !path.empty()) {
             // Another unit of this run holds the file: which one, and what the run reads it as.
@@ -439,6 +448,17 @@ void OPNFIL(int unit, std::string_view directory, std::string_view name, std::st
             kept.openReason = path + ": " + (err != 0 ? systemErrorText(err) : ioStatusText(iostat));
         }
     }
+}
+
+}  // namespace
+
+void OPNFIL(int unit, std::string_view directory, std::string_view name, std::string_view extension,
+            std::string_view status, std::string_view form, int& iostat) {
+    openUnit(unit, directory, name, extension, status, form, false, iostat);
+}
+
+void openRegularInput(int unit, std::string_view name, int& iostat) {
+    openUnit(unit, "", name, "", "READ", "FORMATTED", true, iostat);
 }
 
 void openRegularFile(int unit, std::string_view directory, std::string_view name, std::string_view extension,

@@ -179,8 +179,13 @@ struct OpenSpec {
     Access access = Access::Sequential;
     std::size_t recl = 0;                  // record length in bytes; 0 = none
     // Never through a symbolic link at the name, and only onto a regular file
-    // (anything else gives 30 and is left as it is).
+    // (anything else gives 30 and is left as it is).  The file opened is judged, not
+    // only the name: the open never waits for a writer of a named pipe put in the
+    // name's place.
     bool regularOnly = false;
+    // With regularOnly: a symbolic link at the name is followed, and the file it
+    // reaches must be a regular file (judged only once it is open).
+    bool followLinks = false;
 };
 
 int open(int unit, const OpenSpec& spec);

@@ -373,7 +373,7 @@ int openReadWrite(const char* path, int extra, bool& readOnly) {
     int fd = ::open(path, O_RDWR | O_CLOEXEC | extra, 0666);
     if (fd < 0 && (errno == EACCES || errno == EROFS)) {
         int saved = errno;
-        fd = ::open(path, O_RDONLY | O_CLOEXEC | (extra & (O_NOFOLLOW | O_NONBLOCK)));
+        fd = ::open(path, O_RDONLY | O_CLOEXEC | (extra & (O_NOFOLLOW | O_NONBLOCK | O_NOCTTY)));
         if (fd >= 0)
             readOnly = true;
         else
@@ -719,8 +719,11 @@ int open(int unit, const OpenSpec& spec) {
     bool readOnly = false;
     bool deleteAtClose = false;
     int fd = -1;
-    const int noFollow = spec.regularOnly ? O_NOFOLLOW | O_NONBLOCK : 0;
-    if (spec.regularOnly && !path.empty() && ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    // Opened without waiting for a writer of a named pipe and without taking a terminal
+    // as the controlling one; the open file is judged below.
+    const int noFollow = spec.regularOnly ? (spec.followLinks ? 0 : O_NOFOLLOW) | O_NONBLOCK | O_NOCTTY : 0;
+    if (spec.regularOnly && !spec.followLinks && !path.empty() && ::lstat(path.c_str(), &st) == 0 &&
+        !S_ISREG(st.st_mode)) {
         detail::noteSystemError(S_ISDIR(st.st_mode) ? EISDIR : S_ISLNK(st.st_mode) ? ELOOP : EINVAL);
         return kOpenFailure;
     }

@@ -482,6 +482,63 @@ TEST(FemConversionDecks, AModelOrEndcutFileThatCannotBeOpenedIsNamedWithWhy) {
     }
 }
 
+// A dummy barge file (BINP) or a command file of names (NINP, MINP) that its card
+// names and that cannot be opened: what the card asks for is missing, an input error
+// (exit 2) with the status and the system's reason on the listing and in the message
+// log.  A BINP card that names no file keeps its notice and the run goes on, as does a
+// command file that opens and holds none of its name cards.
+TEST(FemConversionDecks, ABargeOrCommandFileThatCannotBeOpenedIsAnInputError) {
+    struct Case {
+        std::string card;
+        int exitCode;
+        std::string status, reason;  // "": none
+    };
+    const std::string barge = "  ***** COULD NOT OPEN DUMMY BARGE FILE. ERROR CODE:";
+    const std::string nodes = "  ***** COULD NOT OPEN NINP COMMAND FILE. ERROR CODE:";
+    const std::string elements = "  ***** COULD NOT OPEN MINP COMMAND FILE. ERROR CODE:";
+    const std::vector<Case> cases = {
+        {"BINP none.dat", 2, barge + "      29", "none.dat: No such file or directory"},
+        {"BINP dir.dat", 2, barge + "      30", "dir.dat: Is a directory"},
+        {"NINP none.txt", 2, nodes + "      29", "none.txt: No such file or directory"},
+        {"NINP dir.txt", 2, nodes + "      30", "dir.txt: Is a directory"},
+        {"MINP none.txt", 2, elements + "      29", "none.txt: No such file or directory"},
+        {"MINP dir.txt", 2, elements + "      30", "dir.txt: Is a directory"},
+        {"NINP", 2, nodes + "      29", "the NINP card names no file"},
+        {"BINP", 0, "", ""},
+        {"BINP barge.dat", 0, "", ""},
+        {"NINP empty.txt", 0, "", ""},
+        {"MINP empty.txt", 0, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.card);
+        deckrun::TempDir dir;
+        const fs::path& d = dir.path();
+        writeJob(d, "JOB,DEZEVE,METRIC,,CONV,8.1");
+        fs::create_directory(d / "dir.dat");
+        fs::create_directory(d / "dir.txt");
+        deckrun::writeFile(d / "barge.dat", "X\n");
+        deckrun::writeFile(d / "empty.txt", "NO NAME CARD\n");
+        deckrun::writeFile(d / "job.inp", "JOB,DEZEVE,METRIC,,CONV,8.1\nAINP final.inp\nJINP jack.FEM\nEINP cuts.inp\n" +
+                                              c.card + "\nOINP extra.inp\n");
+        const deckrun::Result r = deckrun::run(d, {"/INPUT=job.inp"});
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.out;
+        const fs::path listing = d / "job.LOG", log = d / "OSKAVERNIM.MLG";
+        if (c.status.empty()) {
+            EXPECT_FALSE(deckrun::hasText(listing, "COULD NOT OPEN"));
+            EXPECT_FALSE(deckrun::hasText(log, "COULD NOT OPEN"));
+            EXPECT_TRUE(deckrun::hasLine(listing, " *** OSKAVERNIM ENDED - OK ***"));
+        } else {
+            EXPECT_TRUE(deckrun::followedBy(listing, c.status, "       " + c.reason));
+            EXPECT_TRUE(deckrun::followedBy(log, c.status, "       " + c.reason));
+            EXPECT_TRUE(deckrun::hasLine(listing, "  NO. OF ERRORS =     1"));
+        }
+        EXPECT_FALSE(deckrun::hasText(log, "card read from the file"));  // never the wrong reason
+        // The notice of a BINP card that names no file, and only of that one.
+        EXPECT_EQ(deckrun::followedBy(listing, " ***** NO DUMMY BARGE FILE SPECIFIED - THE ANALYSIS", " CONTINUES"),
+                  c.card == "BINP");
+    }
+}
+
 // The lookup file of a conversion with ECC (the names' tables for a later run) that
 // cannot be written: its status and why, in the message log and on the listing,
 // and one fatal error; whatever stands under the name stays.

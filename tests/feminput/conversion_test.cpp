@@ -157,12 +157,16 @@ TEST_F(ConversionTest, CardsThatCannotTakeEffectAreCounted) {
     script("JOB,DEZEVE,METRIC,,CONV\nJINP jack.FEM\nBINP nobarge.dat\nBINP barge.dat\nAINP final.inp\n"
            "EINP cuts.inp\nNINP names.inp\nOINP .inp\n");
     EXPECT_EQ(IOUNIT.NFATAL, 2);  // JINP before AINP, OINP without a file name
+    EXPECT_EQ(IOUNIT.NERROR, 2);  // the barge file and the command file not found
     EXPECT_TRUE(contains("listing.txt", " ***** EINP CARD WITHOUT A LOADED FEM MODEL: NO SECTION CARDS"));
     EXPECT_TRUE(contains("listing.txt", "JINP CARD BEFORE THE AINP CARD"));
-    EXPECT_TRUE(contains("listing.txt", " ***** NO DUMMY BARGE FILE SPECIFIED - THE ANALYSIS"));
+    EXPECT_FALSE(contains("listing.txt", "NO DUMMY BARGE FILE SPECIFIED"));  // a file was named
+    EXPECT_TRUE(contains("listing.txt", "  ***** COULD NOT OPEN DUMMY BARGE FILE. ERROR CODE:      29"));
+    EXPECT_TRUE(contains("listing.txt", "       nobarge.dat: No such file or directory"));
     EXPECT_TRUE(contains("listing.txt", " ***** COULD NOT OPEN INPUT FILE WITH  OTHER OPTIONS. ERROR CODE:      29"));
     EXPECT_FALSE(rf::inquire(93).opened);
-    EXPECT_TRUE(contains("log.txt", "ERROR opening NINP command file names.inp: No XYZFEM card read from the file"));
+    EXPECT_TRUE(contains("log.txt", "  ***** COULD NOT OPEN NINP COMMAND FILE. ERROR CODE:      29"));
+    EXPECT_TRUE(contains("log.txt", "       names.inp: No such file or directory"));
     EXPECT_EQ(JOBCOM.ININP, 0);
 }
 

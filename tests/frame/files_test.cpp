@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -466,6 +468,62 @@ TEST_F(FilesTest, WhyANameIsNoRegularFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.follow ? " followed" : ""));
         EXPECT_EQ(notRegularFile(path(c.name), c.follow), c.reason.empty() ? "" : path(c.name) + c.reason);
+    }
+}
+
+// The input is opened for reading and judged once open, links followed: only a
+// regular file is kept on the unit.  The name's kind is swapped between opens, as a
+// file put in the input's place would be: each open judges what it opened.
+TEST_F(FilesTest, TheInputIsJudgedOnceItIsOpen) {
+    struct Case {
+        const char* kind;
+        std::function<void()> make;  // plants IN
+        int iostat;
+        std::string reason;  // after the name; "" when opened
+    };
+    // A named pipe without a writer never holds the open: a child that waited would be
+    // stopped by its alarm.
+    ASSERT_EQ(::mkfifo(path("IN").c_str(), 0644), 0);
+    EXPECT_EXIT(
+        {
+            ::alarm(5);
+            int iostat = -7;
+            openRegularInput(60, path("IN"), iostat);
+            std::_Exit(iostat == 30 && !rf::inquire(60).opened ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    if (HasFailure()) return;  // the open waits: the cases below would too
+
+    const std::vector<Case> cases = {
+        {"a regular file", [&] { writeFile("IN", "JOB CARD\n"); }, 0, ""},
+        {"a named pipe without a writer", [&] { ::mkfifo(path("IN").c_str(), 0644); }, 30,
+         " is a named pipe (FIFO), not a regular file"},
+        {"a symbolic link to a regular file", [&] { writeFile("T", "JOB CARD\n"), fs::create_symlink("T", path("IN")); },
+         0, ""},
+        {"a symbolic link to a named pipe", [&] { ::mkfifo(path("T").c_str(), 0644), fs::create_symlink("T", path("IN")); },
+         30, " is a symbolic link to a named pipe (FIFO), not a regular file"},
+        {"a symbolic link to a character device", [&] { fs::create_symlink("/dev/null", path("IN")); }, 30,
+         " is a symbolic link to a character device, not a regular file"},
+        {"a directory", [&] { fs::create_directory(path("IN")); }, 30, " is a directory, not a regular file"},
+        {"nothing", [] {}, 29, ": No such file or directory"},
+        {"a symbolic link that leads nowhere", [&] { fs::create_symlink("T", path("IN")); }, 29,
+         ": No such file or directory"},
+        {"a regular file again", [&] { writeFile("IN", "JOB CARD\n"); }, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        rf::close_all();
+        for (const char* n : {"IN", "T"}) fs::remove_all(path(n));
+        c.make();
+        int iostat = -7;
+        openRegularInput(60, path("IN"), iostat);
+        EXPECT_EQ(iostat, c.iostat);
+        EXPECT_EQ(openFailureReason(), c.reason.empty() ? "" : path("IN") + c.reason);
+        EXPECT_EQ(rf::inquire(60).opened, c.iostat == 0);
+        if (c.iostat != 0) continue;
+        std::string card;
+        EXPECT_EQ(rf::readLine(60, card), 0);
+        EXPECT_EQ(card, "JOB CARD");
     }
 }
 

@@ -135,6 +135,16 @@ int openFormatted(int unit, std::string_view name, std::string_view status) {
     return iostat;
 }
 
+// The input (or the restart input made from it) on the unit, for reading: the input is
+// read more than once (the pre-scan, the cards, a conversion script's file list), so a
+// named pipe, a device or a directory is refused, even one put in the name's place
+// after a look at it.  A link to a regular file is followed.
+int openInputFile(int unit, std::string_view name) {
+    int iostat = 0;
+    openRegularInput(unit, name, iostat);
+    return iostat;
+}
+
 // ---------------------------------------------------------------- start and file names
 
 // The input name of the command line, ".inp" added when it has no extension; "" when none is given.
@@ -163,14 +173,8 @@ void openInput() {
     std::string head = name.substr(componentStart(name), 3);
     UPPSTR(head);
     MAINNM.xyzInput = head == "XYZ";
-    // The input is read more than once (the pre-scan, the cards, a conversion script's
-    // file list): a named pipe, a device or a directory is refused before any file is
-    // opened for it.  A link to a regular file is followed.
-    if (const std::string reason = notRegularFile(name, true); !reason.empty()) {
-        logLine("**** ERROR: Cannot open/find input file " + name);
-        earlyStop("****       ", reason);
-    }
-    if (openFormatted(kPrescanUnit, name, "OLD") != 0) openStop("**** ERROR: Cannot open/find input file ", name);
+    // Refused (a pipe, a device, a directory) before any file is opened for it.
+    if (openInputFile(kPrescanUnit, name) != 0) openStop("**** ERROR: Cannot open/find input file ", name);
     MAINNM.input = name;
     JOBCOM.INPNAM = name;
 }
@@ -180,7 +184,7 @@ void openInput() {
 void rebuildRestartInput() {
     int iostat = 0;
     CLSFIL(kPrescanUnit, iostat);
-    if (openFormatted(IOUNIT.LINSRC, MAINNM.input, "OLD") != 0)
+    if (openInputFile(IOUNIT.LINSRC, MAINNM.input) != 0)
         openStop("**** ERROR: Cannot open/find input file ", MAINNM.input);
     if (MAINNM.xyzInput) {
         const std::size_t start = componentStart(MAINNM.input);
@@ -511,7 +515,7 @@ Next jobCardAndCards(bool rebuilt) {
     } else {
         int iostat = 0;
         CLSFIL(kPrescanUnit, iostat);
-        iostat = openFormatted(IOUNIT.LCARD, MAINNM.reopen, "OLD");
+        iostat = openInputFile(IOUNIT.LCARD, MAINNM.reopen);
         if (iostat != 0) {
             rf::write(IOUNIT.LPRINT, "(1X,A,I8)", {" ***** COULD NOT OPEN INPUT FILE ", iostat});
             ++IOUNIT.NFATAL;
