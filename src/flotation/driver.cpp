@@ -90,19 +90,24 @@ double condensedStiffness(int j, int order) {
 }
 
 // The step of freedom i (3 heave, 4 roll, 5 pitch) of structure s starts at
-// its maximum movement, with no movement before it.
+// its maximum movement, with no movement before it (heave's error limit a floor
+// under it again).
 void startStep(int i, int s) {
     auto& it = FLTITE;
     it.driveStep(i - 2, s) = ITCTRL.AMAXMV(i, s);
     it.driveSign(i - 2, s) = 0;
     it.driveKept(i - 2, s) = 0;
-    if (i == 3) it.heaveMoved(s) = 0.0;
+    if (i == 3) {
+        it.heaveMoved(s) = 0.0;
+        it.heaveFloor(s) = kHeaveFloorHolds;
+    }
 }
 
 // The step by which freedom i (3 heave, 4 roll, 5 pitch) of structure s moves
 // with force f: halved when the force has changed sign since the last movement,
 // to at most half the last movement `last`; doubled back (up to the maximum
-// movement) after two movements in a row have kept the sign.
+// movement) after two movements in a row have kept the sign.  A heave force that
+// changes sign after a movement cut to heave's error limit takes that floor away.
 double nextDriveStep(int i, int s, double f, double last) {
     auto& it = FLTITE;
     const int k = i - 2;
@@ -111,6 +116,7 @@ double nextDriveStep(int i, int s, double f, double last) {
     if (it.driveSign(k, s) != 0 && sign != it.driveSign(k, s)) {
         step = 0.5 * std::min(step, last);
         it.driveKept(k, s) = 0;
+        if (i == 3 && it.heaveFloor(s) == kHeaveFloorReached) it.heaveFloor(s) = kHeaveFloorGone;
     } else if (it.driveSign(k, s) == sign && ++it.driveKept(k, s) >= 2) {
         step = std::min(2.0 * step, ITCTRL.AMAXMV(i, s));
         it.driveKept(k, s) = 0;
@@ -424,15 +430,19 @@ void RESMOV(int IANAL, int ICOM, double ZMIN, double ZMAX) {
         // A solved heave movement goes at most its step (a driven heave has moved
         // by it already), unless heave follows a driven roll or pitch: the
         // rotation moves the balance, and the heave step starts again.  The step
-        // cuts the heave alone, and never below heave's error limit: a heave that
+        // cuts the heave alone, and not below heave's error limit: a heave that
         // had balanced before its force changed sign holds back neither the other
         // freedoms nor its own movement where the convergence test would pass it.
+        // Once the heave force changes sign after a movement cut to that floor,
+        // the heave overshoots its balance by the floor itself, and the step goes
+        // on halving below it.
         const int j = 6 * (s - 1) + 3;
         const bool followsRotation = it.heaveDriven(s) == 0 && (it.singular(j + 1) == 2 || it.singular(j + 2) == 2);
         const bool solvedHeave = it.heaveDriven(s) == 0 && !followsRotation && it.heaveForce(s) != 0.0 && GLFORC(j) != 0.0;
         if (followsRotation) startStep(3, s);
-        const double heaveLimit =
-            solvedHeave ? std::max(nextDriveStep(3, s, it.heaveForce(s), it.heaveMoved(s)), ITCTRL.AMAXER(3, s)) : HUGE_VAL;
+        const double heaveStep = solvedHeave ? nextDriveStep(3, s, it.heaveForce(s), it.heaveMoved(s)) : HUGE_VAL;
+        const bool floored = it.heaveFloor(s) != kHeaveFloorGone && heaveStep <= ITCTRL.AMAXER(3, s);
+        const double heaveLimit = floored ? ITCTRL.AMAXER(3, s) : heaveStep;
         double factor = 1.0;
         for (int i = 1; i <= 6; ++i) {
             it.solved(i, s) = it.DELTAM(i, s) = GLFORC(6 * (s - 1) + i);
@@ -441,8 +451,12 @@ void RESMOV(int IANAL, int ICOM, double ZMIN, double ZMAX) {
             if (std::fabs(r) > 1.0) factor = std::min(factor, 1.0 / std::fabs(r));
         }
         for (int i = 1; i <= 6; ++i) it.DELTAM(i, s) *= factor;
-        if (std::fabs(it.DELTAM(3, s)) > heaveLimit) it.DELTAM(3, s) = std::copysign(heaveLimit, it.DELTAM(3, s));
-        if (it.heaveDriven(s) != 0 || solvedHeave) it.heaveMoved(s) = std::fabs(it.DELTAM(3, s));
+        const bool cut = std::fabs(it.DELTAM(3, s)) > heaveLimit;
+        if (cut) it.DELTAM(3, s) = std::copysign(heaveLimit, it.DELTAM(3, s));
+        if (it.heaveDriven(s) != 0 || solvedHeave) {
+            it.heaveMoved(s) = std::fabs(it.DELTAM(3, s));
+            if (it.heaveFloor(s) != kHeaveFloorGone) it.heaveFloor(s) = cut && floored ? kHeaveFloorReached : kHeaveFloorHolds;
+        }
         if (level >= 2) {
             rf::write(IOUNIT.LDEBUG, "(A,1P,E12.4)", {" URFM  ", factor});
             traceVector(" DELTAM", &it.DELTAM(1, s), 6);

@@ -11,6 +11,11 @@
 
 namespace osk {
 
+// Heave's error limit as a floor under its step: it holds; the last heave
+// movement was cut to it; it is gone, the heave force having changed sign after
+// such a movement, until the step starts again.
+enum HeaveFloor : std::int32_t { kHeaveFloorHolds = 0, kHeaveFloorReached = 1, kHeaveFloorGone = 2 };
+
 // Iteration words of the flotation equations: the freedoms iterated (1) or held
 // (0) per structure, the movement of the last iteration (as solved and as
 // limited), the thresholds of the singularity check per global freedom, its
@@ -20,8 +25,8 @@ namespace osk {
 // balance (heave's also bounds its solved movement), the sign of the force or
 // moment of their last movement and how many movements in a row kept that sign:
 // a rotation counts its drives, heave every movement of its own, solved or
-// driven.  Heave also keeps the length of its last movement and the heave force
-// of the iteration.
+// driven.  Heave also keeps the length of its last movement, the heave force of
+// the iteration, and where its error limit stands as a floor under its step.
 struct FlotationIteration {
     FMatrix<std::int32_t, 6, 3> NACTDF;
     FMatrix<double, 6, 3> solved;
@@ -32,6 +37,7 @@ struct FlotationIteration {
     FArray<double, 3> heaveMoved;
     FArray<double, 3> heaveForce;
     FArray<std::int32_t, 3> heaveDriven;
+    FArray<std::int32_t, 3> heaveFloor;  // a HeaveFloor
     FArray<double, 18> SMALLK;
     FArray<std::int32_t, 18> singular;
     double yawReference = 0.0;
@@ -60,7 +66,9 @@ void CHSING(int IANAL, int ITER);
 // factor for the six), then its solved heave movement alone to the heave step
 // (which the heave force of the iteration moves on as a driven heave's, unless
 // heave follows a driven roll or pitch) or to heave's error limit where that is
-// larger, and warns of a structure fully submerged or on the sea bed.
+// larger, until the heave force changes sign after a movement cut to that limit:
+// from then on to the step alone for the rest of the step's life.  Warns of a
+// structure fully submerged or on the sea bed.
 void RESMOV(int IANAL, int ICOM, double ZMIN, double ZMAX);
 // Moves every structure by its limited movement.
 void MOVEST();

@@ -584,6 +584,55 @@ TEST_F(WeakFreedoms, HeaveWithinItsErrorLimitHoldsNoRotationBack) {
     EXPECT_EQ(IOUNIT.NFATAL, 0);
 }
 
+// A heave whose equations are ten times too soft overshoots its balance: the
+// equations' heave stiffness 200, the true heave force 2000 x (0.008 - heave),
+// the error limit 0.02.  It moves its Newton movement 0.08, then its force
+// changes sign and its step halves to 0.04 (half that movement) twice, then to
+// 0.02, its error limit.  The force changes sign after that movement cut to the
+// floor, so the step halves on below it, to 0.01, and the increment converges in
+// the sixth iteration as the halving alone converges (held at its floor, heave
+// would swing by 0.02 about the balance for ever).  The next increment's step
+// has its floor again: the heave of the drive above, balanced by 1e-6 in its
+// first iteration before its balance moves 0.05 down, moves its error limit
+// while its step is below it, and the rest of the way.
+TEST_F(WeakFreedoms, HeaveStepHalvesBelowItsErrorLimitOnceItsForceChangesSignThere) {
+    struct Increment {
+        const char* name;
+        double stiffness;   // of the true heave force
+        double balance[2];  // in the first iteration and after it
+        std::vector<double> heave;
+    };
+    const Increment increments[] = {
+        {"ten times too soft", 2000.0, {0.008, 0.008}, {0.08, -0.04, -0.04, 0.02, -0.01, -0.01}},
+        {"balance moving", 200.0, {1e-6, 1e-6 - 0.05}, {1e-6, -0.02, -0.02, -0.01}},
+    };
+    fresh();
+    ITCTRL.MAXNIT = 60;
+    for (const Increment& c : increments) {
+        SCOPED_TRACE(c.name);
+        double heave = 0.0;
+        std::vector<double> moved;
+        ITCTRL.ICONV = 0;
+        for (int iter = 1; ITCTRL.ICONV == 0; ++iter) {
+            GLSTF = FMatrix<double, 18, 18>{};
+            for (int i : {1, 2, 4, 5, 6}) GLSTF(i, i) = 100.0;
+            GLSTF(3, 3) = 200.0;
+            for (int i = 1; i <= 6; ++i) STRDAT.ACCN(i, 1) = 0.0;
+            STRDAT.ACCN(3, 1) = c.stiffness * (c.balance[iter == 1 ? 0 : 1] - heave);
+            solveIteration(iter);
+            if (iter > 1) CHCONV(iter);  // the first would end the moving balance's increment at the old one
+            moved.push_back(FLTITE.DELTAM(3, 1));
+            heave += FLTITE.DELTAM(3, 1);
+        }
+        EXPECT_EQ(ITCTRL.ICONV, 1);
+        ASSERT_EQ(moved.size(), c.heave.size());
+        for (std::size_t k = 0; k < moved.size(); ++k) EXPECT_NEAR(moved[k], c.heave[k], 1e-15) << k + 1;
+        EXPECT_NEAR(heave, c.balance[1], 0.02);
+    }
+    EXPECT_EQ(count("HEAVE(Z) STIFFNESS ZERO"), 0);
+    EXPECT_EQ(IOUNIT.NFATAL, 0);
+}
+
 // Two structures driven in the same iterations keep their own steps: structure
 // 1's pitch moment and heave force change sign at every drive and halve their
 // steps; structure 2's keep their sign, and their maximum movements.
