@@ -15,6 +15,7 @@
 #include "jobcontrol/reform.h"
 #include "jobcontrol/runfiles.h"
 #include "launch/deckread.h"
+#include "launch/decks.h"
 #include "launch/kinematics.h"
 #include "model/cardread.h"
 #include "model/launchblocks.h"
@@ -209,6 +210,9 @@ void RC9E() {
             for (int i = 1; i <= 6; ++i) tp(i, s, n) = tp(i, s, c);
     }
     if (JOBCOM.ISTAFL == 1) {
+        // The rocker pin stands along the barge pair's normal: the pairs are judged
+        // before the two bodies become one.
+        checkTrackOrder();
         for (int i = 1; i <= 6; ++i) TSTEP.RPOSN(i) = st.POSN(i, 1);
         CPVJRP();
         COMBBJ();

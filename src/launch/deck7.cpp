@@ -466,14 +466,18 @@ void WRTTRK() {
     writeTrackParts();
 }
 
-// The track pairs as a launch starts.  A pair's normal, the direction of its first
-// track (from the second node to the first) crossed with the line from the first
-// track to the second, must point up out of the barge deck (at the barge's start
-// angles) and into the jacket: the start state lays the jacket's tracks on the
-// barge's, normal on normal, and a pair the other way round starts the jacket
-// upside down on the barge.  The jacket's normal is judged in its model axes, up
-// for a jacket modelled lying on its tracks, and by the side of its centre of
-// gravity for one whose tracks stand steeper than 60 degrees there.
+// The track pairs as the jacket starts on the barge (a launch, or a flotation of
+// the two combined).  A pair's normal is the direction of its first track (from
+// the second node to the first) crossed with the line from the first track to the
+// second.  The barge pair's normal must point away from the barge's body (the
+// barge's centre of gravity on the other side of its track plane) and up out of
+// the barge deck at the barge's start angles.  The start state lays the jacket's
+// tracks on the barge's, normal on normal, so the jacket pair's normal must point
+// into the jacket: to the side of its track plane where the jacket's centre of
+// gravity lies.  Both are judged by where the bodies are, in whatever axes they
+// were modelled; a jacket pair the other way round would start the jacket upside
+// down with its centre of gravity inside the barge.  A centre of gravity in its
+// own track plane leaves that side undecided.
 void checkTrackOrder() {
     using namespace launch::geom;
     const auto& d = TRKDAT;
@@ -481,16 +485,18 @@ void checkTrackOrder() {
         for (int end = 1; end <= 2; ++end)
             if (d.TRKIDX(t, end) < 1) return;  // no track geometry to judge
     const int lp = IOUNIT.LPRINT;
+    // The track origins from the centres of gravity: the centre of gravity lies
+    // on the normal's side when the normal points against its track origin.
+    const Vector3 bargeNormal = row(d.DEBT, 3), jacketNormal = row(d.DEJT, 3);
+    const Vector3 bargeTracks = column([&](int i) { return d.POBT(i); });
+    const Vector3 jacketTracks = column([&](int i) { return d.POJT(i); });
     const Mat3 bargeToGlobal = transpose(rotmat(STRDAT.POSN(4, 2), STRDAT.POSN(5, 2), STRDAT.POSN(6, 2)));
-    if (times(bargeToGlobal, row(d.DEBT, 3))[2] < 0.0) {
+    if (times(bargeToGlobal, bargeNormal)[2] < 0.0 || dot(bargeNormal, bargeTracks) < 0.0) {
         inputError(" **** ERROR - BARGE TRACKS BLT1 AND BLT2 ARE THE WRONG WAY ROUND: THEIR NORMAL POINTS DOWN INTO THE BARGE");
         rf::writeLine(lp, "              LOOKING FROM THE SECOND NODES OF THE TRACKS TO THEIR FIRST WITH THE BARGE DECK BELOW, "
                           "BLT2 MUST LIE ON THE LEFT OF BLT1");
     }
-    const Vector3 normal = row(d.DEJT, 3);
-    const bool lying = std::fabs(normal[2]) >= 0.5 * std::sqrt(dot(normal, normal));
-    const double towardsJacket = lying ? normal[2] : -dot(normal, column([&](int i) { return d.POJT(i); }));
-    if (towardsJacket < 0.0) {
+    if (dot(jacketNormal, jacketTracks) > 0.0) {
         inputError(" **** ERROR - JACKET TRACKS JLT1 AND JLT2 ARE THE WRONG WAY ROUND: THEIR NORMAL POINTS OUT OF THE JACKET");
         rf::writeLine(lp, "              LOOKING FROM THE SECOND NODES OF THE TRACKS TO THEIR FIRST WITH THE JACKET ABOVE, "
                           "JLT2 MUST LIE ON THE LEFT OF JLT1");

@@ -10,9 +10,11 @@ void RC7();
 // The track parts of the results file as RC7 writes them, for a run that does not
 // read deck 7 (restart stage 2).
 void WRTTRK();
-// The order of the two track pairs as a launch starts (called by the start-state
-// set-up, after deck 9): a pair whose normal points into the barge or out of the
-// jacket is an input error naming its cards.
+// The order of the two track pairs as the jacket starts on the barge (called by
+// the launch's start-state set-up and by the flotation's deck 9 before it combines
+// jacket and barge, each after the start positions are read): a pair whose normal
+// points into the barge or out of the jacket, judged by where each body's centre
+// of gravity lies, is an input error naming its cards.
 void checkTrackOrder();
 // The barge deck extents of deck 7 (called by RC7 once the tracks are resolved).
 void BRGEXT();

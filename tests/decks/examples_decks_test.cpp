@@ -227,6 +227,78 @@ TEST(ExamplesDecks, LaunchTotalForceAtTheStartIsTheAppliedForce) {
     }
 }
 
+// The example's launch modelled with its jacket upside down: every jacket node
+// (numbers below 2000) (x, y, z) at (x, -y, -z), every card unchanged.  Its tracks
+// lie on its upper face and its pair's normal points down to its centre of gravity:
+// the jacket stands on its tracks as the example's does, and from the first printed
+// step on every line of the listing is the example's but the jacket's roll, printed
+// 180 degrees apart.  With JLT1 and JLT2 exchanged the pair puts the jacket's centre
+// of gravity on the barge's side of its tracks: refused before the first step.
+TEST(ExamplesDecks, LaunchOfTheExampleJacketModelledUpsideDown) {
+    std::string example3s = example("launch.inp");
+    const std::string time = "      TIME    1500.0       0.0    0.1000    0.0000\n";
+    ASSERT_NE(example3s.find(time), std::string::npos);
+    example3s.replace(example3s.find(time), time.size(), "      TIME      30.0       0.0    0.1000    0.0000\n");
+    std::string turned;
+    std::istringstream in(example3s);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("      NODE", 0) == 0 && std::stoi(line.substr(10, 10)) < 2000) {
+            const double x = std::stod(line.substr(20, 10)), y = std::stod(line.substr(30, 10)),
+                         z = std::stod(line.substr(40, 10));
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%s%10.3f%10.3f%10.3f", line.substr(0, 20).c_str(), x, 0.0 - y, 0.0 - z);
+            line = buf;
+        }
+        turned += line + "\n";
+    }
+    deckrun::TempDir dir;
+    const auto listing = [&](const std::string& name, const std::string& deck) {
+        deckrun::writeFile(dir.path() / (name + ".inp"), deck);
+        const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=" + name});
+        EXPECT_EQ(r.exitCode, name == "refused" ? 2 : 0) << r.out;
+        return deckrun::readLines(dir.path() / (name + ".LOG"));
+    };
+    const std::vector<std::string> lying = listing("lying", example3s), upsideDown = listing("turned", turned);
+    const auto firstStep = [](const std::vector<std::string>& lines) {
+        return std::find_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("POSITION    -COG") != std::string::npos; }) -
+               lines.begin();
+    };
+    const auto a = firstStep(lying), b = firstStep(upsideDown);
+    ASSERT_LT(static_cast<std::size_t>(a), lying.size());
+    ASSERT_EQ(lying.size() - static_cast<std::size_t>(a), upsideDown.size() - static_cast<std::size_t>(b));
+    int rolls = 0;
+    for (std::size_t k = 0; k < lying.size() - static_cast<std::size_t>(a); ++k) {
+        const std::string& l = lying[static_cast<std::size_t>(a) + k];
+        const std::string& t = upsideDown[static_cast<std::size_t>(b) + k];
+        if (l == t || l.find("DATE:") != std::string::npos) continue;
+        // The jacket's centre of gravity: "TIME RECORD 1  POSITION    -COG  X Y Z ROLL PITCH YAW".
+        const std::size_t at = l.find("POSITION    -COG");
+        ASSERT_NE(at, std::string::npos) << l << "\n" << t;
+        ASSERT_EQ(numbers(l.substr(0, at)), numbers(t.substr(0, at)));
+        ASSERT_EQ(numbers(l.substr(0, at)).at(2), 1.0) << l;
+        const std::vector<double> p = numbers(l.substr(at + 16)), q = numbers(t.substr(at + 16));
+        ASSERT_EQ(p.size(), 6u);
+        ASSERT_EQ(q.size(), 6u);
+        for (std::size_t i : {0u, 1u, 2u, 4u, 5u}) EXPECT_EQ(p[i], q[i]) << l << "\n" << t;
+        EXPECT_EQ(std::fabs(q[3] - p[3]), 180.0) << l << "\n" << t;
+        ++rolls;
+    }
+    EXPECT_EQ(rolls, 3);  // printed at 0, 1 and 2 s
+    const std::string jlt = "      JLT1  901  902\n      JLT2  903  904\n";
+    ASSERT_NE(turned.find(jlt), std::string::npos);
+    turned.replace(turned.find(jlt), jlt.size(), "      JLT1  903  904\n      JLT2  901  902\n");
+    const std::vector<std::string> refused = listing("refused", turned);
+    const fs::path log = dir.path() / "refused.LOG";
+    EXPECT_TRUE(deckrun::followedBy(log,
+                                    " **** ERROR - JACKET TRACKS JLT1 AND JLT2 ARE THE WRONG WAY ROUND: THEIR NORMAL "
+                                    "POINTS OUT OF THE JACKET",
+                                    "              LOOKING FROM THE SECOND NODES OF THE TRACKS TO THEIR FIRST WITH THE "
+                                    "JACKET ABOVE, JLT2 MUST LIE ON THE LEFT OF JLT1"));
+    EXPECT_TRUE(deckrun::hasLine(log, "  NO. OF ERRORS =     1"));
+    EXPECT_EQ(firstStep(refused), static_cast<std::ptrdiff_t>(refused.size()));
+}
+
 void launchSeparation(const fs::path& dir) {
     const auto file = [&](const std::string& name) { return dir / name; };
     // The last printed step on the rocker (26.00 s) and the first in free flight.

@@ -2,6 +2,7 @@
 // as complete input decks of a launch run.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -41,16 +42,27 @@ struct Launch {
     double jacketInertia = 100.0;  // of each point mass about each axis
     double bargeMass = 1.5e7, bargeDiameter = 30.0;
     bool sternTowardsMinusX = false;  // the barge modelled turned half round its axis
-    bool jacketStanding = false;      // the jacket modelled standing: its tracks along -Z
+    // The jacket modelled turned: its model point (x, y, z) at jacketTurn (x, y, z) +
+    // jacketShift (by rows; a mirror where the determinant is -1).
+    std::array<double, 9> jacketTurn = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    std::array<double, 3> jacketShift = {0, 0, 0};
+    // The barge modelled upside down (turned half round its model X axis), and its
+    // start roll (degrees, POS2).
+    bool bargeUpsideDown = false;
+    double bargeRoll = 0.0;
 };
+
+// The jacket modelled standing on its front end: (x, y, z) at (z, y, -x), its
+// tracks along -Z.
+inline constexpr std::array<double, 9> kStanding = {0, 0, 1, 0, 1, 0, -1, 0, 0};
 
 // The barge: a closed vertical tube D 30 without steel weight floating on a point
 // mass of 1.5E7 kg at its bottom (pitch and roll inertia 1.0E13); its draft holds
 // the jacket's weight too.  Barge tracks 30 m long and 6 m apart on its top, pin 1
 // 2 m under their stern ends, the stern towards +X (or, turned, towards -X).  The
 // jacket: two point masses 15 m behind the front end of its 30 m tracks and 2 m
-// above them, its front end on the pin; modelled lying on its tracks, or standing
-// (the model point (x, y, z) at (z, y, -x): the front end down).
+// above them, its front end on the pin; modelled lying on its tracks, or turned
+// (standing, on its side, upside down, mirrored) and moved as Launch says.
 inline std::string bargeDeck(const Launch& l) {
     const double length = 30.0, drop = l.slope * length;
     const double s = drop / std::hypot(length, drop), c = length / std::hypot(length, drop);
@@ -64,15 +76,20 @@ inline std::string bargeDeck(const Launch& l) {
                     "TRACE CTNDOF  3\n";
     const double jl = l.trackLength, m = jl - l.massBehind;
     auto jacketNode = [&](int n, double x, double y, double z) {
-        return l.jacketStanding ? node(n, z, y, -x) : node(n, x, y, z);
+        const std::array<double, 9>& t = l.jacketTurn;
+        const std::array<double, 3>& s = l.jacketShift;
+        return node(n, t[0] * x + t[1] * y + t[2] * z + s[0], t[3] * x + t[4] * y + t[5] * z + s[1],
+                    t[6] * x + t[7] * y + t[8] * z + s[2]);
     };
+    const double flip = l.bargeUpsideDown ? -1.0 : 1.0;
+    auto bargeNode = [&](int n, double x, double y, double z) { return node(n, x, flip * y + 0.0, flip * z + 0.0); };
     d += jacketNode(1, m, -3.0, l.massAbove) + jacketNode(2, m, 3.0, l.massAbove);
     d += jacketNode(11, jl, -3.0, 0.0) + jacketNode(12, 0.0, -3.0, 0.0) + jacketNode(13, jl, 3.0, 0.0) +
          jacketNode(14, 0.0, 3.0, 0.0);
-    d += node(21, 0.0, 0.0, 0.0) + node(22, 0.0, 0.0, 40.0);
+    d += bargeNode(21, 0.0, 0.0, 0.0) + bargeNode(22, 0.0, 0.0, 40.0);
     const double turn = l.sternTowardsMinusX ? -1.0 : 1.0;  // the barge is round: only its tracks turn
-    d += node(31, 15.0 * turn, -3.0 * turn, 40.0) + node(32, -15.0 * turn, -3.0 * turn, 40.0 + drop) +
-         node(33, 15.0 * turn, 3.0 * turn, 40.0) + node(34, -15.0 * turn, 3.0 * turn, 40.0 + drop);
+    d += bargeNode(31, 15.0 * turn, -3.0 * turn, 40.0) + bargeNode(32, -15.0 * turn, -3.0 * turn, 40.0 + drop) +
+         bargeNode(33, 15.0 * turn, 3.0 * turn, 40.0) + bargeNode(34, -15.0 * turn, 3.0 * turn, 40.0 + drop);
     const std::string inertia = sci10(l.jacketInertia);
     const std::string bargeInertia = sci10(l.bargeMass * 1.0E13 / 1.5e7);
     d += "      NSE1 PMAS    1    1              1    1\n"
@@ -93,7 +110,8 @@ inline std::string bargeDeck(const Launch& l) {
     d += "      DRG1       0.0\n      AMS1       0.0\n      SLM1       0.0\n"
          "      DRG2       0.0\n      AMS2       0.0\n      SLM2       0.0\n"
          "      POS1       0.0       0.0       0.0       0.0       0.0       0.0\n"
-         "      POS2" + real10(pinX) + "       0.0" + real10(pinZ - draft) + "       0.0       0.0       0.0\n";
+         "      POS2" + real10(pinX) + "       0.0" + real10(pinZ - draft) +
+         (l.bargeRoll == 0.0 ? "       0.0" : real10(l.bargeRoll)) + "       0.0       0.0\n";
     char time[64];
     std::snprintf(time, sizeof time, "      TIME%10d         0       0.1       0.0\n", l.steps);
     return d + time;
@@ -240,6 +258,9 @@ inline std::string floodedTubes(const std::string& options = "", int steps = 10)
 // A jacket tube well clear of the water on level barge tracks 50 m long and 12 m
 // apart, jacket tracks 30 m long: the model cards (barge2 is the x of the first node
 // of barge track 2, whose length the track check compares) and the launch cards.
+// The tube lies 150 m under its tracks in the model: the jacket pair is given with
+// JLT1 on the model's +Y side, so that its normal points down to the tube and the
+// jacket stands on its tracks, the tube 150 m above the barge.
 inline std::string trackModelCards(const std::string& barge2 = "      50.0") {
     return "      NODE         1     100.0     200.0    -150.0\n"
            "      NODE         2     120.0     200.0    -150.0\n"
@@ -258,8 +279,8 @@ inline std::string trackModelCards(const std::string& barge2 = "      50.0") {
 inline const std::string kTrackLaunchCards =
     "      BLT1   11   12\n"
     "      BLT2   13   14\n"
-    "      JLT1   21   22\n"
-    "      JLT2   23   24\n"
+    "      JLT1   23   24\n"
+    "      JLT2   21   22\n"
     "      WNCH  500000.0       0.5\n"
     "      FRIC      0.05       0.1\n"
     "      RPN1       2.0       3.0      10.0\n"
