@@ -2,7 +2,15 @@
 // the FEM import example (examples/convert.inp), with the program's own writer of
 // interface-file records (card-image form: a name in columns 1-8, four numbers a line).
 //
-//   make_jacket [FILE]        (default: jacket.FEM in the working directory)
+//   make_jacket [FILE [NUMBERING]]   (default: jacket.FEM in the working directory)
+//
+// NUMBERING, the beams' element numbers (the same jacket, the beams in the same order):
+//   file      1, 2, ... 24 in file order (the default: the example's file)
+//   reverse   24, 23, ... 1
+//   gaps      10, 20, ... 240
+//   1001      1001, 1002, ... 1024
+//   shell     1, 2, ... 25 in file order, with a shell element (number 3, a panel in the
+//             upper bay of face 2-3) among the beams
 //
 // The jacket: four vertical legs 30 m high on a 12 m x 12 m square (legs 1-4 at X, Y =
 // -6 -6, 6 -6, 6 6, -6 6), nodes at Z 0 (the base), 15 and 30 (the top): node 100 k + l
@@ -57,6 +65,28 @@ std::vector<Beam> beams() {
     return b;
 }
 
+// The element records in file order: a beam (its index in beams()) or the shell (-1).
+struct Element {
+    int number, beam;
+};
+
+std::vector<Element> elements(const std::string& numbering, std::size_t beamCount) {
+    std::vector<Element> e;
+    const int n = static_cast<int>(beamCount);
+    for (int i = 0; i < n; ++i) {
+        int number = i + 1;
+        if (numbering == "reverse") number = n - i;
+        else if (numbering == "gaps") number = 10 * (i + 1);
+        else if (numbering == "1001") number = 1001 + i;
+        e.push_back({number, i});
+    }
+    if (numbering == "shell") {
+        e.insert(e.begin() + 2, Element{3, -1});
+        for (std::size_t k = 3; k < e.size(); ++k) e[k].number = static_cast<int>(k + 1);
+    }
+    return e;
+}
+
 int status = 0, records = 0;
 
 void put(const char* name, std::vector<float> v, TextList texts = TextList(nullptr, 0, 0)) {
@@ -68,6 +98,13 @@ void put(const char* name, std::vector<float> v, TextList texts = TextList(nullp
 
 int main(int argc, char** argv) {
     const std::string file = argc > 1 ? argv[1] : "jacket.FEM";
+    const std::string numbering = argc > 2 ? argv[2] : "file";
+    if (numbering != "file" && numbering != "reverse" && numbering != "gaps" && numbering != "1001" &&
+        numbering != "shell") {
+        std::fprintf(stderr, "make_jacket: unknown numbering %s (file, reverse, gaps, 1001 or shell)\n",
+                     numbering.c_str());
+        return 2;
+    }
     rf::OpenSpec spec;
     spec.name = file;
     spec.status = rf::OpenStatus::Unknown;
@@ -91,16 +128,26 @@ int main(int argc, char** argv) {
     // The base nodes fixed in all six freedoms.
     for (int k = 1; k <= 4; ++k) put("BNBCD", {float(internalNode(k, 1)), 6, 1, 1, 1, 1, 1, 1});
 
-    // Beams (element type 15), numbered 1, 2, ... in file order; their references:
-    // material 1 and the section of the beam's kind (no eccentricities).
+    // Beams (element type 15), numbered 1, 2, ... in file order unless the numbering
+    // says otherwise; their references: material 1 and the section of the beam's kind
+    // (no eccentricities).  The shell (type 24) joins four nodes and has no references.
     const std::vector<Beam> b = beams();
+    const std::vector<Element> e = elements(numbering, b.size());
     auto internal = [](int n) { return internalNode(n / 100, n % 100); };
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        const float e = float(i + 1);
-        put("GELMNT1", {e, e, 15, 0, float(internal(b[i].n1)), float(internal(b[i].n2))});
+    for (std::size_t i = 0; i < e.size(); ++i) {
+        const float number = float(e[i].number), in = float(i + 1);
+        if (e[i].beam < 0) {
+            put("GELMNT1", {number, in, 24, 0, float(internalNode(2, 2)), float(internalNode(3, 2)),
+                            float(internalNode(3, 3)), float(internalNode(2, 3))});
+            continue;
+        }
+        const Beam& beam = b[static_cast<std::size_t>(e[i].beam)];
+        put("GELMNT1", {number, in, 15, 0, float(internal(beam.n1)), float(internal(beam.n2))});
     }
-    for (std::size_t i = 0; i < b.size(); ++i)
-        put("GELREF1", {float(i + 1), 1, 0, 0, 0, 0, 0, 0, float(b[i].section), 0, 0, 0});
+    for (std::size_t i = 0; i < e.size(); ++i)
+        if (e[i].beam >= 0)
+            put("GELREF1", {float(i + 1), 1, 0, 0, 0, 0, 0, 0, float(b[static_cast<std::size_t>(e[i].beam)].section),
+                            0, 0, 0});
     put("MISOSEL", {1, 2.1e11f, 0.3f, 7850, 0, 1.2e-5f});
     // Each section as a general beam (number, 0, cross-section area; the import counts
     // these) and as a pipe (number, inner diameter, outer diameter, wall, shear factors;
@@ -114,8 +161,8 @@ int main(int argc, char** argv) {
     // internal element number); its property list holds one selector (7) that points to
     // the hydrodynamic property 8: code 500 (flooded) 1.0, 505 2.0 and 502 (drag) 0.8.
     std::vector<float> mesh{0, 10, 1, 2, 0};
-    for (std::size_t i = 0; i < b.size(); ++i)
-        if (b[i].section == kBraceSection) mesh.push_back(float(i + 1));
+    for (std::size_t i = 0; i < e.size(); ++i)
+        if (e[i].beam >= 0 && b[static_cast<std::size_t>(e[i].beam)].section == kBraceSection) mesh.push_back(float(i + 1));
     mesh[4] = float(mesh.size() - 5);
     mesh[0] = float(mesh.size());
     put("SCONMESH", mesh);

@@ -53,23 +53,28 @@ void refuse(std::string_view text) {
     ++IOUNIT.NFATAL;
 }
 
-// Opens the card's file; a text with no name before its extension fails as a file not found.
-int openNamed(int unit, const ConversionCard& f, std::string_view status) {
-    if (f.name.empty()) return rf::kFileNotFound;
+// Opens the file of the card's text for reading, as the input is: read-only, and only a
+// regular file (a symbolic link followed).  A card with no text fails as a file not found.
+int openCardFile(int unit, const ConversionCard& f) {
+    if (f.text.empty()) return rf::kFileNotFound;
     int iostat = 0;
-    OPNFIL(unit, "", f.name, f.extension, status, "FORMATTED", iostat);
+    openRegularInput(unit, f.text, iostat);
     return iostat;
+}
+
+// Why the card's file did not open.
+std::string cardFileReason(const ConversionCard& f) {
+    return f.text.empty() ? fem::namesNoFile(kKeywords[f.kind - 1], f.text) : openFailureReason();
 }
 
 // A file that the card names and that cannot be opened (the dummy barge file, a
 // command file of names): what the card asks for is missing, an input error named on
 // the listing and on the message log.  False when the file is open on the unit.
 bool cardFileMissing(int unit, const ConversionCard& f, std::string_view what) {
-    const int iostat = openNamed(unit, f, "OLD");
+    const int iostat = openCardFile(unit, f);
     if (iostat == 0) return false;
     fem::fileNotOpened("(1X,A,I8)", " ***** COULD NOT OPEN " + std::string(what) + ". ERROR CODE:", iostat,
-                       f.name.empty() ? fem::namesNoFile(kKeywords[f.kind - 1], f.text) : openFailureReason(),
-                       IOUNIT.NERROR, true);
+                       cardFileReason(f), IOUNIT.NERROR, true);
     return true;
 }
 
@@ -271,6 +276,7 @@ void FEMCNV(int scriptUnit) {
                 }
                 finalOpen = true;
                 finalPath = path;
+                FEMCNT.elementCards = 0;
                 fem::writeCard(IOUNIT.LCARD, job);
                 break;
             }
@@ -315,8 +321,9 @@ void FEMCNV(int scriptUnit) {
                     ++NWARN;
                     break;
                 }
+                // The endcut file by the text as it stands (blank: the default file).
                 if (modelLoaded)
-                    WRTSECT(IOUNIT.LCARD, kBargeUnit, f.text.empty() ? "" : f.name, f.text.empty() ? "" : f.extension);
+                    WRTSECT(IOUNIT.LCARD, kBargeUnit, f.text, "");
                 else
                     rf::writeLine(IOUNIT.LPRINT, " ***** EINP CARD WITHOUT A LOADED FEM MODEL: NO SECTION CARDS");
                 fem::writeCard(IOUNIT.LCARD, "**** END OF FEM-FILE TRANSLATION ****");
@@ -329,13 +336,15 @@ void FEMCNV(int scriptUnit) {
                     openFailed(" ***** COULD NOT REOPEN FINAL INPUT FILE: ERROR CODE:", iostat, openFailureReason());
                     return;
                 }
-                iostat = openNamed(kAppendUnit, f, "OLD");
+                iostat = openCardFile(kAppendUnit, f);
                 if (iostat != 0) {
                     openFailed(" ***** COULD NOT OPEN INPUT FILE WITH  OTHER OPTIONS. ERROR CODE:", iostat,
-                               f.name.empty() ? std::string() : openFailureReason());
+                               cardFileReason(f));
                     return;
                 }
                 INCONCAT(IOUNIT.LCARD, kAppendUnit);
+                // Read through: another card may name the same file.
+                CLSFIL(kAppendUnit, iostat);
                 break;
             }
             case NINP:
@@ -354,6 +363,9 @@ void FEMCNV(int scriptUnit) {
                     JOBCOM.IMINP = JOBCOM.IXELEA = -1;
                 }
                 readNames(unit, nodes ? "XYZFEM" : "XYZELE");
+                // Read through: the other kind of name card may come from the same file.
+                int iostat = 0;
+                CLSFIL(unit, iostat);
                 break;
             }
             default: break;

@@ -20,6 +20,12 @@ std::string intField(int value, int w);
 std::string realField(float value, int w);
 // Writes the card up to its last non-blank character.
 void writeCard(int unit, std::string_view card);
+// Whether the card is an element card of the model (deck 2): its keyword, from its first
+// non-blank character in columns 1-18, is STRE.
+bool elementCard(std::string_view card);
+// The card without its XYZ prefix (columns 1-3, in any letter case), as the name
+// replacement writes it; a card without the prefix as it is.
+std::string_view withoutXyzPrefix(std::string_view card);
 
 // Field k (BUF(k + 1)) of a record of nw words, as a real; 0 beyond the record.
 float fieldValue(std::span<const float> buf, int nw, int k);

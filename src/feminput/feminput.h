@@ -28,8 +28,14 @@ OSK_BLOCK(FemNodeTable, FEMNTB);
 struct FemElementTable {
     std::vector<std::int32_t> external;                // external element number
     std::vector<std::array<std::int32_t, 4>> nodes;   // node numbers, 0 where none
+    // Per internal element number: the element's place in the element table of the run
+    // that reads the final input (its card's place among the final input's element
+    // cards); 0 for an element without a card.  Not kept by the lookup file.
+    std::vector<std::int32_t> position;
     std::vector<FixedText<32>> name;                  // element names, in order of definition
-    std::vector<std::int32_t> nameElement;             // external number of the named element
+    // The named element's place in the element table (position above), which the
+    // OPEN and CLOS cards of the flooding deck read.
+    std::vector<std::int32_t> nameElement;
     int NENDCT = 0;                                    // endcut lines read by the last section writer
     int size() const { return static_cast<int>(external.size()); }
 };

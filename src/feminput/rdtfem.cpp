@@ -47,6 +47,12 @@ std::string realField(float value, int w) {
 
 void writeCard(int unit, std::string_view card) { rf::writeLine(unit, trimRight(card)); }
 
+bool elementCard(std::string_view card) {
+    // The card pre-processor takes the keyword from the first non-blank of columns 1-18.
+    const std::size_t first = card.substr(0, 18).find_first_not_of(' ');
+    return first != std::string_view::npos && card.substr(first, 4) == "STRE";
+}
+
 float fieldValue(std::span<const float> buf, int nw, int k) {
     if (k < 1 || k + 1 > nw || static_cast<std::size_t>(k) >= buf.size()) return 0.0f;
     return buf[static_cast<std::size_t>(k)];
@@ -190,13 +196,14 @@ void RDTFEM(int unit, std::string_view name, std::string_view extension, int& st
     // A file read before on this unit leaves no reading state behind.
     int released = -unit, none = 0, e = 0;
     DFIL73(released, "FORMATTED", none, "DEFAULT", 0, e);
+    // Read-only, and only a regular file (a symbolic link followed), as the input.
     int iostat = 0;
-    OPNOLD(unit, "", name, extension, "OLD", "FORMATTED", iostat);
+    openRegularInput(unit, joinPath("", name, extension), iostat);
     // Why the file as named could not be opened, should the other case fail too.
     const std::string reason = openFailureReason();
     if (iostat == rf::kFileNotFound) {
         int second = 0;
-        OPNOLD(unit, "", name, fem::otherCase(extension), "OLD", "FORMATTED", second);
+        openRegularInput(unit, joinPath("", name, fem::otherCase(extension)), second);
         if (second == 0) iostat = 0;
     }
     if (iostat != 0) {

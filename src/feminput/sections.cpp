@@ -224,7 +224,7 @@ void WRTSECT(int cardUnit, int endcutUnit, std::string_view name, std::string_vi
             ext = ".inp";
         }
         int iostat = 0;
-        OPNFIL(endcutUnit, "", file, ext, "READ", "FORMATTED", iostat);
+        openRegularInput(endcutUnit, joinPath("", file, ext), iostat);
         if (iostat != 0) {
             fem::fileNotOpened("(A,I4)", " Error opening the endcut input file. Error code=", iostat, openFailureReason(),
                                IOUNIT.NFATAL);

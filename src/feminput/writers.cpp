@@ -123,6 +123,7 @@ void WRTELEM(int cardUnit) {
         t.NENDCT = nendct;
         t.external.assign(static_cast<std::size_t>(e), 0);
         t.nodes.assign(static_cast<std::size_t>(e), {0, 0, 0, 0});
+        t.position.assign(static_cast<std::size_t>(e), 0);
         t.name.assign(static_cast<std::size_t>(e), FixedText<32>());
         t.nameElement.assign(static_cast<std::size_t>(e), 0);
     } catch (const std::bad_alloc&) {
@@ -188,6 +189,7 @@ void WRTELEM(int cardUnit) {
         }
         FEMCNT.geometry = number;
         if (++cards <= kFemelmSlots) FEMELM.slot(cards) = i;
+        t.position[k] = ++FEMCNT.elementCards;
         MSGPUT("      STRE TUBE $$$$$$ $$$$$$ $$$$$$      $$$$$$ $$$$$$");
         MSGINT(number);
         MSGINT(x1);

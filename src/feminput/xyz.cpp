@@ -28,7 +28,7 @@ constexpr std::string_view kCodes[14] = {"FEM", "ELE", "AXI", "BLT", "CWI", "FOR
 // Lookups over the name lists and the node and element tables, rebuilt when a
 // table changes.
 struct XyzIndex {
-    std::unordered_map<std::string, int> nodeName, elementName;  // name -> external number (first entry)
+    std::unordered_map<std::string, int> nodeName, elementName;  // name -> node number, element place (first entry)
     int nodeNames = -1, elementNames = -1;  // list lengths indexed
     const void* nodeNameData = nullptr;
     const void* elementNameData = nullptr;
@@ -39,6 +39,7 @@ struct XyzIndex {
     const void* elementData = nullptr;
     int elementCount = -1;
     std::unordered_map<long long, int> pair;                 // (low, high) first two nodes -> first element
+    std::unordered_map<long long, int> pairWithCard;         // the same among the elements with a card
     std::unordered_map<int, std::vector<int>> firstNode;     // first node -> elements, ascending
 };
 OSK_BLOCK(XyzIndex, XYZIDX);
@@ -49,6 +50,14 @@ std::string upper6(std::string_view card) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return s;
 }
+
+}  // namespace
+
+std::string_view fem::withoutXyzPrefix(std::string_view card) {
+    return card.size() >= 3 && upper6(card).substr(0, 3) == "XYZ" ? card.substr(3) : card;
+}
+
+namespace {
 
 // Code 1..14 of the card, 0 for none.
 int cardCode(std::string_view card) {
@@ -141,6 +150,13 @@ void indexNodes(double tolerance) {
     x.nodeCount = n.size();
 }
 
+// The element's place in the element table of the run that reads the final input
+// (internal index from 0); 0 when it has no element card.
+int elementPosition(int el) {
+    const std::vector<std::int32_t>& position = FEMETB.position;
+    return el >= 0 && static_cast<std::size_t>(el) < position.size() ? position[static_cast<std::size_t>(el)] : 0;
+}
+
 long long pairKey(int a, int b) {
     const long long lo = std::min(a, b), hi = std::max(a, b);
     return (lo << 32) ^ (hi & 0xffffffffLL);
@@ -151,24 +167,28 @@ void indexElements() {
     const FemElementTable& e = FEMETB;
     if (x.elementData == e.nodes.data() && x.elementCount == e.size()) return;
     x.pair.clear();
+    x.pairWithCard.clear();
     x.firstNode.clear();
     for (int i = 0; i < e.size(); ++i) {
         const auto& nd = e.nodes[static_cast<std::size_t>(i)];
         x.pair.try_emplace(pairKey(nd[0], nd[1]), i);
+        if (elementPosition(i) > 0) x.pairWithCard.try_emplace(pairKey(nd[0], nd[1]), i);
         x.firstNode[nd[0]].push_back(i);
     }
     x.elementData = e.nodes.data();
     x.elementCount = e.size();
 }
 
-// The first element (internal index from 0) whose first and second nodes are each a or b; -1 when none.
-int elementByPair(int a, int b) {
+// The first element (internal index from 0) whose first and second nodes are each a or b,
+// with withCard the first that has an element card; -1 when none.
+int elementByPair(int a, int b, bool withCard = false) {
     indexElements();
     const XyzIndex& x = XYZIDX;
+    const std::unordered_map<long long, int>& pairs = withCard ? x.pairWithCard : x.pair;
     int best = -1;
     auto take = [&](long long key) {
-        const auto it = x.pair.find(key);
-        if (it != x.pair.end() && (best < 0 || it->second < best)) best = it->second;
+        const auto it = pairs.find(key);
+        if (it != pairs.end() && (best < 0 || it->second < best)) best = it->second;
     };
     take(pairKey(a, b));
     if (a != b) {
@@ -267,14 +287,21 @@ void RDXELE(int outUnit, int logUnit, int& header, std::string_view card) {
             message(logUnit, header,
                     "Node number not found for node name " + missing + ". Wrong or not defined node name. Card is skipped.",
                     card, nullptr);
-        } else if (const int el = elementByPair(a->second, b->second); el >= 0) {
+        } else if (const int el = elementByPair(a->second, b->second); el < 0) {
+            message(logUnit, header, "No element connected to the input node names.Card is skipped.", card, nullptr);
+        } else if (const int named = elementByPair(a->second, b->second, true); named < 0) {
+            // A name stands for the element in the table that the flooding deck's OPEN and
+            // CLOS cards read: an element without a card has no place there.
+            message(logUnit, header,
+                    "Element " + std::to_string(e.external[static_cast<std::size_t>(el)]) +
+                        " connected to the input node names has no element card (not a beam). Card is skipped.",
+                    card, nullptr);
+        } else {
             const std::size_t j = static_cast<std::size_t>(FEMCNT.elementNames++);
             e.name[j] = name;
-            e.nameElement[j] = e.external[static_cast<std::size_t>(el)];
+            e.nameElement[j] = elementPosition(named);
             XYZIDX.elementName.try_emplace(name, e.nameElement[j]);
             XYZIDX.elementNames = FEMCNT.elementNames;
-        } else {
-            message(logUnit, header, "No element connected to the input node names.Card is skipped.", card, nullptr);
         }
     }
     if ((JOBCOM.IXELEA & 1) == 0) fem::writeCard(outUnit, "**** " + std::string(trimRight(card)));
@@ -282,13 +309,13 @@ void RDXELE(int outUnit, int logUnit, int& header, std::string_view card) {
 
 void RPLXYZ(int outUnit, int logUnit, int& header, std::string_view card) {
     const int code = cardCode(card);
-    const bool prefixed = upper6(card).substr(0, 3) == "XYZ" && card.size() >= 3;
+    const std::string_view body = fem::withoutXyzPrefix(card);
+    const bool prefixed = body.size() != card.size();
     if (code == 0) {
-        fem::writeCard(outUnit, prefixed ? card.substr(3) : card);
+        fem::writeCard(outUnit, body);
         return;
     }
     if (code <= 2) return;
-    const std::string_view body = prefixed ? card.substr(3) : card;
     std::vector<std::string> f = split(body);
     if (code == 13 && body.size() >= 4 && body[3] == 'E') {
         fem::writeCard(outUnit, body);
@@ -408,8 +435,7 @@ void XYZDSP(int outUnit, int logUnit, std::string_view card) {
     if (code == 1 && (JOBCOM.ININP & 1) != 0) return RDXFEM(outUnit, logUnit, header, card);
     if (code == 2 && (JOBCOM.IMINP & 1) != 0) return RDXELE(outUnit, logUnit, header, card);
     if (code != 0) return RPLXYZ(outUnit, logUnit, header, card);
-    const bool prefixed = upper6(card).substr(0, 3) == "XYZ";
-    fem::writeCard(outUnit, prefixed && card.size() >= 3 ? card.substr(3) : card);
+    fem::writeCard(outUnit, fem::withoutXyzPrefix(card));
 }
 
 }  // namespace osk

@@ -41,6 +41,9 @@ struct FemCountBlock {
     std::int32_t highestElement = 0;  // word 5: highest external element number seen, never reset
     std::int32_t nodeNames = 0;       // word 6: number of node names
     std::int32_t elementNames = 0;    // word 7: number of element names
+    // Element cards (STRE) in the final input so far: the element table of the run that
+    // reads it holds them in that order.
+    std::int32_t elementCards = 0;
 };
 OSK_BLOCK(FemCountBlock, FEMCNT);
 

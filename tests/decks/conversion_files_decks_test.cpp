@@ -1,9 +1,11 @@
 // End-to-end runs of conversion scripts whose cards name files under the names of the
 // run's own files: the files of every card are known before the run opens or moves a
 // file of its own, so a clash is refused with its reason and every file the cards
-// name keeps its bytes.  Also the names of the final input and a viewer file whose
-// backup name is the input.
+// name keeps its bytes.  The files the cards read are read as the input is.  Also the
+// names of the final input and a viewer file whose backup name is the input.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
@@ -197,6 +199,85 @@ TEST(ConversionFiles, TheFinalInputIsNamedAsEveryFileOfTheProgram) {
                                             " ***** COULD NOT OPEN FINAL INPUT FILE. ERROR CODE:      29",
                                             "       " + c.reason));
         }
+    }
+}
+
+// The files of the conversion cards are read as the input is: read-only, a regular
+// file only (a symbolic link to one followed), each through its own open, and by the
+// text the card gives.  A device or a named pipe is refused with its name and why (it
+// would be read for ever); one file may hold both kinds of name card for NINP and
+// MINP; a text of four characters or fewer, or without an extension, names its file.
+// Each run has a time limit: a run that reads a device for ever fails the case.
+TEST(ConversionFiles, TheCardsReadRegularFilesByTheirNamesEachThroughItsOwnOpen) {
+    struct Case {
+        std::string what;
+        std::string cards;   // the script's cards after AINP
+        int exitCode;
+        std::string status;  // the listing's line before the reason ("": none)
+        std::string reason;
+        std::string card;    // a card the final input ends with ("": none looked for)
+    };
+    const std::string ninp = "  ***** COULD NOT OPEN NINP COMMAND FILE. ERROR CODE:      30";
+    const std::string minp = "  ***** COULD NOT OPEN MINP COMMAND FILE. ERROR CODE:      30";
+    const std::string oinp = "  ***** COULD NOT OPEN INPUT FILE WITH  OTHER OPTIONS. ERROR CODE:";
+    const std::string binp = "  ***** COULD NOT OPEN DUMMY BARGE FILE. ERROR CODE:      30";
+    const std::string jinp = "  ***** COULD NOT OPEN JACKET INPUT FILE. ERROR CODE:";
+    const std::string einp = " Error opening the endcut input file. Error code=  30";
+    const std::string device = "/dev/urandom is a character device, not a regular file";
+    const std::string model = "JINP jack.FEM\nEINP cuts.inp\n";
+    const std::string names = "NINP both.txt\nMINP both.txt\n";
+    const std::vector<Case> cases = {
+        {"NINP a device", model + "NINP /dev/urandom\nOINP extra.inp\n", 2, ninp, device, ""},
+        {"MINP a device", model + "MINP /dev/urandom\nOINP extra.inp\n", 2, minp, device, ""},
+        {"OINP a device", model + names + "OINP /dev/urandom\n", 2, oinp + "      30", device, ""},
+        {"BINP a device", model + "BINP /dev/urandom\nOINP extra.inp\n", 2, binp, device, ""},
+        {"JINP a device", "JINP /dev/urandom\n", 2, jinp + "      30", device, ""},
+        {"EINP a device", "JINP jack.FEM\nEINP /dev/urandom\n", 2, einp, device, ""},
+        {"NINP a named pipe", model + "NINP pipe.txt\nOINP extra.inp\n", 2, ninp,
+         "pipe.txt is a named pipe (FIFO), not a regular file", ""},
+        {"MINP a link to a device", model + "MINP zero.txt\nOINP extra.inp\n", 2, minp,
+         "zero.txt is a symbolic link to a character device, not a regular file", ""},
+        {"NINP and MINP through a link to a regular file", model + "NINP link.txt\nMINP link.txt\nOINP extra.inp\n", 0,
+         "", "", "CTRL,OPEN,,1"},
+        {"NINP and MINP one file", model + names + "OINP extra.inp\n", 0, "", "", "CTRL,OPEN,,1"},
+        {"NINP, MINP, OINP and BINP of four characters or fewer, or no extension",
+         model + "NINP nams\nMINP a.in\nBINP bar\nOINP crd\n", 0, "", "", "CTRL,OPEN,,1"},
+        {"EINP of three characters", "JINP jack.FEM\nEINP cut\n" + names + "OINP extra.inp\n", 0, "", "",
+         "CTRL,OPEN,,1"},
+        {"OINP with no file", model + "OINP\n", 2, oinp + "      29", "the OINP card names no file", ""},
+        {"JINP without a name before its extension", "JINP jack\n", 2, jinp + "      29",
+         "the file text jack of the JINP card has no name before its extension", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        deckrun::TempDir dir;
+        const fs::path& d = dir.path();
+        plantModel(d);
+        const std::string both = "XYZFEM,BOT1,0,0,-40\nXYZFEM,TOP1,0,0,10\nXYZELE,LEG,BOT1,TOP1\n";
+        const std::string cards = "TITLE,NAMES\nOPTIONS,DATA,END\nFLPR,150.0,1025.0\nXYZCTRL,OPEN,,LEG\n";
+        for (const char* file : {"both.txt", "nams", "a.in"}) deckrun::writeFile(d / file, both);
+        deckrun::writeFile(d / "extra.inp", cards);
+        deckrun::writeFile(d / "crd", cards);
+        deckrun::writeFile(d / "bar", "X\n");
+        deckrun::writeFile(d / "cut", fixture("cuts.inp"));
+        ASSERT_EQ(mkfifo((d / "pipe.txt").c_str(), 0600), 0);
+        fs::create_symlink("/dev/zero", d / "zero.txt");
+        fs::create_symlink("both.txt", d / "link.txt");
+        deckrun::writeFile(d / "job.inp", kJob + "AINP final.inp\n" + c.cards);
+
+        const deckrun::Result r = deckrun::run(d, {"/INPUT=job.inp"}, "timeout 60");
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.out;
+        const fs::path listing = d / "job.LOG";
+        if (!c.status.empty()) {
+            EXPECT_TRUE(deckrun::followedBy(listing, c.status, "       " + c.reason)) << c.status;
+        } else {
+            EXPECT_FALSE(deckrun::hasText(listing, "COULD NOT OPEN"));
+            EXPECT_TRUE(deckrun::hasLine(listing, " *** OSKAVERNIM ENDED - OK ***"));
+        }
+        if (!c.card.empty()) {
+            EXPECT_EQ(deckrun::readLines(d / "final.inp").back(), c.card);
+        }
+        EXPECT_LT(fs::file_size(d / "final.inp"), 10000u);
     }
 }
 

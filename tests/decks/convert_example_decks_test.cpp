@@ -190,6 +190,96 @@ TEST(ConvertExampleDecks, RestartsOfTheConvertedJacket) {
     EXPECT_EQ(equilibrium(d / "later.LOG"), kEquilibrium);
 }
 
+// The members that the flooding table of a listing shows opened or closed: the end
+// coordinates of each (six numbers) and OPEN or CLOSE.
+std::vector<std::string> openedOrClosed(const fs::path& listing) {
+    std::vector<std::string> out;
+    for (const std::string& l : deckrun::readLines(listing)) {
+        const std::size_t f = l.find(" F/F "), tube = l.find("TUBE");
+        if (f == std::string::npos || tube == std::string::npos) continue;
+        const std::vector<double> v = deckrun::numbers(l.substr(tube + 4));
+        if (v.size() < 6) continue;
+        std::string member = l.find("OPEN  F/F") != std::string::npos ? "OPEN" : "CLOSE";
+        for (std::size_t k = 0; k < 6; ++k) member += " " + std::to_string(v[k]);
+        out.push_back(member);
+    }
+    return out;
+}
+
+// A name on an XYZCTRL OPEN or CLOS card stands for the element it names, whatever the
+// numbering of the FEM file: the example's jacket with its beams numbered in file order,
+// in reverse, with gaps, from 1001 and with a shell element among them (make_jacket),
+// and one script that opens the lower bay of leg 3 and closes a diagonal of face 1 by
+// their names, float alike, as the plain cards of those elements' places in the element
+// table.  Element cards that an OINP card puts before the model's count in those
+// places; a plain CTRL OPEN or CLOS card keeps its numbers; a later run takes the places
+// from the lookup file.
+TEST(ConvertExampleDecks, ANamedOpenOrCloseIsTheNamedTubeWhateverTheNumbering) {
+    const std::string head = "TITLE,NAMED MEMBERS\nOPTIONS,END\nFLPR,100.0,1025.0\nPOS1,15.0,0.0,-6.0,0.0,90.0,0.0\n"
+                             "EQON,1,1,1,1\n";
+    const std::string named = "XYZCTRL,OPEN,,LEG3LOW\nXYZCTRL,CLOS,,FACE1DIAG\nCTRL,FINI\n";
+    const std::string plain = "CTRL,OPEN,,5\nCTRL,CLOS,,17\nCTRL,FINI\n";
+    // The example's end cuts go by element number: none here, so that every numbering
+    // has the same members.
+    const auto convert = [&](const fs::path& d, const std::string& numbering, const std::string& cards,
+                             const std::string& before = "") {
+        copyExample(d);
+        const std::string cmd =
+            "cd '" + d.string() + "' && '" + std::string(OSK_BINARY_DIR) + "/make_jacket' jacket.FEM " + numbering;
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        deckrun::writeFile(d / "endcut.inp", "");
+        deckrun::writeFile(d / "elements.inp", "XYZELE,LEG3LOW,MID3,BASE3\nXYZELE,FACE1DIAG,BASE1,MID2\n");
+        deckrun::writeFile(d / "afloat.inp", head + cards);
+        deckrun::writeFile(d / "before.inp", before);
+        deckrun::writeFile(d / "convert.inp", "JOB,ZIDIV,METRIC,,CONV,8.1\nAINP converted.inp\nOINP before.inp\n"
+                                              "JINP jacket.FEM\nEINP endcut.inp\nNINP names.inp\n"
+                                              "MINP elements.inp\nOINP afloat.inp\n");
+        const deckrun::Result r = runInput(d, "convert");
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+    };
+    const std::vector<std::string> members = {"OPEN 6.000000 6.000000 0.000000 6.000000 6.000000 15.000000",
+                                              "CLOSE -6.000000 -6.000000 0.000000 6.000000 -6.000000 15.000000"};
+
+    deckrun::TempDir reference;
+    convert(reference.path(), "file", plain);
+    const std::vector<std::string> floating = equilibrium(reference.path() / "convert.LOG");
+    ASSERT_EQ(floating.size(), 2u);
+    EXPECT_EQ(openedOrClosed(reference.path() / "convert.LOG"), members);
+
+    for (const std::string numbering : {"file", "reverse", "gaps", "1001", "shell"}) {
+        SCOPED_TRACE(numbering);
+        deckrun::TempDir dir;
+        const fs::path& d = dir.path();
+        convert(d, numbering, named);
+        EXPECT_TRUE(deckrun::hasLine(d / "converted.inp", "CTRL,OPEN,,5"));
+        EXPECT_TRUE(deckrun::hasLine(d / "converted.inp", "CTRL,CLOS,,17"));
+        EXPECT_EQ(equilibrium(d / "convert.LOG"), floating);
+        EXPECT_EQ(openedOrClosed(d / "convert.LOG"), members);
+        EXPECT_FALSE(deckrun::hasText(d / "convert.LOG", "IS NOT A TUBE"));
+        if (std::string(numbering) != "reverse") continue;
+
+        // The plain cards keep their numbers: the places of the same members.
+        deckrun::TempDir plainDir;
+        convert(plainDir.path(), numbering, plain);
+        EXPECT_TRUE(deckrun::hasLine(plainDir.path() / "converted.inp", "CTRL,OPEN,,5"));
+        EXPECT_EQ(equilibrium(plainDir.path() / "convert.LOG"), floating);
+
+        // A restart input without conversion cards takes the places from lookup.res.
+        deckrun::writeFile(d / "later.inp", "JOB,ZIDIV,METRIC,,,8.1\nRESTART,1\n" + head + named);
+        const deckrun::Result r = runInput(d, "later");
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        expectLines(d / "restart1.inp", {"CTRL,OPEN,,5", "CTRL,CLOS,,17"});
+        EXPECT_EQ(equilibrium(d / "later.LOG"), floating);
+    }
+
+    // An element card appended before the model's takes the first place of the table.
+    deckrun::TempDir dir;
+    convert(dir.path(), "file", named, "STRE,TUBE,99,101,201,,1,9\n");
+    EXPECT_TRUE(deckrun::hasLine(dir.path() / "converted.inp", "CTRL,OPEN,,6"));
+    EXPECT_TRUE(deckrun::hasLine(dir.path() / "converted.inp", "CTRL,CLOS,,18"));
+    EXPECT_EQ(openedOrClosed(dir.path() / "convert.LOG"), members);
+}
+
 // Faults of a conversion script and the messages the guide gives for them.
 TEST(ConvertExampleDecks, ScriptFaultsGetTheMessagesOfTheGuide) {
     struct Case {

@@ -457,10 +457,10 @@ TEST(FemConversionDecks, AModelOrEndcutFileThatCannotBeOpenedIsNamedWithWhy) {
     const std::vector<Case> cases = {
         {"JINP", "job.inp", jinp + "      21", "job.inp is the input file of this run, open on unit 60"},
         {"JINP", "none.FEM", jinp + "      29", "none.FEM: No such file or directory"},
-        {"JINP", "dir.FEM", jinp + "      30", "dir.FEM: Is a directory"},
+        {"JINP", "dir.FEM", jinp + "      30", "dir.FEM is a directory, not a regular file"},
         {"EINP", "job.inp", einp + "  21", "job.inp is the input file of this run, open on unit 60"},
         {"EINP", "none.inp", einp + "  29", "none.inp: No such file or directory"},
-        {"EINP", "dir.inp", einp + "  30", "dir.inp: Is a directory"},
+        {"EINP", "dir.inp", einp + "  30", "dir.inp is a directory, not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.card + " " + c.text);
@@ -498,11 +498,11 @@ TEST(FemConversionDecks, ABargeOrCommandFileThatCannotBeOpenedIsAnInputError) {
     const std::string elements = "  ***** COULD NOT OPEN MINP COMMAND FILE. ERROR CODE:";
     const std::vector<Case> cases = {
         {"BINP none.dat", 2, barge + "      29", "none.dat: No such file or directory"},
-        {"BINP dir.dat", 2, barge + "      30", "dir.dat: Is a directory"},
+        {"BINP dir.dat", 2, barge + "      30", "dir.dat is a directory, not a regular file"},
         {"NINP none.txt", 2, nodes + "      29", "none.txt: No such file or directory"},
-        {"NINP dir.txt", 2, nodes + "      30", "dir.txt: Is a directory"},
+        {"NINP dir.txt", 2, nodes + "      30", "dir.txt is a directory, not a regular file"},
         {"MINP none.txt", 2, elements + "      29", "none.txt: No such file or directory"},
-        {"MINP dir.txt", 2, elements + "      30", "dir.txt: Is a directory"},
+        {"MINP dir.txt", 2, elements + "      30", "dir.txt is a directory, not a regular file"},
         {"NINP", 2, nodes + "      29", "the NINP card names no file"},
         {"BINP", 0, "", ""},
         {"BINP barge.dat", 0, "", ""},

@@ -35,10 +35,18 @@ protected:
     }
     // The jack loaded and its cards written to final.inp.
     void jack() {
-        write("jack.FEM", fixtureText("jack.FEM"));
-        write("cuts.inp", fixtureText("cuts.inp"));
+        jackFiles();
         script("JOB,DEZEVE,METRIC,,CONV,8.1\nAINP final.inp\nJINP jack.FEM\nEINP cuts.inp\n");
         ASSERT_EQ(IOUNIT.NFATAL, 0);
+    }
+    void jackFiles() {
+        write("jack.FEM", fixtureText("jack.FEM"));
+        write("cuts.inp", fixtureText("cuts.inp"));
+    }
+    // The last n cards of the final input.
+    std::vector<std::string> lastCards(std::size_t n) {
+        const std::vector<std::string> all = lines("final.inp");
+        return {all.end() - static_cast<std::ptrdiff_t>(std::min(n, all.size())), all.end()};
     }
     // The card through the dispatcher, as written to out.inp.
     std::vector<std::string> through(const std::vector<std::string>& cards) {
@@ -170,24 +178,27 @@ TEST_F(ConversionTest, CardsThatCannotTakeEffectAreCounted) {
     EXPECT_EQ(JOBCOM.ININP, 0);
 }
 
+// An element name stands for the element's place in the element table that the
+// flooding deck's OPEN and CLOS cards read: its card's place among the final input's
+// element cards (201, 202, 203 the jack's first three).
 TEST_F(ConversionTest, NodeAndElementNamesReplaceTheNamesOfXyzCards) {
-    jack();
+    jackFiles();
     write("nodes.inp", "XYZFEM,BOT1,0.0,0.0,-40.0\nXYZFEM,TOP1,0.0,0.0,10.0005\nXYZFEM,TOP1,20,0,10\n"
                        "XYZFEM,top1,20.0,0.0,10.0\nXYZFEM,BAD,1.x,0,0\nXYZFEM,FAR,5,5,5\nOTHER CARD\n");
     write("elements.inp", "XYZELE,LEG,TOP1,BOT1\nXYZELE,NONE,TOP1,top1\n");
     write("extra.inp", "XYZSTRE,TUBE,99,BOT1,top1,,1,1\nSTRE , TUBE, 5, 1, 2\nNODE,1,2,3\nXYZNODE,1,2\n"
                        "XYZFOR,1,UNKNOWN\nXYZCTR,OPEN,X,LEG\nTITLE,NAMES\n");
-    script("JOB,DEZEVE,METRIC,,CONV\nAINP final.inp\nNINP nodes.inp\nMINP elements.inp\nOINP extra.inp\n");
+    script("JOB,DEZEVE,METRIC,,CONV\nAINP final.inp\nJINP jack.FEM\nEINP cuts.inp\nNINP nodes.inp\n"
+           "MINP elements.inp\nOINP extra.inp\n");
     EXPECT_EQ(FEMCNT.nodeNames, 3);
     EXPECT_EQ(FEMNTB.nameNode[1], 103);  // within the tolerance of node 103
     EXPECT_EQ(FEMNTB.nameNode[2], 104);  // letter case makes another name
     EXPECT_EQ(FEMCNT.elementNames, 1);
-    EXPECT_EQ(FEMETB.nameElement[0], 201);
+    EXPECT_EQ(FEMETB.nameElement[0], 1);
+    EXPECT_EQ(FEMCNT.elementCards, 5);  // the jack's three and the two appended
     EXPECT_EQ(IOUNIT.NERROR, 1);  // the unreadable coordinate
-    const std::vector<std::string> out = lines("final.inp");
-    const std::vector<std::string> appended(out.begin() + 1, out.end());
-    EXPECT_EQ(appended, (std::vector<std::string>{"STRE,TUBE,203,101,104,,1,1", "STRE,TUBE,5,1,2", "NODE,1,2,3",
-                                                  "NODE,1,2", "FOR,1,UNKNOWN", "CTR,OPEN,X,201", "TITLE,NAMES"}));
+    EXPECT_EQ(lastCards(7), (std::vector<std::string>{"STRE,TUBE,203,101,104,,1,1", "STRE,TUBE,5,1,2", "NODE,1,2,3",
+                                                      "NODE,1,2", "FOR,1,UNKNOWN", "CTR,OPEN,X,1", "TITLE,NAMES"}));
     EXPECT_TRUE(contains("log.txt", "**** Node name TOP1 is defined previously.Card is skipped."));
     EXPECT_TRUE(contains("log.txt", "**** Input coodinates do not match node coordinates on FEM file"));
     EXPECT_TRUE(contains("log.txt", "**** No element connected to the input node names.Card is skipped."));
@@ -222,16 +233,42 @@ TEST_F(ConversionTest, ANodeNameCardWithoutANodeCommandFileIsDropped) {
     EXPECT_FALSE(contains("log.txt", "XYZFEM"));
 }
 
+// An element name stands for an element of the element table: the first element with
+// an element card that joins the two named nodes.  A shell before it along the same two
+// nodes is passed over; a shell alone gives no name.
+TEST_F(ConversionTest, AnElementNameNamesAnElementThatHasACard) {
+    // The nodes numbered as in the file, so that the shells' node fields (kept as the
+    // record has them) meet the named nodes: shell 300 joins 1, 2, 4, 3 before beam 202
+    // joins 1, 2; shell 301 joins 3, 4, 2, 1 and no beam joins 3 and 4.
+    std::string model;
+    const double xyz[4][3] = {{0, 0, -40}, {20, 0, -40}, {0, 0, 10}, {20, 0, 10}};
+    for (int i = 1; i <= 4; ++i) model += rec("GNODE", {double(i), double(i), 6, 123456});
+    for (int i = 1; i <= 4; ++i) model += rec("GCOORD", {double(i), xyz[i - 1][0], xyz[i - 1][1], xyz[i - 1][2]});
+    model += beam(201, 1, 1, 3) + rec("GELMNT1", {300, 2, 24, 0, 1, 2, 4, 3}) + beam(202, 3, 1, 2) +
+             rec("GELMNT1", {301, 4, 24, 0, 3, 4, 2, 1}) + refs(1, 1, 1) + refs(3, 1, 1) + kSteel + kIend;
+    write("panels.FEM", model);
+    write("nodes.inp", "XYZFEM,A,0,0,-40\nXYZFEM,B,20,0,-40\nXYZFEM,C,0,0,10\nXYZFEM,D,20,0,10\n");
+    write("elements.inp", "XYZELE,EDGE,B,A\nXYZELE,TOP,C,D\n");
+    write("extra.inp", "XYZCTR,OPEN,X,EDGE,TOP\n");
+    script("JOB,DEZEVE,METRIC,,CONV\nAINP final.inp\nJINP panels.FEM\nNINP nodes.inp\nMINP elements.inp\n"
+           "OINP extra.inp\n");
+    EXPECT_EQ(FEMCNT.elementNames, 1);
+    EXPECT_EQ(lastCards(1), std::vector<std::string>{"CTR,OPEN,X,2,TOP"});  // 202, the second element card
+    EXPECT_TRUE(contains("log.txt", "**** Element 301 connected to the input node names has no element card (not a "
+                                    "beam). Card is skipped."));
+    EXPECT_TRUE(contains("log.txt", "**** One or more element names do not match names on the XYZELE cards"));
+}
+
 TEST_F(ConversionTest, NamesSavedInTheLookupFileTranslateTheSameCardsInALaterRun) {
-    jack();
+    jackFiles();
     write("nodes.inp", "XYZFEM,BOT1,0,0,-40\nXYZFEM,TOP2,20,0,10\n");
     write("elements.inp", "XYZELE,DIAG,BOT1,TOP2\n");
     const std::string cards = "XYZSTRE,TUBE,1,BOT1,TOP2,,1,1\nXYZCTR,CLOS,X,DIAG\n";
     write("extra.inp", cards);
-    script("JOB,DEZEVE,METRIC,,CONV\nAINP final.inp\nNINP nodes.inp\nMINP elements.inp\nOINP extra.inp\n");
-    std::vector<std::string> first = lines("final.inp");
-    first.erase(first.begin());
-    ASSERT_EQ(first, (std::vector<std::string>{"STRE,TUBE,203,101,104,,1,1", "CTR,CLOS,X,203"}));
+    script("JOB,DEZEVE,METRIC,,CONV\nAINP final.inp\nJINP jack.FEM\nEINP cuts.inp\nNINP nodes.inp\n"
+           "MINP elements.inp\nOINP extra.inp\n");
+    // DIAG is element 203, the jack's third element card.
+    ASSERT_EQ(lastCards(2), (std::vector<std::string>{"STRE,TUBE,203,101,104,,1,1", "CTR,CLOS,X,3"}));
 
     // A later run: nothing of this one but the files and the restart file's word.
     rf::close_all();
@@ -258,7 +295,7 @@ TEST_F(ConversionTest, NamesSavedInTheLookupFileTranslateTheSameCardsInALaterRun
     rf::close(60);
     EXPECT_EQ(lines("restart1.inp"),
               (std::vector<std::string>{"JOB,DEZEVE,METRIC,,CONV", "AINP final.inp", "**** jinp jack.FEM",
-                                        "**** NINP nodes.inp", "STRE,TUBE,203,101,104,,1,1", "CTR,CLOS,X,203"}));
+                                        "**** NINP nodes.inp", "STRE,TUBE,203,101,104,,1,1", "CTR,CLOS,X,3"}));
     EXPECT_EQ(IOUNIT.NFATAL, 0);
 }
 
