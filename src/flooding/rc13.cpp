@@ -645,14 +645,13 @@ void checkDivisors(const DeckState& st) {
     }
 }
 
+// An analysis whose flood-sequence range holds sequences that do not exist is one
+// error, naming the first of them.
 void checkFloodSequences() {
     const int analyses = std::clamp(static_cast<int>(NANAL), 0, 100);
     for (int a = 1; a <= analyses; ++a) {
-        for (int s = std::max(NADEFS(5, a), 1); s <= NADEFS(6, a); ++s) {
-            if (s <= NOFSEQ) continue;
-            CHKFLD(0, 5, s, a);
-            if (s > flood::kMaxSequences) break;  // no sequence beyond the tables: one message
-        }
+        const int missing = std::max({NADEFS(5, a), 1, NOFSEQ + 1});
+        if (missing <= NADEFS(6, a)) CHKFLD(0, 5, missing, a);
     }
 }
 

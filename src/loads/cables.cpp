@@ -229,13 +229,15 @@ void switchOffHookSeries() {
     }
 }
 
-// Every crane-hook sequence of every flotation analysis must be a combination.
+// Every crane-hook sequence of every flotation analysis must be a combination.  An
+// analysis whose range holds sequences that do not exist is one error, naming the
+// first of them: a range of two thousand million is no more messages than one.
 void checkAnalysisSequences() {
     const int analyses = std::clamp(static_cast<int>(NANAL), 0, kMaxAnalyses);
     for (int a = 1; a <= analyses; ++a) {
         const long long first = NADEFS(3, a), last = NADEFS(4, a);
-        for (long long c = first; c <= last; ++c)
-            if (c < 1 || c > CABTAB.NHCOMB) CHKCRN(0, 9, static_cast<int>(c), a);
+        const long long missing = first < 1 ? first : std::max(first, static_cast<long long>(CABTAB.NHCOMB) + 1);
+        if (missing <= last) CHKCRN(0, 9, static_cast<int>(missing), a);
     }
 }
 

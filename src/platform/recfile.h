@@ -189,6 +189,14 @@ struct OpenSpec {
 };
 
 int open(int unit, const OpenSpec& spec);
+// Connects unit `to` to the file that unit `from` holds, through that same open
+// file, and leaves `from` unconnected: nothing is opened by name again, so `to`
+// reads the file judged when `from` was opened, whatever has been put in the
+// name's place since.  `to` (closed first when connected) is at the initial point
+// and only reads; what `from` held for writing is written first, and the status of
+// that write comes back (a failure stays noted for the file).  26 when `from` is
+// not connected to a file, 32 for an invalid unit.
+int moveUnit(int from, int to);
 // Where an unnamed scratch file is made: $TMPDIR, else /tmp.
 std::string scratchDirectory();
 int close(int unit);            // scratch files are deleted

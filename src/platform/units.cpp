@@ -810,6 +810,37 @@ int closeDelete(int unit) {
     return detail::closeUnit(detail::slot(unit), true);
 }
 
+int moveUnit(int from, int to) {
+    if (from < detail::kFirstUnit || from > detail::kLastUnit || to < detail::kFirstUnit || to > detail::kLastUnit)
+        return kInvalidUnit;
+    detail::UnitTable& t = detail::table();
+    Unit* held = t.units[from].get();
+    if (!held || !held->connected || held->stdioDefault) return kNotConnected;
+    int st = held->flushWrites();  // a failure stays noted on the connection
+    if (to != from) {
+        Unit& target = detail::slot(to);
+        if (target.connected) detail::closeUnit(target, false);
+        detail::resetConnection(target);  // also a standard stream that unit held
+        if (to == 5) t.stdinReleased = true;
+        if (to == 6) t.stdoutReleased = true;
+        std::swap(t.units[from], t.units[to]);
+        t.units[from]->number = from;
+        t.units[to]->number = to;
+    }
+    Unit& u = *t.units[to];
+    u.readOnly = true;
+    u.readLimit = 0;
+    u.flushPerRecord = false;
+    u.atEof = false;
+    u.unreadable = false;
+    u.linesRead = 0;
+    if (u.seekable)
+        u.seek(0);
+    else if (u.pos != 0 && st == 0)
+        st = kReadError;  // a stream read from cannot go back to its start
+    return st;
+}
+
 void close_all() {
     detail::UnitTable& t = detail::table();
     for (int n = detail::kFirstUnit; n <= detail::kLastUnit; ++n)

@@ -394,6 +394,21 @@ std::vector<FileCase> inputCases() {
              EXPECT_TRUE(deckrun::hasLine(d / "link.LOG", " *** OSKAVERNIM ENDED - OK ***"));
              EXPECT_TRUE(isLink(d / "link.inp"));
          }},
+        // The restart input is read back through the open that writes it: a device under
+        // its name would be read in its place.
+        {"the restart input's name is a symbolic link to /dev/null (RESTART 1 in comma form)",
+         [](const fs::path& d) {
+             deckrun::writeFile(d / "job.inp", "JOB,DEZEVE,METRIC,,,8.1\nTITLE,COMMA FORM\nOPTIONS,END\nRESTART,1\n");
+             fs::create_symlink("/dev/null", d / "restart1.inp");
+             return true;
+         },
+         {"/INPUT=job"}, 3,
+         refused("restart1.inp",
+                 "restart1.inp is a symbolic link to a character device, not a regular file: it is left alone"),
+         [](const fs::path& d) {
+             EXPECT_TRUE(isLink(d / "restart1.inp"));
+             EXPECT_FALSE(fs::exists(d / "job.LOG"));
+         }},
     };
 }
 

@@ -153,6 +153,53 @@ TEST(FlotationDecks, TooManyAnalysesEndTheRun) {
     EXPECT_TRUE(deckrun::hasLine(listing, " *** OSKAVERNIM ENDED WITH ERRORS ***"));
 }
 
+// An EQON card whose range names crane-hook combinations or flood sequences the
+// decks do not have: one input error naming the first one missing and the card's
+// analysis, then the run stops after the set-up with a listing of normal size,
+// whatever the range (the comma form reads numbers up to 2147483647).  The model
+// is one tube on one cable: one combination, one flood sequence.
+TEST(FlotationDecks, RangeBeyondTheDecksIsOneError) {
+    const std::string comma =
+        "JOB,ZIDIV,METRIC,,,8.1\nTITLE,ONE TUBE ON A CABLE\nOPTIONS,END\n"
+        "NODE,1,0.0,0.0,-10.0\nNODE,2,10.0,0.0,-10.0\nSTRE,TUBE,1,1,2,0,1,1\nMATE,1,7850.0,0.0\n"
+        "GEOM,TUBE,1,1.0,0.05,0.0\nLINE,1,1,0,0,1000.,10.,12.,0.,0.\n";
+    const std::string fixed =
+        "JOB ZIDIV  METRIC               8.1\nTITLE ONE TUBE ON A CABLE\nOPTIONS END\n"
+        "      NODE         1       0.0       0.0     -10.0\n"
+        "      NODE         2      10.0       0.0     -10.0\n"
+        "      STRE TUBE    1    1    2    0    1    1\n"
+        "      MATE         1    7850.0       0.0\n"
+        "      GEOM TUBE    1       1.0      0.05       0.0\n"
+        "      LINE    1    1    0    0     1000.       10.       12.        0.        0.\n";
+    const std::string hook2 =
+        "                 CRANE HOOK SEQUENCE    2 EXPECTED - AS SPECIFIED IN DECK 10,ANALYSIS NUMBER    1";
+    struct Case {
+        const char* name;
+        std::string deck, line;
+    };
+    const Case cases[] = {
+        {"combinations 1-2147483647, comma form", comma + "EQON,1,2147483647\n", hook2},
+        {"combinations 1-99999, fixed form", fixed + "      EQON    199999\n", hook2},
+        {"flood sequences 1-2147483647", comma + "EQON,1,1,1,2147483647\n",
+         " **** ERROR **** FLOODING SEQUENCE  2 EXPECTED - AS SPECIFIED IN DECK 10/ANALYSIS NUMBER  1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        deckrun::TempDir dir;
+        deckrun::writeFile(dir.path() / "rng.inp", c.deck);
+        // One error per missing combination wrote without end; the shell's limits end such a run.
+        const deckrun::Result result = deckrun::run(dir.path(), {"/INPUT=rng"}, "ulimit -f 20000; timeout 60");
+        EXPECT_EQ(result.exitCode, 2) << result.out.substr(0, 2000);
+        const auto listing = dir.path() / "rng.LOG";
+        EXPECT_TRUE(deckrun::hasLine(listing, c.line)) << c.line;
+        EXPECT_TRUE(deckrun::hasLine(listing, "  NO. OF ERRORS =     1"));
+        EXPECT_TRUE(deckrun::hasLine(listing, "  NO. OF FATAL ERRORS =     0"));
+        // The set-up's reports and no analysis: a listing of some 20 kB.
+        EXPECT_LT(std::filesystem::file_size(listing), 100000u);
+        EXPECT_FALSE(deckrun::hasText(listing, "REPORTS OF POSITION AND PROPERTIES OF STRUCTURE FOR EACH ITERATION"));
+    }
+}
+
 // The total-ballast report of a structure whose centre of gravity is far from
 // the origin of both axes: the closed box of plates (centre of gravity at model
 // (0, 0, 6)) placed at (40, -25, 2), level, with a full compartment of inner

@@ -306,17 +306,34 @@ TEST_F(Rc13, FlotationTubesAndFloodSequences) {
     EXPECT_EQ(ICFPAR(1, 4), 0);
     EXPECT_EQ(ICFPAR(6, 4), 0);
 
-    // An analysis asking for sequences 1 to 4 of a two-sequence deck.
+    // Analyses asking for sequences a two-sequence deck lacks: one error per analysis,
+    // naming its first missing sequence, however far the range reaches.
+    struct Range {
+        int first, last;
+        const char* line;  // "" when every sequence exists
+    };
+    const Range ranges[] = {
+        {1, 4, " **** ERROR **** FLOODING SEQUENCE  3 EXPECTED - AS SPECIFIED IN DECK 10/ANALYSIS NUMBER  1"},
+        {2, 2147483647, " **** ERROR **** FLOODING SEQUENCE  3 EXPECTED - AS SPECIFIED IN DECK 10/ANALYSIS NUMBER  2"},
+        {5, 9, " **** ERROR **** FLOODING SEQUENCE  5 EXPECTED - AS SPECIFIED IN DECK 10/ANALYSIS NUMBER  3"},
+        {1, 2, ""},
+    };
     again();
     JOBCOM.IPROG = 2;
-    NANAL = 1;
-    NADEFS(5, 1) = 1;
-    NADEFS(6, 1) = 4;
+    NANAL = std::size(ranges);
+    for (int a = 1; a <= NANAL; ++a) {
+        NADEFS(5, a) = ranges[a - 1].first;
+        NADEFS(6, a) = ranges[a - 1].last;
+    }
     runDeck({member("TUBE", {"1", "1", "2", "0", "0", "1", "30"}), member("FINI", {"1"}),
              member("TUBE", {"1", "1", "2", "0", "0", "1", "30"})});
-    EXPECT_EQ(IOUNIT.NERROR, 2);
-    EXPECT_TRUE(listed(" **** ERROR **** FLOODING SEQUENCE  3 EXPECTED - AS SPECIFIED IN DECK 10/ANALYSIS NUMBER  1"));
-    EXPECT_TRUE(listed(" **** ERROR **** FLOODING SEQUENCE  4 EXPECTED - AS SPECIFIED IN DECK 10/ANALYSIS NUMBER  1"));
+    EXPECT_EQ(IOUNIT.NERROR, 3);
+    for (const Range& r : ranges) {
+        if (*r.line) {
+            EXPECT_TRUE(listed(r.line)) << r.line;
+        }
+    }
+    EXPECT_FALSE(listed(" **** ERROR **** FLOODING SEQUENCE  4 EXPECTED - AS SPECIFIED IN DECK 10/ANALYSIS NUMBER  1"));
 }
 
 TEST_F(Rc13, FreeFloodingLists) {

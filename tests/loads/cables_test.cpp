@@ -611,18 +611,34 @@ TEST_F(CableTest, TableCapacities) {
     EXPECT_EQ(occurrences(" CRANE HOOK SEQUENCE  101 EXPECTED"), 1);
 }
 
-// Flotation analyses must step through existing combinations.
+// Flotation analyses must step through existing combinations.  A range reaching
+// beyond them is one error naming the first combination missing, however far it
+// reaches, not one error per missing combination.
 TEST_F(CableTest, AnalysisSequencesAreCombinations) {
     nodes({{1, 0, 0, 0}});
-    NANAL = 2;
-    NADEFS(3, 1) = 1, NADEFS(4, 1) = 3;
-    NADEFS(3, 2) = 0, NADEFS(4, 2) = 0;
+    struct Range {
+        int first, last;
+        const char* line;  // "" when every combination exists
+    };
+    const Range ranges[] = {
+        {1, 3, "                 CRANE HOOK SEQUENCE    3 EXPECTED - AS SPECIFIED IN DECK 10,ANALYSIS NUMBER    1"},
+        {0, 0, "                 CRANE HOOK SEQUENCE    0 EXPECTED - AS SPECIFIED IN DECK 10,ANALYSIS NUMBER    2"},
+        {1, 2147483647,
+         "                 CRANE HOOK SEQUENCE    3 EXPECTED - AS SPECIFIED IN DECK 10,ANALYSIS NUMBER    3"},
+        {7, 99999, "                 CRANE HOOK SEQUENCE    7 EXPECTED - AS SPECIFIED IN DECK 10,ANALYSIS NUMBER    4"},
+        {1, 2, ""},
+    };
+    NANAL = static_cast<int>(std::size(ranges));
+    for (int a = 1; a <= NANAL; ++a) NADEFS(3, a) = ranges[a - 1].first, NADEFS(4, a) = ranges[a - 1].last;
     read({{"LINE", {1, 1, 0, 0}, {"1.", "1.", "", "", ""}}, {"FINI", {}, {}}, {"LINE", {1, 1, 0, 0}, {}}});
     EXPECT_EQ(CABTAB.NHCOMB, 2);
-    EXPECT_EQ(IOUNIT.NERROR, 2);
-    EXPECT_EQ(occurrences(" **** INPUT DATA ERROR C14. 0/ 9 ****"), 2);
-    EXPECT_EQ(occurrences("                 CRANE HOOK SEQUENCE    3 EXPECTED - AS SPECIFIED IN DECK 10,ANALYSIS NUMBER    1"), 1);
-    EXPECT_EQ(occurrences(" CRANE HOOK SEQUENCE    0 EXPECTED"), 1);
+    EXPECT_EQ(IOUNIT.NERROR, 4);
+    EXPECT_EQ(occurrences(" **** INPUT DATA ERROR C14. 0/ 9 ****"), 4);
+    for (const Range& r : ranges) {
+        if (*r.line) {
+            EXPECT_EQ(occurrences(r.line), 1) << r.line;
+        }
+    }
 }
 
 TEST_F(CableTest, AbsentDeckSwitchesOffTheHookSeries) {

@@ -429,6 +429,52 @@ TEST_F(Units, ScratchFilesAndInquire) {
     EXPECT_FALSE(exists("kept.txt"));
 }
 
+// A unit handed over to another reads the file its first open found, from its start,
+// whatever has been put in the name's place since (a named pipe, another file): the
+// name is never opened again.  What the first unit had buffered is in the file; the
+// new unit only reads.
+TEST_F(Units, MovedUnitReadsTheFileFirstOpened) {
+    put("in.txt", "first\nsecond\n");
+    const struct Swap {
+        const char* what;
+        std::function<void()> put;
+    } swaps[] = {
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(path("in.txt").c_str(), 0644), 0); }},
+        {"another file", [&] { put("in.txt", "other\n"); }},
+    };
+    for (const Swap& swap : swaps) {
+        SCOPED_TRACE(swap.what);
+        put("in.txt", "first\nsecond\n");
+        ASSERT_EQ(open(60, "in.txt", OpenStatus::Read), 0);
+        std::string s;
+        ASSERT_EQ(rf::readLine(60, s), 0);
+        ASSERT_EQ(::rename(path("in.txt").c_str(), path("judged.txt").c_str()), 0);
+        swap.put();
+        ASSERT_EQ(rf::moveUnit(60, 5), 0);
+        EXPECT_FALSE(rf::inquire(60).opened);
+        EXPECT_EQ(rf::inquire(5).name, path("in.txt"));
+        EXPECT_EQ(lines(5), (std::vector<std::string>{"first", "second"}));
+        EXPECT_EQ(rf::writeLine(5, "x"), rf::kReadOnly);
+        EXPECT_EQ(rf::readLine(60, s), rf::kNotConnected);
+        ASSERT_EQ(rf::close(5), 0);
+        std::filesystem::remove(path("in.txt"));
+        std::filesystem::remove(path("judged.txt"));
+    }
+
+    // A file written on the first unit and read back on the second, which was
+    // connected before: closed first, its file kept.
+    ASSERT_EQ(open(61, "kept.txt", OpenStatus::New), 0);
+    ASSERT_EQ(rf::writeLine(61, "on 61"), 0);
+    ASSERT_EQ(open(60, "made.txt", OpenStatus::New), 0);
+    ASSERT_EQ(rf::writeLine(60, "written"), 0);
+    ASSERT_EQ(rf::moveUnit(60, 61), 0);
+    EXPECT_EQ(bytes("kept.txt"), "on 61\n");
+    EXPECT_EQ(lines(61), std::vector<std::string>{"written"});
+    EXPECT_EQ(rf::inquireFile(path("made.txt")).unit, 61);
+    EXPECT_EQ(rf::moveUnit(60, 61), rf::kNotConnected);
+    EXPECT_EQ(rf::moveUnit(61, 1000), rf::kInvalidUnit);
+}
+
 TEST_F(Units, WriteFailureIsRememberedAndTheRunGoesOn) {
     if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
     ASSERT_EQ(rf::open(60, rf::OpenSpec{"/dev/full", OpenStatus::Unknown}), 0);

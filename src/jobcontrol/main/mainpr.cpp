@@ -135,15 +135,21 @@ int openFormatted(int unit, std::string_view name, std::string_view status) {
     return iostat;
 }
 
-// The input (or the restart input made from it) on the unit, for reading: the input is
-// read more than once (the pre-scan, the cards, a conversion script's file list), so a
-// named pipe, a device or a directory is refused, even one put in the name's place
-// after a look at it.  A link to a regular file is followed.
+// The input on the unit, for reading: the input is read more than once (the pre-scan,
+// the cards, a conversion script's file list), so a named pipe, a device or a
+// directory is refused, even one put in the name's place after a look at it.  A link
+// to a regular file is followed.  The input is opened once: every later reading goes
+// through this open (handOver), never through the name again.
 int openInputFile(int unit, std::string_view name) {
     int iostat = 0;
     openRegularInput(unit, name, iostat);
     return iostat;
 }
+
+// The input (or the restart input) on the pre-scan unit goes over to `unit` through
+// the file opened: the run reads the file it judged, whatever has been put in its
+// name's place since.  The pre-scan unit is left unconnected.
+int handOver(int unit) { return rf::moveUnit(kPrescanUnit, unit); }
 
 // ---------------------------------------------------------------- start and file names
 
@@ -182,10 +188,7 @@ void openInput() {
 // Step 6: a restart of stage 1 or 2 named on a comma-form RESTART card: the input,
 // with its conversion cards made comments, becomes the restart input on unit 60.
 void rebuildRestartInput() {
-    int iostat = 0;
-    CLSFIL(kPrescanUnit, iostat);
-    if (openInputFile(IOUNIT.LINSRC, MAINNM.input) != 0)
-        openStop("**** ERROR: Cannot open/find input file ", MAINNM.input);
+    if (handOver(IOUNIT.LINSRC) != 0) earlyStop("**** ERROR: Cannot open/find input file ", MAINNM.input);
     if (MAINNM.xyzInput) {
         const std::size_t start = componentStart(MAINNM.input);
         MAINNM.input.erase(start, 3);
@@ -196,8 +199,11 @@ void rebuildRestartInput() {
     if (MAINNM.input == restartName || rf::inquireFile(restartName).unit == IOUNIT.LINSRC)
         restartName = "_" + restartName;
     MAINNM.reopen = restartName;
-    if (openFormatted(kPrescanUnit, restartName, "NEW") != 0)
-        openStop("**** ERROR: Cannot open/find input file ", restartName);
+    // Read back through this open: a device or anything else but a regular file under
+    // the name is left alone.
+    int iostat = 0;
+    openRegularFile(kPrescanUnit, "", restartName, "", "NEW", "FORMATTED", iostat);
+    if (iostat != 0) openStop("**** ERROR: Cannot open/find input file ", restartName);
     noteFileRead(restartName, "the restart input of this run");
     rf::rewind(IOUNIT.LINSRC);
     RCJOB(IOUNIT.LINSRC);
@@ -513,11 +519,13 @@ Next jobCardAndCards(bool rebuilt) {
         rf::rewind(IOUNIT.LCARD);
         RCJOB(IOUNIT.LCARD);
     } else {
-        int iostat = 0;
-        CLSFIL(kPrescanUnit, iostat);
-        iostat = openInputFile(IOUNIT.LCARD, MAINNM.reopen);
+        // The card unit reads the input (or the restart input) through the pre-scan's
+        // open; only writing out what the rebuild left buffered can fail here.
+        const int iostat = handOver(IOUNIT.LCARD);
         if (iostat != 0) {
             rf::write(IOUNIT.LPRINT, "(1X,A,I8)", {" ***** COULD NOT OPEN INPUT FILE ", iostat});
+            rf::writeLine(IOUNIT.LPRINT,
+                          "       " + MAINNM.reopen + ": " + writeFailureReason(iostat, rf::lastSystemError()));
             ++IOUNIT.NFATAL;
             return Next::End;
         }
