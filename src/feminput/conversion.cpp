@@ -194,18 +194,15 @@ ConversionCard conversionCard(std::string_view card) {
     return c;
 }
 
-void noteConversionFiles(int unit, std::string_view script) {
-    const std::string path(trimRight(script));
-    // A pipe or a device is read once only: it is left to the run, which refuses it.
-    int iostat = 0;
-    if (!path.empty()) openRegularInput(unit, path, iostat);
-    if (path.empty() || iostat != 0) return;
-    CardInput in(unit, CardInput::Report::None);
-    std::string line;
-    // The first card is the JOB card.
-    if (in.next(line))
-        while (in.next(line)) noteCardFiles(conversionCard(line));
-    CLSFIL(unit, iostat);
+void noteConversionFiles(int unit) {
+    {
+        CardInput in(unit, CardInput::Report::None);
+        std::string line;
+        // The first card is the JOB card.
+        if (in.next(line))
+            while (in.next(line)) noteCardFiles(conversionCard(line));
+    }
+    rf::rewind(unit);
 }
 
 void FEMCNV(int scriptUnit) {

@@ -97,11 +97,11 @@ struct ConversionCard {
     std::string text, name, extension;
 };
 ConversionCard conversionCard(std::string_view card);
-// Reads the conversion script of the given name on the unit (a regular file only; the
-// unit is closed again) and notes the files its cards name before the run opens any
-// file of its own: the files they read, and the final input that the AINP card
-// writes on the card unit, so that no file of the run's own is written over one of
-// them or moved to or from its name.
-void noteConversionFiles(int unit, std::string_view script);
+// Reads the conversion script open on the unit (the input, through the one open the
+// run reads it by; the unit is rewound after) and notes the files its cards name
+// before the run opens any file of its own: the files they read, and the final input
+// that the AINP card writes on the card unit, so that no file of the run's own is
+// written over one of them or moved to or from its name.
+void noteConversionFiles(int unit);
 
 }  // namespace osk

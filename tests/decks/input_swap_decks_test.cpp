@@ -78,9 +78,9 @@ std::string otherDeck() {
     return deck.replace(deck.find(node), node.size(), "      NODE         1       0.0       0.0     -41.0");
 }
 
-// The input's name is opened twice: a look-ahead for the files that a conversion
-// reads, then the open that judges the input, through which the run reads it.
-constexpr int kJudged = 2;
+// The input's name is opened once: the open that judges the input, through which
+// the run reads it (the files that its conversion cards name among the rest).
+constexpr int kJudged = 1;
 
 TEST(InputSwap, TheCardsAreReadFromTheFileJudged) {
     const auto example = [](const fs::path& d) { deckrun::writeFile(d / "job.inp", deckrun::exampleDeck()); };

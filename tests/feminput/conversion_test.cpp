@@ -6,6 +6,7 @@
 
 #include "fem_fixture.h"
 #include "frame/files.h"
+#include "jobcontrol/cardfields.h"
 
 namespace femtest {
 namespace {
@@ -119,12 +120,22 @@ TEST_F(ConversionTest, EachCardNamesItsFile) {
 
 // The scan of the input notes the files its conversion cards name (not the JOB card,
 // whatever it holds) before the run opens a file of its own: nothing but the card
-// unit writes the final input, nothing writes a file a card reads.
+// unit writes the final input, nothing writes a file a card reads.  The scan reads
+// the input through the open the run reads it by, and leaves it at its first card.
 TEST_F(ConversionTest, TheScanOfTheInputNotesTheFilesItsCardsName) {
     write("job.inp", "BINP first.dat\nAINP final.inp\nJINP,jack.FEM\nBINP barge.dat\nOINP ./extra.inp\n"
                      "jinp lower.fem\nEINP\n");
-    noteConversionFiles(60, "job.inp");
-    EXPECT_FALSE(rf::inquire(60).opened);
+    int opened = 0;
+    openRegularInput(60, "job.inp", opened);
+    ASSERT_EQ(opened, 0);
+    noteConversionFiles(60);
+    ASSERT_TRUE(rf::inquire(60).opened);
+    {
+        CardInput again(60, CardInput::Report::None);
+        std::string first;
+        ASSERT_TRUE(again.next(first));
+        EXPECT_EQ(first, "BINP first.dat");
+    }
     const std::pair<std::string, std::string> uses[] = {
         {"first.dat", ""},
         {"jack.FEM", "the file that the JINP card reads"},
@@ -142,11 +153,6 @@ TEST_F(ConversionTest, TheScanOfTheInputNotesTheFilesItsCardsName) {
     EXPECT_EQ(openFailureReason(), "final.inp is the final input of this run: it is left alone");
     OPNFIL(IOUNIT.LCARD, "", "final.inp", "", "NEW", "FORMATTED", iostat);
     EXPECT_EQ(iostat, 0);
-
-    // A pipe is read once only: the scan leaves it to the run.
-    ASSERT_EQ(::mkfifo(path("pipe.inp").c_str(), 0644), 0);
-    noteConversionFiles(60, "pipe.inp");
-    EXPECT_FALSE(rf::inquire(60).opened);
 }
 
 // The lookup file is not written over a file a card reads: the reason and one fatal error.

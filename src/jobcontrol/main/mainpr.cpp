@@ -64,6 +64,8 @@ struct MainNames {
     std::string vtf;           // viewer results name
     std::string vtfPlot;       // plot-series name
     bool xyzInput = false;     // the input's own name begins with XYZ
+    int inputStatus = -1;      // status of the input's one open (-1: not opened yet)
+    std::string inputReason;   // why that open failed
 };
 OSK_BLOCK(MainNames, MAINNM);
 
@@ -122,9 +124,10 @@ void checkNameLength(std::string_view what, const std::string& name) {
 }
 
 // An early stop after a failed open: the message, then the reason of the failure.
-[[noreturn]] void openStop(std::string_view text, std::string_view name) {
+[[noreturn]] void openStop(std::string_view text, std::string_view name,
+                           const std::string& reason = openFailureReason()) {
     logLine(std::string(text) + std::string(name));
-    if (!openFailureReason().empty()) logLine("****       " + openFailureReason());
+    if (!reason.empty()) logLine("****       " + reason);
     logLine("");
     throw ProgramStop{3};
 }
@@ -164,11 +167,16 @@ std::string inputName() {
 // restart file (which the run writes on its own unit) and the files that the input's
 // conversion cards name.  Nothing the run writes is moved over them or away from
 // them, nor written over them.
+// The input is opened here, on the pre-scan unit, before anything else: its
+// conversion cards are read through that open, and so is everything after.
 void noteFilesRead() {
     const std::string input = inputName();
     noteFileRead(input, "the input file of this run");
     noteFileRead("oskavernim.res", "the restart file of this run", IOUNIT.LRESTA);
-    noteConversionFiles(kPrescanUnit, input);
+    if (input.empty() || input.size() > kMaxPath) return;  // stopped once the log is open
+    MAINNM.inputStatus = openInputFile(kPrescanUnit, input);
+    MAINNM.inputReason = openFailureReason();
+    if (MAINNM.inputStatus == 0) noteConversionFiles(kPrescanUnit);
 }
 
 // Steps 2-4: the input name, the opening of the input on the pre-scan unit.
@@ -180,7 +188,7 @@ void openInput() {
     UPPSTR(head);
     MAINNM.xyzInput = head == "XYZ";
     // Refused (a pipe, a device, a directory) before any file is opened for it.
-    if (openInputFile(kPrescanUnit, name) != 0) openStop("**** ERROR: Cannot open/find input file ", name);
+    if (MAINNM.inputStatus != 0) openStop("**** ERROR: Cannot open/find input file ", name, MAINNM.inputReason);
     MAINNM.input = name;
     JOBCOM.INPNAM = name;
 }
