@@ -366,14 +366,13 @@ TEST_F(LaunchDecks, ABodyWithoutMassOrACentreOfGravityInItsTrackPlaneHasNoSide) 
     EXPECT_EQ(shifted, 8);  // the four track nodes, the two pin lines, the pin, the track origin
     EXPECT_TRUE(deckrun::hasLine(log(), " *** OSKAVERNIM ENDED - OK ***"));
 
-    std::string deck = launchDeck("      50.0");
-    const std::string tube = "      NODE         1     100.0     200.0    -150.0\n      NODE         2     120.0     200.0    -150.0\n";
-    const std::size_t at = deck.find(tube);
-    ASSERT_NE(at, std::string::npos);
-    deck.replace(at, tube.size(),
-                 "      NODE         1     100.0     200.0       0.7\n      NODE         2     120.0     200.0       0.7\n"
-                 "      NODE         3     100.0     220.0      -0.1\n      NODE         4     240.0     220.0      -0.1\n"
-                 "      STRE TUBE    2    3    4    0    1    1\n");
+    const std::string deck =
+        withCards(launchDeck("      50.0"),
+                  "      NODE         1     100.0     200.0    -150.0\n      NODE         2     120.0     200.0    -150.0\n",
+                  "      NODE         1     100.0     200.0       0.7\n      NODE         2     120.0     200.0       0.7\n"
+                  "      NODE         3     100.0     220.0      -0.1\n      NODE         4     240.0     220.0      -0.1\n"
+                  "      STRE TUBE    2    3    4    0    1    1\n");
+    ASSERT_FALSE(deck.empty());
     const deckrun::Result inThePlane = run(deck);
     EXPECT_EQ(inThePlane.exitCode, 0) << inThePlane.out;
     EXPECT_TRUE(deckrun::hasLine(log(), "   .. CENTRE OF GRAVITY ......        162.500        217.500          0.000"));
