@@ -293,6 +293,62 @@ Vec3 cross(const Vec3& a, const Vec3& b) {
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 
+// The barge's own axes, along which its deck, its depth, the track height, its
+// overhang and the pin's half width are measured, whatever model axes the barge
+// was modelled in: up out of the barge deck, and along the tracks towards their
+// first nodes.  Up is the model axis nearest the barge pair's normal when the
+// tracks lie level across it (a barge modelled upright, upside down, standing or
+// on its side, its tracks sloping along their length or not), else the normal
+// itself (a barge turned obliquely, its tracks level on its deck).  Along is the
+// pair's direction square to up.  A barge modelled upright is measured along the
+// model's X and Z axes, as it always was.
+struct BargeAxes {
+    bool upright = false;
+    int axis = 0;         // the model axis up is, 0 for the normal
+    double sign = 1.0;    // and its sense
+    Vec3 up{}, along{};
+
+    BargeAxes() {
+        const auto& d = TRKDAT;
+        const Vec3 direction = {d.DEBT(1, 1), d.DEBT(1, 2), d.DEBT(1, 3)};
+        const Vec3 across = {d.DEBT(2, 1), d.DEBT(2, 2), d.DEBT(2, 3)};
+        up = {d.DEBT(3, 1), d.DEBT(3, 2), d.DEBT(3, 3)};
+        std::size_t k = 0;
+        for (std::size_t c = 1; c < 3; ++c)
+            if (std::fabs(up[c]) > std::fabs(up[k])) k = c;
+        if (across[k] == 0.0) {
+            axis = static_cast<int>(k) + 1;
+            sign = up[k] < 0.0 ? -1.0 : 1.0;
+            up = {0.0, 0.0, 0.0};
+            up[k] = sign;
+            upright = axis == 3 && sign > 0.0;
+        }
+        const double rise = direction[0] * up[0] + direction[1] * up[1] + direction[2] * up[2];
+        for (std::size_t c = 0; c < 3; ++c) along[c] = direction[c] - rise * up[c];
+        const double length = norm(along);
+        if (length > 0.0)
+            for (double& c : along) c /= length;
+    }
+    // A model point's coordinate along the tracks and its height above the model's origin.
+    double lengthOf(const Vec3& p) const {
+        return upright ? p[0] : along[0] * p[0] + along[1] * p[1] + along[2] * p[2];
+    }
+    double heightOf(const Vec3& p) const {
+        if (axis != 0) return sign * p[static_cast<std::size_t>(axis - 1)];
+        return up[0] * p[0] + up[1] * p[1] + up[2] * p[2];
+    }
+    // p moved by a length along the tracks and a height up.
+    Vec3 moved(Vec3 p, double length, double height) const {
+        if (upright) {  // as the model's X and Z less the length and height always were
+            if (length != 0.0) p[0] += length;
+            if (height != 0.0) p[2] += height;
+            return p;
+        }
+        for (std::size_t c = 0; c < 3; ++c) p[c] += length * along[c] + height * up[c];
+        return p;
+    }
+};
+
 // The checks and the derived geometry; the flags set when a check fails.
 TrackErrors trackGeometry(const ReadState& state) {
     TrackErrors err;
@@ -369,25 +425,26 @@ void reportTrackErrors(const TrackErrors& err) {
 // element blocks 8 (B-TRACK, quadrilaterals) and 9 (J-TRACK, beams).
 void writeTrackParts() {
     const auto& d = TRKDAT;
+    const BargeAxes axes;
+    const Vec3 centre = {STRDAT.CGST(1, 2), STRDAT.CGST(2, 2), STRDAT.CGST(3, 2)};
     std::array<int, 8> bargeIds{};
     std::array<double, 24> bargeXyz{};
     for (int t = 1; t <= 2; ++t) {
         for (int end = 1; end <= 2; ++end) {
             const int index = d.TRKIDX(t, end);
-            double x = NODTAB.X(index) - STRDAT.CGST(1, 2);
-            if (end == 1) x -= d.PINHW1;
-            const double y = NODTAB.Y(index) - STRDAT.CGST(2, 2);
-            const double z = NODTAB.Z(index) - STRDAT.CGST(3, 2);
-            const auto raised = static_cast<std::size_t>(4 * (t - 1) + end - 1);
-            const std::size_t lowered = raised + 2;
-            bargeIds[raised] = d.TRKNUM(t, end);
-            bargeIds[lowered] = d.TRKNUM(t, end) + 4;
-            bargeXyz[3 * raised] = x;
-            bargeXyz[3 * raised + 1] = y;
-            bargeXyz[3 * raised + 2] = z;
-            bargeXyz[3 * lowered] = NODTAB.X(index) - STRDAT.CGST(1, 2);
-            bargeXyz[3 * lowered + 1] = y;
-            bargeXyz[3 * lowered + 2] = z - d.TRKHGT;
+            const Vec3 p = minus(nodePoint(index), centre);
+            // The first node half a pin width back along the track, each node's
+            // twin the track height below it, on the barge deck.
+            const Vec3 raised = end == 1 ? axes.moved(p, -d.PINHW1, 0.0) : p;
+            const Vec3 lowered = axes.moved(p, 0.0, -d.TRKHGT);
+            const auto r = static_cast<std::size_t>(4 * (t - 1) + end - 1);
+            const std::size_t l = r + 2;
+            bargeIds[r] = d.TRKNUM(t, end);
+            bargeIds[l] = d.TRKNUM(t, end) + 4;
+            for (std::size_t c = 0; c < 3; ++c) {
+                bargeXyz[3 * r + c] = raised[c];
+                bargeXyz[3 * l + c] = lowered[c];
+            }
         }
     }
     std::array<int, 4> jacketIds{};
@@ -466,18 +523,36 @@ void WRTTRK() {
     writeTrackParts();
 }
 
+// The side of its track plane on which a body's centre of gravity lies, seen along
+// the pair's normal: 1 on the side the normal points to, -1 on the other, 0 for a
+// body without mass (its centre of gravity is no place of its own) or a centre of
+// gravity within rounding of the plane.  origin is the pair's origin less the
+// centre of gravity; the rounding is scaled to the pair's size, its track length
+// and width.
+namespace {
+int sideOfTrackPlane(const launch::geom::Vector3& normal, const launch::geom::Vector3& origin, double mass,
+                     double trackLength) {
+    if (!(mass > 0.0)) return 0;
+    const double rounding = sp(1.0e-5) * (trackLength + TRKDAT.TRKWID);
+    const double distance = -launch::geom::dot(normal, origin);
+    if (std::fabs(distance) <= rounding) return 0;
+    return distance > 0.0 ? 1 : -1;
+}
+}  // namespace
+
 // The track pairs as the jacket starts on the barge (a launch, or a flotation of
 // the two combined).  A pair's normal is the direction of its first track (from
 // the second node to the first) crossed with the line from the first track to the
 // second.  The barge pair's normal must point away from the barge's body (the
-// barge's centre of gravity on the other side of its track plane) and up out of
-// the barge deck at the barge's start angles.  The start state lays the jacket's
+// barge's centre of gravity not on its side of the track plane) and up out of the
+// barge deck at the barge's start angles.  The start state lays the jacket's
 // tracks on the barge's, normal on normal, so the jacket pair's normal must point
-// into the jacket: to the side of its track plane where the jacket's centre of
-// gravity lies.  Both are judged by where the bodies are, in whatever axes they
-// were modelled; a jacket pair the other way round would start the jacket upside
-// down with its centre of gravity inside the barge.  A centre of gravity in its
-// own track plane leaves that side undecided.
+// into the jacket: not away from the side of its track plane where the jacket's
+// centre of gravity lies.  Both are judged by where the bodies are, in whatever
+// axes they were modelled; a jacket pair the other way round would start the
+// jacket upside down with its centre of gravity inside the barge.  A body without
+// mass, or a centre of gravity within rounding of its own track plane, leaves that
+// side undecided: such a barge is judged by its start angles alone.
 void checkTrackOrder() {
     using namespace launch::geom;
     const auto& d = TRKDAT;
@@ -485,18 +560,20 @@ void checkTrackOrder() {
         for (int end = 1; end <= 2; ++end)
             if (d.TRKIDX(t, end) < 1) return;  // no track geometry to judge
     const int lp = IOUNIT.LPRINT;
-    // The track origins from the centres of gravity: the centre of gravity lies
-    // on the normal's side when the normal points against its track origin.
     const Vector3 bargeNormal = row(d.DEBT, 3), jacketNormal = row(d.DEJT, 3);
     const Vector3 bargeTracks = column([&](int i) { return d.POBT(i); });
     const Vector3 jacketTracks = column([&](int i) { return d.POJT(i); });
     const Mat3 bargeToGlobal = transpose(rotmat(STRDAT.POSN(4, 2), STRDAT.POSN(5, 2), STRDAT.POSN(6, 2)));
-    if (times(bargeToGlobal, bargeNormal)[2] < 0.0 || dot(bargeNormal, bargeTracks) < 0.0) {
-        inputError(" **** ERROR - BARGE TRACKS BLT1 AND BLT2 ARE THE WRONG WAY ROUND: THEIR NORMAL POINTS DOWN INTO THE BARGE");
+    const bool down = times(bargeToGlobal, bargeNormal)[2] < 0.0;
+    const bool intoBarge = sideOfTrackPlane(bargeNormal, bargeTracks, STRDAT.SMASS(2), d.TRKLB) > 0;
+    if (down || intoBarge) {
+        // Pointing up into a barge modelled upside down is no downward normal.
+        inputError(down ? " **** ERROR - BARGE TRACKS BLT1 AND BLT2 ARE THE WRONG WAY ROUND: THEIR NORMAL POINTS DOWN INTO THE BARGE"
+                        : " **** ERROR - BARGE TRACKS BLT1 AND BLT2 ARE THE WRONG WAY ROUND: THEIR NORMAL POINTS INTO THE BARGE");
         rf::writeLine(lp, "              LOOKING FROM THE SECOND NODES OF THE TRACKS TO THEIR FIRST WITH THE BARGE DECK BELOW, "
                           "BLT2 MUST LIE ON THE LEFT OF BLT1");
     }
-    if (dot(jacketNormal, jacketTracks) > 0.0) {
+    if (sideOfTrackPlane(jacketNormal, jacketTracks, STRDAT.SMASS(1), d.TRKLJ) < 0) {
         inputError(" **** ERROR - JACKET TRACKS JLT1 AND JLT2 ARE THE WRONG WAY ROUND: THEIR NORMAL POINTS OUT OF THE JACKET");
         rf::writeLine(lp, "              LOOKING FROM THE SECOND NODES OF THE TRACKS TO THEIR FIRST WITH THE JACKET ABOVE, "
                           "JLT2 MUST LIE ON THE LEFT OF JLT1");
@@ -552,6 +629,9 @@ void RC7() {
 
 void BRGEXT() {
     auto& d = TRKDAT;
+    // The deck's extents over the barge's prisms along its own axes, each from the
+    // model's origin: the farthest along the tracks, the highest and the lowest.
+    const BargeAxes axes;
     double xmax = 0.0, zmax = 0.0, zmin = 0.0;
     const int first = STRDAT.NELS(1) + 1;
     const int last = std::min(STRDAT.NELS(1) + STRDAT.NELS(2), model::kMaxElements);
@@ -562,9 +642,11 @@ void BRGEXT() {
             for (int k = 1; k <= prismNodes; ++k) {
                 const int n = ELMTAB.ELEM(k, e);
                 if (n < 1 || n > model::kNodeCapacity) continue;
-                xmax = std::max(xmax, NODTAB.X(n));
-                zmax = std::max(zmax, NODTAB.Z(n));
-                zmin = std::min(zmin, NODTAB.Z(n));
+                const Vec3 p = nodePoint(n);
+                xmax = std::max(xmax, axes.lengthOf(p));
+                const double z = axes.heightOf(p);
+                zmax = std::max(zmax, z);
+                zmin = std::min(zmin, z);
             }
         }
     }
@@ -575,11 +657,12 @@ void BRGEXT() {
         d.BTPNT(2, t) = NODTAB.Y(n);
         d.BTPNT(3, t) = NODTAB.Z(n);
     }
-    d.TRKHGT = d.BTPNT(3, 1) - zmax;
+    const Vec3 track = {d.BTPNT(1, 1), d.BTPNT(2, 1), d.BTPNT(3, 1)};
+    d.TRKHGT = axes.heightOf(track) - zmax;
     d.PINHW1 = 0.5 * d.RPNTAB(2, 1);
     TSTEP.BRGDPT = zmax - zmin;
     for (int c = 1; c <= 3; ++c) TSTEP.POBT0(c) = d.POBT(c);
-    d.TRKOVH = std::max(0.0, d.BTPNT(1, 1) - xmax);
+    d.TRKOVH = std::max(0.0, axes.lengthOf(track) - xmax);
 }
 
 }  // namespace osk

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,9 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string launchDeck(const std::string& barge2) {
+std::string launchDeck(const std::string& barge2, const std::string& bargeZ = "       0.0") {
     return "JOB DEZEVE METRIC               8.1\nTITLE LAUNCH DECKS\nOPTIONS PRED END\n" +
-           launchmodels::trackModelCards(barge2) + launchmodels::kTrackLaunchCards;
+           launchmodels::trackModelCards(barge2, bargeZ) + launchmodels::kTrackLaunchCards;
 }
 
 class LaunchDecks : public ::testing::Test {
@@ -62,6 +65,8 @@ const std::vector<std::string> kBargeMessage = {
     " **** ERROR - BARGE TRACKS BLT1 AND BLT2 ARE THE WRONG WAY ROUND: THEIR NORMAL POINTS DOWN INTO THE BARGE",
     "              LOOKING FROM THE SECOND NODES OF THE TRACKS TO THEIR FIRST WITH THE BARGE DECK BELOW, BLT2 MUST "
     "LIE ON THE LEFT OF BLT1"};
+const std::vector<std::string> kBargeIntoMessage = {
+    " **** ERROR - BARGE TRACKS BLT1 AND BLT2 ARE THE WRONG WAY ROUND: THEIR NORMAL POINTS INTO THE BARGE", kBargeMessage[1]};
 const std::vector<std::string> kJacketMessage = {
     " **** ERROR - JACKET TRACKS JLT1 AND JLT2 ARE THE WRONG WAY ROUND: THEIR NORMAL POINTS OUT OF THE JACKET",
     "              LOOKING FROM THE SECOND NODES OF THE TRACKS TO THEIR FIRST WITH THE JACKET ABOVE, JLT2 MUST LIE "
@@ -89,8 +94,9 @@ long stepsOf(const fs::path& listing) {
 // other's, one error, no step.
 void expectRefused(const deckrun::Result& r, const fs::path& listing, const std::vector<std::string>& message) {
     EXPECT_EQ(r.exitCode, 2) << r.out;
-    for (const auto* pair : {&kBargeMessage, &kJacketMessage})
-        for (const std::string& line : *pair) EXPECT_EQ(deckrun::hasLine(listing, line), pair == &message) << line;
+    for (const auto* pair : {&kBargeMessage, &kBargeIntoMessage, &kJacketMessage})
+        for (const std::string& line : *pair)
+            EXPECT_EQ(deckrun::hasLine(listing, line), std::ranges::find(message, line) != message.end()) << line;
     EXPECT_TRUE(deckrun::followedBy(listing, message[0], message[1]));
     EXPECT_TRUE(deckrun::hasLine(listing, "  NO. OF ERRORS =     1"));
     EXPECT_TRUE(deckrun::hasLine(listing, "  NO. OF FATAL ERRORS =     0"));
@@ -244,10 +250,26 @@ TEST_F(LaunchDecks, TrackPairsAreJudgedByWhereTheBodiesLieInAnyModelAxes) {
     }
     // The barge modelled upside down and not rolled at the start, its pair exchanged:
     // its normal points up, but into the barge (the barge's centre of gravity above
-    // its track plane).
+    // its track plane), and the message says so.
     launchmodels::Launch upsideDown = l;
     upsideDown.bargeUpsideDown = true;
-    expectRefused(run(withCards(launchmodels::bargeDeck(upsideDown), kBargeCards, kBargeExchanged)), log(), kBargeMessage);
+    expectRefused(run(withCards(launchmodels::bargeDeck(upsideDown), kBargeCards, kBargeExchanged)), log(), kBargeIntoMessage);
+}
+
+// The sliding model of bargeDeck as a ZIDIV job that finds its equilibrium, the
+// barge placed by the card pos2.
+std::string flotationDeck(const launchmodels::Launch& l, const std::string& pos2) {
+    std::string deck;
+    std::istringstream in(launchmodels::bargeDeck(l));
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("JOB DEZEVE ", 0) == 0) line.replace(0, 11, "JOB ZIDIV  ");
+        if (line.rfind("OPTIONS", 0) == 0) line = "OPTIONS END";
+        if (line.rfind("      POS2", 0) == 0) line = pos2;
+        bool launchOnly = line.rfind("TRACE", 0) == 0;
+        for (const char* word : {"      DRG", "      AMS", "      SLM", "      TIME"}) launchOnly = launchOnly || line.rfind(word, 0) == 0;
+        if (!launchOnly) deck += line + "\n";
+    }
+    return deck + "      EQON\n";
 }
 
 // A flotation run of the jacket standing on the barge (deck 7 read, the two bodies
@@ -261,17 +283,7 @@ TEST_F(LaunchDecks, TrackPairsAreJudgedByWhereTheBodiesLieInAnyModelAxes) {
 // fully under water, and iterated.
 TEST_F(LaunchDecks, TrackPairsOfAFlotationRunAreJudgedBeforeItsFirstIteration) {
     launchmodels::Launch l;
-    std::string deck;
-    std::istringstream in(launchmodels::bargeDeck(l));
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("JOB DEZEVE ", 0) == 0) line.replace(0, 11, "JOB ZIDIV  ");
-        if (line.rfind("OPTIONS", 0) == 0) line = "OPTIONS END";
-        if (line.rfind("      POS2", 0) == 0) line = "      POS2   15.0000       0.0  -18.0000       0.0       0.0       0.0";
-        bool launchOnly = line.rfind("TRACE", 0) == 0;
-        for (const char* word : {"      DRG", "      AMS", "      SLM", "      TIME"}) launchOnly = launchOnly || line.rfind(word, 0) == 0;
-        if (!launchOnly) deck += line + "\n";
-    }
-    deck += "      EQON\n";
+    const std::string deck = flotationDeck(l, "      POS2   15.0000       0.0  -18.0000       0.0       0.0       0.0");
     const auto iterations = [&] { return deckrun::hasText(log(), "ANL CRN FLD REC ITR"); };
     const deckrun::Result right = run(deck);
     ASSERT_EQ(right.exitCode, 0) << right.out;
@@ -297,6 +309,182 @@ TEST_F(LaunchDecks, TrackPairsOfAFlotationRunAreJudgedBeforeItsFirstIteration) {
         const deckrun::Result r = run(withCards(deck, c.cards, c.exchanged));
         expectRefused(r, log(), c.message);
         EXPECT_FALSE(iterations());
+    }
+}
+
+// A body without mass has no side of its track plane (its centre of gravity reads
+// as the model's origin), and a centre of gravity within rounding of its track
+// plane lies on neither side: such a pair is judged by the start angles alone.
+// The track model's barge is its tracks alone: lowered 5 m under the model's
+// origin it runs as it does on the origin, every figure of the run the same but
+// the barge's own points (its track nodes, pins and track origin in its model
+// axes) 5 m lower.  A jacket of two tubes whose centre of gravity lies in its
+// track plane (the tubes 0.7 above and 0.1 below it, 20 m and 140 m long) runs;
+// the sums of its centre of gravity round it 1.0E-17 above the plane.  Before,
+// both were refused for the order of their pair.
+TEST_F(LaunchDecks, ABodyWithoutMassOrACentreOfGravityInItsTrackPlaneHasNoSide) {
+    const auto listing = [&] {
+        std::vector<std::string> lines;
+        for (const std::string& line : deckrun::readLines(log()))
+            if (line.find("DATE:") == std::string::npos && line.find("Access time") == std::string::npos)
+                lines.push_back(line);
+        return lines;
+    };
+    ASSERT_EQ(run(launchDeck("      50.0")).exitCode, 0);
+    const std::vector<std::string> onTheOrigin = listing();
+    const deckrun::Result lowered = run(launchDeck("      50.0", "      -5.0"));
+    ASSERT_EQ(lowered.exitCode, 0) << lowered.out;
+    const std::vector<std::string> below = listing();
+    ASSERT_EQ(below.size(), onTheOrigin.size());
+    int shifted = 0;
+    for (std::size_t k = 0; k < below.size(); ++k) {
+        if (below[k] == onTheOrigin[k]) continue;
+        // A differing line holds the same words and numbers but one number, 5 lower.
+        const auto words = [](const std::string& line) {
+            std::vector<std::string> w;
+            std::istringstream in(line);
+            for (std::string word; in >> word;) w.push_back(word);
+            return w;
+        };
+        const std::vector<std::string> wa = words(onTheOrigin[k]), wb = words(below[k]);
+        ASSERT_EQ(wa.size(), wb.size()) << below[k];
+        std::vector<double> a, b;
+        for (std::size_t i = 0; i < wa.size(); ++i) {
+            char* end = nullptr;
+            const double x = std::strtod(wa[i].c_str(), &end);
+            if (*end != '\0' || wa[i] == wb[i]) {
+                EXPECT_EQ(wa[i], wb[i]) << below[k];
+                continue;
+            }
+            a.push_back(x);
+            b.push_back(std::strtod(wb[i].c_str(), nullptr));
+        }
+        ASSERT_EQ(a.size(), 1u) << below[k];
+        EXPECT_NEAR(b[0], a[0] - 5.0, 1e-9) << below[k];
+        ++shifted;
+    }
+    EXPECT_EQ(shifted, 8);  // the four track nodes, the two pin lines, the pin, the track origin
+    EXPECT_TRUE(deckrun::hasLine(log(), " *** OSKAVERNIM ENDED - OK ***"));
+
+    const std::string deck =
+        withCards(launchDeck("      50.0"),
+                  "      NODE         1     100.0     200.0    -150.0\n      NODE         2     120.0     200.0    -150.0\n",
+                  "      NODE         1     100.0     200.0       0.7\n      NODE         2     120.0     200.0       0.7\n"
+                  "      NODE         3     100.0     220.0      -0.1\n      NODE         4     240.0     220.0      -0.1\n"
+                  "      STRE TUBE    2    3    4    0    1    1\n");
+    ASSERT_FALSE(deck.empty());
+    const deckrun::Result inThePlane = run(deck);
+    EXPECT_EQ(inThePlane.exitCode, 0) << inThePlane.out;
+    EXPECT_TRUE(deckrun::hasLine(log(), "   .. CENTRE OF GRAVITY ......        162.500        217.500          0.000"));
+    EXPECT_FALSE(deckrun::hasText(log(), "WRONG WAY ROUND"));
+}
+
+// The start of a flotation of the jacket on its barge in any barge axes.  The
+// given barge position refers to a point the track height below the barge tracks,
+// that height measured up out of the barge deck, along the barge pair's normal,
+// whatever axes the barge was modelled in.  The sliding model's barge modelled
+// turned (upside down, its deck facing the model's -Y or +X, turned obliquely),
+// its angles on the card placing it as the upright one: each starts where the
+// upright one starts, converges in as many iterations to the same centre of
+// gravity and the same attitude of the barge.  Before, with the height measured
+// along the model's Z, the barge upside down started 80 m lower, fully under
+// water, and did not converge in 100 iterations; the others started off by the
+// barge's track height and its offsets in model axes.
+TEST_F(LaunchDecks, AFlotationOfTheJacketOnItsBargeStartsAlikeInAnyBargeAxes) {
+    // The barge's body-to-global matrix of roll, pitch and yaw (degrees): yaw about
+    // Z after pitch about Y after roll about X.
+    using Mat = std::array<std::array<double, 3>, 3>;
+    const auto bodyToGlobal = [](const std::array<double, 3>& degrees) {
+        std::array<double, 3> c{}, s{};
+        for (std::size_t i = 0; i < 3; ++i) {
+            c[i] = std::cos(degrees[i] * M_PI / 180.0);
+            s[i] = std::sin(degrees[i] * M_PI / 180.0);
+        }
+        const Mat x = {{{1, 0, 0}, {0, c[0], -s[0]}, {0, s[0], c[0]}}};
+        const Mat y = {{{c[1], 0, s[1]}, {0, 1, 0}, {-s[1], 0, c[1]}}};
+        const Mat z = {{{c[2], -s[2], 0}, {s[2], c[2], 0}, {0, 0, 1}}};
+        const auto mul = [](const Mat& a, const Mat& b) {
+            Mat r{};
+            for (std::size_t i = 0; i < 3; ++i)
+                for (std::size_t j = 0; j < 3; ++j)
+                    for (std::size_t k = 0; k < 3; ++k) r[i][j] += a[i][k] * b[k][j];
+            return r;
+        };
+        return mul(z, mul(y, x));
+    };
+    struct Run {
+        std::vector<double> first, translation, rotation;  // first iteration's position; equilibrium
+        int iterations = 0;
+    };
+    const auto result = [&] {
+        Run r;
+        bool table = false;
+        for (const std::string& line : deckrun::readLines(log())) {
+            if (line.find("ANL CRN FLD REC ITR") != std::string::npos) table = true;
+            if (line.find("WHEN THE STRUCTURE IS IN EQUILIBRIUM") != std::string::npos) table = false;
+            for (const char* word : {"TRANSLATION =", "ROTATION ="}) {
+                const std::size_t at = line.find(word);
+                if (at != std::string::npos)
+                    (word[0] == 'T' ? r.translation : r.rotation) = deckrun::numbers(line.substr(at + std::strlen(word)));
+            }
+            // An iteration's line: its number (the first line of an analysis leads
+            // with four more), then the position.
+            const std::vector<double> v = deckrun::numbers(line);
+            if (table && v.size() >= 7 && line.find('.') != std::string::npos && ++r.iterations == 1) r.first = v;
+        }
+        return r;
+    };
+    const auto pos2 = [](const std::array<double, 3>& degrees) {
+        char card[96];
+        std::snprintf(card, sizeof card, "      POS2   15.0000       0.0  -18.0000%10.4f%10.4f%10.4f", degrees[0], degrees[1],
+                      degrees[2]);
+        return std::string(card);
+    };
+    launchmodels::Launch l;
+    ASSERT_EQ(run(flotationDeck(l, pos2({0, 0, 0}))).exitCode, 0);
+    const Run upright = result();
+    ASSERT_EQ(upright.translation.size(), 3u);
+    ASSERT_EQ(upright.rotation.size(), 3u);
+    ASSERT_GE(upright.first.size(), 8u);
+    EXPECT_NEAR(upright.first[7], -18.0, 1e-9);
+    EXPECT_NEAR(upright.translation[2], -20.689, 1e-9);
+    EXPECT_EQ(upright.iterations, 8);
+    const Mat uprightAttitude = bodyToGlobal({upright.rotation[0], upright.rotation[1], upright.rotation[2]});
+
+    const struct {
+        const char* name;
+        std::array<double, 3> angles;  // on the POS2 card, placing the turned barge upright
+    } cases[] = {
+        {"upside down", {180, 0, 0}},
+        {"its deck facing the model's -Y", {-90, 0, 0}},
+        {"its deck facing the model's +X", {0, -90, 0}},
+        {"turned obliquely", {30, 20, 40}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The barge modelled turned by the transpose of its placing: a model point
+        // (x, y, z) of the upright barge at B^T (x, y, z).
+        const Mat b = bodyToGlobal(c.angles);
+        launchmodels::Launch turned = l;
+        for (std::size_t i = 0; i < 3; ++i)
+            for (std::size_t j = 0; j < 3; ++j) turned.bargeTurn[3 * i + j] = std::round(b[j][i] * 1e12) / 1e12;
+        const deckrun::Result r = run(flotationDeck(turned, pos2(c.angles)));
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        const Run m = result();
+        ASSERT_GE(m.first.size(), 8u);
+        ASSERT_EQ(m.translation.size(), 3u);
+        ASSERT_EQ(m.rotation.size(), 3u);
+        for (std::size_t i = 5; i < 8; ++i) EXPECT_NEAR(m.first[i], upright.first[i], 0.011) << i;  // the start
+        EXPECT_LE(m.iterations, upright.iterations + 1);
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(m.translation[i], upright.translation[i], 0.0011) << i;
+        // The attitude: the upright barge's model axes in global axes.
+        const Mat attitude = bodyToGlobal({m.rotation[0], m.rotation[1], m.rotation[2]});
+        for (std::size_t i = 0; i < 3; ++i)
+            for (std::size_t j = 0; j < 3; ++j) {
+                double e = 0.0;
+                for (std::size_t k = 0; k < 3; ++k) e += attitude[i][k] * b[j][k];
+                EXPECT_NEAR(e, uprightAttitude[i][j], 1e-4) << i << "," << j;
+            }
     }
 }
 

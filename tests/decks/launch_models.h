@@ -50,6 +50,9 @@ struct Launch {
     // start roll (degrees, POS2).
     bool bargeUpsideDown = false;
     double bargeRoll = 0.0;
+    // The barge modelled turned: its model point (x, y, z) at bargeTurn (x, y, z)
+    // (by rows), after the turn upside down.
+    std::array<double, 9> bargeTurn = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 };
 
 // The jacket modelled standing on its front end: (x, y, z) at (z, y, -x), its
@@ -82,7 +85,13 @@ inline std::string bargeDeck(const Launch& l) {
                     t[6] * x + t[7] * y + t[8] * z + s[2]);
     };
     const double flip = l.bargeUpsideDown ? -1.0 : 1.0;
-    auto bargeNode = [&](int n, double x, double y, double z) { return node(n, x, flip * y + 0.0, flip * z + 0.0); };
+    auto bargeNode = [&](int n, double x, double y, double z) {
+        const std::array<double, 9>& t = l.bargeTurn;
+        y *= flip;
+        z *= flip;
+        return node(n, t[0] * x + t[1] * y + t[2] * z + 0.0, t[3] * x + t[4] * y + t[5] * z + 0.0,
+                    t[6] * x + t[7] * y + t[8] * z + 0.0);
+    };
     d += jacketNode(1, m, -3.0, l.massAbove) + jacketNode(2, m, 3.0, l.massAbove);
     d += jacketNode(11, jl, -3.0, 0.0) + jacketNode(12, 0.0, -3.0, 0.0) + jacketNode(13, jl, 3.0, 0.0) +
          jacketNode(14, 0.0, 3.0, 0.0);
@@ -261,13 +270,14 @@ inline std::string floodedTubes(const std::string& options = "", int steps = 10)
 // The tube lies 150 m under its tracks in the model: the jacket pair is given with
 // JLT1 on the model's +Y side, so that its normal points down to the tube and the
 // jacket stands on its tracks, the tube 150 m above the barge.
-inline std::string trackModelCards(const std::string& barge2 = "      50.0") {
+// barge2: X of the first node of barge track 2; bargeZ: Z of the barge tracks.
+inline std::string trackModelCards(const std::string& barge2 = "      50.0", const std::string& bargeZ = "       0.0") {
     return "      NODE         1     100.0     200.0    -150.0\n"
            "      NODE         2     120.0     200.0    -150.0\n"
-           "      NODE        11      50.0      -6.0       0.0\n"
-           "      NODE        12       0.0      -6.0       0.0\n"
-           "      NODE        13" + barge2 + "       6.0       0.0\n"
-           "      NODE        14       0.0       6.0       0.0\n"
+           "      NODE        11      50.0      -6.0" + bargeZ + "\n"
+           "      NODE        12       0.0      -6.0" + bargeZ + "\n"
+           "      NODE        13" + barge2 + "       6.0" + bargeZ + "\n"
+           "      NODE        14       0.0       6.0" + bargeZ + "\n"
            "      NODE        21      20.0      -6.0       0.0\n"
            "      NODE        22     -10.0      -6.0       0.0\n"
            "      NODE        23      20.0       6.0       0.0\n"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -442,6 +443,105 @@ TEST_F(Deck7Test, TrackPartsOfTheResultsFile) {
     EXPECT_EQ(recorded.names, (std::vector<std::string>{"B-TRACK", "J-TRACK"}));
     ASSERT_EQ(recorded.xyz.size(), 36u);
     EXPECT_EQ(recorded.xyz[0], 48.0 - 1.5);
+}
+
+// The barge's deck, depth, track height and overhang, and the track parts of the
+// results file, are measured along the barge's own axes: up out of its deck and
+// along its tracks, whatever model axes it was modelled in.  A barge of level
+// tracks at Z 3 (48 m long, 12 apart) over a prism reaching from Z 1 down to -8 and
+// to X 44, centre of gravity (10, 1, -4), is modelled upright and turned about the
+// model's origin (model point K u of the upright point u): upside down, its deck
+// facing the model's -Y, facing +X, and turned obliquely.  Each keeps the upright
+// barge's track height 2, depth 9, overhang 4 and pin half width 1.5, and its track
+// nodes on the results file are the upright barge's turned by K.  Before, the
+// extents were taken along the model's X and Z axes.
+TEST_F(Deck7Test, TheBargeIsMeasuredAlongItsOwnAxesInAnyModelAxes) {
+    using Turn = std::array<double, 9>;  // K by rows
+    const auto turned = [](const Turn& k, const std::array<double, 3>& u) {
+        return std::array<double, 3>{k[0] * u[0] + k[1] * u[1] + k[2] * u[2], k[3] * u[0] + k[4] * u[1] + k[5] * u[2],
+                                     k[6] * u[0] + k[7] * u[1] + k[8] * u[2]};
+    };
+    struct Measured {
+        double height, depth, overhang, halfWidth;
+        std::vector<double> xyz;  // the barge's track nodes, block 8
+    };
+    const auto measure = [&](const Turn& k) {
+        resetRunState();
+        IOUNIT.LPRINT = 41;
+        IOUNIT.LCARD = 42;
+        MODCON.GRAVTY = sp(9.81);
+        STRDAT.NSTRUC = 2;
+        const std::vector<std::pair<int, std::array<double, 3>>> barge = {
+            {1, {48, -6, 3}}, {2, {0, -6, 3}}, {3, {48, 6, 3}}, {4, {0, 6, 3}}};
+        std::vector<Node> nodes;
+        for (const auto& [user, u] : barge) {
+            const auto m = turned(k, u);
+            nodes.push_back({user, m[0], m[1], m[2]});
+        }
+        addNodes(nodes);
+        addNodes({{11, 20, -6, 0}, {12, -10, -6, 0}, {13, 20, 6, 0}, {14, -10, 6, 0}});
+        std::vector<Node> prism;
+        for (const auto& [user, u] : std::vector<std::pair<int, std::array<double, 3>>>{
+                 {51, {40, -10, 1}}, {52, {44, -10, -8}}, {53, {44, 10, -8}}}) {
+            const auto m = turned(k, u);
+            prism.push_back({user, m[0], m[1], m[2]});
+        }
+        addNodes(prism);
+        const auto cg = turned(k, {10, 1, -4});
+        for (int c = 1; c <= 3; ++c) STRDAT.CGST(c, 2) = cg[static_cast<std::size_t>(c - 1)];
+        STRDAT.NELS(1) = 0;
+        STRDAT.NELS(2) = 1;
+        for (int n = 1; n <= 3; ++n) ELMTAB.ELEM(n, 1) = 8 + n;
+        ELMTAB.ELEM(6, 1) = model::kPRIS;
+        JOBCOM.IOPT(opt::VTFF) = 1;
+        recorded = {};
+        LaunchResultsEntries entries;
+        entries.nodes = [](std::span<const double> xyz, int n, std::span<const int>, int block) {
+            if (block == 8) recorded.xyz.insert(recorded.xyz.end(), xyz.begin(), xyz.begin() + 3 * n);
+        };
+        const LaunchResultsEntries saved = launchResultsEntries();
+        installLaunchResultsEntries(entries);
+        run(deck7(kTrackCards, pinCards(3, 2, 1)));
+        installLaunchResultsEntries(saved);
+        EXPECT_EQ(IOUNIT.NFATAL, 0);
+        EXPECT_EQ(IOUNIT.NERROR, 0);
+        return Measured{TRKDAT.TRKHGT, TSTEP.BRGDPT, TRKDAT.TRKOVH, TRKDAT.PINHW1, recorded.xyz};
+    };
+    const Turn identity = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const Measured upright = measure(identity);
+    EXPECT_EQ(upright.height, 2.0);
+    EXPECT_EQ(upright.depth, 9.0);
+    EXPECT_EQ(upright.overhang, 4.0);
+    EXPECT_EQ(upright.halfWidth, 1.5);
+    ASSERT_EQ(upright.xyz.size(), 24u);
+    // Track 1's first node less the pin's half width along the track, and its twin
+    // the track height below it on the deck, from the centre of gravity.
+    EXPECT_EQ(std::vector<double>(upright.xyz.begin(), upright.xyz.begin() + 3), (std::vector<double>{36.5, -7.0, 7.0}));
+    EXPECT_EQ(std::vector<double>(upright.xyz.begin() + 6, upright.xyz.begin() + 9), (std::vector<double>{38.0, -7.0, 5.0}));
+
+    const double f = 1.0 / 25.0;
+    const struct {
+        const char* name;
+        Turn k;
+    } cases[] = {
+        {"upside down", {1, 0, 0, 0, -1, 0, 0, 0, -1}},
+        {"its deck facing the model's -Y", {1, 0, 0, 0, 0, -1, 0, 1, 0}},
+        {"its deck facing the model's +X", {0, 0, 1, 0, 1, 0, -1, 0, 0}},
+        {"turned obliquely", {-15 * f, 12 * f, 16 * f, 20 * f, 9 * f, 12 * f, 0, 20 * f, -15 * f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Measured m = measure(c.k);
+        EXPECT_NEAR(m.height, upright.height, 1e-12);
+        EXPECT_NEAR(m.depth, upright.depth, 1e-12);
+        EXPECT_NEAR(m.overhang, upright.overhang, 1e-12);
+        EXPECT_EQ(m.halfWidth, upright.halfWidth);
+        ASSERT_EQ(m.xyz.size(), 24u);
+        for (std::size_t n = 0; n < 8; ++n) {
+            const auto expected = turned(c.k, {upright.xyz[3 * n], upright.xyz[3 * n + 1], upright.xyz[3 * n + 2]});
+            for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(m.xyz[3 * n + i], expected[i], 1e-12) << n << " " << i;
+        }
+    }
 }
 
 }  // namespace
