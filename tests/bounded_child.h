@@ -1,7 +1,8 @@
 // A part of a test run in a child process whose files may grow only so far and
-// which may run only so long: a check driven over a range read from input (up to
-// 2147483647 items) that broke its rule and wrote a line per item would end the
-// child quickly, by the file-size limit or the alarm, in place of filling the disk.
+// which may run only so long: a check driven over a range read from input (up
+// to 2147483647 items) that broke its rule and wrote a line per item would end
+// the child quickly, by the file-size limit or the alarm, in place of filling
+// the disk.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,9 +21,9 @@ namespace boundedchild {
 constexpr rlim_t kMaxFileBytes = rlim_t{1} << 20;
 constexpr unsigned kMaxSeconds = 30;
 
-// Runs body in a child with the limits above.  The child's expectations count as
-// they fail (their messages are printed by the child); the result fails when any
-// of them failed or the child was ended by a limit.
+// Runs body in a child with the limits above.  The child's expectations count
+// as they fail (their messages are printed by the child); the result fails when
+// any of them failed or the child was ended by a limit.
 template <typename Body>
 ::testing::AssertionResult runBounded(Body body) {
     std::fflush(nullptr);
