@@ -23,20 +23,6 @@ namespace {
 
 bool option(int k) { return JOBCOM.IOPT(k) != 0; }
 
-// A tube or sphere of negative diameter or wall thickness would add negative steel
-// or be taken for a solid bar: the card (echoed above) is refused.
-bool negativeShell(int t, const double (&values)[7]) {
-    return (t == model::kTUBE || t == model::kSPHE) && (values[1] < 0.0 || values[2] < 0.0);
-}
-
-void refuseNegativeShell(int card) {
-    const int lp = IOUNIT.LPRINT;
-    rf::writeLine(lp, "");
-    rf::write(lp, "(A,I6,A)",
-              {" **** ERROR - NEGATIVE DIAMETER OR WALL THICKNESS ON GEOMETRIC CARD", card, " ABOVE - THIS CARD IGNORED"});
-    ++IOUNIT.NERROR;
-}
-
 // Starts deck `deck`: its heading when the cards are echoed, then its section.
 model::CardSection openDeck(int deck, int echoWidth) {
     const bool echo = option(opt::PRCE);
@@ -250,11 +236,6 @@ void RC4() {
         if (t == 0) {
             if (!option(opt::PRCE)) deck.echo();
             MSGINP(30, i);
-            continue;
-        }
-        if (negativeShell(t, values)) {
-            if (!option(opt::PRCE)) deck.echo();
-            refuseNegativeShell(i);
             continue;
         }
         if (i >= MODCON.MALGN || i > model::kMaxGeometries) {

@@ -2,10 +2,13 @@
 #include "model/tables.h"
 
 #include "jobcontrol/catalogues.h"
+#include "jobcontrol/runfiles.h"
+#include "platform/recfile.h"
 #include "model/modmsg.h"
 #include "model/strdat.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -154,7 +157,44 @@ void NUMLOC(int KIND, int& NUM, int ID1, int ID2, int ID3) {
     MODMSG(0, message, NUM, ID1, ID2, static_cast<double>(ID3));
 }
 
+namespace {
+
+// A tube or sphere shell needs a wall from 0 (no steel) to half its outside
+// diameter (a solid rod or ball).  A wall beyond that gives a steel mass below 0
+// or above the solid's, so the group is an input error.  The two values of a
+// card are rounded each to its own figures (an imported FEM section is written
+// to six), so a solid rod's wall may read up to some units of the sixth figure
+// above half its diameter: the comparison allows that much.
+bool impossibleWall(double diameter, double wall) {
+    const double kCardRounding = sp(1.0e-5);
+    return wall < 0.0 || wall - 0.5 * diameter > kCardRounding * std::fabs(diameter);
+}
+
+// Every tube and sphere group, however it came into the model (geometry cards,
+// the client's group cards, an imported FEM model's sections), with a wall that
+// no shell can have: an input error naming the group and its two values.
+void checkShellWalls() {
+    const int lp = IOUNIT.LPRINT;
+    const int groups = std::clamp(static_cast<int>(MODCON.NGEOM), 0, model::kMaxGeometries);
+    for (int g = 1; g <= groups; ++g) {
+        const int t = GEOTAB.GEOTYP(g);
+        if (t != model::kTUBE && t != model::kETUB && t != model::kVTUB && t != model::kSPHE) continue;
+        const double diameter = GEOTAB.P1(g), wall = GEOTAB.P2(g);
+        if (!impossibleWall(diameter, wall)) continue;
+        rf::writeLine(lp, "");
+        rf::writeLine(lp, "");
+        rf::write(lp, "(A,A,A,I6,A)",
+                  {" **** ERROR - ", ETYPES(t).view(), " GEOMETRIC GROUP", static_cast<int>(GEOTAB.GEONO(g)),
+                   " HAS A WALL THICKNESS BELOW ZERO OR MORE THAN HALF ITS DIAMETER"});
+        rf::write(lp, "(14X,A,1P,E12.4,A,E12.4)", {"DIAMETER =", diameter, "   WALL THICKNESS =", wall});
+        ++IOUNIT.NERROR;
+    }
+}
+
+}  // namespace
+
 void ELCHEK() {
+    checkShellWalls();
     int total = 0;
     const int nstruc = std::clamp(static_cast<int>(STRDAT.NSTRUC), 0, 3);
     for (int s = 1; s <= nstruc; ++s) total += STRDAT.NELS(s);

@@ -26,16 +26,7 @@ const double kFI = static_cast<float>(0.02540005);
 const double kFF = static_cast<float>(4.448222);
 const double kGravity = static_cast<float>(32.2);
 
-// A card built from (column, text) pairs, blank between.
-std::string card(std::initializer_list<std::pair<int, std::string>> parts) {
-    std::string s;
-    for (const auto& [col, text] : parts) {
-        const auto start = static_cast<std::size_t>(col - 1);
-        if (s.size() < start + text.size()) s.resize(start + text.size(), ' ');
-        s.replace(start, text.size(), text);
-    }
-    return s + "\n";
-}
+using deckrun::card;
 
 std::string joint(int n, const std::string& xft, const std::string& zft, const std::string& xin = "",
                   const std::string& yin = "") {

@@ -6,8 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace deckrun {
@@ -53,6 +55,17 @@ inline std::string readBytes(const fs::path& p) {
 
 // The example deck of the source tree.
 inline std::string exampleDeck() { return readBytes(fs::path(OSK_SOURCE_DIR) / "examples" / "example.inp"); }
+
+// A card built from (column, text) pairs, blank between, with its line end.
+inline std::string card(std::initializer_list<std::pair<int, std::string>> parts) {
+    std::string s;
+    for (const auto& [col, text] : parts) {
+        const auto start = static_cast<std::size_t>(col - 1);
+        if (s.size() < start + text.size()) s.resize(start + text.size(), ' ');
+        s.replace(start, text.size(), text);
+    }
+    return s + "\n";
+}
 
 inline std::vector<std::string> readLines(const fs::path& p) {
     std::vector<std::string> lines;

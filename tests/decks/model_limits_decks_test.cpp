@@ -38,7 +38,8 @@ struct LimitCase {
 };
 
 const std::string kOk = " *** OSKAVERNIM ENDED - OK ***";
-const std::string kNegative = "NEGATIVE DIAMETER OR WALL THICKNESS";
+const std::string kTubeGroup = " **** ERROR - TUBE GEOMETRIC GROUP";
+const std::string kBeyondHalf = " HAS A WALL THICKNESS BELOW ZERO OR MORE THAN HALF ITS DIAMETER";
 
 std::vector<LimitCase> cases() {
     return {
@@ -57,22 +58,23 @@ std::vector<LimitCase> cases() {
          {}},
         {"a tube of negative diameter is refused",
          exampleWith(kGeom, kGeom + "\n      GEOM TUBE    2      -1.5      0.04       0.0"), 2,
-         {" **** ERROR - NEGATIVE DIAMETER OR WALL THICKNESS ON GEOMETRIC CARD     2 ABOVE - THIS CARD IGNORED",
+         {kTubeGroup + "     2" + kBeyondHalf, "              DIAMETER = -1.5000E+00   WALL THICKNESS =  4.0000E-02",
           "  NO. OF ERRORS =     1"},
          {}},
         {"a tube of negative wall is refused",
          exampleWith(kGeom, "      GEOM TUBE    2       1.5     -0.04       0.0\n" + kGeom), 2,
-         {" **** ERROR - NEGATIVE DIAMETER OR WALL THICKNESS ON GEOMETRIC CARD     1 ABOVE - THIS CARD IGNORED",
+         {kTubeGroup + "     2" + kBeyondHalf, "              DIAMETER =  1.5000E+00   WALL THICKNESS = -4.0000E-02",
           "  NO. OF ERRORS =     1"},
          {}},
         {"a sphere of negative wall is refused",
          exampleWith(kGeom, kGeom + "\n      GEOM SPHE    2       1.0     -0.01       0.0"), 2,
-         {" **** ERROR - NEGATIVE DIAMETER OR WALL THICKNESS ON GEOMETRIC CARD     2 ABOVE - THIS CARD IGNORED"},
+         {" **** ERROR - SPHE GEOMETRIC GROUP     2" + kBeyondHalf,
+          "              DIAMETER =  1.0000E+00   WALL THICKNESS = -1.0000E-02"},
          {}},
         {"zero diameter and wall stay allowed",
          exampleWith(kGeom, kGeom + "\n      GEOM TUBE    2       0.0       0.0       0.0\n"
                                     "      GEOM SPHE    3       0.0       0.0       0.0"),
-         0, {kOk}, {kNegative}},
+         0, {kOk}, {kBeyondHalf}},
         {"a byte-order mark before the example deck", "\xEF\xBB\xBF" + deckrun::exampleDeck(), 0, {kOk}, {}},
         {"a byte-order mark right before the JOB card",
          "\xEF\xBB\xBF" + deckrun::exampleDeck().substr(deckrun::exampleDeck().find("JOB ")), 0, {kOk},

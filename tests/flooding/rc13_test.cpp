@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../bounded_child.h"
 #include "flooding_fixture.h"
 #include "jobcontrol/prelim.h"
 
@@ -325,15 +326,19 @@ TEST_F(Rc13, FlotationTubesAndFloodSequences) {
         NADEFS(5, a) = ranges[a - 1].first;
         NADEFS(6, a) = ranges[a - 1].last;
     }
-    runDeck({member("TUBE", {"1", "1", "2", "0", "0", "1", "30"}), member("FINI", {"1"}),
-             member("TUBE", {"1", "1", "2", "0", "0", "1", "30"})});
-    EXPECT_EQ(IOUNIT.NERROR, 3);
-    for (const Range& r : ranges) {
-        if (*r.line) {
-            EXPECT_TRUE(listed(r.line)) << r.line;
+    // The range of two thousand million is checked where its listing cannot grow far.
+    EXPECT_TRUE(boundedchild::runBounded([&] {
+        runDeck({member("TUBE", {"1", "1", "2", "0", "0", "1", "30"}), member("FINI", {"1"}),
+                 member("TUBE", {"1", "1", "2", "0", "0", "1", "30"})});
+        EXPECT_EQ(IOUNIT.NERROR, 3);
+        for (const Range& r : ranges) {
+            if (*r.line) {
+                EXPECT_TRUE(listed(r.line)) << r.line;
+            }
         }
-    }
-    EXPECT_FALSE(listed(" **** ERROR **** FLOODING SEQUENCE  4 EXPECTED - AS SPECIFIED IN DECK 10/ANALYSIS NUMBER  1"));
+        EXPECT_FALSE(
+            listed(" **** ERROR **** FLOODING SEQUENCE  4 EXPECTED - AS SPECIFIED IN DECK 10/ANALYSIS NUMBER  1"));
+    }));
 }
 
 TEST_F(Rc13, FreeFloodingLists) {

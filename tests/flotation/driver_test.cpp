@@ -633,6 +633,44 @@ TEST_F(WeakFreedoms, HeaveStepHalvesBelowItsErrorLimitOnceItsForceChangesSignThe
     EXPECT_EQ(IOUNIT.NFATAL, 0);
 }
 
+// Heave that follows a driven roll or pitch has its error limit as a floor again,
+// within the same increment.  Heave of stiffness 200 (error limit 0.02) moves
+// 0.08, then -0.04 (half that), then 0.02 (cut to the floor), and its force
+// changes sign there: its step halves below the floor, to 0.01.  A roll or pitch
+// without stiffness under a moment of 1000 is driven next, and heave follows it as
+// the equations ask (0.001).  Then heave moves 0.001 and its force changes sign:
+// its step is half that movement, 0.0005, below the floor again, and the floor
+// holds: it moves the 0.01 asked, not 0.0005.
+TEST_F(WeakFreedoms, HeaveFloorReturnsAfterADrivenRotation) {
+    struct Move {
+        double asked, moved;
+        bool rotationDriven = false;
+    };
+    const Move moves[] = {
+        {0.08, 0.08}, {-0.04, -0.04}, {0.03, 0.02}, {-0.03, -0.01}, {0.001, 0.001, true}, {0.001, 0.001}, {-0.01, -0.01},
+    };
+    for (const int rotation : {4, 5}) {
+        SCOPED_TRACE(rotation == 4 ? "roll" : "pitch");
+        fresh();
+        int iter = 0;
+        for (const Move& m : moves) {
+            SCOPED_TRACE(++iter);
+            GLSTF = FMatrix<double, 18, 18>{};
+            for (int i : {1, 2, 4, 5, 6}) GLSTF(i, i) = 100.0;
+            GLSTF(3, 3) = 200.0;
+            if (m.rotationDriven) GLSTF(rotation, rotation) = 0.0;
+            for (int i = 1; i <= 6; ++i) STRDAT.ACCN(i, 1) = 0.0;
+            STRDAT.ACCN(3, 1) = 200.0 * m.asked;
+            if (m.rotationDriven) STRDAT.ACCN(rotation, 1) = 1000.0;
+            solveIteration(iter);
+            EXPECT_EQ(FLTITE.singular(rotation), m.rotationDriven ? 2 : 0);
+            EXPECT_NEAR(FLTITE.DELTAM(3, 1), m.moved, 1e-15);
+        }
+        EXPECT_EQ(count("HEAVE(Z) STIFFNESS ZERO"), 0);
+        EXPECT_EQ(IOUNIT.NFATAL, 0);
+    }
+}
+
 // Two structures driven in the same iterations keep their own steps: structure
 // 1's pitch moment and heave force change sign at every drive and halve their
 // steps; structure 2's keep their sign, and their maximum movements.

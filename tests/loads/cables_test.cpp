@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../bounded_child.h"
 #include "../model/decks_fixture.h"
 #include "jobcontrol/catalogues.h"
 #include "jobcontrol/jobcom.h"
@@ -630,15 +631,18 @@ TEST_F(CableTest, AnalysisSequencesAreCombinations) {
     };
     NANAL = static_cast<int>(std::size(ranges));
     for (int a = 1; a <= NANAL; ++a) NADEFS(3, a) = ranges[a - 1].first, NADEFS(4, a) = ranges[a - 1].last;
-    read({{"LINE", {1, 1, 0, 0}, {"1.", "1.", "", "", ""}}, {"FINI", {}, {}}, {"LINE", {1, 1, 0, 0}, {}}});
-    EXPECT_EQ(CABTAB.NHCOMB, 2);
-    EXPECT_EQ(IOUNIT.NERROR, 4);
-    EXPECT_EQ(occurrences(" **** INPUT DATA ERROR C14. 0/ 9 ****"), 4);
-    for (const Range& r : ranges) {
-        if (*r.line) {
-            EXPECT_EQ(occurrences(r.line), 1) << r.line;
+    // The range of two thousand million is checked where its listing cannot grow far.
+    EXPECT_TRUE(boundedchild::runBounded([&] {
+        read({{"LINE", {1, 1, 0, 0}, {"1.", "1.", "", "", ""}}, {"FINI", {}, {}}, {"LINE", {1, 1, 0, 0}, {}}});
+        EXPECT_EQ(CABTAB.NHCOMB, 2);
+        EXPECT_EQ(IOUNIT.NERROR, 4);
+        EXPECT_EQ(occurrences(" **** INPUT DATA ERROR C14. 0/ 9 ****"), 4);
+        for (const Range& r : ranges) {
+            if (*r.line) {
+                EXPECT_EQ(occurrences(r.line), 1) << r.line;
+            }
         }
-    }
+    }));
 }
 
 TEST_F(CableTest, AbsentDeckSwitchesOffTheHookSeries) {
