@@ -176,6 +176,18 @@ TEST(ConversionFiles, AFinalInputOfAShortNameThatACardReadsIsRefusedRunAfterRun)
             }
         }
     }
+    // An EINP card without a text reads the default endcut file.
+    deckrun::TempDir dir;
+    const fs::path& d = dir.path();
+    plantModel(d);
+    deckrun::writeFile(d / "endcut.inp", fixture("cuts.inp"));
+    deckrun::writeFile(d / "job.inp", kJob + "AINP endcut.inp\nJINP jack.FEM\nEINP\nOINP extra.inp\n");
+    const deckrun::Result r = deckrun::run(d, {"/INPUT=job.inp"});
+    EXPECT_EQ(r.exitCode, 2) << r.out;
+    EXPECT_EQ(readBytes(d / "endcut.inp"), fixture("cuts.inp"));
+    EXPECT_FALSE(fs::exists(d / "endcut.inp.bak"));
+    EXPECT_TRUE(deckrun::hasText(d / "job.LOG", "AINP CARD REFUSED: ITS FINAL INPUT endcut.inp IS THE FILE endcut.inp "
+                                                "THAT THE EINP CARD READS - NOTHING WRITTEN"));
 }
 
 // The guide's case: the example's analysis cards copied to a.in, and a script whose
@@ -315,6 +327,8 @@ TEST(ConversionFiles, TheFinalInputIsNamedAsEveryFileOfTheProgram) {
 // text the card gives.  A device or a named pipe is refused with its name and why (it
 // would be read for ever); one file may hold both kinds of name card for NINP and
 // MINP; a text of four characters or fewer, or without an extension, names its file.
+// A model file missing under its name whose other-case name is no regular file is
+// refused with that name and what it is.
 // Each run has a time limit: a run that reads a device for ever fails the case.
 TEST(ConversionFiles, TheCardsReadRegularFilesByTheirNamesEachThroughItsOwnOpen) {
     struct Case {
