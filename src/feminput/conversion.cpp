@@ -103,13 +103,21 @@ void readNames(int unit, std::string_view key) {
     }
 }
 
-// The files a card names: the file it reads (the model file also under its
-// other-case extension, as the loader looks for it) or the final input it writes.
+// The files a card names, whatever their names: the final input it writes, or the
+// file it reads as its open finds it (a text too short for a name before its
+// extension included).  The model file also under its other-case extension, as the
+// loader looks for it; an EINP card without a text reads the default endcut file.
 std::vector<std::string> cardFiles(const ConversionCard& c) {
-    if (c.kind == 0 || c.name.empty()) return {};
-    std::vector<std::string> files{joinPath("", c.name, c.extension)};
-    if (c.kind == JINP) files.push_back(joinPath("", c.name, fem::otherCase(c.extension)));
-    return files;
+    if (c.kind == 0 || (c.kind == AINP && c.name.empty())) return {};
+    if (c.kind == AINP || (c.kind == JINP && !c.name.empty())) {
+        std::vector<std::string> files{joinPath("", c.name, c.extension)};
+        if (c.kind == JINP) files.push_back(joinPath("", c.name, fem::otherCase(c.extension)));
+        return files;
+    }
+    if (c.text.empty())
+        return c.kind == EINP ? std::vector{joinPath("", fem::kDefaultEndcutName, fem::kDefaultEndcutExtension)}
+                              : std::vector<std::string>{};
+    return {c.text};
 }
 
 // Notes the files a card names among the files the run reads; the final input as a

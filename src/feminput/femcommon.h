@@ -54,6 +54,9 @@ void fileNotOpened(std::string_view format, std::string_view text, int status, s
 // or the text and that it has no name before its extension.
 std::string namesNoFile(std::string_view keyword, std::string_view text);
 
+// The endcut file that an EINP card without a text reads.
+inline constexpr std::string_view kDefaultEndcutName = "endcut", kDefaultEndcutExtension = ".inp";
+
 // The extension with its letters in the other case (upper when it holds a lower-case
 // letter): the second name under which a model file is looked for.
 std::string otherCase(std::string_view extension);

@@ -79,11 +79,12 @@ void INCONCAT(int outUnit, int inUnit) {
 
 void LOOKUPSAVE(int logUnit, int mode) {
     int iostat = 0;
-    // Written as a regular file only, never through a link.
+    // Written as a regular file only, never through a link; read as the other files
+    // the run reads are: read-only, and only a regular file (a symbolic link followed).
     if (mode == 0)
         openRegularFile(kLookupUnit, "", "lookup", ".res", "NEW", "UNFORMATTED", iostat);
     else
-        OPNFIL(kLookupUnit, "", "lookup", ".res", "READ", "UNFORMATTED", iostat);
+        openRegularInput(kLookupUnit, joinPath("", "lookup", ".res"), iostat, "UNFORMATTED");
     if (iostat != 0) {
         // The status and why, in the message log and on the listing; a lookup file
         // not written is one fatal error.

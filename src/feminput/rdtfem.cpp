@@ -199,12 +199,17 @@ void RDTFEM(int unit, std::string_view name, std::string_view extension, int& st
     // Read-only, and only a regular file (a symbolic link followed), as the input.
     int iostat = 0;
     openRegularInput(unit, joinPath("", name, extension), iostat);
-    // Why the file as named could not be opened, should the other case fail too.
-    const std::string reason = openFailureReason();
+    // Why the file as named could not be opened, should the other case fail too; a
+    // file under the other-case name that could not be opened (a named pipe, a
+    // directory) is the reason instead.
+    std::string reason = openFailureReason();
     if (iostat == rf::kFileNotFound) {
         int second = 0;
         openRegularInput(unit, joinPath("", name, fem::otherCase(extension)), second);
-        if (second == 0) iostat = 0;
+        if (second != rf::kFileNotFound) {
+            iostat = second;
+            reason = openFailureReason();
+        }
     }
     if (iostat != 0) {
         fem::fileNotOpened("(1X,A,I8)", " ***** COULD NOT OPEN JACKET INPUT FILE. ERROR CODE:", iostat, reason,

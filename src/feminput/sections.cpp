@@ -220,8 +220,8 @@ void WRTSECT(int cardUnit, int endcutUnit, std::string_view name, std::string_vi
     if (!eccentric) {
         std::string file(trimRight(name).substr(0, 40)), ext(trimRight(extension).substr(0, 4));
         if (trimRight(name).empty()) {
-            file = "endcut";
-            ext = ".inp";
+            file = fem::kDefaultEndcutName;
+            ext = fem::kDefaultEndcutExtension;
         }
         int iostat = 0;
         openRegularInput(endcutUnit, joinPath("", file, ext), iostat);

@@ -457,8 +457,8 @@ void OPNFIL(int unit, std::string_view directory, std::string_view name, std::st
     openUnit(unit, directory, name, extension, status, form, false, iostat);
 }
 
-void openRegularInput(int unit, std::string_view name, int& iostat) {
-    openUnit(unit, "", name, "", "READ", "FORMATTED", true, iostat);
+void openRegularInput(int unit, std::string_view name, int& iostat, std::string_view form) {
+    openUnit(unit, "", name, "", "READ", form, true, iostat);
 }
 
 void openRegularFile(int unit, std::string_view directory, std::string_view name, std::string_view extension,

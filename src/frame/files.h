@@ -44,13 +44,13 @@ void OPNFIL(int unit, std::string_view directory, std::string_view name, std::st
 void openRegularFile(int unit, std::string_view directory, std::string_view name, std::string_view extension,
                      std::string_view status, std::string_view form, int& iostat);
 
-// OPNFIL (READ, FORMATTED) for the input, which the run reads more than once: a
+// OPNFIL (READ, in the form given) for the input, which the run reads more than once: a
 // symbolic link is followed and the file it reaches must be a regular file.  The open
 // never waits (a named pipe without a writer) and the file opened is judged, not the
 // name, so nothing put in the name's place after a look at it is read: anything but
 // a regular file gives status 30 and the reason "NAME is a named pipe (FIFO), not a
 // regular file" (notRegularFile with links followed).
-void openRegularInput(int unit, std::string_view name, int& iostat);
+void openRegularInput(int unit, std::string_view name, int& iostat, std::string_view form = "FORMATTED");
 
 // Why the last OPNFIL failed, as one sentence naming the file; "" after a success.
 const std::string& openFailureReason();

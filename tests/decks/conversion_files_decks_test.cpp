@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../open_watch.h"
 #include "deckrun.h"
 
 namespace {
@@ -131,6 +132,125 @@ TEST(ConversionFiles, NoFileOfTheRunTouchesAFileTheCardsRead) {
     }
 }
 
+// The final input is never a file that a card reads, whatever the length of its name:
+// a card reading a file of four characters or fewer (which it opens by its text, there
+// being no name before an extension of four) names it among the files the run reads,
+// so the final input of the same name is refused before anything is moved or written,
+// run after run.  The JINP card refuses such a text later, and still its file is spared.
+TEST(ConversionFiles, AFinalInputOfAShortNameThatACardReadsIsRefusedRunAfterRun) {
+    struct Names {
+        std::string ainp, card;  // the texts of the AINP card and of the card that reads
+        std::string file;        // the file both reach
+    };
+    const std::vector<Names> names = {
+        {"b", "b.", "b."}, {"b.", "b.", "b."}, {"b.i", "b.i", "b.i"}, {"b.in", "b.in", "b.in"},
+        {"bc.d", "bc.d", "bc.d"}, {"b.in", "./b.in", "b.in"},
+    };
+    for (const std::string keyword : {"NINP", "MINP", "OINP", "BINP", "JINP", "EINP"}) {
+        for (const Names& n : names) {
+            SCOPED_TRACE(keyword + " " + n.card + ", AINP " + n.ainp);
+            deckrun::TempDir dir;
+            const fs::path& d = dir.path();
+            plantModel(d);
+            const std::string bytes = keyword == "JINP"   ? fixture("jack.FEM")
+                                      : keyword == "EINP" ? fixture("cuts.inp")
+                                      : keyword == "OINP" ? readBytes(d / "extra.inp")
+                                                          : kOwnBytes;
+            deckrun::writeFile(d / n.file, bytes);
+            const auto card = [&](const std::string& k, const std::string& file) {
+                return k + " " + (k == keyword ? n.card : file) + "\n";
+            };
+            const std::string more = keyword == "BINP" || keyword == "NINP" || keyword == "MINP" ? card(keyword, "") : "";
+            const std::string script = kJob + "AINP " + n.ainp + "\n" + card("JINP", "jack.FEM") +
+                                       card("EINP", "cuts.inp") + more + card("OINP", "extra.inp");
+            deckrun::writeFile(d / "job.inp", script);
+            for (int run = 1; run <= 2; ++run) {
+                SCOPED_TRACE("run " + std::to_string(run));
+                const deckrun::Result r = deckrun::run(d, {"/INPUT=job.inp"});
+                EXPECT_EQ(r.exitCode, 2) << r.out;
+                EXPECT_EQ(readBytes(d / n.file), bytes);
+                EXPECT_FALSE(fs::exists(d / (n.file + ".bak")));
+                EXPECT_TRUE(deckrun::hasLine(d / "job.LOG", " **** INPUT DATA ERROR **** AINP CARD REFUSED: ITS FINAL "
+                                                            "INPUT " + n.file + " IS THE FILE " + n.card + " THAT THE " +
+                                                            keyword + " CARD READS - NOTHING WRITTEN"));
+            }
+        }
+    }
+    // An EINP card without a text reads the default endcut file.
+    deckrun::TempDir dir;
+    const fs::path& d = dir.path();
+    plantModel(d);
+    deckrun::writeFile(d / "endcut.inp", fixture("cuts.inp"));
+    deckrun::writeFile(d / "job.inp", kJob + "AINP endcut.inp\nJINP jack.FEM\nEINP\nOINP extra.inp\n");
+    const deckrun::Result r = deckrun::run(d, {"/INPUT=job.inp"});
+    EXPECT_EQ(r.exitCode, 2) << r.out;
+    EXPECT_EQ(readBytes(d / "endcut.inp"), fixture("cuts.inp"));
+    EXPECT_FALSE(fs::exists(d / "endcut.inp.bak"));
+    EXPECT_TRUE(deckrun::hasText(d / "job.LOG", "AINP CARD REFUSED: ITS FINAL INPUT endcut.inp IS THE FILE endcut.inp "
+                                                "THAT THE EINP CARD READS - NOTHING WRITTEN"));
+}
+
+// The guide's case: the example's analysis cards copied to a.in, and a script whose
+// final input is a.in, the file its OINP card appends.  Both runs are refused, and
+// a.in keeps the user's cards.
+TEST(ConversionFiles, TheExamplesCardsUnderAShortNameAreNeverTheFinalInput) {
+    const fs::path examples = fs::path(OSK_SOURCE_DIR) / "examples" / "convert";
+    for (const std::string file : {"a.in", "aa.in"}) {
+        SCOPED_TRACE(file);
+        deckrun::TempDir dir;
+        const fs::path& d = dir.path();
+        for (const char* f : {"jacket.FEM", "endcut.inp", "names.inp"})
+            deckrun::writeFile(d / f, readBytes(examples / f));
+        const std::string cards = readBytes(examples / "afloat.inp");
+        deckrun::writeFile(d / file, cards);
+        deckrun::writeFile(d / "conv.inp", "JOB,ZIDIV,METRIC,,CONV,8.1\nAINP " + file +
+                                               "\nJINP jacket.FEM\nEINP endcut.inp\nNINP names.inp\nOINP " + file +
+                                               "\n");
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE("run " + std::to_string(run));
+            const deckrun::Result r = deckrun::run(d, {"/INPUT=conv.inp", "/RUN-MODE=BATCH"});
+            EXPECT_EQ(r.exitCode, 2) << r.out;
+            EXPECT_EQ(readBytes(d / file), cards);
+            EXPECT_FALSE(fs::exists(d / (file + ".bak")));
+            EXPECT_TRUE(deckrun::hasText(d / "conv.LOG", "AINP CARD REFUSED: ITS FINAL INPUT " + file));
+        }
+    }
+}
+
+// Every file that a run reads and does not write (the input, the files of the
+// conversion cards, the lookup file of a restart) is opened without write access, as
+// the kernel saw it: read, never opened for writing, never changed.
+TEST(ConversionFiles, EveryFileTheRunReadsIsOpenedWithoutWriteAccess) {
+    const fs::path examples = fs::path(OSK_SOURCE_DIR) / "examples" / "convert";
+    deckrun::TempDir dir;
+    const fs::path& d = dir.path();
+    for (const char* f : {"jacket.FEM", "endcut.inp", "names.inp", "afloat.inp"})
+        deckrun::writeFile(d / f, readBytes(examples / f));
+    deckrun::writeFile(d / "elements.inp", "XYZELE,LEG3LOW,MID3,BASE3\n");
+    deckrun::writeFile(d / "barge.txt", "X\n");
+    deckrun::writeFile(d / "convert.inp", "JOB,ZIDIV,METRIC,,CONV,8.1\nAINP converted.inp\nJINP jacket.FEM\n"
+                                          "EINP endcut.inp\nBINP barge.txt\nNINP names.inp\nMINP elements.inp\n"
+                                          "OINP afloat.inp\n");
+    deckrun::writeFile(d / "later.inp", "JOB,ZIDIV,METRIC,,,8.1\nRESTART,1\n" + readBytes(examples / "afloat.inp"));
+    const auto readOnly = [&](const std::vector<std::string>& files, const std::string& input) {
+        openwatch::OpenWatch watch;
+        ASSERT_TRUE(watch.ready());
+        for (const std::string& f : files) ASSERT_TRUE(watch.watch(d / f)) << f;
+        const deckrun::Result r = deckrun::run(d, {"/INPUT=" + input, "/RUN-MODE=BATCH"});
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        for (const auto& [file, seen] : watch.seen()) {
+            EXPECT_TRUE(seen.openedForReading) << file;
+            EXPECT_FALSE(seen.openedForWriting) << file;
+            EXPECT_FALSE(seen.modified) << file;
+        }
+    };
+    readOnly({"convert.inp", "jacket.FEM", "endcut.inp", "barge.txt", "names.inp", "elements.inp", "afloat.inp"},
+             "convert.inp");
+    ASSERT_TRUE(fs::exists(d / "lookup.res"));
+    readOnly({"later.inp", "lookup.res"}, "later.inp");
+    EXPECT_TRUE(deckrun::hasLine(d / "restart1.inp", "NOD1,103,203,303,403"));
+}
+
 // The final input is the conversion's to write: no file of the run's own takes its
 // name or moves a file to it.
 TEST(ConversionFiles, NoFileOfTheRunIsTheFinalInput) {
@@ -207,6 +327,8 @@ TEST(ConversionFiles, TheFinalInputIsNamedAsEveryFileOfTheProgram) {
 // text the card gives.  A device or a named pipe is refused with its name and why (it
 // would be read for ever); one file may hold both kinds of name card for NINP and
 // MINP; a text of four characters or fewer, or without an extension, names its file.
+// A model file missing under its name whose other-case name is no regular file is
+// refused with that name and what it is.
 // Each run has a time limit: a run that reads a device for ever fails the case.
 TEST(ConversionFiles, TheCardsReadRegularFilesByTheirNamesEachThroughItsOwnOpen) {
     struct Case {
@@ -247,6 +369,12 @@ TEST(ConversionFiles, TheCardsReadRegularFilesByTheirNamesEachThroughItsOwnOpen)
         {"OINP with no file", model + "OINP\n", 2, oinp + "      29", "the OINP card names no file", ""},
         {"JINP without a name before its extension", "JINP jack\n", 2, jinp + "      29",
          "the file text jack of the JINP card has no name before its extension", ""},
+        {"JINP missing, its other-case name a named pipe", "JINP jck.FEM\n", 2, jinp + "      30",
+         "jck.fem is a named pipe (FIFO), not a regular file", ""},
+        {"JINP missing, its other-case name a directory", "JINP dir.FEM\n", 2, jinp + "      30",
+         "dir.fem is a directory, not a regular file", ""},
+        {"JINP and its other-case name missing", "JINP none.FEM\n", 2, jinp + "      29",
+         "none.FEM: No such file or directory", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -261,6 +389,8 @@ TEST(ConversionFiles, TheCardsReadRegularFilesByTheirNamesEachThroughItsOwnOpen)
         deckrun::writeFile(d / "bar", "X\n");
         deckrun::writeFile(d / "cut", fixture("cuts.inp"));
         ASSERT_EQ(mkfifo((d / "pipe.txt").c_str(), 0600), 0);
+        ASSERT_EQ(mkfifo((d / "jck.fem").c_str(), 0600), 0);
+        fs::create_directory(d / "dir.fem");
         fs::create_symlink("/dev/zero", d / "zero.txt");
         fs::create_symlink("both.txt", d / "link.txt");
         deckrun::writeFile(d / "job.inp", kJob + "AINP final.inp\n" + c.cards);

@@ -2,7 +2,11 @@
 // of the input and the lookup file.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "fem_fixture.h"
 #include "frame/files.h"
@@ -335,6 +339,47 @@ TEST_F(ConversionTest, ADamagedLookupFileIsAFatalError) {
     std::filesystem::remove(path("lookup.res"));
     LOOKUPSAVE(63, -1);
     EXPECT_TRUE(contains("log.txt", "***** COULD NOT OPEN FILE lookup.res. ISTAT =    29"));
+}
+
+// The lookup file is read as the input is: a named pipe or a device under its name is
+// refused with its name and what it is, and never read (a pipe would be read for ever,
+// a device give bytes without end).  Its writer end is held here with one empty record
+// in it, so that a reading that took it would not wait.
+TEST_F(ConversionTest, ALookupFileThatIsNoRegularFileIsRefusedWithItsReason) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string reason;
+    };
+    int writer = -1;
+    const std::vector<Case> cases = {
+        {"a named pipe",
+         [&] {
+             ASSERT_EQ(::mkfifo(path("lookup.res").c_str(), 0644), 0);
+             writer = ::open(path("lookup.res").c_str(), O_RDWR | O_NONBLOCK);
+             ASSERT_GE(writer, 0);
+             const char empty[8] = {};
+             ASSERT_EQ(::write(writer, empty, sizeof empty), 8);
+         },
+         "lookup.res is a named pipe (FIFO), not a regular file"},
+        {"a link to a device", [&] { std::filesystem::create_symlink("/dev/zero", path("lookup.res")); },
+         "lookup.res is a symbolic link to a character device, not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(path("lookup.res"));
+        std::filesystem::remove(path("log.txt"));
+        rf::close(63);
+        open(63, "log.txt");
+        c.make();
+        LOOKUPSAVE(63, -1);
+        rf::flush(63);
+        EXPECT_TRUE(contains("log.txt", "***** COULD NOT OPEN FILE lookup.res. ISTAT =    30"));
+        EXPECT_TRUE(contains("log.txt", "      " + c.reason));
+        EXPECT_FALSE(rf::inquire(58).opened);
+        if (writer >= 0) ::close(writer);
+        writer = -1;
+    }
 }
 
 TEST_F(ConversionTest, ANodeNameTakesTheFirstNodeWithinTheTolerance) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../open_watch.h"
 #include "fake_queries.h"
 #include "tempdir_fixture.h"
 #include "platform/sysquery.h"
@@ -524,6 +525,31 @@ TEST_F(FilesTest, TheInputIsJudgedOnceItIsOpen) {
         std::string card;
         EXPECT_EQ(rf::readLine(60, card), 0);
         EXPECT_EQ(card, "JOB CARD");
+    }
+}
+
+// A file opened as the input is (the input, the files of the conversion cards, the
+// lookup file) is opened without write access: a write through its unit is refused,
+// the file keeps its bytes, and the kernel saw no open for writing.
+TEST_F(FilesTest, AFileOpenedForReadingRefusesAWrite) {
+    const std::string bytes = "JOB CARD\n";
+    for (const bool formatted : {true, false}) {
+        SCOPED_TRACE(formatted ? "formatted" : "unformatted");
+        writeFile("IN", bytes);
+        openwatch::OpenWatch watch;
+        ASSERT_TRUE(watch.watch(path("IN")));
+        int iostat = -7;
+        openRegularInput(60, path("IN"), iostat, formatted ? "FORMATTED" : "UNFORMATTED");
+        ASSERT_EQ(iostat, 0);
+        const int st = formatted ? rf::writeLine(60, "OVERWRITTEN") : rf::writeRecord(60, {1, 2, 3});
+        EXPECT_NE(st, 0);
+        rf::close(60);
+        std::ifstream in(path("IN"), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
+        const openwatch::Seen seen = watch.seen()["IN"];
+        EXPECT_TRUE(seen.openedForReading);
+        EXPECT_FALSE(seen.openedForWriting);
+        EXPECT_FALSE(seen.modified);
     }
 }
 
