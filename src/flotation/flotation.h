@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/launchblocks.h"
+#include "model/strdat.h"
 #include "model/tables.h"
 #include "platform/common.h"
 #include "platform/farray.h"
@@ -57,6 +58,26 @@ struct UncombinedModel {
     std::vector<double> xyz;  // X, Y, Z of nodes 1 to NNODE
 };
 OSK_BLOCK(UncombinedModel, UNCOMB);
+
+// op(datum of the blocks, its place in u) for each structure datum the
+// combination changes and the coordinates of nodes 1 to `nodes`.
+template <class Op>
+void forUncombinedData(UncombinedModel& u, int nodes, Op&& op) {
+    StrdatBlock& st = STRDAT;
+    op(st.POSN, u.POSN);
+    op(st.STRINR, u.STRINR);
+    op(st.CGST, u.CGST);
+    op(st.NSTRUC, u.NSTRUC);
+    op(st.NELS, u.NELS);
+    op(st.SMASS, u.SMASS);
+    op(st.SDISP, u.SDISP);
+    op(ELMTAB.NELTYP, u.NELTYP);
+    for (int n = 1; n <= nodes; ++n) {
+        op(NODTAB.X(n), u.xyz[static_cast<std::size_t>(3 * (n - 1))]);
+        op(NODTAB.Y(n), u.xyz[static_cast<std::size_t>(3 * (n - 1) + 1)]);
+        op(NODTAB.Z(n), u.xyz[static_cast<std::size_t>(3 * (n - 1) + 2)]);
+    }
+}
 
 // Base position of the increments of the analysis in hand, per structure.
 struct IncrementBase {

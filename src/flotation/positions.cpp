@@ -222,23 +222,9 @@ void traceNodes(const TraceSetting& t, const char* when) {
 }  // namespace
 
 void keepUncombinedModel() {
-    const StrdatBlock& st = STRDAT;
-    UncombinedModel& u = UNCOMB;
-    u.POSN = st.POSN;
-    u.STRINR = st.STRINR;
-    u.CGST = st.CGST;
-    u.NSTRUC = st.NSTRUC;
-    u.NELS = st.NELS;
-    u.SMASS = st.SMASS;
-    u.SDISP = st.SDISP;
-    u.NELTYP = ELMTAB.NELTYP;
-    const int nnode = std::clamp(MODCON.NNODE, 0, model::kNodeCapacity);
-    u.xyz.resize(static_cast<std::size_t>(3 * nnode));
-    for (int n = 1; n <= nnode; ++n) {
-        u.xyz[static_cast<std::size_t>(3 * (n - 1))] = NODTAB.X(n);
-        u.xyz[static_cast<std::size_t>(3 * (n - 1) + 1)] = NODTAB.Y(n);
-        u.xyz[static_cast<std::size_t>(3 * (n - 1) + 2)] = NODTAB.Z(n);
-    }
+    const int nodes = std::clamp(MODCON.NNODE, 0, model::kNodeCapacity);
+    UNCOMB.xyz.resize(static_cast<std::size_t>(3 * nodes));
+    forUncombinedData(UNCOMB, nodes, [](const auto& datum, auto& kept) { kept = datum; });
 }
 
 void COMBBJ() {

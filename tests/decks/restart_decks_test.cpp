@@ -1134,6 +1134,22 @@ TEST_F(RestartDecks, VisualisationsOfTheJacketOnItsBargeReadTheCombination) {
     expectDamaged(written, damage, head + "RESTART  3\n" + plots);
 }
 
+// A flotation restart that takes a model of three structures (the jacket, its
+// barge and a trailing barge, from a DATA run) combines the first two; the trailing
+// barge keeps its elements after the combined body's, and a visualisation reads
+// the file that flotation writes.
+TEST_F(RestartDecks, ACombinationBesideATrailingBargeIsReadBack) {
+    std::string data = launchmodels::hingedDeck();
+    data.replace(data.find("OPTIONS TRCE END"), 16, "OPTIONS DATA END");
+    ASSERT_EQ(run("data", data).exitCode, 0);
+    const deckrun::Result flotation = run("float", flotationOnTheBarge(1));
+    ASSERT_EQ(flotation.exitCode, 0) << flotation.out;
+    const deckrun::Result r = run("v", "JOB DUMVO  METRIC               8.1\nTITLE PICTURES\nOPTIONS FLTE END\nRESTART  3\n"
+                                       "GRAPHICS  CALCOMP\n      GRUP PLS1 ELNO    0\n      WDTH     100.0\n      PLOT      PCGA\n");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_FALSE(deckrun::hasText(path("v.LOG"), "THE RESTART FILE GIVEN"));
+}
+
 // A restart file cut short by the file-size limit: the run names the file and the
 // system's reason and ends with exit code 2.
 TEST_F(RestartDecks, ARestartFileThatCannotBeWrittenCompletelyIsAnError) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/ecctab.h"
@@ -349,23 +350,11 @@ auto reader(Reader& in) {
 
 // The structure data and node coordinates of the blocks exchanged with those kept
 // from before the jacket and barge became one body.
+// A node added after the combination was never moved by it.
 void exchangeUncombined() {
-    StrdatBlock& st = STRDAT;
-    UncombinedModel& u = UNCOMB;
-    std::swap(st.POSN, u.POSN);
-    std::swap(st.STRINR, u.STRINR);
-    std::swap(st.CGST, u.CGST);
-    std::swap(st.NSTRUC, u.NSTRUC);
-    std::swap(st.NELS, u.NELS);
-    std::swap(st.SMASS, u.SMASS);
-    std::swap(st.SDISP, u.SDISP);
-    std::swap(ELMTAB.NELTYP, u.NELTYP);
-    const int nodes = std::min(std::clamp(MODCON.NNODE, 0, model::kNodeCapacity), static_cast<int>(u.xyz.size() / 3));
-    for (int n = 1; n <= nodes; ++n) {
-        std::swap(NODTAB.X(n), u.xyz[static_cast<std::size_t>(3 * (n - 1))]);
-        std::swap(NODTAB.Y(n), u.xyz[static_cast<std::size_t>(3 * (n - 1) + 1)]);
-        std::swap(NODTAB.Z(n), u.xyz[static_cast<std::size_t>(3 * (n - 1) + 2)]);
-    }
+    const int nodes =
+        std::min(std::clamp(MODCON.NNODE, 0, model::kNodeCapacity), static_cast<int>(UNCOMB.xyz.size() / 3));
+    forUncombinedData(UNCOMB, nodes, [](auto& datum, auto& kept) { std::swap(datum, kept); });
 }
 
 // Records 3 and 4 from the blocks.
