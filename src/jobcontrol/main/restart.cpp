@@ -349,8 +349,8 @@ auto reader(Reader& in) {
 }
 
 // The structure data and node coordinates of the blocks exchanged with those kept
-// from before the jacket and barge became one body.
-// A node added after the combination was never moved by it.
+// from before the jacket and barge became one body (a node added after the
+// combination was never moved by it).
 void exchangeUncombined() {
     const int nodes =
         std::min(std::clamp(MODCON.NNODE, 0, model::kNodeCapacity), static_cast<int>(UNCOMB.xyz.size() / 3));
