@@ -6,8 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "model/launchblocks.h"
+#include "model/strdat.h"
+#include "model/tables.h"
 #include "platform/common.h"
 #include "platform/farray.h"
 
@@ -41,6 +44,41 @@ struct TrialPositions {
 };
 OSK_BLOCK(TrialPositions, TRSPOS);
 
+// The structure data and node coordinates as they stood before the jacket and
+// barge became one body.  The model part of the restart file holds these, so a
+// restart that reads the track and trial-position decks again combines the two
+// bodies once, as the run that wrote it did.
+struct UncombinedModel {
+    FMatrix<double, 6, 3> POSN, STRINR;
+    FMatrix<double, 3, 3> CGST;
+    std::int32_t NSTRUC = 0;
+    FArray<std::int32_t, 3> NELS;
+    FArray<double, 3> SMASS, SDISP;
+    FMatrix<int, NETYP, 3> NELTYP;
+    std::vector<double> xyz;  // X, Y, Z of nodes 1 to NNODE
+};
+OSK_BLOCK(UncombinedModel, UNCOMB);
+
+// op(datum of the blocks, its place in u) for each structure datum the
+// combination changes and the coordinates of nodes 1 to `nodes`.
+template <class Op>
+void forUncombinedData(UncombinedModel& u, int nodes, Op&& op) {
+    StrdatBlock& st = STRDAT;
+    op(st.POSN, u.POSN);
+    op(st.STRINR, u.STRINR);
+    op(st.CGST, u.CGST);
+    op(st.NSTRUC, u.NSTRUC);
+    op(st.NELS, u.NELS);
+    op(st.SMASS, u.SMASS);
+    op(st.SDISP, u.SDISP);
+    op(ELMTAB.NELTYP, u.NELTYP);
+    for (int n = 1; n <= nodes; ++n) {
+        op(NODTAB.X(n), u.xyz[static_cast<std::size_t>(3 * (n - 1))]);
+        op(NODTAB.Y(n), u.xyz[static_cast<std::size_t>(3 * (n - 1) + 1)]);
+        op(NODTAB.Z(n), u.xyz[static_cast<std::size_t>(3 * (n - 1) + 2)]);
+    }
+}
+
 // Base position of the increments of the analysis in hand, per structure.
 struct IncrementBase {
     FMatrix<double, 6, 3> STPOSB;
@@ -67,6 +105,8 @@ void ADEFER(int code, int value = 0);
 // ---------------------------------------------------------------- positions
 // Jacket and barge combined into structure 1 (only with the start-state flag set).
 void COMBBJ();
+// Keeps the structure data and node coordinates of the blocks in UNCOMB.
+void keepUncombinedModel();
 // Every structure of the trial-position table (structures 1 and 2) takes
 // position set IAPOS; a trailing barge stays where it stands.  The matrices are
 // rebuilt from the angles.

@@ -221,9 +221,17 @@ void traceNodes(const TraceSetting& t, const char* when) {
 
 }  // namespace
 
+void keepUncombinedModel() {
+    const int nodes = std::clamp(MODCON.NNODE, 0, model::kNodeCapacity);
+    UNCOMB.xyz.resize(static_cast<std::size_t>(3 * nodes));
+    forUncombinedData(UNCOMB, nodes, [](const auto& datum, auto& kept) { kept = datum; });
+}
+
 void COMBBJ() {
+    // Once combined, the two bodies are one structure: nothing is left to combine.
     if (JOBCOM.ISTAFL != 1 || STRDAT.NSTRUC < 2) return;
     auto& st = STRDAT;
+    keepUncombinedModel();
     const TraceSetting trace = traceSetting("COMBBJ");
     if (trace.level > 0) traceHeading("COMBBJ");
     traceNodes(trace, " BEFORE");
@@ -297,6 +305,10 @@ void COMBBJ() {
     st.SDISP(1) += st.SDISP(2);
     st.NELS(1) += st.NELS(2);
     st.NELS(2) = 0;
+    for (int t = 1; t <= NETYP; ++t) {
+        ELMTAB.NELTYP(t, 1) += ELMTAB.NELTYP(t, 2);
+        ELMTAB.NELTYP(t, 2) = 0;
+    }
     for (int i = 1; i <= 3; ++i) st.CGST(i, 1) = c[static_cast<std::size_t>(i - 1)];
     st.NSTRUC = 1;
     const Vec3 offset = minus(c, c2);

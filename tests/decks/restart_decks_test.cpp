@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <sstream>
@@ -983,6 +984,170 @@ TEST_F(RestartDecks, EveryElementTypeIsReadBack) {
         EXPECT_EQ(r.exitCode, 0) << r.out;
         EXPECT_FALSE(deckrun::hasText(path("r.LOG"), "THE RESTART FILE GIVEN"));
     }
+}
+
+// The jacket afloat on its barge (the sliding model of launch_models.h, at rest
+// at Z -20.689): decks 7 and 9 set the two up on each other and the flotation
+// combines them into one body.  stage: that of the RESTART card, none for the
+// first run; a restart gives only the cards after the model decks.
+std::string flotationOnTheBarge(int stage = 0) {
+    std::string deck;
+    std::istringstream in(launchmodels::bargeDeck(launchmodels::Launch{}));
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("JOB DEZEVE ", 0) == 0) line.replace(0, 11, "JOB ZIDIV  ");
+        if (line.rfind("OPTIONS", 0) == 0) line = stage == 0 ? "OPTIONS END" : "OPTIONS END\nRESTART  " + std::to_string(stage);
+        if (line.rfind("      POS2", 0) == 0) line = "      POS2   15.0000       0.0  -18.0000       0.0       0.0       0.0";
+        std::vector<const char*> left = {"TRACE", "      DRG", "      AMS", "      SLM", "      TIME"};
+        if (stage != 0) left.insert(left.end(), {"      NODE", "      NSE", "      MATE", "      GEOM"});
+        if (std::none_of(left.begin(), left.end(), [&](const char* word) { return line.rfind(word, 0) == 0; }))
+            deck += line + "\n";
+    }
+    return deck + "      EQON\n";
+}
+
+// A listing from its initial positions to its end, without the page headings'
+// dates: the start and the equilibrium of the flotation.
+std::vector<std::string> equilibriumOf(const fs::path& listing) {
+    std::vector<std::string> lines = deckrun::readLines(listing), kept;
+    auto at = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("I N I T I A L   P O S I T I O N S") != std::string::npos;
+    });
+    std::copy_if(at, lines.end(), std::back_inserter(kept),
+                 [](const std::string& l) { return l.find("DATE:") == std::string::npos; });
+    return kept;
+}
+
+// The flotation of the jacket on its barge writes its restart file after the
+// combination.  The file's model part holds the two bodies as the model decks
+// gave them; the combination follows in records 11 and 12, laid out as records 3
+// and 4, and record 7 says so.  A RESTART 1 and a RESTART 2 run (a flotation
+// restarts at stage 1) read the model part, combine the bodies once from their own
+// decks 7 and 9 and reach the first run's equilibrium; each writes the first run's
+// file again but for its date and time, so nothing is combined or moved twice.  A
+// model part damaged in record 3 is still refused.  Before, the run refused the
+// file it wrote itself in record 3.
+TEST_F(RestartDecks, FlotationOfTheJacketOnItsBargeIsRestarted) {
+    const deckrun::Result first = run("float", flotationOnTheBarge());
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    const std::vector<std::string> equilibrium = equilibriumOf(path("float.LOG"));
+    ASSERT_NE(std::find(equilibrium.begin(), equilibrium.end(),
+                        "                                                                     TRANSLATION =               "
+                        "0.000       0.000     -20.689"),
+              equilibrium.end());
+    const std::string written = res();
+    // The file but for record 2 (bytes 40 to 40 + 127: the date, time and title).
+    const auto withoutRecord2 = [](const std::string& file) { return file.substr(0, 40) + file.substr(167); };
+    for (int stage : {1, 2}) {
+        SCOPED_TRACE(stage);
+        const deckrun::Result r = run("r", flotationOnTheBarge(stage));
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_FALSE(deckrun::hasText(path("r.LOG"), "THE RESTART FILE GIVEN"));
+        EXPECT_EQ(equilibriumOf(path("r.LOG")), equilibrium);
+        EXPECT_TRUE(withoutRecord2(res()) == withoutRecord2(written));
+    }
+    if (!havePython()) GTEST_SKIP() << "python3 is not available";
+    const std::vector<std::size_t> starts = recordStarts();
+    ASSERT_EQ(starts.size(), 12u);
+    // The model part as the model decks gave it: two structures, the jacket's
+    // nodes (1, 2 and 11-14) where its cards put them.
+    const std::string model = decode("model", path("oskavernim.res"));
+    EXPECT_EQ(lineOf(model, "NSTRUC"), "NSTRUC=2");
+    EXPECT_EQ(lineOf(model, "NELS"), "NELS=2 2 0 4");
+    EXPECT_EQ(lineOf(model, "XYZ").substr(0, 51), "XYZ=15.0 -3.0 2.0 15.0 3.0 2.0 30.0 -3.0 0.0 0.0 -3");
+    EXPECT_NE(lineOf(model, "ISTAFL"), "ISTAFL=0");
+    // Records 11 and 12 decoded in the places of 3 and 4: one body of four elements,
+    // the barge's two types counted with the jacket's.
+    const auto record = [&written, &starts](std::size_t k) {
+        const std::size_t end = k + 1 < starts.size() ? starts[k + 1] - 4 : written.size();
+        return written.substr(starts[k] - 4, end - starts[k] + 4);
+    };
+    setRes(record(0) + record(1) + record(10) + record(11) + record(4) + record(5));
+    const std::string combined = decode("model", path("oskavernim.res"));
+    EXPECT_EQ(lineOf(combined, "NSTRUC"), "NSTRUC=1");
+    EXPECT_EQ(lineOf(combined, "NELS"), "NELS=4 0 0 4");
+    const std::vector<double> types = deckrun::numbers(lineOf(model, "NELTYP").substr(7));
+    ASSERT_EQ(types.size(), 42u);
+    std::vector<double> sums(42, 0.0);
+    for (std::size_t t = 0; t < 14; ++t) sums[t] = types[t] + types[14 + t];
+    EXPECT_EQ(deckrun::numbers(lineOf(combined, "NELTYP").substr(7)), sums);
+    EXPECT_NE(lineOf(combined, "XYZ"), lineOf(model, "XYZ"));
+
+    const std::size_t nstruc = offsetOf("NSTRUC");
+    const std::vector<Patch> cases = {
+        {"the model part of one structure", nstruc, 1, 0.0, 3},
+        {"the model part's jacket without its elements", nstruc + 4, 0, 0.0, 3},
+    };
+    setRes(written);
+    expectDamaged(written, cases, flotationOnTheBarge(1));
+}
+
+// Visualisations of that flotation take the combined body from the full file: a
+// new run reads back the file it has just written, RESTART 3 and RESTART 2 runs
+// read the first run's.  RESTART 2 writes the file again with the model part's
+// nodes and the combined nodes as they were read: the combination is not applied
+// again.  Damage to the combination or to its flag in record 7 is refused.  Before,
+// each of them stopped in record 3.
+TEST_F(RestartDecks, VisualisationsOfTheJacketOnItsBargeReadTheCombination) {
+    ASSERT_EQ(run("float", flotationOnTheBarge()).exitCode, 0);
+    const std::string written = res();
+    const std::string plots = "GRAPHICS  CALCOMP\n      GRUP PLS1 ELNO    0\n      WDTH     100.0\n      PLOT      PCGA\n";
+    std::string visualisation = flotationOnTheBarge();
+    visualisation.replace(0, 11, "JOB DUMVO  ");
+    visualisation.replace(visualisation.find("OPTIONS END\n"), 12, "OPTIONS FLTE END\n" + plots);
+    visualisation.erase(visualisation.find("      EQON\n"));
+    const std::string head = "JOB DUMVO  METRIC               8.1\nTITLE PICTURES\nOPTIONS FLTE END\n";
+    std::string setUp = flotationOnTheBarge(1);
+    setUp = setUp.substr(setUp.find("      BLT1"));
+    setUp.erase(setUp.find("      EQON\n"));
+    const struct {
+        const char* name;
+        std::string deck;
+    } cases[] = {{"a new run reading back its own file", visualisation},
+                 {"RESTART 3", head + "RESTART  3\n" + plots},
+                 {"RESTART 2", head + "RESTART  2\n" + setUp + plots}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setRes(written);
+        const deckrun::Result r = run("v", c.deck);
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_FALSE(deckrun::hasText(path("v.LOG"), "THE RESTART FILE GIVEN"));
+    }
+    // The last run wrote the file again.
+    if (!havePython()) GTEST_SKIP() << "python3 is not available";
+    const std::vector<std::size_t> starts = recordStarts();
+    ASSERT_EQ(starts.size(), 12u);
+    const std::string again = res();
+    for (std::size_t k : {3u, 11u}) {
+        const std::size_t end = k + 1 < starts.size() ? starts[k + 1] - 4 : again.size();
+        EXPECT_TRUE(again.substr(starts[k], end - starts[k]) == written.substr(starts[k], end - starts[k])) << k + 1;
+    }
+
+    setRes(written);
+    const std::size_t record11 = starts[10], nstruc = offsetOf("NSTRUC") - starts[2];
+    // Record 7's flag: item 115, between NUMROK and NROKIN.
+    const std::size_t flag = offsetOf("NROKIN") - 4;
+    const std::vector<Patch> damage = {
+        {"a combination of two structures", record11 + nstruc, 2, 0.0, 11},
+        {"a combination that lost the barge's elements", record11 + nstruc + 4, 2, 0.0, 11},
+        {"a combination flag of 2", flag, 2, 0.0, 7},
+    };
+    expectDamaged(written, damage, head + "RESTART  3\n" + plots);
+}
+
+// A flotation restart that takes a model of three structures (the jacket, its
+// barge and a trailing barge, from a DATA run) combines the first two; the trailing
+// barge keeps its elements after the combined body's, and a visualisation reads
+// the file that flotation writes.
+TEST_F(RestartDecks, ACombinationBesideATrailingBargeIsReadBack) {
+    std::string data = launchmodels::hingedDeck();
+    data.replace(data.find("OPTIONS TRCE END"), 16, "OPTIONS DATA END");
+    ASSERT_EQ(run("data", data).exitCode, 0);
+    const deckrun::Result flotation = run("float", flotationOnTheBarge(1));
+    ASSERT_EQ(flotation.exitCode, 0) << flotation.out;
+    const deckrun::Result r = run("v", "JOB DUMVO  METRIC               8.1\nTITLE PICTURES\nOPTIONS FLTE END\nRESTART  3\n"
+                                       "GRAPHICS  CALCOMP\n      GRUP PLS1 ELNO    0\n      WDTH     100.0\n      PLOT      PCGA\n");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_FALSE(deckrun::hasText(path("v.LOG"), "THE RESTART FILE GIVEN"));
 }
 
 // A restart file cut short by the file-size limit: the run names the file and the

@@ -5,8 +5,10 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/ecctab.h"
@@ -99,9 +101,11 @@ bool finiteReals(std::initializer_list<Item> list) {
 // are those of the blocks, so the writer checks them before the record and the
 // reader once the record stands in the blocks.
 bool finiteInSingle(double v) { return std::fabs(v) < 0x1.ffffffp+127; }  // rounds below FLT_MAX + half an ulp
+// Records 11 and 12, the combined jacket and barge, are laid out as records 3 and 4.
+int layoutOf(int record) { return record == 11 || record == 12 ? record - 8 : record; }
 bool singleRealsFinite(int record) {
     const ModconBlock& m = MODCON;
-    switch (record) {
+    switch (layoutOf(record)) {
         case 3: return std::ranges::all_of(std::initializer_list<double>{m.RHOW, m.TOTMSS, m.TOTDSP, m.PI, m.WDEPTH, m.GRAVTY},
                                            finiteInSingle);
         case 4:
@@ -184,7 +188,9 @@ void record3(Io&& io) {
 
 constexpr double kOwnPi = sp(3.141592);
 
-void checkRecord3(const Reader& in) {
+// combined: the record of the jacket and barge combined into structure 1 (a
+// trailing barge keeps its elements after the combination's).
+void checkRecord3(const Reader& in, bool combined = false) {
     const ModconBlock& m = MODCON;
     const StrdatBlock& s = STRDAT;
     in.require(m.MALNN == model::kMaxNodes && m.MALGN == model::kMaxGeometries && m.MALMN == model::kMaxMaterials &&
@@ -216,7 +222,7 @@ void checkRecord3(const Reader& in) {
         in.allWithin(&ELMTAB.NELTYP(1, k), NETYP, 0, m.MAXE);
         int sum = 0;
         for (int t = 1; t <= NETYP; ++t) sum += ELMTAB.NELTYP(t, k);
-        in.require(s.NELS(k) == sum && (k <= s.NSTRUC || sum == 0));
+        in.require(s.NELS(k) == sum && (k <= s.NSTRUC || sum == 0 || (combined && k == 3)));
     }
     in.require(s.NELTOT == s.NELS(1) + s.NELS(2) + s.NELS(3));
     in.within(s.NELST, 0, s.NELS(1));
@@ -342,14 +348,36 @@ auto reader(Reader& in) {
     return [&in](auto&&... a) { in.record({rf::In(a)...}); };
 }
 
-void writeModelPart(Writer& out) {
+// The structure data and node coordinates of the blocks exchanged with those kept
+// from before the jacket and barge became one body (a node added after the
+// combination was never moved by it).
+void exchangeUncombined() {
+    const int nodes =
+        std::min(std::clamp(MODCON.NNODE, 0, model::kNodeCapacity), static_cast<int>(UNCOMB.xyz.size() / 3));
+    forUncombinedData(UNCOMB, nodes, [](auto& datum, auto& kept) { std::swap(datum, kept); });
+}
+
+// Records 3 and 4 from the blocks.
+void writeModelRecords(Writer& out) {
     auto io = writer(out);
-    io(JOBCOM.FEMFIL);
-    io(JOBCOM.VERSWD, JOBCOM.JOBNAM, JOBCOM.RUNDAT, JOBCOM.RUNTIM, JOBCOM.TITLE, JOBCOM.NUNITS);
     record3(io);
     Record4 r;
     gatherRecord4(r);
     record4(io, r);
+}
+
+// The model part.  Once the jacket and barge are one body it holds them as they
+// stood before (a restart that takes the model from the file reads the track and
+// trial-position decks again and combines them itself); the full form adds the
+// combination in records 11 and 12.
+void writeModelPart(Writer& out) {
+    auto io = writer(out);
+    io(JOBCOM.FEMFIL);
+    io(JOBCOM.VERSWD, JOBCOM.JOBNAM, JOBCOM.RUNDAT, JOBCOM.RUNTIM, JOBCOM.TITLE, JOBCOM.NUNITS);
+    const bool combined = TRSPOS.combined == 1;
+    if (combined) exchangeUncombined();
+    writeModelRecords(out);
+    if (combined) exchangeUncombined();
     io(JOBCOM.IRUNNO);
     io(rf::Logical{JOBCOM.IECCUT}, rf::Logical{JOBCOM.IECCRS}, rf::Logical{JOBCOM.LKSAVE});
 }
@@ -361,6 +389,22 @@ bool differs(double kept, double file) {
 void compareConstants(double rhow, double gravty) {
     if (differs(rhow, MODCON.RHOW)) MSGINP(32, 0, 1);
     if (differs(gravty, MODCON.GRAVTY)) MSGINP(33, 0, 1);
+}
+
+// Records 3 and 4 (or 11 and 12) into the blocks, with their checks and, for
+// the combination, its own check of record 11.
+void readModelRecords(Reader& in, bool combined = false, const std::function<void()>& checkCombined = {}) {
+    auto io = reader(in);
+    record3(io);
+    checkRecord3(in, combined);
+    if (checkCombined) checkCombined();
+    Record4 r;
+    r.xyz.resize(static_cast<std::size_t>(3 * MODCON.NNODE));
+    r.params.resize(static_cast<std::size_t>(7 * MODCON.NGEOM));
+    record4(io, r);
+    checkRecord4(in);
+    scatterRecord4(r);
+    in.require(singleRealsFinite(in.number()));
 }
 
 // Records 1-6 with their checks.  compare: the units, density and gravity
@@ -379,15 +423,8 @@ void readModelPart(Reader& in, bool compare) {
 
     const double rhow = MODCON.RHOW, gravty = MODCON.GRAVTY;
     auto io = reader(in);
-    record3(io);
-    checkRecord3(in);
-    Record4 r;
-    r.xyz.resize(static_cast<std::size_t>(3 * MODCON.NNODE));
-    r.params.resize(static_cast<std::size_t>(7 * MODCON.NGEOM));
-    record4(io, r);
-    checkRecord4(in);
-    scatterRecord4(r);
-    in.require(singleRealsFinite(in.number()));
+    readModelRecords(in);
+    TRSPOS.combined = 0;
     io(JOBCOM.IRUNNO);
     rf::Logical eccut, eccrs, lksave;
     io(eccut, eccrs, lksave);
@@ -422,6 +459,7 @@ struct Unfilled {
 struct Record7Work {
     int sequences = 0;    // N1: the flood sequences, 0 when nothing is flooded
     int flood[300] = {};  // sequence-major: the members of structures 1-3 in sequence q, q = 1..100
+    int combined = 0;     // 1: the jacket and barge are one body, records 11 and 12 follow
 };
 
 static_assert(sizeof(FMatrix<std::int32_t, 2, kFloodListEntries>) == 80 * sizeof(std::int32_t));
@@ -467,7 +505,7 @@ void record7(Io&& io, Unfilled& z, Record7Work& w) {
        k.NCONST, items(k.connectionTypes.data(), 10), items(d.CONREC.data(), 80), z.r(90), d.HNGSTA, a.ROKVOL,
        z.r(9), items(k.VELRP.data(), 6), z.r(1), z.r(1), items(k.ACCRP.data(), 6), items(k.CGSTRP.data(), 3),
        items(k.POSNRP.data(), 6), items(a.RKMASSdata.data(), 72), items(k.ROKSMT.data(), 36), z.r(36),
-       items(a.RKSECTdata.data(), 140), items(k.RPREF.data(), 9), items(a.NRAXS.data(), 2), k.NUMROK, z.i(1),
+       items(a.RKSECTdata.data(), 140), items(k.RPREF.data(), 9), items(a.NRAXS.data(), 2), k.NUMROK, w.combined,
        k.NROKIN);                                                                                  // items 96-116
 }
 
@@ -481,6 +519,7 @@ void gatherRecord7(Record7Work& w) {
         }
     }
     w.sequences = any ? std::clamp(FLDTAB.NOFSEQ, 0, flood::kMaxSequences) : 0;
+    w.combined = TRSPOS.combined == 1 ? 1 : 0;
 }
 void scatterRecord7(const Record7Work& w) {
     for (int q = 1; q <= 100; ++q)
@@ -586,6 +625,8 @@ void checkRecord7(const Reader& in, const Record7Work& w) {
     }
 
     in.within(w.sequences, 0, flood::kMaxSequences);
+    in.within(w.combined, 0, 1);
+    in.require(w.combined == 0 || STRDAT.NSTRUC >= 2);  // the combination of the model part's jacket and barge
     in.allWithin(w.flood, 300, 0, flood::kMaxMembers);
     in.allWithin(FREFLD.COUNT.data(), kFloodSequences, 0, kFloodListEntries);
     for (int q = w.sequences + 1; q <= kFloodSequences; ++q)
@@ -720,6 +761,25 @@ void writeFullPart(Writer& out) {
     }
     record9(io, n1, nfm, nv, v);
     record10(io);
+    if (w.combined == 1) writeModelRecords(out);
+}
+
+// Records 11 and 12: the jacket and barge combined into structure 1, laid out as
+// records 3 and 4.  The model part just read is kept as the state from before
+// the combination, so the file is written again as it was read; the
+// combination is not applied again.  Its counts are those of the model part's
+// jacket and barge together.
+void readCombination(Reader& in) {
+    keepUncombinedModel();
+    const UncombinedModel& u = UNCOMB;
+    const ModconBlock& m = MODCON;
+    const std::array<int, 5> counts = {m.NNODE, m.NGEOM, m.NMAT, m.MAXE, STRDAT.NELTOT};
+    readModelRecords(in, true, [&] {
+        const StrdatBlock& s = STRDAT;
+        in.require(counts == std::array<int, 5>{m.NNODE, m.NGEOM, m.NMAT, m.MAXE, s.NELTOT} && s.NSTRUC == 1 &&
+                   s.NELS(1) == u.NELS(1) + u.NELS(2) && s.NELS(3) == u.NELS(3));
+    });
+    TRSPOS.combined = 1;
 }
 
 void readFullPart(Reader& in) {
@@ -746,6 +806,7 @@ void readFullPart(Reader& in) {
     }
     record10(io);
     checkRecord10(in);
+    if (w.combined == 1) readCombination(in);
 }
 
 }  // namespace
