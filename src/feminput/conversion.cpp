@@ -214,6 +214,10 @@ void noteConversionFiles(int unit) {
 }
 
 void FEMCNV(int scriptUnit) {
+    // Places are counted in the final input that an AINP card opens, until the end.
+    struct StopCounting {
+        ~StopCounting() { fem::countPlaces(0); }
+    } stopCounting;
     JOBCOM.IMINP = JOBCOM.ININP = JOBCOM.LKSAVE = JOBCOM.IECCUT = 0;
     rf::rewind(scriptUnit);
     CardInput script(scriptUnit, CardInput::Report::All);
@@ -281,7 +285,7 @@ void FEMCNV(int scriptUnit) {
                 }
                 finalOpen = true;
                 finalPath = path;
-                FEMCNT.elementCards = 0;
+                fem::countPlaces(IOUNIT.LCARD);
                 fem::writeCard(IOUNIT.LCARD, job);
                 break;
             }

@@ -20,9 +20,15 @@ std::string intField(int value, int w);
 std::string realField(float value, int w);
 // Writes the card up to its last non-blank character.
 void writeCard(int unit, std::string_view card);
-// Whether the card is an element card of the model (deck 2): its keyword, from its first
-// non-blank character in columns 1-18, is STRE.
-bool elementCard(std::string_view card);
+// The element places of the final input on unit (0: no more): from here on every line
+// written to it through writeCard or noteLine is classified as the run that reads the
+// final input classifies it, and each element card that deck 2 takes into the element
+// table takes the next place (FEMCNT.elementCards counts them from 0).
+void countPlaces(int unit);
+// A line written to the unit (writeCard notes its own).
+void noteLine(int unit, std::string_view line);
+// The place of the last line written to the final input when it took one, else 0.
+int placeOfLastLine();
 // The card without its XYZ prefix (columns 1-3, in any letter case), as the name
 // replacement writes it; a card without the prefix as it is.
 std::string_view withoutXyzPrefix(std::string_view card);

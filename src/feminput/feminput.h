@@ -27,7 +27,12 @@ OSK_BLOCK(FemNodeTable, FEMNTB);
 // element-name list.  The eccentricity entries live in ECCTAB.
 struct FemElementTable {
     std::vector<std::int32_t> external;                // external element number
-    std::vector<std::array<std::int32_t, 4>> nodes;   // node numbers, 0 where none
+    // External node numbers, every element's as a beam's; 0 where none.
+    std::vector<std::array<std::int32_t, 4>> nodes;
+    // Per internal element number: 1 for a beam (the element of an element card), 0 for
+    // any other (shells and the like, the elements of NSE cards).  Empty for tables read
+    // back from the lookup file, which keeps no types.
+    std::vector<std::uint8_t> beam;
     // Per internal element number: the element's place in the element table of the run
     // that reads the final input (its card's place among the final input's element
     // cards); 0 for an element without a card.  Not kept by the lookup file.
@@ -38,6 +43,13 @@ struct FemElementTable {
     std::vector<std::int32_t> nameElement;
     int NENDCT = 0;                                    // endcut lines read by the last section writer
     int size() const { return static_cast<int>(external.size()); }
+    // Whether element i (internal, from 0) is a beam; without the types, whether it has
+    // exactly two nodes.
+    bool isBeam(int i) const {
+        const std::size_t k = static_cast<std::size_t>(i);
+        if (k < beam.size()) return beam[k] != 0;
+        return k < nodes.size() && nodes[k][0] != 0 && nodes[k][1] != 0 && nodes[k][2] == 0 && nodes[k][3] == 0;
+    }
 };
 OSK_BLOCK(FemElementTable, FEMETB);
 

@@ -63,7 +63,6 @@ void INCONCAT(int outUnit, int inUnit) {
         while (in.next(card)) {
             XYZDSP(outUnit, IOUNIT.LLOG, card);
             if (writeFailed(outUnit)) return;
-            if (fem::elementCard(fem::withoutXyzPrefix(card))) ++FEMCNT.elementCards;
         }
         LOOKUPSAVE(IOUNIT.LLOG, 0);
         return;
@@ -73,7 +72,7 @@ void INCONCAT(int outUnit, int inUnit) {
         const int status = rf::writeLine(outUnit, card);
         if (status != rf::kOk) return copyError("ERROR WRITING TO FILE(INCONCAT). ERROR CODE:", status);
         if (writeFailed(outUnit)) return;
-        if (fem::elementCard(card)) ++FEMCNT.elementCards;
+        fem::noteLine(outUnit, card);
     }
 }
 

@@ -45,12 +45,9 @@ std::string realField(float value, int w) {
     return rjust(t, w);
 }
 
-void writeCard(int unit, std::string_view card) { rf::writeLine(unit, trimRight(card)); }
-
-bool elementCard(std::string_view card) {
-    // The card pre-processor takes the keyword from the first non-blank of columns 1-18.
-    const std::size_t first = card.substr(0, 18).find_first_not_of(' ');
-    return first != std::string_view::npos && card.substr(first, 4) == "STRE";
+void writeCard(int unit, std::string_view card) {
+    rf::writeLine(unit, trimRight(card));
+    noteLine(unit, trimRight(card));
 }
 
 float fieldValue(std::span<const float> buf, int nw, int k) {

@@ -124,6 +124,7 @@ void WRTELEM(int cardUnit) {
         t.external.assign(static_cast<std::size_t>(e), 0);
         t.nodes.assign(static_cast<std::size_t>(e), {0, 0, 0, 0});
         t.position.assign(static_cast<std::size_t>(e), 0);
+        t.beam.assign(static_cast<std::size_t>(e), 0);
         t.name.assign(static_cast<std::size_t>(e), FixedText<32>());
         t.nameElement.assign(static_cast<std::size_t>(e), 0);
     } catch (const std::bad_alloc&) {
@@ -151,14 +152,18 @@ void WRTELEM(int cardUnit) {
         t.external[k] = number;
         if (number > FEMCNT.highestElement) FEMCNT.highestElement = number;
         if (fieldInt(rec, nw, 3) != kBeam) {
+            // Its nodes by their external numbers, as a beam's: the numbers that node
+            // names stand for.
             int stored = 0;
             for (int f = 5; f <= 8 && f + 1 <= nw; ++f)
-                if (const int v = fieldInt(rec, nw, f); v > 0) t.nodes[k][static_cast<std::size_t>(stored++)] = v;
+                if (const int v = fieldInt(rec, nw, f); v > 0)
+                    t.nodes[k][static_cast<std::size_t>(stored++)] = externalNode(v);
             rf::write(IOUNIT.LPRINT, "(A,I8,2A)", {"Element nr.", number, " is not a beam element", " and is ignored."});
             rf::writeLine(IOUNIT.LPRINT, "");
             fem::info("**** Element " + std::to_string(number) + " ignored, is not a beam element");
             continue;
         }
+        t.beam[k] = 1;
         const int n1 = fieldInt(rec, nw, 5), n2 = fieldInt(rec, nw, 6);
         const int x1 = externalNode(n1), x2 = externalNode(n2);
         if (x1 == 0 || x2 == 0) {
@@ -189,7 +194,6 @@ void WRTELEM(int cardUnit) {
         }
         FEMCNT.geometry = number;
         if (++cards <= kFemelmSlots) FEMELM.slot(cards) = i;
-        t.position[k] = ++FEMCNT.elementCards;
         MSGPUT("      STRE TUBE $$$$$$ $$$$$$ $$$$$$      $$$$$$ $$$$$$");
         MSGINT(number);
         MSGINT(x1);
@@ -199,6 +203,7 @@ void WRTELEM(int cardUnit) {
         MSGUSE(0);
         fem::writeCard(cardUnit, "STRE, TUBE,   " + intField(number, 10) + "," + intField(x1, 10) + "," +
                                      intField(x2, 10) + ", ," + intField(mat[0], 10) + "," + intField(number, 10));
+        t.position[k] = placeOfLastLine();
         if (!eccentric) continue;
         std::array<int, 2> refs{};
         int nref = 0, sref = 0;

@@ -38,9 +38,10 @@ struct XyzIndex {
     std::unordered_map<long long, std::vector<int>> grid;  // coordinate cell -> internal nodes, ascending
     const void* elementData = nullptr;
     int elementCount = -1;
-    std::unordered_map<long long, int> pair;                 // (low, high) first two nodes -> first element
-    std::unordered_map<long long, int> pairWithCard;         // the same among the elements with a card
-    std::unordered_map<int, std::vector<int>> firstNode;     // first node -> elements, ascending
+    // Per kind of element (ElementKind): (low, high) first two nodes -> first element,
+    // and for beams and other elements first node -> elements, ascending.
+    std::array<std::unordered_map<long long, int>, 4> pair;
+    std::array<std::unordered_map<int, std::vector<int>>, 4> firstNode;
 };
 OSK_BLOCK(XyzIndex, XYZIDX);
 
@@ -157,6 +158,10 @@ int elementPosition(int el) {
     return el >= 0 && static_cast<std::size_t>(el) < position.size() ? position[static_cast<std::size_t>(el)] : 0;
 }
 
+// The elements a lookup may find: any, a beam (an element card's, STR), any other
+// element (an NSE card's), an element with an element card in the final input.
+enum ElementKind { kAnyElement, kBeamElement, kOtherElement, kElementWithCard };
+
 long long pairKey(int a, int b) {
     const long long lo = std::min(a, b), hi = std::max(a, b);
     return (lo << 32) ^ (hi & 0xffffffffLL);
@@ -166,25 +171,26 @@ void indexElements() {
     XyzIndex& x = XYZIDX;
     const FemElementTable& e = FEMETB;
     if (x.elementData == e.nodes.data() && x.elementCount == e.size()) return;
-    x.pair.clear();
-    x.pairWithCard.clear();
-    x.firstNode.clear();
+    for (auto& m : x.pair) m.clear();
+    for (auto& m : x.firstNode) m.clear();
     for (int i = 0; i < e.size(); ++i) {
         const auto& nd = e.nodes[static_cast<std::size_t>(i)];
-        x.pair.try_emplace(pairKey(nd[0], nd[1]), i);
-        if (elementPosition(i) > 0) x.pairWithCard.try_emplace(pairKey(nd[0], nd[1]), i);
-        x.firstNode[nd[0]].push_back(i);
+        const bool kinds[4] = {true, e.isBeam(i), !e.isBeam(i), elementPosition(i) > 0};
+        for (std::size_t kind = 0; kind < 4; ++kind) {
+            if (!kinds[kind]) continue;
+            x.pair[kind].try_emplace(pairKey(nd[0], nd[1]), i);
+            if (kind == kBeamElement || kind == kOtherElement) x.firstNode[kind][nd[0]].push_back(i);
+        }
     }
     x.elementData = e.nodes.data();
     x.elementCount = e.size();
 }
 
-// The first element (internal index from 0) whose first and second nodes are each a or b,
-// with withCard the first that has an element card; -1 when none.
-int elementByPair(int a, int b, bool withCard = false) {
+// The first element of the kind (internal index from 0) whose first and second nodes
+// are each a or b; -1 when none.
+int elementByPair(int a, int b, ElementKind kind) {
     indexElements();
-    const XyzIndex& x = XYZIDX;
-    const std::unordered_map<long long, int>& pairs = withCard ? x.pairWithCard : x.pair;
+    const std::unordered_map<long long, int>& pairs = XYZIDX.pair[kind];
     int best = -1;
     auto take = [&](long long key) {
         const auto it = pairs.find(key);
@@ -287,9 +293,9 @@ void RDXELE(int outUnit, int logUnit, int& header, std::string_view card) {
             message(logUnit, header,
                     "Node number not found for node name " + missing + ". Wrong or not defined node name. Card is skipped.",
                     card, nullptr);
-        } else if (const int el = elementByPair(a->second, b->second); el < 0) {
+        } else if (const int el = elementByPair(a->second, b->second, kAnyElement); el < 0) {
             message(logUnit, header, "No element connected to the input node names.Card is skipped.", card, nullptr);
-        } else if (const int named = elementByPair(a->second, b->second, true); named < 0) {
+        } else if (const int named = elementByPair(a->second, b->second, kElementWithCard); named < 0) {
             // A name stands for the element in the table that the flooding deck's OPEN and
             // CLOS cards read: an element without a card has no place there.
             message(logUnit, header,
@@ -378,19 +384,22 @@ void RPLXYZ(int outUnit, int logUnit, int& header, std::string_view card) {
             return k <= static_cast<int>(f.size()) ? TXTINT(f[static_cast<std::size_t>(k - 1)], st) : 0;
         };
         const FemElementTable& e = FEMETB;
+        // An element card (STR) names a beam, a non-structural card (NSE) any other element.
+        const ElementKind kind = code == 11 ? kBeamElement : kOtherElement;
         int el = -1;
         indexElements();
+        const std::unordered_map<int, std::vector<int>>& firstNode = XYZIDX.firstNode[kind];
         if (values.size() == 1) {
-            const auto it = XYZIDX.firstNode.find(value(4));
-            if (it != XYZIDX.firstNode.end()) el = it->second.front();
+            const auto it = firstNode.find(value(4));
+            if (it != firstNode.end()) el = it->second.front();
         } else if (values.size() == 2) {
-            el = elementByPair(value(4), value(5));
+            el = elementByPair(value(4), value(5), kind);
         } else if (values.size() == 3) {
             const int v[3] = {value(4), value(5), value(6)};
             auto member = [&](int n) { return n == v[0] || n == v[1] || n == v[2]; };
             for (int first : v) {
-                const auto it = XYZIDX.firstNode.find(first);
-                if (it == XYZIDX.firstNode.end()) continue;
+                const auto it = firstNode.find(first);
+                if (it == firstNode.end()) continue;
                 for (int cand : it->second) {
                     if (el >= 0 && cand >= el) break;
                     const auto& nd = e.nodes[static_cast<std::size_t>(cand)];

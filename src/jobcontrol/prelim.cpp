@@ -143,6 +143,14 @@ int prelimKind(const Card& card) {
 
 }  // namespace
 
+int inputLineClass(const Card& card) {
+    switch (prelimKind(card)) {
+        case 0: return card.isBlank() ? kClassComment : kClassData;
+        case kKindComment: return kClassComment;
+        default: return kClassPrelim;
+    }
+}
+
 // ---------------------------------------------------------------- RCPRE
 
 void RCPRE() {
@@ -168,10 +176,10 @@ void RCPRE() {
         const int kind = prelimKind(card);
         // Every preliminary card is class 0, comma form too: an unreadable field is an
         // input error of its own and must not make the card a comment or a data card.
-        int cls = kClassPrelim;
+        const int cls = inputLineClass(card);
         if (kind != 0) ++PRECNT.kindCounts(static_cast<std::size_t>(kind));
         switch (kind) {
-            case kKindComment: cls = kClassComment; break;
+            case kKindComment: break;
             case kKindJob: break;
             case kKindTitle:
                 if (PRECNT.kindCounts(kKindTitle) == 1) JOBCOM.TITLE.setSlice(1, 60, cols(card, 7, 66));
@@ -187,11 +195,9 @@ void RCPRE() {
                 break;
             case kKindGraphics: readGraphics(card); break;
             default:
-                if (card.isBlank()) {
-                    cls = kClassComment;
+                if (cls == kClassComment) {
                     ++PRECNT.kindCounts(kKindComment);
                 } else {
-                    cls = kClassData;
                     ++PRECNT.dataCards;
                     if (std::string_view(line).find_last_not_of(' ') >= Card::size())
                         PRECNT.longDataCards.emplace_back(PRECNT.cardsRead, input.lineNumber());

@@ -72,6 +72,11 @@ constexpr int kClassComment = -1;
 constexpr int kClassPrelim = 0;
 constexpr int kClassData = -10;
 
+// The class of a line of the input as RCPRE classes it: a comment (a line that starts
+// with "****", or a blank one), a preliminary card (by the word it starts with) or a
+// data card.
+int inputLineClass(const Card& card);
+
 // Reads the whole card unit LCARD from its start: classifies every card, writes
 // the raw-card scratch, sets IRSTAG, IOPT, TRCLST, the title, the GRAPHICS values
 // and the counters (input version 6.0 on).

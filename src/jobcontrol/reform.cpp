@@ -100,20 +100,6 @@ constexpr int kFirstDeckOfStage[4] = {1, 12, 18, 25};
 constexpr std::string_view kTag = "REFORM  ";
 constexpr int kFirstPlotDeck = 25;  // index of deck 21, the first plot deck
 
-struct Classification {
-    int deck = 0, group = 0;
-    unsigned modules = 0;
-};
-
-// The classifier's memory from card to card.
-struct ClassifyState {
-    int previousCode = kCodePrelim;   // code of the card before (a comment/preliminary: none to continue)
-    int previousDeck = 0;             // the deck of its row, 0 for none
-    bool haveContext = false;
-    Classification context;
-    char separator = ',';
-};
-
 // What the classifier finds for a data card.
 struct CardClass {
     int code = kCodeUnrecognised;
@@ -217,7 +203,7 @@ CardClass classify(const Card& card, int module, ClassifyState& state) {
     if ((c.modules >> (module - 1) & 1U) == 0)
         result.code = kCodeUnrelated;
     else
-        result.code = c.group <= JOBCOM.IRSTAG ? kCodePrevious : c.deck;
+        result.code = c.group <= state.stage ? kCodePrevious : c.deck;
     return result;
 }
 
@@ -240,7 +226,7 @@ bool cardOfTheRun(const Card& raw, int cls, const ClassifyState& state, int modu
     Card card = raw;
     if (JOBCOM.IOPT(opt::MURV) != 0) {
         expandTabs(card, Card::size());
-        if (clientCardKind(card.view()) != 0) return JOBCOM.IRSTAG < 1;
+        if (clientCardKind(card.view()) != 0) return state.stage < 1;
     }
     CRDNRM(card, static_cast<int>(Card::size()));
     ClassifyState scratch = state;
@@ -342,7 +328,7 @@ private:
     int records_ = 0;
 };
 
-// The client's model cards of a run that reads them: each goes onto NSD9 as a
+// The client's model cards of a new run that reads them: each goes onto NSD9 as a
 // 132-column record, a card longer than that is an input error of its line.
 class ClientCopy {
 public:
@@ -350,17 +336,8 @@ public:
         if (on_) rf::rewind(IOUNIT.NSD9);
     }
 
-    // The code of raw data card k when it is a client card (it has its TABs
-    // expanded then), else 0.
-    int code(Card& card, int k) {
-        if (!on_) return 0;
-        Card raw = card;
-        expandTabs(raw, Card::size());
-        const unsigned kind = clientCardKind(raw.view());
-        if (kind == 0) return 0;
-        card = raw;
-        // In a restart the model is on the restart file, as for the model decks.
-        if (JOBCOM.IRSTAG >= 1) return kCodePrevious;
+    // Client card of line k (its TABs expanded).
+    void copy(int k, const Card& card, unsigned kind) {
         ++RFMCOM.clientCards;
         RFMCOM.clientKinds |= kind;
         const auto& longCards = PRECNT.longDataCards;
@@ -369,7 +346,6 @@ public:
             longCardOnLine(longCards[nextLong_].second, trimRight(card.view()), Card::size());
         else
             rf::writeLine(IOUNIT.NSD9, card.view());
-        return kCodeClient;
     }
 
     // The scratch ends behind the last card and stands at its start.
@@ -443,6 +419,87 @@ void CRDNRM(Card& card, int length) {
     std::fill(card.data() + (n - p), card.data() + n, ' ');
 }
 
+CardClassifier::CardClassifier(int module, int stage, Keep keep, Client client, bool listing)
+    : module_(module), keep_(std::move(keep)), client_(std::move(client)), listing_(listing) {
+    state_.stage = stage;
+}
+
+// A client model card of a run that reads them (its TABs expanded then): the model is
+// on the restart file in a restart, as for the model decks.  0 for any other card.
+int CardClassifier::clientCode(Card& card) {
+    if (JOBCOM.IOPT(opt::MURV) == 0) return 0;
+    Card raw = card;
+    expandTabs(raw, Card::size());
+    const unsigned kind = clientCardKind(raw.view());
+    if (kind == 0) return 0;
+    card = raw;
+    if (state_.stage >= 1) return kCodePrevious;
+    if (client_) client_(line_, card, kind);
+    return kCodeClient;
+}
+
+void CardClassifier::untitled(const Held& t) {
+    keep_(t.line, t.cls, t.card, t.code);
+    afterPictures_ = true;
+    if (t.code <= 0 || !listing_) return;
+    RFMCOM.untitledCards.push_back(t.line);
+    titleWarning("NO TITLE LINE FOLLOWS THE TITL CARD ON LINE", t.line, " - ITS TITLE IS BLANK", nullptr);
+}
+
+// A TITL card waits for the line after it, which decides whether that line is its
+// title.  It takes it when the last data card before it is a card of the pictures
+// decks (accepted or not; a TITL card with its title line is one), or when the line is
+// no card this run reads.  Any other TITL card is a stray card: unrelated, with a
+// warning, it leaves the classification as it was.  Neither a TITL card nor its title
+// line is a card a continuation continues.
+void CardClassifier::line(int cls, Card card) {
+    const int k = ++line_;
+    if (titl_) {
+        const Held t = *titl_;
+        titl_.reset();
+        const bool isCard = cardOfTheRun(card, cls, state_, module_);
+        if (cls == kClassPrelim) {
+            untitled(t);
+        } else if (afterPictures_ || !isCard) {
+            // The title line goes with its card, whatever it holds.
+            keep_(t.line, t.cls, t.card, t.code);
+            if (t.code > 0 && listing_) RFMCOM.titleLines.push_back(k);
+            if (isCard && listing_)
+                titleWarning("TITLE LINE", k, " READS AS A CARD OF THIS RUN - TAKEN AS THE TITLE OF THE TITL CARD "
+                                              "BEFORE IT", &card);
+            keep_(k, cls, card, t.code);
+            afterPictures_ = true;
+            return;
+        } else {
+            if (listing_)
+                titleWarning("TITL CARD ON LINE", t.line, " HAS NO TITLE LINE: NO CARD OF DECKS 21-26 BEFORE IT AND A "
+                                                          "CARD AFTER IT - LISTED AS UNRELATED", nullptr);
+            keep_(t.line, t.cls, t.card, kCodeUnrelated);
+        }
+    }
+    int code = cls;
+    int deck = 0;
+    if (cls == kClassData && (code = clientCode(card)) == 0) {
+        CRDNRM(card, static_cast<int>(Card::size()));
+        const CardClass c = classify(card, module_, state_);
+        if (c.title) {
+            titl_ = Held{k, cls, c.code, card};
+            return;
+        }
+        code = c.code;
+        deck = c.deck;
+    }
+    if (cls == kClassData) afterPictures_ = deck >= kFirstPlotDeck;
+    state_.previousCode = code;
+    state_.previousDeck = deck;
+    keep_(k, cls, card, code);
+}
+
+void CardClassifier::finish() {
+    if (titl_) untitled(*titl_);
+    titl_.reset();
+}
+
 void REFORM() {
     const int level = traceLevel(kTag);
     if (level > 0) traceHeading(kTag);
@@ -453,7 +510,6 @@ void REFORM() {
     RFMCOM = ReformState{};
     RFMCOM.NDFRST.fill(PRECNT.cardsRead);
 
-    ClassifyState state;
     ClientCopy client;
     auto keep = [&](int k, int cls, const Card& card, int code) {
         if (code > 0 && code <= kDeckCount) {
@@ -466,71 +522,12 @@ void REFORM() {
         rf::writeRecord(classified, {code, card});
         ++RFMCOM.NSTATS(static_cast<std::size_t>(statOfCode(code)));
     };
-
-    // A TITL card waits for the line after it, which decides whether that line is
-    // its title.  It takes it when the last data card before it is a card of the
-    // pictures decks (accepted or not; a TITL card with its title line is one), or
-    // when the line is no card this run reads.  Any other TITL card is a stray card:
-    // unrelated, with a warning, it leaves the classification as it was.  Neither a
-    // TITL card nor its title line is a card a continuation continues.
-    struct Held {
-        int line = 0, cls = 0, code = 0;
-        Card card;
-    };
-    std::optional<Held> titl;
-    bool afterPictures = false;  // the last data card is one of the pictures decks
-    auto untitled = [&](const Held& t) {
-        keep(t.line, t.cls, t.card, t.code);
-        afterPictures = true;
-        if (t.code <= 0) return;
-        RFMCOM.untitledCards.push_back(t.line);
-        titleWarning("NO TITLE LINE FOLLOWS THE TITL CARD ON LINE", t.line, " - ITS TITLE IS BLANK", nullptr);
-    };
-
-    int cls = 0, k = 0;
+    CardClassifier classifier(
+        module, JOBCOM.IRSTAG, keep, [&](int k, const Card& card, unsigned kind) { client.copy(k, card, kind); }, true);
+    int cls = 0;
     Card card;
-    while (rf::readRecord(raw, {cls, card}) == rf::kOk) {
-        ++k;
-        if (titl) {
-            const Held t = *titl;
-            titl.reset();
-            const bool isCard = cardOfTheRun(card, cls, state, module);
-            if (cls == kClassPrelim) {
-                untitled(t);
-            } else if (afterPictures || !isCard) {
-                // The title line goes with its card, whatever it holds.
-                keep(t.line, t.cls, t.card, t.code);
-                if (t.code > 0) RFMCOM.titleLines.push_back(k);
-                if (isCard)
-                    titleWarning("TITLE LINE", k, " READS AS A CARD OF THIS RUN - TAKEN AS THE TITLE OF THE TITL CARD "
-                                                  "BEFORE IT", &card);
-                keep(k, cls, card, t.code);
-                afterPictures = true;
-                continue;
-            } else {
-                titleWarning("TITL CARD ON LINE", t.line, " HAS NO TITLE LINE: NO CARD OF DECKS 21-26 BEFORE IT AND A "
-                                                          "CARD AFTER IT - LISTED AS UNRELATED", nullptr);
-                keep(t.line, t.cls, t.card, kCodeUnrelated);
-            }
-        }
-        int code = cls;
-        int deck = 0;
-        if (cls == kClassData && (code = client.code(card, k)) == 0) {
-            CRDNRM(card, static_cast<int>(Card::size()));
-            const CardClass c = classify(card, module, state);
-            if (c.title) {
-                titl = Held{k, cls, c.code, card};
-                continue;
-            }
-            code = c.code;
-            deck = c.deck;
-        }
-        if (cls == kClassData) afterPictures = deck >= kFirstPlotDeck;
-        state.previousCode = code;
-        state.previousDeck = deck;
-        keep(k, cls, card, code);
-    }
-    if (titl) untitled(*titl);
+    while (rf::readRecord(raw, {cls, card}) == rf::kOk) classifier.line(cls, card);
+    classifier.finish();
     client.finish();
 
     const bool counting = module == 1 && JOBCOM.IOPT(opt::LDOP) != 0;

@@ -3,6 +3,8 @@
 // card file that the deck readers read.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -66,6 +68,60 @@ const DeckInfo& deckInfo(int deck);  // deck 1..30
 
 // Module index of the run: 1 DEZEVE, 2 ZIDIV, 3 DUMVO, 4 DUMVO with FLTE.
 int reformModule();
+
+// A deck of the master card table, the group its cards belong to and the modules
+// that accept them.
+struct Classification {
+    int deck = 0, group = 0;
+    unsigned modules = 0;
+};
+
+// The classifier's memory from card to card.
+struct ClassifyState {
+    int stage = 0;                    // the restart stage the cards are judged for
+    int previousCode = kCodePrelim;   // code of the card before (a comment/preliminary: none to continue)
+    int previousDeck = 0;             // the deck of its row, 0 for none
+    bool haveContext = false;
+    Classification context;
+    char separator = ',';
+};
+
+// The card pre-processor's classification of the lines of an input, one after
+// another: each line goes to keep with its code (a deck 1-30, a client card or one of
+// the negative codes), in the order of the lines.  A TITL card waits for the line
+// after it, which may be its title line.  One rule for the run that reads an input and
+// for the conversion that writes one.
+class CardClassifier {
+public:
+    using Keep = std::function<void(int line, int cls, const Card& card, int code)>;
+    // A client model card of a new run (line, card with its TABs expanded, its kind).
+    using Client = std::function<void(int line, const Card& card, unsigned kind)>;
+
+    // stage: the restart stage the cards are judged for.  listing: the title lines and
+    // the TITL cards without one are noted in RFMCOM and warned of on the listing.
+    CardClassifier(int module, int stage, Keep keep, Client client = nullptr, bool listing = false);
+    // The next line (numbered from 1) and its class (RCPRE's classes).
+    void line(int cls, Card card);
+    // The end of the input: a TITL card still waiting has no title line.
+    void finish();
+
+private:
+    struct Held {
+        int line = 0, cls = 0, code = 0;
+        Card card;
+    };
+    void untitled(const Held& t);
+    int clientCode(Card& card);
+
+    int module_;
+    ClassifyState state_;
+    Keep keep_;
+    Client client_;
+    bool listing_;
+    int line_ = 0;
+    std::optional<Held> titl_;
+    bool afterPictures_ = false;  // the last data card is one of the pictures decks
+};
 
 void REFORM();
 // Normalises a card in place: TABs expanded, the card shifted so that its first

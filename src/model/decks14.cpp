@@ -113,6 +113,11 @@ void RC1() {
     }
 }
 
+bool elementTableTakes(const model::CardDecoder& card) {
+    const FixedText<4> type = card.word(12, 15, 2);
+    return type == "TUBE" || type.isBlank();
+}
+
 void RC2() {
     MODCON.MAXE = 0;
     ELMTAB.ANYLOD = 0;
@@ -121,7 +126,6 @@ void RC2() {
     model::CardSection deck = openDeck(2, 80);
     while (deck.next()) {
         model::CardDecoder card(deck.card());
-        const FixedText<4> type = card.word(12, 15, 2);
         const int number = card.integer(16, 20, 3);
         int node1 = card.integer(21, 25, 4);
         int node2 = card.integer(26, 30, 5);
@@ -130,7 +134,7 @@ void RC2() {
         const int geometry = card.integer(41, 45, 8);
         const FixedText<4> key = card.word(47, 50, 9);
         card.finish();
-        if (!(type == "TUBE" || type.isBlank())) {
+        if (!elementTableTakes(card)) {
             MSGINP(26);
             continue;
         }

@@ -2,7 +2,13 @@
 // and geometric groups (GEOM), read from the reformatted card file on LCARD.
 #pragma once
 
+#include "model/cardread.h"
+
 namespace osk {
+
+// Whether deck 2 takes an element card into the element table: its type (field 2) is
+// TUBE or blank.  The card is its record of the reformatted card file.
+bool elementTableTakes(const model::CardDecoder& card);
 
 // Deck 1: rewinds the card file, reads the node cards into NODTAB.
 void RC1();

@@ -278,6 +278,14 @@ TEST(ConvertExampleDecks, ANamedOpenOrCloseIsTheNamedTubeWhateverTheNumbering) {
     EXPECT_TRUE(deckrun::hasLine(dir.path() / "converted.inp", "CTRL,OPEN,,6"));
     EXPECT_TRUE(deckrun::hasLine(dir.path() / "converted.inp", "CTRL,CLOS,,18"));
     EXPECT_EQ(openedOrClosed(dir.path() / "convert.LOG"), members);
+
+    // A line that reads as an element card but is the title line of a pictures deck's
+    // TITL card takes no place: the element card after it takes the first.
+    deckrun::TempDir titled;
+    convert(titled.path(), "file", named, "GRUP,1\nTITL\nSTRE,TUBE,98,101,201,,1,9\nSTRE,TUBE,99,101,201,,1,9\n");
+    EXPECT_TRUE(deckrun::hasLine(titled.path() / "converted.inp", "CTRL,OPEN,,6"));
+    EXPECT_TRUE(deckrun::hasLine(titled.path() / "converted.inp", "CTRL,CLOS,,18"));
+    EXPECT_EQ(openedOrClosed(titled.path() / "convert.LOG"), members);
 }
 
 // Faults of a conversion script and the messages the guide gives for them.

@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../feminput/fem_record.h"
@@ -687,3 +689,83 @@ TEST(FemConversionDecks, AnUnreadableModelFileNamesTheFileAndTheLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// A panel model: nodes A (0, 0, -40), B (20, 0, -40), C (20, 0, 10) and D (0, 0, 10) under
+// the given external numbers, in file order; shell 300 (A, B, C, D) first, then beams 201
+// (A-D), 202 (A-B, along the shell's first edge) and 203 (B-C).
+std::string panelModel(const std::array<int, 4>& numbers) {
+    const double xyz[4][3] = {{0, 0, -40}, {20, 0, -40}, {20, 0, 10}, {0, 0, 10}};
+    std::string fem = rec("IDENT", {1, 1, 3, 0});
+    for (int i = 1; i <= 4; ++i) fem += rec("GNODE", {double(numbers[static_cast<std::size_t>(i - 1)]), double(i), 6, 123456});
+    for (int i = 1; i <= 4; ++i) fem += rec("GCOORD", {double(i), xyz[i - 1][0], xyz[i - 1][1], xyz[i - 1][2]});
+    fem += rec("GELMNT1", {300, 1, 24, 0, 1, 2, 3, 4}) + rec("GELMNT1", {201, 2, 15, 0, 1, 4}) +
+           rec("GELMNT1", {202, 3, 15, 0, 1, 2}) + rec("GELMNT1", {203, 4, 15, 0, 2, 3});
+    for (int i = 2; i <= 4; ++i) fem += rec("GELREF1", {double(i), 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0});
+    return fem + rec("MISOSEL", {1, 2.1e11, 0.3, 7850, 0, 1.2e-5}) + rec("GPIPE", {1, 1.16, 1.2, 0.02, 1, 1}) +
+           rec("IEND", {0, 0, 0, 0});
+}
+
+// The panel model's files and a script of the given conversion cards; the run's exit code.
+int convertPanel(const fs::path& dir, const std::array<int, 4>& numbers, const std::string& cards) {
+    deckrun::writeFile(dir / "panel.FEM", panelModel(numbers));
+    deckrun::writeFile(dir / "cuts.inp", "");
+    deckrun::writeFile(dir / "nodes.inp", "XYZFEM,A,0,0,-40\nXYZFEM,B,20,0,-40\nXYZFEM,C,20,0,10\nXYZFEM,D,0,0,10\n");
+    deckrun::writeFile(dir / "elements.inp", "XYZELE,EDGE,B,A\n");
+    deckrun::writeFile(dir / "named.inp", "XYZSTRE,TUBE,0,A,B,,1,9\nXYZNSE1,QPPL,0,A,B,C\nXYZCTRL,OPEN,,EDGE\n");
+    deckrun::writeFile(dir / "job.inp", "JOB,ZIDIV,METRIC,,CONV,8.1\n" + cards);
+    return deckrun::run(dir, {"/INPUT=job.inp"}).exitCode;
+}
+
+struct NodeNumbering {
+    const char* name;
+    std::array<int, 4> numbers;
+};
+constexpr NodeNumbering kNodeNumberings[] = {{"in file order", {1, 2, 3, 4}}, {"from 101 with gaps", {101, 102, 104, 107}}};
+
+}  // namespace
+
+// An XYZ element card finds the element of its kind that joins the named nodes, however
+// the FEM file numbers its nodes: an element card (STRE) the beam 202 along the shell's
+// edge, a non-structural card (NSE1 QPPL) the shell 300; a named OPEN the place of beam
+// 202 among the final input's element cards.  An element card that deck 2 does not take
+// (of another type than TUBE) takes no place; one before the model's takes the first.
+TEST(FemConversionDecks, ElementCardsFindTheElementOfTheirKindInEitherNodeNumbering) {
+    const std::string script = "AINP final.inp\nOINP before.inp\nJINP panel.FEM\nEINP cuts.inp\nNINP nodes.inp\n"
+                               "MINP elements.inp\nOINP named.inp\n";
+    for (const NodeNumbering& numbering : kNodeNumberings) {
+        SCOPED_TRACE(numbering.name);
+        const std::string a = std::to_string(numbering.numbers[0]), b = std::to_string(numbering.numbers[1]),
+                          c = std::to_string(numbering.numbers[2]);
+        for (const auto& [before, place] : {std::pair<std::string, int>{"", 2},
+                                            {"STRE,BEAM,97,1,2,,1,9\nSTRE,TUBE,98,1,2,,1,9\n", 3}}) {
+            deckrun::TempDir dir;
+            deckrun::writeFile(dir.path() / "before.inp", before);
+            const int exitCode = convertPanel(dir.path(), numbering.numbers, script);
+            EXPECT_TRUE(exitCode == 0 || exitCode == 2) << exitCode;
+            const fs::path final = dir.path() / "final.inp";
+            EXPECT_TRUE(deckrun::hasLine(final, "STRE,TUBE,202," + a + "," + b + ",,1,9"));
+            EXPECT_TRUE(deckrun::hasLine(final, "NSE1,QPPL,300," + a + "," + b + "," + c));
+            EXPECT_TRUE(deckrun::hasLine(final, "CTRL,OPEN,," + std::to_string(place)));
+            EXPECT_FALSE(deckrun::hasText(dir.path() / "OSKAVERNIM.MLG", "No FEM file elements are formed"));
+        }
+    }
+}
+
+// Element places start again in each final input: a script with two AINP cards, the
+// second final input with an element card of its own before the model's.
+TEST(FemConversionDecks, ElementPlacesStartAgainInTheSecondFinalInput) {
+    for (const NodeNumbering& numbering : kNodeNumberings) {
+        SCOPED_TRACE(numbering.name);
+        deckrun::TempDir dir;
+        deckrun::writeFile(dir.path() / "before.inp", "STRE,TUBE,98,1,2,,1,9\n");
+        const std::string model = "JINP panel.FEM\nEINP cuts.inp\nNINP nodes.inp\nMINP elements.inp\n";
+        const int exitCode = convertPanel(dir.path(), numbering.numbers,
+                                          "AINP first.inp\n" + model + "OINP named.inp\nAINP second.inp\n"
+                                          "OINP before.inp\n" + model + "OINP named.inp\n");
+        EXPECT_TRUE(exitCode == 0 || exitCode == 2) << exitCode;
+        EXPECT_TRUE(deckrun::hasLine(dir.path() / "first.inp", "CTRL,OPEN,,2"));
+        EXPECT_TRUE(deckrun::hasLine(dir.path() / "second.inp", "CTRL,OPEN,,3"));
+    }
+}

@@ -53,6 +53,33 @@ protected:
         const std::vector<std::string> all = lines("final.inp");
         return {all.end() - static_cast<std::ptrdiff_t>(std::min(n, all.size())), all.end()};
     }
+    // A later run with the input text: nothing of this one but the files and the restart
+    // file's word; the restart input that CPYINP writes.
+    std::vector<std::string> laterRun(const std::string& input) {
+        rf::close_all();
+        std::string saved;
+        {
+            std::ifstream in(path("lookup.res"), std::ios::binary);
+            saved.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        TearDown();
+        StorageTest::SetUp();
+        std::ofstream(path("lookup.res"), std::ios::binary) << saved;
+        open(6, "listing.txt");
+        open(63, "log.txt");
+        units();
+        JOBCOM.LKSAVE = -1;
+        write("user.inp", input);
+        rf::OpenSpec spec;
+        const std::string user = path("user.inp");
+        spec.name = user;
+        spec.status = rf::OpenStatus::Old;
+        if (rf::open(59, spec) != 0) return {};
+        open(60, "restart1.inp");
+        CPYINP("restart1.inp", 60);
+        rf::close(60);
+        return lines("restart1.inp");
+    }
     // The card through the dispatcher, as written to out.inp.
     std::vector<std::string> through(const std::vector<std::string>& cards) {
         open(31, "out.inp");
@@ -280,33 +307,36 @@ TEST_F(ConversionTest, NamesSavedInTheLookupFileTranslateTheSameCardsInALaterRun
     // DIAG is element 203, the jack's third element card.
     ASSERT_EQ(lastCards(2), (std::vector<std::string>{"STRE,TUBE,203,101,104,,1,1", "CTR,CLOS,X,3"}));
 
-    // A later run: nothing of this one but the files and the restart file's word.
-    rf::close_all();
-    std::string saved;
-    {
-        std::ifstream in(path("lookup.res"), std::ios::binary);
-        saved.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    TearDown();
-    StorageTest::SetUp();
-    std::ofstream(path("lookup.res"), std::ios::binary) << saved;
-    open(6, "listing.txt");
-    open(63, "log.txt");
-    units();
-    JOBCOM.LKSAVE = -1;
-    write("user.inp", "JOB,DEZEVE,METRIC,,CONV\nAINP final.inp\njinp jack.FEM\nNINP nodes.inp\n" + cards);
-    rf::OpenSpec spec;
-    const std::string user = path("user.inp");
-    spec.name = user;
-    spec.status = rf::OpenStatus::Old;
-    ASSERT_EQ(rf::open(59, spec), 0);
-    open(60, "restart1.inp");
-    CPYINP("restart1.inp", 60);
-    rf::close(60);
-    EXPECT_EQ(lines("restart1.inp"),
+    EXPECT_EQ(laterRun("JOB,DEZEVE,METRIC,,CONV\nAINP final.inp\njinp jack.FEM\nNINP nodes.inp\n" + cards),
               (std::vector<std::string>{"JOB,DEZEVE,METRIC,,CONV", "AINP final.inp", "**** jinp jack.FEM",
                                         "**** NINP nodes.inp", "STRE,TUBE,203,101,104,,1,1", "CTR,CLOS,X,3"}));
     EXPECT_EQ(IOUNIT.NFATAL, 0);
+}
+
+// An element card names the beam and a non-structural card the shell that join the
+// named nodes, in the conversion and in a later run that has the tables from the lookup
+// file: nodes 101, 102, 104 and 107, shell 300 (all four) before beam 202 along its
+// first edge.
+TEST_F(ConversionTest, ElementCardsFindTheirKindOfElementAlsoFromTheLookupFile) {
+    std::string model;
+    const double xyz[4][3] = {{0, 0, -40}, {20, 0, -40}, {20, 0, 10}, {0, 0, 10}};
+    const double numbers[4] = {101, 102, 104, 107};
+    for (int i = 1; i <= 4; ++i) model += rec("GNODE", {numbers[i - 1], double(i), 6, 123456});
+    for (int i = 1; i <= 4; ++i) model += rec("GCOORD", {double(i), xyz[i - 1][0], xyz[i - 1][1], xyz[i - 1][2]});
+    model += rec("GELMNT1", {300, 1, 24, 0, 1, 2, 3, 4}) + beam(201, 2, 1, 4) + beam(202, 3, 1, 2) + refs(2, 1, 1) +
+             refs(3, 1, 1) + kSteel + rec("GPIPE", {1, 1.16, 1.2, 0.02, 1, 1}) + kIend;
+    write("panel.FEM", model);
+    write("cuts.inp", "");
+    write("nodes.inp", "XYZFEM,A,0,0,-40\nXYZFEM,B,20,0,-40\nXYZFEM,C,20,0,10\n");
+    const std::string cards = "XYZSTRE,TUBE,0,A,B,,1,9\nXYZNSE1,QPPL,0,A,B,C\n";
+    const std::vector<std::string> translated = {"STRE,TUBE,202,101,102,,1,9", "NSE1,QPPL,300,101,102,104"};
+    write("extra.inp", cards);
+    script("JOB,DEZEVE,METRIC,,CONV\nAINP final.inp\nJINP panel.FEM\nEINP cuts.inp\nNINP nodes.inp\n"
+           "OINP extra.inp\n");
+    EXPECT_EQ(lastCards(2), translated);
+    const std::vector<std::string> later = laterRun("JOB,DEZEVE,METRIC,,CONV\n" + cards);
+    EXPECT_EQ(std::vector<std::string>(later.begin() + 1, later.end()), translated);
+    EXPECT_FALSE(contains("log.txt", "No FEM file elements are formed"));
 }
 
 TEST_F(ConversionTest, ADamagedLookupFileIsAFatalError) {

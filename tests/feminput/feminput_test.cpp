@@ -117,7 +117,8 @@ TEST_F(FemTest, ElementsThatCannotBeWrittenWholeAreReported) {
     EXPECT_EQ(IOUNIT.NFATAL, 0);
     EXPECT_EQ(STRDAT.importedElements, 5);
     EXPECT_EQ(FEMELM.slot(2), 4);
-    EXPECT_EQ(FEMETB.nodes[4], (std::array<std::int32_t, 4>{1, 2, 4, 3}));
+    // The shell's nodes by their external numbers, as the beams' are.
+    EXPECT_EQ(FEMETB.nodes[4], (std::array<std::int32_t, 4>{101, 102, 104, 103}));
     EXPECT_TRUE(contains("listing.txt", "Element nr.     201is tapered, only section    1is used"));
     EXPECT_TRUE(contains("listing.txt", "Element nr.     300 is not a beam element and is ignored."));
     EXPECT_TRUE(contains("log.txt", "**** Element 300 ignored, is not a beam element"));
