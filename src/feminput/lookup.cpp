@@ -80,10 +80,16 @@ void LOOKUPSAVE(int logUnit, int mode) {
     int iostat = 0;
     // Written as a regular file only, never through a link; read as the other files
     // the run reads are: read-only, and only a regular file (a symbolic link followed).
-    if (mode == 0)
+    // A file the run reads is on its read list, so that no file the run writes later
+    // (a final input) replaces it or moves it to its ".bak" name; only the lookup
+    // unit itself may write it anew.
+    if (mode == 0) {
         openRegularFile(kLookupUnit, "", "lookup", ".res", "NEW", "UNFORMATTED", iostat);
-    else
-        openRegularInput(kLookupUnit, joinPath("", "lookup", ".res"), iostat, "UNFORMATTED");
+    } else {
+        const std::string name = joinPath("", "lookup", ".res");
+        noteFileRead(name, "the lookup file that this run reads", kLookupUnit);
+        openRegularInput(kLookupUnit, name, iostat, "UNFORMATTED");
+    }
     if (iostat != 0) {
         // The status and why, in the message log and on the listing; a lookup file
         // not written is one fatal error.

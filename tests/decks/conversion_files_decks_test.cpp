@@ -249,6 +249,16 @@ TEST(ConversionFiles, EveryFileTheRunReadsIsOpenedWithoutWriteAccess) {
     ASSERT_TRUE(fs::exists(d / "lookup.res"));
     readOnly({"later.inp", "lookup.res"}, "later.inp");
     EXPECT_TRUE(deckrun::hasLine(d / "restart1.inp", "NOD1,103,203,303,403"));
+
+    // The lookup file a restart's copy of its script reads is on the read list: a
+    // final input of that name is refused, the file kept as it is.
+    const std::string lookup = readBytes(d / "lookup.res");
+    deckrun::writeFile(d / "again.inp", "JOB,ZIDIV,METRIC,,CONV,8.1\nRESTART,1\nAINP lookup.res\nOINP later.inp\n");
+    const deckrun::Result r = deckrun::run(d, {"/INPUT=again.inp", "/RUN-MODE=BATCH"});
+    EXPECT_EQ(r.exitCode, 2) << r.out;
+    EXPECT_TRUE(deckrun::hasText(d / "again.LOG", "lookup.res is the lookup file that this run reads: it is left alone"));
+    EXPECT_EQ(readBytes(d / "lookup.res"), lookup);
+    EXPECT_FALSE(fs::exists(d / "lookup.res.bak"));
 }
 
 // The final input is the conversion's to write: no file of the run's own takes its
