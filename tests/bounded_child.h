@@ -20,10 +20,14 @@ namespace boundedchild {
 
 constexpr rlim_t kMaxFileBytes = rlim_t{1} << 20;
 constexpr unsigned kMaxSeconds = 30;
+constexpr int kThrew = 4;  // the child's status when the body threw
 
 // Runs body in a child with the limits above.  The child's expectations count
 // as they fail (their messages are printed by the child); the result fails when
-// any of them failed or the child was ended by a limit.
+// any of them failed, the body threw, or the child was ended by a limit.  The
+// child never returns into the test framework: whatever the body throws (the
+// program's own stop among it), it ends with its own status, so that its copy
+// of the framework never goes on with the rest of the suite beside the parent.
 template <typename Body>
 ::testing::AssertionResult runBounded(Body body) {
     std::fflush(nullptr);
@@ -34,7 +38,12 @@ template <typename Body>
         const rlimit core{0, 0};
         if (setrlimit(RLIMIT_FSIZE, &size) != 0 || setrlimit(RLIMIT_CORE, &core) != 0) _exit(3);
         alarm(kMaxSeconds);
-        body();
+        try {
+            body();
+        } catch (...) {
+            std::fflush(nullptr);
+            _exit(kThrew);
+        }
         std::fflush(nullptr);
         _exit(::testing::Test::HasFailure() ? 1 : 0);
     }
@@ -46,6 +55,8 @@ template <typename Body>
         return ::testing::AssertionFailure() << "the child's output passed " << kMaxFileBytes << " bytes";
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
         return ::testing::AssertionFailure() << "the child ran longer than " << kMaxSeconds << " s";
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kThrew)
+        return ::testing::AssertionFailure() << "the child's body threw an exception";
     if (WIFSIGNALED(status)) return ::testing::AssertionFailure() << "the child ended by signal " << WTERMSIG(status);
     return ::testing::AssertionFailure() << "the child's checks failed (exit " << WEXITSTATUS(status) << ")";
 }

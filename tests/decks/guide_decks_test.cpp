@@ -7,6 +7,7 @@
 // leave unchecked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -620,6 +621,124 @@ TEST(GuideDecks, UpendExampleStageFiveAsTheGuideTellsIt) {
     EXPECT_EQ(warned, expected);
     EXPECT_NEAR(pitch[3], 7.27, 1e-9);
     EXPECT_NEAR(pitch[18], 28.76, 1e-9);
+}
+
+
+// ---------------------------------------------------------------- the jacket on its barge
+
+// The complete deck of a flotation of the jacket on its barge that the guide gives
+// under "What a first deck needs": the indented lines after its "A complete deck:"
+// paragraph, as a user copies them.
+std::string guideDeckOfTheJacketOnItsBarge() {
+    const std::vector<std::string> lines = deckrun::readLines(fs::path(OSK_SOURCE_DIR) / "README.md");
+    auto at = std::find_if(lines.begin(), lines.end(),
+                           [](const std::string& l) { return l.rfind("A complete deck: a jacket of two point masses", 0) == 0; });
+    at = std::find_if(at, lines.end(), [](const std::string& l) { return l.rfind("    JOB ZIDIV", 0) == 0; });
+    std::string deck;
+    for (; at != lines.end() && (at->empty() || at->rfind("    ", 0) == 0); ++at)
+        if (!at->empty()) deck += at->substr(4) + "\n";
+    return deck;
+}
+
+// The numbers of the first line of the listing that holds the text, after it.
+std::vector<double> after(const fs::path& listing, const std::string& text, bool last = false) {
+    std::vector<double> found;
+    for (const std::string& line : deckrun::readLines(listing)) {
+        const std::size_t at = line.find(text);
+        if (at == std::string::npos) continue;
+        found = numbers(line.substr(at + text.size()));
+        if (!last) break;
+    }
+    return found;
+}
+
+// The guide's deck as it stands, then changed as its text says: POS1 puts the jacket
+// on the tracks (only X moves it; Y, Z and the yaw are not used), a load on the jacket
+// or the barge names structure 1 (structure 2 does not exist there), and a FINI right
+// after a combination's FINI makes one with nothing on the hook.  The figures against
+// hand arithmetic: 2000 t of jacket 5 m forward of the barge's axis and 42 m above the
+// barge's centre of gravity, 17000 t in all, afloat in a tube of 30 m.
+TEST(GuideDecks, FlotationOfTheJacketOnItsBargeAsTheGuideWritesIt) {
+    const std::string deck = guideDeckOfTheJacketOnItsBarge();
+    ASSERT_NE(deck.find("      POS1   -5.0000"), std::string::npos) << deck;
+    const auto edited = [&deck](const std::string& from, const std::string& to) {
+        std::string d = deck;
+        const std::size_t at = d.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) d.replace(at, from.size(), to);
+        return d;
+    };
+    const std::string pos1 = "      POS1   -5.0000    0.0000    0.0000    0.0000    0.0000    0.0000\n";
+    const double jacket = 2.0e6, total = 1.7e7;
+    const double area = 0.25 * M_PI * 30.0 * 30.0, rho = 1025.64, g = 9.81;
+    const std::string combination = "ORIGINAL DEFINITION POSITION";
+    const std::string translation = "TRANSLATION =";
+
+    deckrun::TempDir dir;
+    ASSERT_EQ(runDeck(dir.path(), "guide", deck).exitCode, 0);
+    const fs::path listing = dir.path() / "guide.LOG";
+    const std::vector<double> offset = after(listing, combination);
+    ASSERT_EQ(offset.size(), 3u);
+    EXPECT_NEAR(offset[0], jacket * -5.0 / total, 5e-5);
+    EXPECT_NEAR(offset[1], 0.0, 5e-5);
+    EXPECT_NEAR(offset[2], jacket * 42.0 / total, 5e-5);
+    EXPECT_TRUE(deckrun::hasText(listing, "MASS OF THE JACKET/BARGE COMBINATION    17000000.000"));
+    const std::vector<double> start = after(listing, "      1          1 ");
+    ASSERT_GE(start.size(), 3u);
+    EXPECT_NEAR(start[0], -0.588, 5e-4);
+    EXPECT_NEAR(start[2], 16.5 - 40.0 + jacket * 42.0 / total, 5e-4);
+    const std::vector<double> afloat = after(listing, translation, true);
+    ASSERT_EQ(afloat.size(), 3u);
+
+    struct Case {
+        const char* what;
+        std::string deck;
+        int exitCode;
+        std::vector<double> offset;  // empty: the guide deck's
+        const char* text;            // a text the listing holds
+    };
+    const std::vector<Case> cases = {
+        {"POS1's Y and Z", edited(pos1, "      POS1   -5.0000    3.0000    5.0000    0.0000    0.0000    0.0000\n"), 0,
+         {}, ""},
+        {"POS1's yaw", edited(pos1, "      POS1   -5.0000    0.0000    0.0000    0.0000    0.0000   10.0000\n"), 0, {},
+         ""},
+        {"POS1's X", edited(pos1, "      POS1    5.0000    0.0000    0.0000    0.0000    0.0000    0.0000\n"), 0,
+         {jacket * 5.0 / total, 0.0, jacket * 42.0 / total}, ""},
+        {"a force on structure 2",
+         edited("      EQON\n", "      EQON\n      FORC    2   22               1.0E6       0.0       0.0       0.0       1.0\n"), 2,
+         {}, "NON-EXISTENT STRUCTURE"},
+        {"an empty second combination",
+         edited("      EQON\n",
+                "      EQON    1    2\n      FORC    1   22               1.0E6       0.0       0.0       0.0       1.0\n"
+                "      FINI\n      FINI\n"),
+         0, {}, "NO LINES FOR THIS CRANE HOOK SEQUENCE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        deckrun::TempDir d;
+        ASSERT_EQ(runDeck(d.path(), "guide", c.deck).exitCode, c.exitCode);
+        const fs::path l = d.path() / "guide.LOG";
+        if (*c.text) {
+            EXPECT_TRUE(deckrun::hasText(l, c.text));
+        }
+        if (c.exitCode != 0) continue;
+        const std::vector<double> o = after(l, combination);
+        ASSERT_EQ(o.size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(o[i], c.offset.empty() ? offset[i] : c.offset[i], 5e-5) << i;
+        if (c.offset.empty() && *c.text == 0) {
+            EXPECT_EQ(after(l, translation, true), afloat);
+        }
+    }
+
+    // A force of 1.0E6 N up on a barge node lifts the body by F / (rho g A).
+    deckrun::TempDir lifted;
+    ASSERT_EQ(runDeck(lifted.path(), "guide",
+                      edited("      EQON\n", "      EQON\n      FORC    1   22               1.0E6       0.0       0.0       0.0       1.0\n"))
+                  .exitCode,
+              0);
+    const std::vector<double> up = after(lifted.path() / "guide.LOG", translation, true);
+    ASSERT_EQ(up.size(), 3u);
+    EXPECT_NEAR(up[2] - afloat[2], 1.0e6 / (rho * g * area), 2e-3);
 }
 
 }  // namespace

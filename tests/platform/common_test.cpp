@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "../bounded_child.h"
 #include "platform/common.h"
 #include "platform/farray.h"
 #include "platform/fixedtext.h"
@@ -57,4 +63,35 @@ TEST(Common, OneBasedColumnMajor) {
     EXPECT_EQ(b(1, 1), 1.0);
     EXPECT_EQ(b.ld(), 3u);
 }
+}  // namespace
+
+namespace {
+
+// A bounded child that throws ends there with its own status: the parent hears of
+// it at once, and the child's copy of the framework never runs the rest of the suite.
+TEST(BoundedChild, EndsWithItsOwnStatusWhateverTheBodyDoes) {
+    const pid_t parent = getpid();
+    struct Case {
+        const char* what;
+        void (*body)();
+        const char* verdict;  // nullptr: success
+    };
+    const Case cases[] = {
+        {"passes", [] {}, nullptr},
+        {"the program's stop", [] { throw osk::ProgramStop{3}; }, "threw"},
+        {"a library exception", [] { throw std::runtime_error("x"); }, "threw"},
+        {"a failed expectation", [] { ADD_FAILURE() << "expected in the child"; }, "checks failed"},
+    };
+    for (const Case& c : cases) {
+        const ::testing::AssertionResult r = boundedchild::runBounded(c.body);
+        ASSERT_EQ(getpid(), parent) << c.what;
+        if (c.verdict == nullptr) {
+            EXPECT_TRUE(r) << c.what << ": " << r.message();
+        } else {
+            EXPECT_FALSE(r) << c.what;
+            EXPECT_NE(std::string(r.message()).find(c.verdict), std::string::npos) << c.what << ": " << r.message();
+        }
+    }
+}
+
 }  // namespace
