@@ -293,58 +293,181 @@ Vec3 cross(const Vec3& a, const Vec3& b) {
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 
+// Calls f(node) for each node of each element of the barge (structure 2), of
+// the given type or, with type 0, of every type: nodes 1-3 in the first three
+// words of an element's record, a fourth (QPPL) in the fourth.
+template <class F>
+void forEachBargeNode(int type, F&& f) {
+    if (STRDAT.NELS(2) <= 0) return;
+    const int first = std::max(STRDAT.NELS(1) + 1, 1);
+    const int last = std::min(STRDAT.NELS(1) + STRDAT.NELS(2), model::kMaxElements);
+    for (int e = first; e <= last; ++e) {
+        const int t = std::abs(ELMTAB.ELEM(6, e));
+        if (type != 0 ? t != type : t < 1 || t > NETYP) continue;
+        const int nodes = std::clamp(ETYREQ(1, t), 0, 4);
+        for (int k = 1; k <= nodes; ++k) {
+            const int n = ELMTAB.ELEM(k, e);
+            if (n >= 1 && n <= model::kNodeCapacity) f(n);
+        }
+    }
+}
+
+using launch::geom::dot;
+
+// The eigenvalues and unit eigenvectors of the symmetric matrix a, by plane
+// rotations until its off-diagonal terms vanish against its diagonal.
+void symmetricEigen(std::array<Vec3, 3> a, Vec3& values, std::array<Vec3, 3>& vectors) {
+    // The product of the rotations, by rows; its columns are the eigenvectors.
+    std::array<Vec3, 3> rows = {Vec3{1.0, 0.0, 0.0}, Vec3{0.0, 1.0, 0.0}, Vec3{0.0, 0.0, 1.0}};
+    for (int sweep = 0; sweep < 50; ++sweep) {
+        const double off = std::fabs(a[0][1]) + std::fabs(a[0][2]) + std::fabs(a[1][2]);
+        const double diagonal = std::fabs(a[0][0]) + std::fabs(a[1][1]) + std::fabs(a[2][2]);
+        if (!(off > 1.0e-15 * diagonal)) break;
+        for (std::size_t p = 0; p < 2; ++p)
+            for (std::size_t q = p + 1; q < 3; ++q) {
+                if (a[p][q] == 0.0) continue;
+                const double theta = (a[q][q] - a[p][p]) / (2.0 * a[p][q]);
+                const double t = std::fabs(theta) > 1.0e150
+                                     ? 0.5 / theta
+                                     : (theta >= 0.0 ? 1.0 : -1.0) / (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
+                const double c = 1.0 / std::sqrt(t * t + 1.0), s = t * c;
+                for (std::size_t k = 0; k < 3; ++k) {
+                    const double kp = a[k][p], kq = a[k][q];
+                    a[k][p] = c * kp - s * kq;
+                    a[k][q] = s * kp + c * kq;
+                }
+                for (std::size_t k = 0; k < 3; ++k) {
+                    const double pk = a[p][k], qk = a[q][k];
+                    a[p][k] = c * pk - s * qk;
+                    a[q][k] = s * pk + c * qk;
+                }
+                for (Vec3& r : rows) {
+                    const double rp = r[p], rq = r[q];
+                    r[p] = c * rp - s * rq;
+                    r[q] = s * rp + c * rq;
+                }
+            }
+    }
+    for (std::size_t j = 0; j < 3; ++j)
+        for (std::size_t k = 0; k < 3; ++k) vectors[j][k] = rows[k][j];
+    values = {a[0][0], a[1][1], a[2][2]};
+}
+
+// The direction in which the barge's body stands nearest the given unit
+// direction: of the principal axes of where its elements lie (the second moments
+// of their nodes about the nodes' mean), the one nearest it.  Principal axes of
+// equal spread, within rounding of the body's size, are one plane or space of
+// them, and the direction's projection on it stands for them: a body of no
+// extent (no elements) has no axes of its own and gives the direction back.
+Vec3 bodyAxisNearest(const Vec3& direction) {
+    Vec3 sum{};
+    double count = 0.0;
+    forEachBargeNode(0, [&](int n) {
+        const Vec3 p = nodePoint(n);
+        for (std::size_t c = 0; c < 3; ++c) sum[c] += p[c];
+        count += 1.0;
+    });
+    if (count == 0.0) return direction;
+    const Vec3 mean = {sum[0] / count, sum[1] / count, sum[2] / count};
+    std::array<Vec3, 3> spread{};
+    forEachBargeNode(0, [&](int n) {
+        const Vec3 d = minus(nodePoint(n), mean);
+        for (std::size_t i = 0; i < 3; ++i)
+            for (std::size_t j = 0; j < 3; ++j) spread[i][j] += d[i] * d[j];
+    });
+    Vec3 values{};
+    std::array<Vec3, 3> vectors{};
+    symmetricEigen(spread, values, vectors);
+    std::array<std::size_t, 3> order = {0, 1, 2};
+    std::sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) { return values[i] < values[j]; });
+    const double rounding = sp(1.0e-5) * std::max(0.0, values[0] + values[1] + values[2]);
+    Vec3 best = direction;
+    double bestLength = -1.0;
+    for (std::size_t first = 0; first < 3;) {
+        // The axes of one spread: the projection of direction on them.
+        std::size_t end = first + 1;
+        while (end < 3 && values[order[end]] - values[order[end - 1]] <= rounding) ++end;
+        Vec3 projection{};
+        for (std::size_t k = first; k < end; ++k) {
+            const Vec3& v = vectors[order[k]];
+            const double along = dot(direction, v);
+            for (std::size_t c = 0; c < 3; ++c) projection[c] += along * v[c];
+        }
+        const double length = norm(projection);
+        if (length > bestLength) {
+            bestLength = length;
+            best = projection;
+        }
+        first = end;
+    }
+    if (bestLength > 0.0)
+        for (double& c : best) c /= bestLength;
+    return best;
+}
+
 // The barge's own axes, along which its deck, its depth, the track height, its
 // overhang and the pin's half width are measured, whatever model axes the barge
 // was modelled in: up out of the barge deck, and along the tracks towards their
-// first nodes.  Up is the model axis nearest the barge pair's normal when the
-// tracks lie level across it (a barge modelled upright, upside down, standing or
-// on its side, its tracks sloping along their length or not), else the normal
-// itself (a barge turned obliquely, its tracks level on its deck).  Along is the
-// pair's direction square to up.  A barge modelled upright is measured along the
-// model's X and Z axes, as it always was.
+// first nodes.  Up is the barge pair's unit normal, or the model axis nearest it
+// where the tracks cannot tell the two apart and the body says the axis: tracks
+// that lie level across that axis (within rounding of the pair's size) are those
+// of a barge modelled along the axis whose tracks slope along their length, or of
+// a barge pitched in its model axes whose tracks lie level on its deck.  The
+// body's principal axis nearest the normal decides: up is whichever of the
+// normal and the model axis is nearer it (the axis when both are).  Tracks not
+// level across any model axis are those of a barge turned obliquely, its tracks
+// level on its deck: up is the normal.  Along is the tracks' unit direction
+// square to up.  A barge whose up is +Z and whose tracks run along +X is measured
+// along the model's X and Z, as it always was.
 struct BargeAxes {
-    bool upright = false;
-    int axis = 0;         // the model axis up is, 0 for the normal
-    double sign = 1.0;    // and its sense
+    int axis = 0;       // the model axis up is, 0 for the normal
+    double sign = 1.0;  // and its sense
     Vec3 up{}, along{};
 
     BargeAxes() {
         const auto& d = TRKDAT;
         const Vec3 direction = {d.DEBT(1, 1), d.DEBT(1, 2), d.DEBT(1, 3)};
         const Vec3 across = {d.DEBT(2, 1), d.DEBT(2, 2), d.DEBT(2, 3)};
-        up = {d.DEBT(3, 1), d.DEBT(3, 2), d.DEBT(3, 3)};
+        // Staggered track ends leave the pair's cross product short of a unit vector.
+        up = cross(direction, across);
+        const double size = norm(up);
+        if (size > 0.0)
+            for (double& c : up) c /= size;
         std::size_t k = 0;
         for (std::size_t c = 1; c < 3; ++c)
             if (std::fabs(up[c]) > std::fabs(up[k])) k = c;
-        if (across[k] == 0.0) {
-            axis = static_cast<int>(k) + 1;
-            sign = up[k] < 0.0 ? -1.0 : 1.0;
-            up = {0.0, 0.0, 0.0};
-            up[k] = sign;
-            upright = axis == 3 && sign > 0.0;
+        // The rise across the tracks along that axis: the line between their first
+        // nodes, less its part along them (staggered ends), times its length.
+        const double stagger = dot(across, direction);
+        const double rise = std::fabs(across[k] - stagger * direction[k]) * d.TRKWID;
+        if (rise <= sp(1.0e-5) * (d.TRKLB + d.TRKWID)) {
+            const Vec3 body = bodyAxisNearest(up);
+            if (std::fabs(body[k]) >= std::fabs(dot(body, up))) {
+                axis = static_cast<int>(k) + 1;
+                sign = up[k] < 0.0 ? -1.0 : 1.0;
+                up = {0.0, 0.0, 0.0};
+                up[k] = sign;
+            }
         }
-        const double rise = direction[0] * up[0] + direction[1] * up[1] + direction[2] * up[2];
-        for (std::size_t c = 0; c < 3; ++c) along[c] = direction[c] - rise * up[c];
+        const double slope = dot(direction, up);
+        for (std::size_t c = 0; c < 3; ++c) along[c] = direction[c] - slope * up[c];
         const double length = norm(along);
         if (length > 0.0)
             for (double& c : along) c /= length;
     }
     // A model point's coordinate along the tracks and its height above the model's origin.
-    double lengthOf(const Vec3& p) const {
-        return upright ? p[0] : along[0] * p[0] + along[1] * p[1] + along[2] * p[2];
-    }
+    double lengthOf(const Vec3& p) const { return dot(along, p); }
     double heightOf(const Vec3& p) const {
         if (axis != 0) return sign * p[static_cast<std::size_t>(axis - 1)];
-        return up[0] * p[0] + up[1] * p[1] + up[2] * p[2];
+        return dot(up, p);
     }
-    // p moved by a length along the tracks and a height up.
+    // p moved by a length along the tracks and a height up.  A coordinate that
+    // neither moves is left as it stands.
     Vec3 moved(Vec3 p, double length, double height) const {
-        if (upright) {  // as the model's X and Z less the length and height always were
-            if (length != 0.0) p[0] += length;
-            if (height != 0.0) p[2] += height;
-            return p;
+        for (std::size_t c = 0; c < 3; ++c) {
+            const double shift = length * along[c] + height * up[c];
+            if (shift != 0.0) p[c] += shift;
         }
-        for (std::size_t c = 0; c < 3; ++c) p[c] += length * along[c] + height * up[c];
         return p;
     }
 };
@@ -633,23 +756,13 @@ void BRGEXT() {
     // model's origin: the farthest along the tracks, the highest and the lowest.
     const BargeAxes axes;
     double xmax = 0.0, zmax = 0.0, zmin = 0.0;
-    const int first = STRDAT.NELS(1) + 1;
-    const int last = std::min(STRDAT.NELS(1) + STRDAT.NELS(2), model::kMaxElements);
-    const int prismNodes = ETYREQ(1, model::kPRIS);
-    if (STRDAT.NELS(2) > 0) {
-        for (int e = std::max(first, 1); e <= last; ++e) {
-            if (std::abs(ELMTAB.ELEM(6, e)) != model::kPRIS) continue;
-            for (int k = 1; k <= prismNodes; ++k) {
-                const int n = ELMTAB.ELEM(k, e);
-                if (n < 1 || n > model::kNodeCapacity) continue;
-                const Vec3 p = nodePoint(n);
-                xmax = std::max(xmax, axes.lengthOf(p));
-                const double z = axes.heightOf(p);
-                zmax = std::max(zmax, z);
-                zmin = std::min(zmin, z);
-            }
-        }
-    }
+    forEachBargeNode(model::kPRIS, [&](int n) {
+        const Vec3 p = nodePoint(n);
+        xmax = std::max(xmax, axes.lengthOf(p));
+        const double z = axes.heightOf(p);
+        zmax = std::max(zmax, z);
+        zmin = std::min(zmin, z);
+    });
     for (int t = 1; t <= 2; ++t) {
         const int n = d.TRKIDX(t, 1);
         if (n < 1 || n > model::kNodeCapacity) continue;  // an unresolved track leaves its point alone

@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -258,12 +261,13 @@ TEST_F(LaunchDecks, TrackPairsAreJudgedByWhereTheBodiesLieInAnyModelAxes) {
 
 // The sliding model of bargeDeck as a ZIDIV job that finds its equilibrium, the
 // barge placed by the card pos2.
-std::string flotationDeck(const launchmodels::Launch& l, const std::string& pos2) {
+std::string flotationDeck(const launchmodels::Launch& l, const std::string& pos2,
+                          const std::string& options = "OPTIONS END") {
     std::string deck;
     std::istringstream in(launchmodels::bargeDeck(l));
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("JOB DEZEVE ", 0) == 0) line.replace(0, 11, "JOB ZIDIV  ");
-        if (line.rfind("OPTIONS", 0) == 0) line = "OPTIONS END";
+        if (line.rfind("OPTIONS", 0) == 0) line = options;
         if (line.rfind("      POS2", 0) == 0) line = pos2;
         bool launchOnly = line.rfind("TRACE", 0) == 0;
         for (const char* word : {"      DRG", "      AMS", "      SLM", "      TIME"}) launchOnly = launchOnly || line.rfind(word, 0) == 0;
@@ -379,17 +383,59 @@ TEST_F(LaunchDecks, ABodyWithoutMassOrACentreOfGravityInItsTrackPlaneHasNoSide) 
     EXPECT_FALSE(deckrun::hasText(log(), "WRONG WAY ROUND"));
 }
 
+// The positions of the nodes of one node block of a viewer file in text form.
+std::vector<std::vector<double>> viewerNodes(const fs::path& file, const std::string& block) {
+    std::vector<std::vector<double>> nodes;
+    bool in = false;
+    for (const std::string& line : deckrun::readLines(file)) {
+        if (line.rfind("*", 0) == 0) in = line == block;
+        const std::vector<double> v = deckrun::numbers(line);
+        if (in && line.rfind("%", 0) != 0 && v.size() == 4) nodes.push_back({v[1], v[2], v[3]});
+    }
+    return nodes;
+}
+
+// A real among the leading reals of record 7 of a restart file, by its place
+// from 0 (each framed by 4-byte counts before and after it); NaN when the file
+// has no such record.
+double record7Real(const fs::path& file, std::size_t place) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t at = 0;
+    for (int record = 1; at + 4 <= bytes.size(); ++record) {
+        std::int32_t count = 0;
+        std::memcpy(&count, bytes.data() + at, 4);
+        if (count < 0 || at + 8 + static_cast<std::size_t>(count) > bytes.size()) break;
+        if (record == 7 && 8 * (place + 1) <= static_cast<std::size_t>(count)) {
+            double value = 0.0;
+            std::memcpy(&value, bytes.data() + at + 4 + 8 * place, 8);
+            return value;
+        }
+        at += 8 + static_cast<std::size_t>(count);
+    }
+    return std::nan("");
+}
+constexpr std::size_t kTrackWidthPlace = 133, kTrackHeightPlace = 135;  // TRKWID, TRKHGT
+
 // The start of a flotation of the jacket on its barge in any barge axes.  The
 // given barge position refers to a point the track height below the barge tracks,
 // that height measured up out of the barge deck, along the barge pair's normal,
 // whatever axes the barge was modelled in.  The sliding model's barge modelled
-// turned (upside down, its deck facing the model's -Y or +X, turned obliquely),
-// its angles on the card placing it as the upright one: each starts where the
-// upright one starts, converges in as many iterations to the same centre of
-// gravity and the same attitude of the barge.  Before, with the height measured
-// along the model's Z, the barge upside down started 80 m lower, fully under
-// water, and did not converge in 100 iterations; the others started off by the
-// barge's track height and its offsets in model axes.
+// turned (upside down, its deck facing the model's -Y or +X, turned obliquely,
+// pitched 53 degrees in its model axes, pitched 74 degrees and turned a quarter
+// round, pitched 133 degrees and turned half round), its angles on the card placing
+// it as the upright one: each starts where the upright one starts, converges in as
+// many iterations to the same centre of gravity and the same attitude of the
+// barge, stores the upright one's track height (40 m above the barge's bottom) on
+// its restart file, and writes the upright one's barge track nodes, turned as the
+// barge was, on its viewer file.  Before, with the height measured along the
+// model's Z, the barge upside down started 80 m lower, fully under water, and did
+// not converge in 100 iterations; the others started off by the barge's track
+// height and its offsets in model axes.  And before the barge's body decided
+// where its tracks lie level across two model axes, a pitched barge was measured
+// along the model axis nearest its tracks' normal: pitched 53 degrees it started
+// at Z -35.08 in place of -18.00 and took 35 iterations, its track height stored
+// as 22.92 in place of 40.
 TEST_F(LaunchDecks, AFlotationOfTheJacketOnItsBargeStartsAlikeInAnyBargeAxes) {
     // The barge's body-to-global matrix of roll, pitch and yaw (degrees): yaw about
     // Z after pitch about Y after roll about X.
@@ -415,6 +461,8 @@ TEST_F(LaunchDecks, AFlotationOfTheJacketOnItsBargeStartsAlikeInAnyBargeAxes) {
     struct Run {
         std::vector<double> first, translation, rotation;  // first iteration's position; equilibrium
         int iterations = 0;
+        double trackHeight = 0.0;
+        std::vector<std::vector<double>> trackNodes;  // the barge's, on the viewer file
     };
     const auto result = [&] {
         Run r;
@@ -432,6 +480,10 @@ TEST_F(LaunchDecks, AFlotationOfTheJacketOnItsBargeStartsAlikeInAnyBargeAxes) {
             const std::vector<double> v = deckrun::numbers(line);
             if (table && v.size() >= 7 && line.find('.') != std::string::npos && ++r.iterations == 1) r.first = v;
         }
+        const fs::path res = dir_.path() / "oskavernim.res";
+        EXPECT_NEAR(record7Real(res, kTrackWidthPlace), 6.0, 1e-3);  // the place of the track words
+        r.trackHeight = record7Real(res, kTrackHeightPlace);
+        r.trackNodes = viewerNodes(dir_.path() / "l.vtf", "*NODES 8");
         return r;
     };
     const auto pos2 = [](const std::array<double, 3>& degrees) {
@@ -440,8 +492,9 @@ TEST_F(LaunchDecks, AFlotationOfTheJacketOnItsBargeStartsAlikeInAnyBargeAxes) {
                       degrees[2]);
         return std::string(card);
     };
+    const std::string options = "OPTIONS VTFF FORM END";
     launchmodels::Launch l;
-    ASSERT_EQ(run(flotationDeck(l, pos2({0, 0, 0}))).exitCode, 0);
+    ASSERT_EQ(run(flotationDeck(l, pos2({0, 0, 0}), options)).exitCode, 0);
     const Run upright = result();
     ASSERT_EQ(upright.translation.size(), 3u);
     ASSERT_EQ(upright.rotation.size(), 3u);
@@ -449,6 +502,12 @@ TEST_F(LaunchDecks, AFlotationOfTheJacketOnItsBargeStartsAlikeInAnyBargeAxes) {
     EXPECT_NEAR(upright.first[7], -18.0, 1e-9);
     EXPECT_NEAR(upright.translation[2], -20.689, 1e-9);
     EXPECT_EQ(upright.iterations, 8);
+    EXPECT_EQ(upright.trackHeight, 40.0);
+    ASSERT_EQ(upright.trackNodes.size(), 8u);
+    // Track 1's first node, (15, -3, 40) from the centre of gravity at the bottom,
+    // less the pin's half width (1.5) along the track; its twin on the bottom.
+    EXPECT_EQ(upright.trackNodes[0], (std::vector<double>{13.5, -3.0, 40.0}));
+    EXPECT_EQ(upright.trackNodes[2], (std::vector<double>{15.0, -3.0, 0.0}));
     const Mat uprightAttitude = bodyToGlobal({upright.rotation[0], upright.rotation[1], upright.rotation[2]});
 
     const struct {
@@ -459,6 +518,9 @@ TEST_F(LaunchDecks, AFlotationOfTheJacketOnItsBargeStartsAlikeInAnyBargeAxes) {
         {"its deck facing the model's -Y", {-90, 0, 0}},
         {"its deck facing the model's +X", {0, -90, 0}},
         {"turned obliquely", {30, 20, 40}},
+        {"pitched 53 degrees", {0, 53, 0}},
+        {"pitched 74 degrees, turned a quarter round", {90, 74, 0}},
+        {"pitched 133 degrees, turned half round", {180, 133, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -468,7 +530,7 @@ TEST_F(LaunchDecks, AFlotationOfTheJacketOnItsBargeStartsAlikeInAnyBargeAxes) {
         launchmodels::Launch turned = l;
         for (std::size_t i = 0; i < 3; ++i)
             for (std::size_t j = 0; j < 3; ++j) turned.bargeTurn[3 * i + j] = std::round(b[j][i] * 1e12) / 1e12;
-        const deckrun::Result r = run(flotationDeck(turned, pos2(c.angles)));
+        const deckrun::Result r = run(flotationDeck(turned, pos2(c.angles), options));
         ASSERT_EQ(r.exitCode, 0) << r.out;
         const Run m = result();
         ASSERT_GE(m.first.size(), 8u);
@@ -485,7 +547,57 @@ TEST_F(LaunchDecks, AFlotationOfTheJacketOnItsBargeStartsAlikeInAnyBargeAxes) {
                 for (std::size_t k = 0; k < 3; ++k) e += attitude[i][k] * b[j][k];
                 EXPECT_NEAR(e, uprightAttitude[i][j], 1e-4) << i << "," << j;
             }
+        // The nodes' model coordinates are written to four decimals.
+        EXPECT_NEAR(m.trackHeight, upright.trackHeight, 2e-4);
+        ASSERT_EQ(m.trackNodes.size(), 8u);
+        for (std::size_t n = 0; n < 8; ++n)
+            for (std::size_t i = 0; i < 3; ++i) {
+                double e = 0.0;
+                for (std::size_t k = 0; k < 3; ++k) e += b[k][i] * upright.trackNodes[n][k];
+                EXPECT_NEAR(m.trackNodes[n][i], e, 5e-4) << n << " " << i;
+            }
     }
+}
+
+// Tracks that slope along their length on a barge modelled upright lie level
+// across it: the barge is measured along its model axis.  One of them raised
+// 1.0E-4 m still lies level within rounding of the pair's size (1.0E-5 of its
+// length and width): the sliding model on tracks of 8.75 in 100 starts, iterates
+// and floats as with the track where it was.  Before, the raised track turned the
+// measurement onto the tracks' normal: the start moved 1.15 m (Z -18.15 to -17.00),
+// the iterations went from 8 to 11 and the equilibrium's X from 3.487 to 3.587.
+TEST_F(LaunchDecks, ABargeTrackRaisedWithinRoundingStartsAsTheUnraised) {
+    const std::string pos2 = "      POS2   15.0000       0.0  -18.0000       0.0       0.0       0.0";
+    struct Start {
+        std::vector<double> first, translation;
+        int iterations = 0;
+    };
+    const auto start = [&](double raise) {
+        launchmodels::Launch l;
+        l.slope = 0.0875;
+        l.track2Raise = raise;
+        const deckrun::Result r = run(flotationDeck(l, pos2));
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        Start s;
+        bool table = false;
+        for (const std::string& line : deckrun::readLines(log())) {
+            if (line.find("ANL CRN FLD REC ITR") != std::string::npos) table = true;
+            if (line.find("WHEN THE STRUCTURE IS IN EQUILIBRIUM") != std::string::npos) table = false;
+            const std::size_t at = line.find("TRANSLATION =");
+            if (at != std::string::npos) s.translation = deckrun::numbers(line.substr(at + 13));
+            const std::vector<double> v = deckrun::numbers(line);
+            if (table && v.size() >= 7 && line.find('.') != std::string::npos && ++s.iterations == 1) s.first = v;
+        }
+        return s;
+    };
+    const Start level = start(0.0), raised = start(1.0e-4);
+    ASSERT_GE(level.first.size(), 8u);
+    ASSERT_GE(raised.first.size(), 8u);
+    ASSERT_EQ(level.translation.size(), 3u);
+    ASSERT_EQ(raised.translation.size(), 3u);
+    for (std::size_t i = 5; i < 8; ++i) EXPECT_NEAR(raised.first[i], level.first[i], 0.02) << i;
+    EXPECT_EQ(raised.iterations, level.iterations);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(raised.translation[i], level.translation[i], 0.002) << i;
 }
 
 }  // namespace

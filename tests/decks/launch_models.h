@@ -53,6 +53,8 @@ struct Launch {
     // The barge modelled turned: its model point (x, y, z) at bargeTurn (x, y, z)
     // (by rows), after the turn upside down.
     std::array<double, 9> bargeTurn = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    // Barge track 2 raised off the deck by this height (both its nodes).
+    double track2Raise = 0.0;
 };
 
 // The jacket modelled standing on its front end: (x, y, z) at (z, y, -x), its
@@ -98,7 +100,8 @@ inline std::string bargeDeck(const Launch& l) {
     d += bargeNode(21, 0.0, 0.0, 0.0) + bargeNode(22, 0.0, 0.0, 40.0);
     const double turn = l.sternTowardsMinusX ? -1.0 : 1.0;  // the barge is round: only its tracks turn
     d += bargeNode(31, 15.0 * turn, -3.0 * turn, 40.0) + bargeNode(32, -15.0 * turn, -3.0 * turn, 40.0 + drop) +
-         bargeNode(33, 15.0 * turn, 3.0 * turn, 40.0) + bargeNode(34, -15.0 * turn, 3.0 * turn, 40.0 + drop);
+         bargeNode(33, 15.0 * turn, 3.0 * turn, 40.0 + l.track2Raise) +
+         bargeNode(34, -15.0 * turn, 3.0 * turn, 40.0 + drop + l.track2Raise);
     const std::string inertia = sci10(l.jacketInertia);
     const std::string bargeInertia = sci10(l.bargeMass * 1.0E13 / 1.5e7);
     d += "      NSE1 PMAS    1    1              1    1\n"

@@ -102,10 +102,13 @@ TEST_F(Deck7Test, TrackGeometryOfSlopingBargeTracks) {
     EXPECT_NEAR(d.RKUPLM, 30.0 / sp(57.29578), 1e-15);
     EXPECT_EQ(d.RSTRF, 1000.0);
     EXPECT_EQ(d.RSTRM, 100000.0);
-    // No barge prisms: the extents start from 0; track height is Z of node 1.
-    EXPECT_EQ(d.TRKHGT, 0.0);
+    // No barge prisms: the extents start from 0.  No barge body either, to tell an
+    // upright barge of sloping tracks from one pitched with its tracks level: the
+    // barge is measured along the tracks' normal N and direction D, track 1's first
+    // node (48, -6, 0) N = 13.44 high and D = 46.08 along.
+    EXPECT_NEAR(d.TRKHGT, 13.44, 1e-12);
     EXPECT_EQ(d.PINHW1, 1.5);
-    EXPECT_EQ(d.TRKOVH, 48.0);
+    EXPECT_NEAR(d.TRKOVH, 46.08, 1e-12);
     // The echo of the sub-deck headings and of a TRAC and a RAPR card.
     const auto lines = listing();
     EXPECT_TRUE(hasLine(lines, "     DECK 7.1"));
@@ -371,7 +374,9 @@ Recorded recorded;
 TEST_F(Deck7Test, TrackPartsOfTheResultsFile) {
     slopingModel();
     for (int c = 1; c <= 3; ++c) STRDAT.CGST(c, 2) = 1.0 * c;
-    // A barge prism whose top is at Z = -2: track height 2 above the deck.
+    // A barge prism in a plane sloping as the tracks do (its normal (6, 0, 20) / 20.88
+    // against their normal N = (0.28, 0, 0.96)): the barge's body is pitched with the
+    // tracks, and it is measured along N and their direction D = (0.96, 0, -0.28).
     addNodes({{51, 40, -10, -2}, {52, 60, -10, -8}, {53, 60, 10, -8}});
     STRDAT.NELS(1) = 0;
     STRDAT.NELS(2) = 1;
@@ -386,20 +391,23 @@ TEST_F(Deck7Test, TrackPartsOfTheResultsFile) {
     ASSERT_EQ(rf::open(IOUNIT.LVTF, {.name = path, .status = rf::OpenStatus::Unknown}), rf::kOk);
     run(deck7(kTrackCards, pinCards(3, 2, 1)));
     rf::close(IOUNIT.LVTF);
-    // Extents: XMAX 60, ZMAX 0 (the scan starts from 0), ZMIN -8.
-    EXPECT_EQ(TRKDAT.TRKHGT, 0.0);
-    EXPECT_EQ(TSTEP.BRGDPT, 8.0);
+    // Extents along D: the prism's nodes 38.96, 59.84, 59.84; along N: 9.28, 9.12,
+    // 9.12, and the scan starts from 0.  Track 1's first node: 46.08 along, 13.44 up.
+    EXPECT_NEAR(TRKDAT.TRKHGT, 13.44 - 9.28, 1e-12);
+    EXPECT_NEAR(TSTEP.BRGDPT, 9.28, 1e-12);
     EXPECT_EQ(TRKDAT.TRKOVH, 0.0);
     std::ifstream in(path);
     std::vector<std::string> lines;
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     const std::vector<std::string> expected = {
         "*NODES 8", "%WITH_ID",
-        // First node X less the half width of pin 1 (1.5), relative to CG2 = (1, 2, 3).
-        "     1   45.5000   -8.0000   -3.0000", "     2   -1.0000   -8.0000   11.0000",
-        "     5   47.0000   -8.0000   -3.0000", "     6   -1.0000   -8.0000   11.0000",
-        "     3   45.5000    4.0000   -3.0000", "     4   -1.0000    4.0000   11.0000",
-        "     7   47.0000    4.0000   -3.0000", "     8   -1.0000    4.0000   11.0000",
+        // Relative to CG2 = (1, 2, 3): the first node less the half width of pin 1
+        // (1.5) along D, (47, -8, -3) - 1.5 D; each node's twin the track height
+        // (4.16) below it along N: (47, -8, -3) - 4.16 N, (-1, -8, 11) - 4.16 N.
+        "     1   45.5600   -8.0000   -2.5800", "     2   -1.0000   -8.0000   11.0000",
+        "     5   45.8352   -8.0000   -6.9936", "     6   -2.1648   -8.0000    7.0064",
+        "     3   45.5600    4.0000   -2.5800", "     4   -1.0000    4.0000   11.0000",
+        "     7   45.8352    4.0000   -6.9936", "     8   -2.1648    4.0000    7.0064",
         "*NODES 9", "%WITH_ID",
         "    11   20.0000   -6.0000    0.0000", "    12  -10.0000   -6.0000    0.0000",
         "    13   20.0000    6.0000    0.0000", "    14  -10.0000    6.0000    0.0000",
@@ -442,57 +450,77 @@ TEST_F(Deck7Test, TrackPartsOfTheResultsFile) {
     EXPECT_EQ(recorded.sections, (std::vector<int>{0, 0, 99999, 99999}));
     EXPECT_EQ(recorded.names, (std::vector<std::string>{"B-TRACK", "J-TRACK"}));
     ASSERT_EQ(recorded.xyz.size(), 36u);
-    EXPECT_EQ(recorded.xyz[0], 48.0 - 1.5);
+    EXPECT_NEAR(recorded.xyz[0], 48.0 - 1.5 * 0.96, 1e-12);  // no body: along the tracks' direction
 }
 
 // The barge's deck, depth, track height and overhang, and the track parts of the
 // results file, are measured along the barge's own axes: up out of its deck and
 // along its tracks, whatever model axes it was modelled in.  A barge of level
 // tracks at Z 3 (48 m long, 12 apart) over a prism reaching from Z 1 down to -8 and
-// to X 44, centre of gravity (10, 1, -4), is modelled upright and turned about the
-// model's origin (model point K u of the upright point u): upside down, its deck
-// facing the model's -Y, facing +X, and turned obliquely.  Each keeps the upright
-// barge's track height 2, depth 9, overhang 4 and pin half width 1.5, and its track
-// nodes on the results file are the upright barge's turned by K.  Before, the
-// extents were taken along the model's X and Z axes.
+// to X 44, its body a box from X -4 to 44, Y -10 to 10, Z -8 to 1 (a deck and a
+// bottom plate besides the prism), centre of gravity (10, 1, -4), is modelled
+// upright and turned about the model's origin (model point K u of the upright
+// point u): upside down, its deck facing the model's -Y, facing +X, turned
+// obliquely, its tracks along the model's Y, and pitched in the model's axes
+// (53 degrees; 74 and a quarter turn; 127 and a half turn), its tracks level on
+// its deck.  Each keeps the upright barge's track height 2, depth 9, overhang 4
+// and pin half width 1.5, and its track nodes on the results file are the upright
+// barge's turned by K.  So do barges whose second track starts 5 m further along
+// (staggered track ends, 13 m from the first track's start), turned obliquely or
+// pitched.  Before, the extents of a barge modelled upright were taken along the
+// model's X (its tracks along Y: overhang 0, track 1's first node moved across
+// the track to (5.5, 38) in place of (7, 36.5)); those of a pitched barge, whose
+// tracks lie level across two model axes, along the model axis nearest its
+// normal; and those of staggered tracks along a normal of length 12/13.
 TEST_F(Deck7Test, TheBargeIsMeasuredAlongItsOwnAxesInAnyModelAxes) {
     using Turn = std::array<double, 9>;  // K by rows
-    const auto turned = [](const Turn& k, const std::array<double, 3>& u) {
-        return std::array<double, 3>{k[0] * u[0] + k[1] * u[1] + k[2] * u[2], k[3] * u[0] + k[4] * u[1] + k[5] * u[2],
-                                     k[6] * u[0] + k[7] * u[1] + k[8] * u[2]};
+    using Point = std::array<double, 3>;
+    const auto turned = [](const Turn& k, const Point& u) {
+        return Point{k[0] * u[0] + k[1] * u[1] + k[2] * u[2], k[3] * u[0] + k[4] * u[1] + k[5] * u[2],
+                     k[6] * u[0] + k[7] * u[1] + k[8] * u[2]};
     };
+    const auto after = [](const Turn& a, const Turn& b) {  // a b: b first
+        Turn c{};
+        for (std::size_t i = 0; i < 3; ++i)
+            for (std::size_t j = 0; j < 3; ++j)
+                for (std::size_t k = 0; k < 3; ++k) c[3 * i + j] += a[3 * i + k] * b[3 * k + j];
+        return c;
+    };
+    // Pitched about the model's Y by the angle of cosine c and sine s.
+    const auto pitched = [](double c, double s) { return Turn{c, 0, s, 0, 1, 0, -s, 0, c}; };
     struct Measured {
         double height, depth, overhang, halfWidth;
         std::vector<double> xyz;  // the barge's track nodes, block 8
     };
-    const auto measure = [&](const Turn& k) {
+    const auto measure = [&](const Turn& k, double stagger) {
         resetRunState();
         IOUNIT.LPRINT = 41;
         IOUNIT.LCARD = 42;
         MODCON.GRAVTY = sp(9.81);
         STRDAT.NSTRUC = 2;
-        const std::vector<std::pair<int, std::array<double, 3>>> barge = {
-            {1, {48, -6, 3}}, {2, {0, -6, 3}}, {3, {48, 6, 3}}, {4, {0, 6, 3}}};
-        std::vector<Node> nodes;
-        for (const auto& [user, u] : barge) {
-            const auto m = turned(k, u);
-            nodes.push_back({user, m[0], m[1], m[2]});
-        }
-        addNodes(nodes);
-        addNodes({{11, 20, -6, 0}, {12, -10, -6, 0}, {13, 20, 6, 0}, {14, -10, 6, 0}});
-        std::vector<Node> prism;
-        for (const auto& [user, u] : std::vector<std::pair<int, std::array<double, 3>>>{
-                 {51, {40, -10, 1}}, {52, {44, -10, -8}}, {53, {44, 10, -8}}}) {
-            const auto m = turned(k, u);
-            prism.push_back({user, m[0], m[1], m[2]});
-        }
-        addNodes(prism);
-        const auto cg = turned(k, {10, 1, -4});
+        const auto placed = [&](const std::vector<std::pair<int, Point>>& points) {
+            std::vector<Node> nodes;
+            for (const auto& [user, u] : points) {
+                const Point m = turned(k, u);
+                nodes.push_back({user, m[0], m[1], m[2]});
+            }
+            addNodes(nodes);
+        };
+        placed({{1, {48, -6, 3}}, {2, {0, -6, 3}}, {3, {48 + stagger, 6, 3}}, {4, {stagger, 6, 3}}});
+        addNodes({{11, 20, -6, 0}, {12, -10, -6, 0}, {13, 20 + stagger, 6, 0}, {14, -10 + stagger, 6, 0}});
+        placed({{51, {40, -10, 1}}, {52, {44, -10, -8}}, {53, {44, 10, -8}}});
+        placed({{61, {-4, -10, 1}}, {62, {44, -10, 1}}, {63, {44, 10, 1}}, {64, {-4, 10, 1}},
+                {65, {-4, -10, -8}}, {66, {44, -10, -8}}, {67, {44, 10, -8}}, {68, {-4, 10, -8}}});
+        const Point cg = turned(k, {10, 1, -4});
         for (int c = 1; c <= 3; ++c) STRDAT.CGST(c, 2) = cg[static_cast<std::size_t>(c - 1)];
         STRDAT.NELS(1) = 0;
-        STRDAT.NELS(2) = 1;
+        STRDAT.NELS(2) = 3;
         for (int n = 1; n <= 3; ++n) ELMTAB.ELEM(n, 1) = 8 + n;
         ELMTAB.ELEM(6, 1) = model::kPRIS;
+        for (int e = 2; e <= 3; ++e) {
+            for (int n = 1; n <= 4; ++n) ELMTAB.ELEM(n, e) = 11 + 4 * (e - 2) + n;
+            ELMTAB.ELEM(6, e) = model::kQPPL;
+        }
         JOBCOM.IOPT(opt::VTFF) = 1;
         recorded = {};
         LaunchResultsEntries entries;
@@ -508,7 +536,7 @@ TEST_F(Deck7Test, TheBargeIsMeasuredAlongItsOwnAxesInAnyModelAxes) {
         return Measured{TRKDAT.TRKHGT, TSTEP.BRGDPT, TRKDAT.TRKOVH, TRKDAT.PINHW1, recorded.xyz};
     };
     const Turn identity = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    const Measured upright = measure(identity);
+    const Measured upright = measure(identity, 0.0);
     EXPECT_EQ(upright.height, 2.0);
     EXPECT_EQ(upright.depth, 9.0);
     EXPECT_EQ(upright.overhang, 4.0);
@@ -518,27 +546,44 @@ TEST_F(Deck7Test, TheBargeIsMeasuredAlongItsOwnAxesInAnyModelAxes) {
     // the track height below it on the deck, from the centre of gravity.
     EXPECT_EQ(std::vector<double>(upright.xyz.begin(), upright.xyz.begin() + 3), (std::vector<double>{36.5, -7.0, 7.0}));
     EXPECT_EQ(std::vector<double>(upright.xyz.begin() + 6, upright.xyz.begin() + 9), (std::vector<double>{38.0, -7.0, 5.0}));
+    const Measured staggered = measure(identity, 5.0);
+    EXPECT_EQ(staggered.height, 2.0);
+    EXPECT_EQ(staggered.depth, 9.0);
+    EXPECT_EQ(staggered.overhang, 4.0);
+    ASSERT_EQ(staggered.xyz.size(), 24u);
+    EXPECT_EQ(std::vector<double>(staggered.xyz.begin() + 12, staggered.xyz.begin() + 15),
+              (std::vector<double>{41.5, 5.0, 7.0}));  // track 2's first node, (53, 6, 3) less the half width
 
     const double f = 1.0 / 25.0;
+    const Turn quarter = {0, -1, 0, 1, 0, 0, 0, 0, 1}, half = {-1, 0, 0, 0, -1, 0, 0, 0, 1};
+    const Turn oblique = {-15 * f, 12 * f, 16 * f, 20 * f, 9 * f, 12 * f, 0, 20 * f, -15 * f};
     const struct {
         const char* name;
         Turn k;
+        double stagger;
     } cases[] = {
-        {"upside down", {1, 0, 0, 0, -1, 0, 0, 0, -1}},
-        {"its deck facing the model's -Y", {1, 0, 0, 0, 0, -1, 0, 1, 0}},
-        {"its deck facing the model's +X", {0, 0, 1, 0, 1, 0, -1, 0, 0}},
-        {"turned obliquely", {-15 * f, 12 * f, 16 * f, 20 * f, 9 * f, 12 * f, 0, 20 * f, -15 * f}},
+        {"upside down", {1, 0, 0, 0, -1, 0, 0, 0, -1}, 0},
+        {"its deck facing the model's -Y", {1, 0, 0, 0, 0, -1, 0, 1, 0}, 0},
+        {"its deck facing the model's +X", {0, 0, 1, 0, 1, 0, -1, 0, 0}, 0},
+        {"turned obliquely", oblique, 0},
+        {"its tracks along the model's Y", quarter, 0},
+        {"pitched 53 degrees", pitched(0.6, 0.8), 0},
+        {"pitched 74 degrees, then turned a quarter round Z", after(quarter, pitched(0.28, 0.96)), 0},
+        {"pitched 127 degrees, then turned half round Z", after(half, pitched(-0.6, 0.8)), 0},
+        {"staggered track ends, turned obliquely", oblique, 5},
+        {"staggered track ends, pitched 53 degrees", pitched(0.6, 0.8), 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Measured m = measure(c.k);
-        EXPECT_NEAR(m.height, upright.height, 1e-12);
-        EXPECT_NEAR(m.depth, upright.depth, 1e-12);
-        EXPECT_NEAR(m.overhang, upright.overhang, 1e-12);
-        EXPECT_EQ(m.halfWidth, upright.halfWidth);
+        const Measured& unturned = c.stagger == 0 ? upright : staggered;
+        const Measured m = measure(c.k, c.stagger);
+        EXPECT_NEAR(m.height, unturned.height, 1e-12);
+        EXPECT_NEAR(m.depth, unturned.depth, 1e-12);
+        EXPECT_NEAR(m.overhang, unturned.overhang, 1e-12);
+        EXPECT_EQ(m.halfWidth, unturned.halfWidth);
         ASSERT_EQ(m.xyz.size(), 24u);
         for (std::size_t n = 0; n < 8; ++n) {
-            const auto expected = turned(c.k, {upright.xyz[3 * n], upright.xyz[3 * n + 1], upright.xyz[3 * n + 2]});
+            const Point expected = turned(c.k, {unturned.xyz[3 * n], unturned.xyz[3 * n + 1], unturned.xyz[3 * n + 2]});
             for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(m.xyz[3 * n + i], expected[i], 1e-12) << n << " " << i;
         }
     }
