@@ -371,6 +371,7 @@ void FEMCNV(int scriptUnit) {
                     FEMCNT.elementNames = 0;
                     JOBCOM.IMINP = JOBCOM.IXELEA = -1;
                 }
+                fem::forgetLookups();
                 readNames(unit, nodes ? "XYZFEM" : "XYZELE");
                 // Read through: the other kind of name card may come from the same file.
                 int iostat = 0;

@@ -29,6 +29,10 @@ void countPlaces(int unit);
 void noteLine(int unit, std::string_view line);
 // The place of the last line written to the final input when it took one, else 0.
 int placeOfLastLine();
+// Forgets every lookup built over the node and element tables and their name lists;
+// called wherever a table or a name list is built anew, so that the next lookup is
+// built from the model that the tables then hold.
+void forgetLookups();
 // The card without its XYZ prefix (columns 1-3, in any letter case), as the name
 // replacement writes it; a card without the prefix as it is.
 std::string_view withoutXyzPrefix(std::string_view card);

@@ -31,7 +31,7 @@ struct FemElementTable {
     std::vector<std::array<std::int32_t, 4>> nodes;
     // Per internal element number: 1 for a beam (the element of an element card), 0 for
     // any other (shells and the like, the elements of NSE cards).  Empty for tables read
-    // back from the lookup file, which keeps no types.
+    // back from a lookup file of an earlier version, which keeps no kinds.
     std::vector<std::uint8_t> beam;
     // Per internal element number: the element's place in the element table of the run
     // that reads the final input (its card's place among the final input's element
@@ -43,6 +43,9 @@ struct FemElementTable {
     std::vector<std::int32_t> nameElement;
     int NENDCT = 0;                                    // endcut lines read by the last section writer
     int size() const { return static_cast<int>(external.size()); }
+    // Whether the table knows each element's kind (a table read from a lookup file of
+    // an earlier version does not).
+    bool knowsKinds() const { return beam.size() == external.size(); }
     // Whether element i (internal, from 0) is a beam; without the types, whether it has
     // exactly two nodes.
     bool isBeam(int i) const {

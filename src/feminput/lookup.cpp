@@ -138,6 +138,14 @@ void LOOKUPSAVE(int logUnit, int mode) {
                          rf::Out::texts(elementNames.data(), static_cast<std::size_t>(e), 32),
                          std::span<const int>(et.nameElement), std::span<const int>(nodes), std::span<const float>(ex),
                          std::span<const float>(ey), std::span<const float>(ez)});
+        // Each element's kind beside its nodes, so that a later run finds the element
+        // of a card's kind as this one does: the number of elements, then 1 for a beam
+        // and 0 for any other element.  A table that came from a file without kinds
+        // has none to write.
+        if (et.knowsKinds()) {
+            const std::vector<int> kinds(et.beam.begin(), et.beam.end());
+            rf::writeRecord(kLookupUnit, {e, std::span<const int>(kinds)});
+        }
         rf::flush(kLookupUnit);
         JOBCOM.LKSAVE = -1;
         return;
@@ -178,6 +186,20 @@ void LOOKUPSAVE(int logUnit, int mode) {
                          std::span<int>(elements.nameElement), std::span<int>(nodeList), std::span<float>(ex),
                          std::span<float>(ey), std::span<float>(ez)});
     if (st != 0) return lookupFault(logUnit, "IS SHORTER THAN ITS TABLES (ISTAT =" + std::to_string(st) + ")");
+    // The element kinds follow in a record of their own; a file of an earlier version
+    // ends before it, and its table knows no kinds.
+    int kindCount = 0;
+    st = rf::readRecord(kLookupUnit, {kindCount});
+    if (st == 0) {
+        std::vector<int> kinds(static_cast<std::size_t>(e));
+        rf::backspace(kLookupUnit);
+        st = kindCount == e ? rf::readRecord(kLookupUnit, {kindCount, std::span<int>(kinds)}) : -2;
+        if (st != 0 || std::any_of(kinds.begin(), kinds.end(), [](int k) { return k != 0 && k != 1; }))
+            return lookupFault(logUnit, "HOLDS ELEMENT KINDS THAT DO NOT FIT ITS TABLES");
+        elements.beam.assign(kinds.begin(), kinds.end());
+    } else if (st != rf::kEndOfFile) {
+        return lookupFault(logUnit, "IS DAMAGED AFTER ITS TABLES (ISTAT =" + std::to_string(st) + ")");
+    }
     for (int i = 0; i < n; ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
         nodes.x.push_back(xyz[3 * k]);
@@ -193,6 +215,7 @@ void LOOKUPSAVE(int logUnit, int mode) {
     elements.NENDCT = nendct;
     nt = std::move(nodes);
     et = std::move(elements);
+    fem::forgetLookups();
     STRDAT.importedElements = e;
     FEMCNT.nodes = n;
     FEMCNT.nodeNames = nodeNames;

@@ -258,10 +258,9 @@ void WRTSECT(int cardUnit, int endcutUnit, std::string_view name, std::string_vi
         GRES73("GELMNT1", nw, ref, 1, rec, kRecordWords, st);
         fem::stopOnFailure(st, "WRTSECT");
         if (st != 0 && st != dg::kLongRecord) continue;
-        if (fieldInt(rec, nw, 3) != kBeam) {
-            elementMessage("**** Element $$$$$$$$ ignored, is not a beam element", i);
-            continue;
-        }
+        // An element that is no beam, and a tapered beam, were reported by the element
+        // writer under the file's element number; they are not reported again here.
+        if (fieldInt(rec, nw, 3) != kBeam) continue;
         const int number = fieldInt(rec, nw, 1);
         std::array<int, 2> geo{};
         int ngeo = 0, sgeo = 0;
@@ -269,12 +268,6 @@ void WRTSECT(int cardUnit, int endcutUnit, std::string_view name, std::string_vi
         if (sgeo < 0) continue;  // reported by the element writer, which wrote no card
         const int section = ngeo >= 1 ? geo[0] : 0;
         FEMCNT.geometry = section;
-        if (ngeo == 2 && geo[0] != geo[1]) {
-            MSGPUT("**** Element $$$$$$$$ is tapered, only section $$$$$$$ is used");
-            MSGINT(i);
-            MSGINT(section);
-            MSGUSE(0);
-        }
         float c500 = 0.0f, c502 = 0.0f, c505 = 0.0f;
         int cst = 0;
         GETCON(i, c500, c502, c505, cst);

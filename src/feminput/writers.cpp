@@ -71,6 +71,10 @@ void WRTNODE(int cardUnit) {
     const int n = countRecords("GNODE", "WRTNODE");
     FEMCNT.nodes = n;
     FemNodeTable& t = FEMNTB;
+    // A new model: the node names of the last one (its node numbers) name nothing here,
+    // and no lookup built over its tables stands.
+    FEMCNT.nodeNames = 0;
+    fem::forgetLookups();
     try {
         t = FemNodeTable{};
         t.external.assign(static_cast<std::size_t>(n), 0);
@@ -117,6 +121,8 @@ void WRTELEM(int cardUnit) {
     const int e = countRecords("GELMNT1", "WRTELEM");
     STRDAT.importedElements = e;
     FemElementTable& t = FEMETB;
+    FEMCNT.elementNames = 0;
+    fem::forgetLookups();
     try {
         const int nendct = t.NENDCT;
         t = FemElementTable{};

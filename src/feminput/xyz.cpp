@@ -25,22 +25,20 @@ constexpr int kMaxFields = 18;
 constexpr std::string_view kCodes[14] = {"FEM", "ELE", "AXI", "BLT", "CWI", "FOR", "JLT",
                                          "LIN", "NLI", "NSE", "STR", "HBN", "NOD", "CTR"};
 
-// Lookups over the name lists and the node and element tables, rebuilt when a
-// table changes.
+// Lookups over the name lists and the node and element tables of the model loaded
+// last: built when first asked for, and forgotten whenever a table or a name list is
+// built anew (fem::forgetLookups), so that no lookup outlives the model it was built from.
 struct XyzIndex {
     std::unordered_map<std::string, int> nodeName, elementName;  // name -> node number, element place (first entry)
-    int nodeNames = -1, elementNames = -1;  // list lengths indexed
-    const void* nodeNameData = nullptr;
-    const void* elementNameData = nullptr;
-    const void* nodeData = nullptr;
-    int nodeCount = -1;
+    int nodeNames = -1, elementNames = -1;  // list lengths indexed; -1: not built
+    bool nodesIndexed = false;
     double cell = 0.0;
     std::unordered_map<long long, std::vector<int>> grid;  // coordinate cell -> internal nodes, ascending
-    const void* elementData = nullptr;
-    int elementCount = -1;
-    // Per kind of element (ElementKind): (low, high) first two nodes -> first element,
-    // and for beams and other elements first node -> elements, ascending.
-    std::array<std::unordered_map<long long, int>, 4> pair;
+    bool elementsIndexed = false;
+    // Per kind of element (ElementKind): (low, high) first two nodes -> the first two
+    // elements (-1 where none), and for beams and other elements first node ->
+    // elements, ascending.
+    std::array<std::unordered_map<long long, std::array<int, 2>>, 4> pair;
     std::array<std::unordered_map<int, std::vector<int>>, 4> firstNode;
 };
 OSK_BLOCK(XyzIndex, XYZIDX);
@@ -53,6 +51,8 @@ std::string upper6(std::string_view card) {
 }
 
 }  // namespace
+
+void fem::forgetLookups() { XYZIDX = XyzIndex{}; }
 
 std::string_view fem::withoutXyzPrefix(std::string_view card) {
     return card.size() >= 3 && upper6(card).substr(0, 3) == "XYZ" ? card.substr(3) : card;
@@ -108,16 +108,14 @@ void indexNames() {
     XyzIndex& x = XYZIDX;
     const FemNodeTable& n = FEMNTB;
     const FemElementTable& e = FEMETB;
-    if (x.nodeNames != FEMCNT.nodeNames || x.nodeNameData != n.name.data()) {
+    if (x.nodeNames != FEMCNT.nodeNames) {
         x.nodeName.clear();
-        x.nodeNameData = n.name.data();
         for (int k = 0; k < FEMCNT.nodeNames && k < n.size(); ++k)
             x.nodeName.try_emplace(n.name[static_cast<std::size_t>(k)].str(), n.nameNode[static_cast<std::size_t>(k)]);
         x.nodeNames = FEMCNT.nodeNames;
     }
-    if (x.elementNames != FEMCNT.elementNames || x.elementNameData != e.name.data()) {
+    if (x.elementNames != FEMCNT.elementNames) {
         x.elementName.clear();
-        x.elementNameData = e.name.data();
         for (int k = 0; k < FEMCNT.elementNames && k < e.size(); ++k)
             x.elementName.try_emplace(e.name[static_cast<std::size_t>(k)].str(),
                                       e.nameElement[static_cast<std::size_t>(k)]);
@@ -140,15 +138,14 @@ long long cellOf(double v, double cell) {
 void indexNodes(double tolerance) {
     XyzIndex& x = XYZIDX;
     const FemNodeTable& n = FEMNTB;
-    if (x.nodeData == n.x.data() && x.nodeCount == n.size() && x.cell == tolerance) return;
+    if (x.nodesIndexed && x.cell == tolerance) return;
     x.grid.clear();
     x.cell = tolerance;
     for (int i = 0; i < n.size(); ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
         x.grid[cellKey(cellOf(n.x[k], tolerance), cellOf(n.y[k], tolerance), cellOf(n.z[k], tolerance))].push_back(i);
     }
-    x.nodeData = n.x.data();
-    x.nodeCount = n.size();
+    x.nodesIndexed = true;
 }
 
 // The element's place in the element table of the run that reads the final input
@@ -170,7 +167,7 @@ long long pairKey(int a, int b) {
 void indexElements() {
     XyzIndex& x = XYZIDX;
     const FemElementTable& e = FEMETB;
-    if (x.elementData == e.nodes.data() && x.elementCount == e.size()) return;
+    if (x.elementsIndexed) return;
     for (auto& m : x.pair) m.clear();
     for (auto& m : x.firstNode) m.clear();
     for (int i = 0; i < e.size(); ++i) {
@@ -178,23 +175,30 @@ void indexElements() {
         const bool kinds[4] = {true, e.isBeam(i), !e.isBeam(i), elementPosition(i) > 0};
         for (std::size_t kind = 0; kind < 4; ++kind) {
             if (!kinds[kind]) continue;
-            x.pair[kind].try_emplace(pairKey(nd[0], nd[1]), i);
+            std::array<int, 2>& two =
+                x.pair[kind].try_emplace(pairKey(nd[0], nd[1]), std::array<int, 2>{-1, -1}).first->second;
+            if (two[0] < 0) two[0] = i;
+            else if (two[1] < 0) two[1] = i;
             if (kind == kBeamElement || kind == kOtherElement) x.firstNode[kind][nd[0]].push_back(i);
         }
     }
-    x.elementData = e.nodes.data();
-    x.elementCount = e.size();
+    x.elementsIndexed = true;
 }
 
-// The first element of the kind (internal index from 0) whose first and second nodes
-// are each a or b; -1 when none.
-int elementByPair(int a, int b, ElementKind kind) {
+// The first two elements of the kind (internal indices from 0, ascending) whose first
+// and second nodes are each a or b; -1 where none.
+std::array<int, 2> elementsByPair(int a, int b, ElementKind kind) {
     indexElements();
-    const std::unordered_map<long long, int>& pairs = XYZIDX.pair[kind];
-    int best = -1;
+    const std::unordered_map<long long, std::array<int, 2>>& pairs = XYZIDX.pair[kind];
+    std::array<int, 2> best{-1, -1};
     auto take = [&](long long key) {
         const auto it = pairs.find(key);
-        if (it != pairs.end() && (best < 0 || it->second < best)) best = it->second;
+        if (it == pairs.end()) return;
+        for (const int el : it->second) {
+            if (el < 0 || el == best[0] || el == best[1]) continue;
+            if (best[0] < 0 || el < best[0]) best = {el, best[0]};
+            else if (best[1] < 0 || el < best[1]) best[1] = el;
+        }
     };
     take(pairKey(a, b));
     if (a != b) {
@@ -203,6 +207,9 @@ int elementByPair(int a, int b, ElementKind kind) {
     }
     return best;
 }
+
+// The first element of the kind whose first and second nodes are each a or b; -1 when none.
+int elementByPair(int a, int b, ElementKind kind) { return elementsByPair(a, b, kind)[0]; }
 
 bool isBlank(std::string_view s) { return trimRight(s).empty(); }
 
@@ -372,6 +379,7 @@ void RPLXYZ(int outUnit, int logUnit, int& header, std::string_view card) {
     replace(nodeFields, x.nodeName, nodesGiven, nodesFound);
     replace(elementFields, x.elementName, elementsGiven, elementsFound);
     bool unresolved = false;
+    std::string ambiguous;  // why the element number is left as it stands, when the tables cannot tell
     if (elementNumber && f.size() >= 3 && !isBlank(f[2]) && nodesFound > 0) {
         std::vector<int> values;
         for (int k : code == 10 ? std::vector<int>{4, 5, 6} : std::vector<int>{4, 5}) {
@@ -386,14 +394,23 @@ void RPLXYZ(int outUnit, int logUnit, int& header, std::string_view card) {
         const FemElementTable& e = FEMETB;
         // An element card (STR) names a beam, a non-structural card (NSE) any other element.
         const ElementKind kind = code == 11 ? kBeamElement : kOtherElement;
-        int el = -1;
+        // The element found and, for an element card, the next one that the nodes would
+        // find: a table without element kinds (a lookup file of an earlier version)
+        // counts every element of two nodes as a beam, and cannot tell which of two
+        // such elements the card means.
+        int el = -1, next = -1;
         indexElements();
         const std::unordered_map<int, std::vector<int>>& firstNode = XYZIDX.firstNode[kind];
         if (values.size() == 1) {
             const auto it = firstNode.find(value(4));
-            if (it != firstNode.end()) el = it->second.front();
+            if (it != firstNode.end()) {
+                el = it->second.front();
+                if (it->second.size() > 1) next = it->second[1];
+            }
         } else if (values.size() == 2) {
-            el = elementByPair(value(4), value(5), kind);
+            const std::array<int, 2> two = elementsByPair(value(4), value(5), kind);
+            el = two[0];
+            next = two[1];
         } else if (values.size() == 3) {
             const int v[3] = {value(4), value(5), value(6)};
             auto member = [&](int n) { return n == v[0] || n == v[1] || n == v[2]; };
@@ -407,7 +424,12 @@ void RPLXYZ(int outUnit, int logUnit, int& header, std::string_view card) {
                 }
             }
         }
-        if (el >= 0) {
+        if (kind == kBeamElement && !e.knowsKinds() && el >= 0 && next >= 0) {
+            ambiguous = "Elements " + std::to_string(e.external[static_cast<std::size_t>(el)]) + " and " +
+                        std::to_string(e.external[static_cast<std::size_t>(next)]) +
+                        " are both formed by the input node names, and the lookup file keeps no element kinds to "
+                        "tell which is a beam. Can not update element number";
+        } else if (el >= 0) {
             char b[16];
             std::snprintf(b, sizeof b, "%-8d", e.external[static_cast<std::size_t>(el)]);
             f[2] = trimRight(b);
@@ -419,6 +441,8 @@ void RPLXYZ(int outUnit, int logUnit, int& header, std::string_view card) {
     for (std::size_t k = 0; k < f.size(); ++k) out += (k ? "," : "") + f[k];
     out = std::string(trimRight(out));
     fem::writeCard(outUnit, out);
+    // A card the tables cannot resolve says so, whether or not it had the prefix.
+    if (!ambiguous.empty()) message(logUnit, header, ambiguous, card, &out);
     if (!prefixed) return;
     auto report = [&](int given, int found, const char* none, const char* some, const char* all) {
         if (given == 0) message(logUnit, header, none, card, &out);

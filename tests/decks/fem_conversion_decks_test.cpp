@@ -7,8 +7,10 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -718,6 +720,16 @@ int convertPanel(const fs::path& dir, const std::array<int, 4>& numbers, const s
     return deckrun::run(dir, {"/INPUT=job.inp"}).exitCode;
 }
 
+// What a run of the panel's final input ends with: these scripts append no analysis
+// cards, so the run reads the final input, finds no analysis (EQON card) and halts
+// with that one fatal error (exit 2); the translated cards raise no error of their own.
+void expectHaltedWithoutAnAnalysis(const fs::path& dir) {
+    const fs::path listing = dir / "job.LOG";
+    EXPECT_TRUE(deckrun::hasText(listing, "ANALYSIS UNDEFINED FOR ZIDIV ANALYSIS (EQON CARD) - PROGRAM HALTED"));
+    EXPECT_TRUE(deckrun::hasLine(listing, "  NO. OF ERRORS =     0"));
+    EXPECT_TRUE(deckrun::hasLine(listing, "  NO. OF FATAL ERRORS =     1"));
+}
+
 struct NodeNumbering {
     const char* name;
     std::array<int, 4> numbers;
@@ -738,16 +750,21 @@ TEST(FemConversionDecks, ElementCardsFindTheElementOfTheirKindInEitherNodeNumber
         SCOPED_TRACE(numbering.name);
         const std::string a = std::to_string(numbering.numbers[0]), b = std::to_string(numbering.numbers[1]),
                           c = std::to_string(numbering.numbers[2]);
-        for (const auto& [before, place] : {std::pair<std::string, int>{"", 2},
-                                            {"STRE,BEAM,97,1,2,,1,9\nSTRE,TUBE,98,1,2,,1,9\n", 3}}) {
+        struct Case {
+            std::string before;  // the cards appended before the model's
+            int place;           // the place of beam 202 among the element cards
+            int exitCode;
+        };
+        for (const Case& run : {Case{"", 2, 2}, Case{"STRE,BEAM,97,1,2,,1,9\nSTRE,TUBE,98,1,2,,1,9\n", 3, 2}}) {
+            SCOPED_TRACE(run.before);
             deckrun::TempDir dir;
-            deckrun::writeFile(dir.path() / "before.inp", before);
-            const int exitCode = convertPanel(dir.path(), numbering.numbers, script);
-            EXPECT_TRUE(exitCode == 0 || exitCode == 2) << exitCode;
+            deckrun::writeFile(dir.path() / "before.inp", run.before);
+            EXPECT_EQ(convertPanel(dir.path(), numbering.numbers, script), run.exitCode);
+            expectHaltedWithoutAnAnalysis(dir.path());
             const fs::path final = dir.path() / "final.inp";
             EXPECT_TRUE(deckrun::hasLine(final, "STRE,TUBE,202," + a + "," + b + ",,1,9"));
             EXPECT_TRUE(deckrun::hasLine(final, "NSE1,QPPL,300," + a + "," + b + "," + c));
-            EXPECT_TRUE(deckrun::hasLine(final, "CTRL,OPEN,," + std::to_string(place)));
+            EXPECT_TRUE(deckrun::hasLine(final, "CTRL,OPEN,," + std::to_string(run.place)));
             EXPECT_FALSE(deckrun::hasText(dir.path() / "OSKAVERNIM.MLG", "No FEM file elements are formed"));
         }
     }
@@ -764,8 +781,72 @@ TEST(FemConversionDecks, ElementPlacesStartAgainInTheSecondFinalInput) {
         const int exitCode = convertPanel(dir.path(), numbering.numbers,
                                           "AINP first.inp\n" + model + "OINP named.inp\nAINP second.inp\n"
                                           "OINP before.inp\n" + model + "OINP named.inp\n");
-        EXPECT_TRUE(exitCode == 0 || exitCode == 2) << exitCode;
+        EXPECT_EQ(exitCode, 2);
+        expectHaltedWithoutAnAnalysis(dir.path());
         EXPECT_TRUE(deckrun::hasLine(dir.path() / "first.inp", "CTRL,OPEN,,2"));
         EXPECT_TRUE(deckrun::hasLine(dir.path() / "second.inp", "CTRL,OPEN,,3"));
     }
+}
+
+namespace {
+
+// The jack with a two-node spring 200 (type 18) in the first place, along the leg 201
+// from node 101 to node 103, before the three beams.
+std::string springJack() {
+    const double xyz[4][3] = {{0, 0, -40}, {20, 0, -40}, {0, 0, 10}, {20, 0, 10}};
+    std::string fem = rec("IDENT", {1, 1, 3, 0});
+    for (int i = 1; i <= 4; ++i) fem += rec("GNODE", {100.0 + i, double(i), 6, 123456});
+    for (int i = 1; i <= 4; ++i) fem += rec("GCOORD", {double(i), xyz[i - 1][0], xyz[i - 1][1], xyz[i - 1][2]});
+    fem += rec("GELMNT1", {200, 1, 18, 0, 1, 3}) + rec("GELMNT1", {201, 2, 15, 0, 1, 3}) +
+           rec("GELMNT1", {202, 3, 15, 0, 2, 4}) + rec("GELMNT1", {203, 4, 15, 0, 1, 4});
+    for (int i = 2; i <= 4; ++i) fem += rec("GELREF1", {double(i), 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0});
+    return fem + rec("MISOSEL", {1, 2.1e11, 0.3, 7850, 0, 1.2e-5}) + rec("GPIPE", {1, 1.16, 1.2, 0.02, 1, 1}) +
+           rec("BNMASS", {3, 6, 5e4, 5e4, 5e4, 0, 0, 0}) + rec("IEND", {0, 0, 0, 0});
+}
+
+}  // namespace
+
+// An XYZSTRE card along the leg that a spring shares with beam 201 names the beam, in
+// the conversion and in its RESTART 1, whose input is rebuilt with the tables of the
+// lookup file.  Through a lookup file of an earlier version, which keeps no element
+// kinds, the restart cannot tell the beam from the spring: the card keeps its number
+// and the message log names both elements.
+TEST(FemConversionDecks, AnElementCardNamesTheBeamBesideASpringInTheConversionAndItsRestart) {
+    deckrun::TempDir dir;
+    const fs::path& d = dir.path();
+    writeJob(d, "JOB,DEZEVE,METRIC,,CONV,8.1");
+    deckrun::writeFile(d / "jack.FEM", springJack());
+    deckrun::writeFile(d / "names.inp", "XYZFEM,BOT1,0,0,-40\nXYZFEM,TOP1,0,0,10\n");
+    const std::string cards = "TITLE,SPRING BESIDE A LEG\nOPTIONS,DATA,END\nFLPR,150.0,1025.0\nTIME,2.,0.,0.1,0.\n"
+                              "XYZSTRE,TUBE,0,BOT1,TOP1,,1,201\n";
+    deckrun::writeFile(d / "extra.inp", cards);
+    deckrun::writeFile(d / "job.inp",
+                       "JOB,DEZEVE,METRIC,,CONV,8.1\nAINP final.inp\nJINP jack.FEM\nEINP cuts.inp\nNINP names.inp\n"
+                       "OINP extra.inp\n");
+    deckrun::Result r = deckrun::run(d, {"/INPUT=job.inp"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    const std::string beam = "STRE,TUBE,201,101,103,,1,201";
+    EXPECT_EQ(strip(deckrun::readLines(d / "final.inp").back()), beam);
+    // The card repeats the model's own element card: the deck reader says so and keeps the first.
+    EXPECT_TRUE(deckrun::hasText(d / "job.LOG", "EXISTANT ELEMENT NUMBER    201 - ALREADY DEFINED FROM FEM FILE"));
+
+    deckrun::writeFile(d / "later.inp", "JOB,DEZEVE,METRIC,,,8.1\nRESTART,1\n" + cards);
+    r = deckrun::run(d, {"/INPUT=later.inp"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(strip(deckrun::readLines(d / "restart1.inp").back()), beam);
+    EXPECT_FALSE(deckrun::hasText(d / "OSKAVERNIM.MLG", "Can not update element number"));
+
+    // The lookup file less its last record, the element kinds, as an earlier version wrote it.
+    const std::string lookup = deckrun::readBytes(d / "lookup.res");
+    std::uint32_t length = 0;
+    std::memcpy(&length, lookup.data() + lookup.size() - 4, 4);
+    ASSERT_EQ(length, 4u * 5u);  // the count and the kinds of the four elements
+    deckrun::writeFile(d / "lookup.res", lookup.substr(0, lookup.size() - length - 8));
+    r = deckrun::run(d, {"/INPUT=later.inp"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(strip(deckrun::readLines(d / "restart1.inp").back()), "STRE,TUBE,0,101,103,,1,201");
+    EXPECT_TRUE(deckrun::followedBy(d / "OSKAVERNIM.MLG",
+                                    "**** Elements 200 and 201 are both formed by the input node names, and the lookup "
+                                    "file keeps no element kinds to tell which is a beam. Can not update element number",
+                                    "      InCard: XYZSTRE,TUBE,0,BOT1,TOP1,,1,201"));
 }

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <functional>
 
 #include "fem_fixture.h"
@@ -339,6 +340,93 @@ TEST_F(ConversionTest, ElementCardsFindTheirKindOfElementAlsoFromTheLookupFile) 
     EXPECT_FALSE(contains("log.txt", "No FEM file elements are formed"));
 }
 
+// The bytes of a record file less its last record (a length word, the record, the
+// length word again).
+std::string withoutLastRecord(const std::string& bytes) {
+    std::uint32_t length = 0;
+    std::memcpy(&length, bytes.data() + bytes.size() - 4, 4);
+    return bytes.substr(0, bytes.size() - length - 8);
+}
+
+// A two-node spring 200 and a beam 201 join the named nodes A and B: an element card
+// names the beam, in the conversion and in a later run that has the tables from the
+// lookup file, which keeps each element's kind.  A lookup file of an earlier version
+// (the same file without its last record, the kinds) reads as before, and where it
+// cannot tell the beam from the spring the card keeps its number and the message log
+// names both elements.
+TEST_F(ConversionTest, AnElementCardFindsTheBeamBesideASpringAlsoInALaterRun) {
+    write("spring.FEM", fourNodes() + beam(200, 1, 1, 2, 18) + beam(201, 2, 1, 2) + refs(2, 1, 1) + kSteel +
+                            rec("GPIPE", {1, 1.16, 1.2, 0.02, 1, 1}) + kIend);
+    write("cuts.inp", "");
+    write("nodes.inp", "XYZFEM,A,0,0,-40\nXYZFEM,B,20,0,-40\n");
+    const std::string cards = "XYZSTRE,TUBE,0,A,B,,1,9\nXYZSTRE,TUBE,0,A\n";
+    write("extra.inp", cards);
+    script("JOB,DEZEVE,METRIC,,CONV\nAINP final.inp\nJINP spring.FEM\nEINP cuts.inp\nNINP nodes.inp\n"
+           "OINP extra.inp\n");
+    const std::vector<std::string> beam = {"STRE,TUBE,201,101,102,,1,9", "STRE,TUBE,201,101"};
+    ASSERT_EQ(lastCards(2), beam);
+    const std::string input = "JOB,DEZEVE,METRIC,,CONV\n" + cards;
+    std::vector<std::string> later = laterRun(input);
+    EXPECT_EQ(std::vector<std::string>(later.end() - 2, later.end()), beam);
+    EXPECT_FALSE(contains("log.txt", "Element"));
+    EXPECT_EQ(IOUNIT.NFATAL, 0);
+
+    std::string bytes;
+    {
+        std::ifstream in(path("lookup.res"), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::ofstream(path("lookup.res"), std::ios::binary) << withoutLastRecord(bytes);
+    later = laterRun(input);
+    EXPECT_EQ(std::vector<std::string>(later.end() - 2, later.end()),
+              (std::vector<std::string>{"STRE,TUBE,0,101,102,,1,9", "STRE,TUBE,0,101"}));
+    EXPECT_TRUE(contains("log.txt", "**** Elements 200 and 201 are both formed by the input node names, and the lookup "
+                                    "file keeps no element kinds to tell which is a beam. Can not update element number"));
+    const std::vector<std::string> log = lines("log.txt");
+    for (const std::string inCard : {"XYZSTRE,TUBE,0,A,B,,1,9", "XYZSTRE,TUBE,0,A"})
+        EXPECT_NE(std::find(log.begin(), log.end(), "      InCard: " + inCard), log.end()) << inCard;
+    EXPECT_EQ(IOUNIT.NFATAL, 0);
+}
+
+// Two models converted by one script, each into its final input: m1 with beams 201
+// (A-C), 202 (B-D) and 203 (A-D), m2 with as many elements, 301 (A-B), 302 (C-D) and 303
+// (B-C), on the same nodes 101-104 named A-D.  The cards of m2's final input find m2's
+// elements only: A-C none (m2's own message), A-B 301.  m1's element names name nothing
+// in m2, which has its own element table.
+TEST_F(ConversionTest, ASecondModelOfOneScriptFindsItsOwnElements) {
+    const std::string materials = kSteel + rec("GPIPE", {1, 1.16, 1.2, 0.02, 1, 1}) + kIend;
+    const std::string refsAll = refs(1, 1, 1) + refs(2, 1, 1) + refs(3, 1, 1);
+    write("m1.FEM", fourNodes() + beam(201, 1, 1, 3) + beam(202, 2, 2, 4) + beam(203, 3, 1, 4) + refsAll + materials);
+    write("m2.FEM", fourNodes() + beam(301, 1, 1, 2) + beam(302, 2, 3, 4) + beam(303, 3, 2, 3) + refsAll + materials);
+    write("cuts.inp", "");
+    write("names.inp", "XYZFEM,A,0,0,-40\nXYZFEM,B,20,0,-40\nXYZFEM,C,0,0,10\nXYZFEM,D,20,0,10\n");
+    write("elements.inp", "XYZELE,LEG,A,C\n");
+    const std::string cards = "XYZSTRE,TUBE,0,A,C,,1,9\nXYZSTRE,TUBE,0,A,B,,1,9\nXYZCTR,OPEN,X,LEG\n";
+    write("x1.inp", cards);
+    write("x2.inp", cards);
+    script("JOB,DEZEVE,METRIC,,CONV\nAINP first.inp\nJINP m1.FEM\nEINP cuts.inp\nNINP names.inp\n"
+           "MINP elements.inp\nOINP x1.inp\nAINP second.inp\nJINP m2.FEM\nEINP cuts.inp\nNINP names.inp\n"
+           "OINP x2.inp\n");
+    auto last3 = [&](const std::string& file) {
+        const std::vector<std::string> all = lines(file);
+        return std::vector<std::string>(all.end() - 3, all.end());
+    };
+    EXPECT_EQ(last3("first.inp"), (std::vector<std::string>{"STRE,TUBE,201,101,103,,1,9", "STRE,TUBE,0,101,102,,1,9",
+                                                            "CTR,OPEN,X,1"}));
+    EXPECT_EQ(last3("second.inp"), (std::vector<std::string>{"STRE,TUBE,0,101,103,,1,9", "STRE,TUBE,301,101,102,,1,9",
+                                                             "CTR,OPEN,X,LEG"}));
+    const std::vector<std::string> log = lines("log.txt");
+    auto follows = [&](const std::string& message, const std::string& inCard) {
+        for (std::size_t i = 0; i + 1 < log.size(); ++i)
+            if (log[i] == message && log[i + 1] == "      InCard: " + inCard) return true;
+        return false;
+    };
+    const std::string none = "**** No FEM file elements are formed by the input node names. Can not update element number";
+    EXPECT_TRUE(follows(none, "XYZSTRE,TUBE,0,A,B,,1,9"));  // in m1
+    EXPECT_TRUE(follows(none, "XYZSTRE,TUBE,0,A,C,,1,9"));  // in m2
+    EXPECT_TRUE(follows("**** The element names do not match names on the XYZELE cards", "XYZCTR,OPEN,X,LEG"));
+}
+
 TEST_F(ConversionTest, ADamagedLookupFileIsAFatalError) {
     jack();
     write("nodes.inp", "XYZFEM,BOT1,0,0,-40\n");
@@ -365,6 +453,18 @@ TEST_F(ConversionTest, ADamagedLookupFileIsAFatalError) {
         rf::close(58);
         EXPECT_LE(FEMCNT.nodeNames, FEMNTB.size()) << at;
     }
+
+    // The record of element kinds after the tables: the jack's three elements, each 1 or 0.
+    for (const auto& [at, value] : {std::pair<std::size_t, std::int32_t>{20, 4}, {20, -1}, {8, 2}, {12, -1}}) {
+        std::string damaged = bytes;
+        std::memcpy(damaged.data() + damaged.size() - at, &value, 4);
+        std::ofstream(path("lookup.res"), std::ios::binary) << damaged;
+        const int before = IOUNIT.NFATAL;
+        LOOKUPSAVE(63, -1);
+        rf::close(58);
+        EXPECT_EQ(IOUNIT.NFATAL, before + 1) << at << " " << value;
+    }
+    EXPECT_TRUE(contains("listing.txt", " ***** THE LOOKUP FILE lookup.res HOLDS ELEMENT KINDS THAT DO NOT FIT ITS TABLES"));
 
     std::filesystem::remove(path("lookup.res"));
     LOOKUPSAVE(63, -1);

@@ -124,6 +124,28 @@ TEST_F(FemTest, ElementsThatCannotBeWrittenWholeAreReported) {
     EXPECT_TRUE(contains("log.txt", "**** Element 300 ignored, is not a beam element"));
 }
 
+// Each message of the import names the file's element number, and names it once: a
+// shell 300 in the first place and beams 201-203, the last, in the fourth place,
+// tapered (sections 1 and 2 by node).  No message names a place (1 or 4).
+TEST_F(FemTest, TheMessagesNameEachElementByItsNumberOnce) {
+    const std::string model = fourNodes() + rec("GELMNT1", {300, 1, 24, 0, 1, 2, 4, 3}) + beam(201, 2, 1, 3) +
+                              beam(202, 3, 2, 4) + beam(203, 4, 1, 4) + refs(2, 1, 1) + refs(3, 1, 1) +
+                              refs(4, 1, -1, 0, {1, 2}) + kSteel + kPipe + rec("GPIPE", {2, 0.9, 1.0, 0.01, 1, 1}) +
+                              kIend;
+    write("cuts.inp", "");
+    ASSERT_EQ(convert(model), -1);
+    std::vector<std::string> log, listing;
+    for (const std::string& l : lines("log.txt"))
+        if (l.find("Element") != std::string::npos) log.push_back(l);
+    for (const std::string& l : lines("listing.txt"))
+        if (l.find("Element") != std::string::npos) listing.push_back(l);
+    EXPECT_THAT(log, ElementsAre("       **** Element 300 ignored, is not a beam element",
+                                 "       **** Element      203 is tapered, only section       1 is used"));
+    EXPECT_THAT(listing, ElementsAre("Element nr.     300 is not a beam element and is ignored.",
+                                     "Element nr.     203is tapered, only section    1is used"));
+    EXPECT_EQ(NWARN, 1);
+}
+
 TEST_F(FemTest, SectionsTakeTheirCoefficientsFromTheConcepts) {
     // 201: concept 10 (flooded 1, c505 1.0, c502 0.8).  202: concept 20, whose mesh
     // record of more than 2000 words lists it last, with no hydrodynamic data.  203:
