@@ -63,30 +63,40 @@ void traceVector(const char* label, const double* v, int n) {
 // The two message-counter lines of an analysis message of the iteration.
 void messageLines() { NANMSG += 2; }
 
-// Stiffness of global freedom j with the other iterated freedoms that are not
-// flagged balanced: K(j,j) - K(j,R) K(R,R)^-1 K(R,j).  NaN when K(R,R) cannot
-// be factorised.
-double condensedStiffness(int j, int order) {
+// Freedom j with the other iterated freedoms that are not flagged balanced: its
+// stiffness K(j,j) - K(j,R) K(R,R)^-1 K(R,j) and its force f(j) - K(j,R)
+// K(R,R)^-1 f(R).  Both NaN when K(R,R) cannot be factorised.
+struct Condensed {
+    double stiffness, force;
+};
+Condensed condensed(int j, int order) {
     std::array<int, 18> rest{};
     int m = 0;
     for (int r = 1; r <= order; ++r) {
         const int s = (r - 1) / 6 + 1, i = (r - 1) % 6 + 1;
         if (r != j && FLTITE.NACTDF(i, s) == 1 && FLTITE.singular(r) == 0) rest[static_cast<std::size_t>(m++)] = r;
     }
-    // x = K(R,R)^-1 K(R,j), solved quietly: a singular K(R,R) only makes the stiffness unknown.
-    FMatrix<double, 18, 18> a;
-    FArray<double, 18> x, w;
+    // K(R,R)^-1 [K(R,j) f(R)], solved quietly: a singular K(R,R) only leaves both unknown.
+    FMatrix<double, 18, 18> a, x;
+    FArray<double, 18> w;
     FArray<std::int32_t, 18> pivots;
     for (int p = 1; p <= m; ++p) {
-        for (int q = 1; q <= m; ++q) a(p, q) = GLSTF(rest[static_cast<std::size_t>(p - 1)], rest[static_cast<std::size_t>(q - 1)]);
-        x(p) = GLSTF(rest[static_cast<std::size_t>(p - 1)], j);
+        const int r = rest[static_cast<std::size_t>(p - 1)];
+        for (int q = 1; q <= m; ++q) a(p, q) = GLSTF(r, rest[static_cast<std::size_t>(q - 1)]);
+        x(p, 1) = GLSTF(r, j);
+        x(p, 2) = GLFORC(r);
     }
     int failed = 0;
-    SOLVEM(a.span(), x.span(), w.span(), std::span<int>(&pivots(1), 18), 18, 1, m, 0, failed);
-    if (failed != 0) return std::nan("");
-    double k = GLSTF(j, j);
-    for (int p = 1; p <= m; ++p) k -= GLSTF(j, rest[static_cast<std::size_t>(p - 1)]) * x(p);
-    return std::isfinite(k) ? k : std::nan("");
+    SOLVEM(a.span(), x.span(), w.span(), std::span<int>(&pivots(1), 18), 18, 2, m, 0, failed);
+    const Condensed unknown{std::nan(""), std::nan("")};
+    if (failed != 0) return unknown;
+    Condensed c{GLSTF(j, j), GLFORC(j)};
+    for (int p = 1; p <= m; ++p) {
+        const double k = GLSTF(j, rest[static_cast<std::size_t>(p - 1)]);
+        c.stiffness -= k * x(p, 1);
+        c.force -= k * x(p, 2);
+    }
+    return std::isfinite(c.stiffness) && std::isfinite(c.force) ? c : unknown;
 }
 
 // The step of freedom i (3 heave, 4 roll, 5 pitch) of structure s starts at
@@ -168,8 +178,22 @@ void flagWeakFreedoms(int order) {
         for (int i = 4; i <= 5; ++i) {
             const int j = 6 * (s - 1) + i;
             if (it.NACTDF(i, s) != 1 || it.singular(j) != 0) continue;
-            if (!(condensedStiffness(j, order) < 0.0)) continue;
+            if (!(condensed(j, order).stiffness < 0.0)) continue;
             it.singular(j) = std::fabs(GLFORC(j)) > ITCTRL.AMAXER(i, s) * it.SMALLK(j) ? 2 : 1;
+        }
+
+    // A roll or pitch held for a moment below the threshold's measure of a large
+    // one still has a large moment when the stiffness it has, below the threshold
+    // but more than rounding (1.0E-6 of it), would turn it beyond its error limit
+    // with the other freedoms balanced: it is driven towards its balance and the
+    // increment goes on.
+    for (int s = 1; s <= order / 6; ++s)
+        for (int i = 4; i <= 5; ++i) {
+            const int j = 6 * (s - 1) + i;
+            if (it.NACTDF(i, s) != 1 || it.singular(j) != 1) continue;
+            const Condensed c = condensed(j, order);
+            if (c.stiffness > sp(1.0E-6) * it.SMALLK(j) && std::fabs(c.force) > ITCTRL.AMAXER(i, s) * c.stiffness)
+                it.singular(j) = 2;
         }
 }
 

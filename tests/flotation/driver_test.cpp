@@ -401,6 +401,47 @@ TEST_F(WeakFreedoms, NegativeStiffnessWithTheOthersBalanced) {
     }
 }
 
+// A pitch whose stiffness is positive but below the rotation threshold (19.6):
+// the trial solution removes it, and its moment is small by the threshold's
+// measure (below 0.02 x 19.6 = 0.392).  With the stiffness it has, K(5,5) -
+// K(5,3)^2 / K(3,3), and its moment with heave balanced, f(5) - K(5,3) f(3) /
+// K(3,3), it would still turn beyond its error limit (0.02): it is driven by its
+// maximum movement towards the moment, and the convergence test does not pass
+// the iteration; within that limit it is held and the iteration converges.
+TEST_F(WeakFreedoms, PositiveStiffnessBelowTheThresholdTurnsToItsBalance) {
+    struct Case {
+        const char* name;
+        double coupling, heaveForce, moment;
+        int flag;
+    };
+    const Case cases[] = {
+        {"10, moment 0.3: 0.03 beyond the limit", 0.0, 0.0, 0.3, 2},
+        {"10, moment -0.3: the other way", 0.0, 0.0, -0.3, 2},
+        {"10, moment 0.15: 0.015 within it", 0.0, 0.0, 0.15, 1},
+        {"10 - 100/100 = 9, moment 0.25 - 0.1 = 0.15: 0.0167 within it", 10.0, 1.0, 0.25, 1},
+        {"9, moment 0.4 - 0.1 = 0.3: 0.033 beyond it", 10.0, 1.0, 0.4, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        ITCTRL.MAXNIT = 100;
+        GLSTF = FMatrix<double, 18, 18>{};
+        for (int i = 3; i <= 6; ++i) GLSTF(i, i) = 100.0;
+        GLSTF(5, 5) = 10.0;
+        GLSTF(3, 5) = GLSTF(5, 3) = c.coupling;
+        for (int i = 1; i <= 6; ++i) STRDAT.ACCN(i, 1) = 0.0;
+        STRDAT.ACCN(3, 1) = c.heaveForce;
+        STRDAT.ACCN(5, 1) = c.moment;
+        solveIteration(1);
+        CHCONV(1);
+        EXPECT_EQ(IOUNIT.NFATAL, 0);
+        EXPECT_EQ(FLTITE.singular(5), c.flag);
+        EXPECT_EQ(FLTITE.DELTAM(5, 1), c.flag == 2 ? std::copysign(0.025, c.moment) : 0.0);
+        EXPECT_EQ(count("RY-PITCH STIFFNESS INSUFFICIENT. MAXIMUM MOVEMENT(   1.432 DEG)"), c.flag == 2 ? 1 : 0);
+        EXPECT_EQ(ITCTRL.ICONV, c.flag == 2 ? 0 : 1);
+    }
+}
+
 // The step of a driven rotation within one increment: halved whenever its moment
 // has changed sign since it was last driven, doubled back towards the maximum
 // movement only after two drives in a row have kept the sign (a halving starts
