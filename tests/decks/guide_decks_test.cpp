@@ -689,6 +689,19 @@ TEST(GuideDecks, FlotationOfTheJacketOnItsBargeAsTheGuideWritesIt) {
     EXPECT_NEAR(start[2], 16.5 - 40.0 + jacket * 42.0 / total, 5e-4);
     const std::vector<double> afloat = after(listing, translation, true);
     ASSERT_EQ(afloat.size(), 3u);
+    // The trim of a wall-sided body whose centre of gravity stands a off its axis:
+    // a = GM tan t + BM tan^3 t / 2, solved by Newton's method.
+    const double draft = total / (rho * area), bm = 30.0 * 30.0 / (16.0 * draft);
+    const double gm = 0.5 * draft + bm - jacket * 42.0 / total, a = jacket * 5.0 / total;
+    double t = a / gm;
+    for (int k = 0; k < 20; ++k) t -= (gm * t + 0.5 * bm * t * t * t - a) / (gm + 1.5 * bm * t * t);
+    const std::vector<double> rotation = after(listing, "ROTATION =", true);
+    ASSERT_EQ(rotation.size(), 3u);
+    EXPECT_NEAR(rotation[1], -std::atan(t) * 180.0 / M_PI, 0.0573);
+    EXPECT_NEAR(rotation[1], -3.664, 1e-9);  // as the guide quotes it
+    const std::vector<double> residual = after(listing, "RESIDUAL MOMENTS =", true);
+    ASSERT_EQ(residual.size(), 3u);
+    EXPECT_LT(std::fabs(residual[1]), 100.0 * gm * 0.0573 * M_PI / 180.0);
 
     struct Case {
         const char* what;
