@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "deckrun.h"
+#include "floating_bodies.h"
 #include "launch_models.h"
 
 namespace {
@@ -57,6 +58,8 @@ std::string lineOf(const std::string& decoded, const std::string& name) {
     const std::size_t start = at + 1;
     return decoded.substr(start, decoded.find('\n', start) - start);
 }
+
+std::vector<std::string> equilibriumOf(const fs::path& listing);
 
 class RestartDecks : public ::testing::Test {
 protected:
@@ -128,6 +131,54 @@ protected:
         const deckrun::Result r = run("good", deck);
         EXPECT_EQ(r.exitCode, 0) << r.out;
         EXPECT_FALSE(deckrun::hasText(path("good.LOG"), "THE RESTART FILE GIVEN"));
+    }
+    // Records 11 and 12 of a full file decoded as the model part, in the places of
+    // records 3 and 4.
+    std::string decodedCombination(const std::string& file) {
+        setRes(file);
+        const std::vector<std::size_t> starts = recordStarts();
+        if (starts.size() != 12u) return "";
+        const auto record = [&file, &starts](std::size_t k) {
+            const std::size_t end = k + 1 < starts.size() ? starts[k + 1] - 4 : file.size();
+            return file.substr(starts[k] - 4, end - starts[k] + 4);
+        };
+        setRes(record(0) + record(1) + record(10) + record(11) + record(4) + record(5));
+        const std::string decoded = decode("model", path("oskavernim.res"));
+        setRes(file);
+        return decoded;
+    }
+    // The model part and records 11-12 of a full file of the jacket on its barge,
+    // decoded: the model part's element counts per structure as given, the
+    // combination's one body beside a trailing barge, the barge's counts per type
+    // added to the jacket's, a trailing barge's kept.
+    std::pair<std::string, std::string> expectCombination(const std::string& file, const std::string& modelCounts,
+                                                          const std::string& combinedCounts) {
+        setRes(file);
+        std::pair<std::string, std::string> d{decode("model", path("oskavernim.res")), decodedCombination(file)};
+        const auto& [model, combined] = d;
+        EXPECT_EQ(lineOf(model, "NELS"), modelCounts);
+        EXPECT_EQ(lineOf(combined, "NSTRUC"), "NSTRUC=1");
+        EXPECT_EQ(lineOf(combined, "NELS"), combinedCounts);
+        const std::vector<double> types = deckrun::numbers(lineOf(model, "NELTYP").substr(7));
+        std::vector<double> expected(42, 0.0);
+        for (std::size_t t = 0; t < 14 && types.size() == 42u; ++t) {
+            expected[t] = types[t] + types[14 + t];
+            expected[28 + t] = types[28 + t];
+        }
+        EXPECT_EQ(deckrun::numbers(lineOf(combined, "NELTYP").substr(7)), expected);
+        return d;
+    }
+    // The flotation of the jacket on its barge run as name: it ends OK at rest at Z
+    // -20.689; its listing from the initial positions on.
+    std::vector<std::string> afloat(const std::string& name, const std::string& deck) {
+        const deckrun::Result r = run(name, deck);
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        std::vector<std::string> equilibrium = equilibriumOf(path(name + ".LOG"));
+        EXPECT_NE(std::find(equilibrium.begin(), equilibrium.end(),
+                            "                                                                     TRANSLATION =           "
+                            "    0.000       0.000     -20.689"),
+                  equilibrium.end());
+        return equilibrium;
     }
     deckrun::TempDir dir_;
 };
@@ -733,8 +784,10 @@ TEST_F(RestartDecks, CrossReferencesAndSinglePrecisionRealsAreChecked) {
     ASSERT_EQ(lineOf(model, "NLINES"), "NLINES=0");
     ASSERT_EQ(lineOf(model, "NANAL"), "NANAL=0");
     ASSERT_EQ(lineOf(model, "N1"), "N1=0");
-    // Deck 12's print interval, print nodes per structure and the list's length.
-    ASSERT_EQ(lineOf(model, "PRINTWORDS"), "PRINTWORDS=1 2 0 0 2 0 0 0 0 0 0 0 0 0");
+    // Deck 12's print interval, print nodes per structure and the list's length;
+    // the set-up a launch's.
+    ASSERT_EQ(lineOf(model, "PRINTWORDS"), "PRINTWORDS=1 2 0 0 2");
+    ASSERT_EQ(lineOf(model, "SETUP"), "SETUP=0");
     const std::vector<Patch> cases = {
         {"material index 0", elem + 12, 0, 0.0, 4},
         {"type TUBE changed to VTUB", elem + 20, 5, 0.0, 4},
@@ -753,6 +806,7 @@ TEST_F(RestartDecks, CrossReferencesAndSinglePrecisionRealsAreChecked) {
         {"structure 1's print nodes one fewer than its list holds", offsetOf("PRINTWORDS") + 4, 1, 0.0, 7},
         {"print interval 0", offsetOf("PRINTWORDS"), 0, 0.0, 7},
         {"a flotation analysis of no type", offsetOf("NANAL"), 1, 0.0, 7},
+        {"a set-up word of 2", offsetOf("SETUP"), 2, 0.0, 7},
         {"a free-flooding list in a sequence the file does not hold", offsetOf("FREECOUNT"), 1, 0.0, 7},
         {"a cable line of no line type", offsetOf("NLINES"), 1, 0.0, 7},
         {"pin 4 given", offsetOf("NRPGIV"), 4, 0.0, 10},
@@ -986,24 +1040,32 @@ TEST_F(RestartDecks, EveryElementTypeIsReadBack) {
     }
 }
 
-// The jacket afloat on its barge (the sliding model of launch_models.h, at rest
-// at Z -20.689): decks 7 and 9 set the two up on each other and the flotation
-// combines them into one body.  stage: that of the RESTART card, none for the
-// first run; a restart gives only the cards after the model decks.
-std::string flotationOnTheBarge(int stage = 0) {
+// A restart file but for record 2 (bytes 40 to 40 + 127: the date, time and title).
+std::string withoutRecord2(const std::string& file) { return file.substr(0, 40) + file.substr(167); }
+
+// The jacket on its barge (the sliding model of launch_models.h) without its TRACE
+// card.  stage: that of the RESTART card, none for the first run; a restart gives
+// only the cards after the model decks.  A flotation (at rest at Z -20.689) reads
+// decks 7 and 9, which set the two up on each other, and combines them into one
+// body; a launch reads the deck as it stands.
+std::string onTheBarge(bool flotation, int stage) {
     std::string deck;
     std::istringstream in(launchmodels::bargeDeck(launchmodels::Launch{}));
+    std::vector<const char*> left = {"TRACE"};
+    if (flotation) left.insert(left.end(), {"      DRG", "      AMS", "      SLM", "      TIME"});
+    if (stage != 0) left.insert(left.end(), {"      NODE", "      NSE", "      MATE", "      GEOM"});
     for (std::string line; std::getline(in, line);) {
-        if (line.rfind("JOB DEZEVE ", 0) == 0) line.replace(0, 11, "JOB ZIDIV  ");
+        if (flotation && line.rfind("JOB DEZEVE ", 0) == 0) line.replace(0, 11, "JOB ZIDIV  ");
         if (line.rfind("OPTIONS", 0) == 0) line = stage == 0 ? "OPTIONS END" : "OPTIONS END\nRESTART  " + std::to_string(stage);
-        if (line.rfind("      POS2", 0) == 0) line = "      POS2   15.0000       0.0  -18.0000       0.0       0.0       0.0";
-        std::vector<const char*> left = {"TRACE", "      DRG", "      AMS", "      SLM", "      TIME"};
-        if (stage != 0) left.insert(left.end(), {"      NODE", "      NSE", "      MATE", "      GEOM"});
+        if (flotation && line.rfind("      POS2", 0) == 0)
+            line = "      POS2   15.0000       0.0  -18.0000       0.0       0.0       0.0";
         if (std::none_of(left.begin(), left.end(), [&](const char* word) { return line.rfind(word, 0) == 0; }))
             deck += line + "\n";
     }
-    return deck + "      EQON\n";
+    return flotation ? deck + "      EQON\n" : deck;
 }
+std::string flotationOnTheBarge(int stage = 0) { return onTheBarge(true, stage); }
+std::string launchFromTheBarge(int stage = 0) { return onTheBarge(false, stage); }
 
 // A listing from its initial positions to its end, without the page headings'
 // dates: the start and the equilibrium of the flotation.
@@ -1027,16 +1089,9 @@ std::vector<std::string> equilibriumOf(const fs::path& listing) {
 // model part damaged in record 3 is still refused.  Before, the run refused the
 // file it wrote itself in record 3.
 TEST_F(RestartDecks, FlotationOfTheJacketOnItsBargeIsRestarted) {
-    const deckrun::Result first = run("float", flotationOnTheBarge());
-    ASSERT_EQ(first.exitCode, 0) << first.out;
-    const std::vector<std::string> equilibrium = equilibriumOf(path("float.LOG"));
-    ASSERT_NE(std::find(equilibrium.begin(), equilibrium.end(),
-                        "                                                                     TRANSLATION =               "
-                        "0.000       0.000     -20.689"),
-              equilibrium.end());
+    const std::vector<std::string> equilibrium = afloat("float", flotationOnTheBarge());
+    ASSERT_FALSE(HasFailure());
     const std::string written = res();
-    // The file but for record 2 (bytes 40 to 40 + 127: the date, time and title).
-    const auto withoutRecord2 = [](const std::string& file) { return file.substr(0, 40) + file.substr(167); };
     for (int stage : {1, 2}) {
         SCOPED_TRACE(stage);
         const deckrun::Result r = run("r", flotationOnTheBarge(stage));
@@ -1049,27 +1104,15 @@ TEST_F(RestartDecks, FlotationOfTheJacketOnItsBargeIsRestarted) {
     const std::vector<std::size_t> starts = recordStarts();
     ASSERT_EQ(starts.size(), 12u);
     // The model part as the model decks gave it: two structures, the jacket's
-    // nodes (1, 2 and 11-14) where its cards put them.
-    const std::string model = decode("model", path("oskavernim.res"));
+    // nodes (1, 2 and 11-14) where its cards put them.  Records 11 and 12: one body
+    // of four elements.
+    const auto [model, combined] = expectCombination(written, "NELS=2 2 0 4", "NELS=4 0 0 4");
     EXPECT_EQ(lineOf(model, "NSTRUC"), "NSTRUC=2");
-    EXPECT_EQ(lineOf(model, "NELS"), "NELS=2 2 0 4");
     EXPECT_EQ(lineOf(model, "XYZ").substr(0, 51), "XYZ=15.0 -3.0 2.0 15.0 3.0 2.0 30.0 -3.0 0.0 0.0 -3");
     EXPECT_NE(lineOf(model, "ISTAFL"), "ISTAFL=0");
-    // Records 11 and 12 decoded in the places of 3 and 4: one body of four elements,
-    // the barge's two types counted with the jacket's.
-    const auto record = [&written, &starts](std::size_t k) {
-        const std::size_t end = k + 1 < starts.size() ? starts[k + 1] - 4 : written.size();
-        return written.substr(starts[k] - 4, end - starts[k] + 4);
-    };
-    setRes(record(0) + record(1) + record(10) + record(11) + record(4) + record(5));
-    const std::string combined = decode("model", path("oskavernim.res"));
-    EXPECT_EQ(lineOf(combined, "NSTRUC"), "NSTRUC=1");
-    EXPECT_EQ(lineOf(combined, "NELS"), "NELS=4 0 0 4");
-    const std::vector<double> types = deckrun::numbers(lineOf(model, "NELTYP").substr(7));
-    ASSERT_EQ(types.size(), 42u);
-    std::vector<double> sums(42, 0.0);
-    for (std::size_t t = 0; t < 14; ++t) sums[t] = types[t] + types[14 + t];
-    EXPECT_EQ(deckrun::numbers(lineOf(combined, "NELTYP").substr(7)), sums);
+    // The set-up a flotation's, combined.
+    EXPECT_EQ(lineOf(model, "SETUP"), "SETUP=1");
+    EXPECT_EQ(lineOf(model, "COMBINED"), "COMBINED=1");
     EXPECT_NE(lineOf(combined, "XYZ"), lineOf(model, "XYZ"));
 
     const std::size_t nstruc = offsetOf("NSTRUC");
@@ -1079,6 +1122,20 @@ TEST_F(RestartDecks, FlotationOfTheJacketOnItsBargeIsRestarted) {
     };
     setRes(written);
     expectDamaged(written, cases, flotationOnTheBarge(1));
+}
+
+// The structure summary of a visualisation of the jacket on its barge: one body of
+// the barge's tube and point mass and the jacket's two point masses, 1.5E7 + 2 x
+// 500 kg, its centre of gravity in the barge's axes (the jacket's masses stand on
+// the pin's track station at X 0, 2 m over the tracks at Z 40:
+// 1000 x 42 / 15001000 = 0.0028), and no other structure (a trailing barge is not
+// summarised beside the combination).  Without the combination the summary shows
+// the jacket alone as structure 1 and the barge as structure 2.
+void expectOneBody(const fs::path& listing) {
+    EXPECT_TRUE(deckrun::hasText(listing, "   T O T A L               4    15001000.000              28999282.422"));
+    EXPECT_TRUE(deckrun::hasText(listing, "   .. CENTRE OF GRAVITY ......          0.000          0.000          0.003"));
+    EXPECT_FALSE(deckrun::hasText(listing, "S U B M E R G E D - S T R U C T U R E   2"));
+    EXPECT_FALSE(deckrun::hasText(listing, "S U B M E R G E D - S T R U C T U R E   3"));
 }
 
 // Visualisations of that flotation take the combined body from the full file: a
@@ -1099,18 +1156,22 @@ TEST_F(RestartDecks, VisualisationsOfTheJacketOnItsBargeReadTheCombination) {
     std::string setUp = flotationOnTheBarge(1);
     setUp = setUp.substr(setUp.find("      BLT1"));
     setUp.erase(setUp.find("      EQON\n"));
+    // A restart's structure summary is that of the body read from the file (a new
+    // run's, of the model decks).
     const struct {
         const char* name;
         std::string deck;
-    } cases[] = {{"a new run reading back its own file", visualisation},
-                 {"RESTART 3", head + "RESTART  3\n" + plots},
-                 {"RESTART 2", head + "RESTART  2\n" + setUp + plots}};
+        bool restart;
+    } cases[] = {{"a new run reading back its own file", visualisation, false},
+                 {"RESTART 3", head + "RESTART  3\n" + plots, true},
+                 {"RESTART 2", head + "RESTART  2\n" + setUp + plots, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         setRes(written);
         const deckrun::Result r = run("v", c.deck);
         EXPECT_EQ(r.exitCode, 0) << r.out;
         EXPECT_FALSE(deckrun::hasText(path("v.LOG"), "THE RESTART FILE GIVEN"));
+        if (c.restart) expectOneBody(path("v.LOG"));
     }
     // The last run wrote the file again.
     if (!havePython()) GTEST_SKIP() << "python3 is not available";
@@ -1136,18 +1197,104 @@ TEST_F(RestartDecks, VisualisationsOfTheJacketOnItsBargeReadTheCombination) {
 
 // A flotation restart that takes a model of three structures (the jacket, its
 // barge and a trailing barge, from a DATA run) combines the first two; the trailing
-// barge keeps its elements after the combined body's, and a visualisation reads
-// the file that flotation writes.
+// barge keeps its elements after the combined body's.  Its file holds the three
+// structures in the model part and the combination beside the trailing barge in
+// records 11 and 12; a RESTART 1 of that file reaches the same equilibrium and
+// writes the same file, and a visualisation draws the combined body.
 TEST_F(RestartDecks, ACombinationBesideATrailingBargeIsReadBack) {
     std::string data = launchmodels::hingedDeck();
     data.replace(data.find("OPTIONS TRCE END"), 16, "OPTIONS DATA END");
     ASSERT_EQ(run("data", data).exitCode, 0);
-    const deckrun::Result flotation = run("float", flotationOnTheBarge(1));
-    ASSERT_EQ(flotation.exitCode, 0) << flotation.out;
+    const std::vector<std::string> equilibrium = afloat("float", flotationOnTheBarge(1));
+    ASSERT_FALSE(HasFailure());
+    const std::string written = res();
+    const deckrun::Result again = run("again", flotationOnTheBarge(1));
+    EXPECT_EQ(again.exitCode, 0) << again.out;
+    EXPECT_EQ(equilibriumOf(path("again.LOG")), equilibrium);
+    EXPECT_TRUE(withoutRecord2(res()) == withoutRecord2(written));
     const deckrun::Result r = run("v", "JOB DUMVO  METRIC               8.1\nTITLE PICTURES\nOPTIONS FLTE END\nRESTART  3\n"
                                        "GRAPHICS  CALCOMP\n      GRUP PLS1 ELNO    0\n      WDTH     100.0\n      PLOT      PCGA\n");
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_FALSE(deckrun::hasText(path("v.LOG"), "THE RESTART FILE GIVEN"));
+    expectOneBody(path("v.LOG"));
+    if (!havePython()) GTEST_SKIP() << "python3 is not available";
+    // The model part: three structures of two elements each (the trailing barge's
+    // tube and point mass after the barge's); records 11 and 12: the jacket and
+    // barge as structure 1, the trailing barge's two elements kept as structure 3.
+    const auto [model, combined] = expectCombination(written, "NELS=2 2 2 6", "NELS=4 0 2 6");
+    EXPECT_EQ(lineOf(model, "NSTRUC"), "NSTRUC=3");
+    // The trailing barge's nodes (the last two of the model) where the model part
+    // has them; the jacket's moved into the barge's axes.
+    const std::vector<double> xyz = deckrun::numbers(lineOf(model, "XYZ").substr(4)),
+                              combinedXyz = deckrun::numbers(lineOf(combined, "XYZ").substr(4));
+    ASSERT_EQ(combinedXyz.size(), xyz.size());
+    ASSERT_GE(xyz.size(), 6u);
+    EXPECT_TRUE(std::equal(xyz.end() - 6, xyz.end(), combinedXyz.end() - 6));
+    EXPECT_FALSE(std::equal(xyz.begin(), xyz.begin() + 3, combinedXyz.begin()));
+}
+
+// A launch goes on only from a launch's state.  The restart file of a flotation
+// holds a flotation's set-up: of the jacket on its barge (its combination in
+// records 11 and 12), of a floating box without deck 7 (ZIDIV), and of the box's
+// visualisation set-up without an analysis (DUMVO with FLTE: only the file's
+// set-up word tells).  A launch RESTART 2 of any of them is refused before its
+// first step with the way that works, and the file is left as it was.  Before,
+// each launch went on from the flotation's state and ended OK (the jacket and its
+// barge as one body falling at rest).
+TEST_F(RestartDecks, ALaunchGoesOnOnlyFromALaunchsState) {
+    const std::string plots = "GRAPHICS  CALCOMP\n      GRUP PLS1 ELNO    0\n      WDTH     100.0\n      PLOT      PCGA\n";
+    const std::string boxSetUp = "JOB DUMVO  METRIC               8.1\nTITLE BOX\nOPTIONS FLTE END\n" + plots +
+                                 floatbodies::boxModel() +
+                                 "      POS1       0.0       0.0       2.0       0.0       0.0       0.0\n";
+    const std::string flotation = " **** FATAL ERROR **** THE RESTART FILE GIVEN HOLDS A FLOTATION, NOT A LAUNCH.";
+    const struct {
+        const char* name;
+        std::string deck;
+        std::string holds;
+    } cases[] = {
+        {"the jacket on its barge", flotationOnTheBarge(),
+         " **** FATAL ERROR **** THE RESTART FILE GIVEN HOLDS A FLOTATION OF THE JACKET ON ITS BARGE, NOT A LAUNCH."},
+        {"a floating box", floatbodies::kBox, flotation},
+        {"the box's visualisation set-up", boxSetUp, flotation},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const deckrun::Result first = run("float", c.deck);
+        ASSERT_EQ(first.exitCode, 0) << first.out;
+        const std::string written = res();
+        const deckrun::Result r = run("launch", launchFromTheBarge(2));
+        EXPECT_EQ(r.exitCode, 3) << r.out;
+        const std::vector<std::string> lines = deckrun::readLines(path("launch.LOG"));
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[lines.size() - 2], c.holds);
+        EXPECT_EQ(lastLine("launch.LOG"),
+                  "  A LAUNCH GOES ON ONLY FROM A LAUNCH: RESTART 1 TAKES THE MODEL FROM THIS FILE.");
+        EXPECT_TRUE(res() == written);
+    }
+}
+
+// A launch RESTART 1 of the flotation's file takes the jacket and its barge as the
+// model decks gave them: from its decks 10-15 on its listing is that of a new
+// launch of the same decks, and so is its restart file but for the date and time.
+TEST_F(RestartDecks, ALaunchTakesTheModelOfAFlotationOnItsBarge) {
+    ASSERT_EQ(run("new", launchFromTheBarge()).exitCode, 0);
+    const std::string launched = res();
+    ASSERT_EQ(run("float", flotationOnTheBarge()).exitCode, 0);
+    const deckrun::Result r = run("r", launchFromTheBarge(1));
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    const auto fromTheLaunch = [this](const std::string& listing) {
+        std::vector<std::string> lines = deckrun::readLines(path(listing)), kept;
+        auto at = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.find("L I N E A R   W A V E   P A R A M E T E R S") != std::string::npos;
+        });
+        std::copy_if(at, lines.end(), std::back_inserter(kept),
+                     [](const std::string& l) { return l.find("DATE:") == std::string::npos; });
+        return kept;
+    };
+    const std::vector<std::string> expected = fromTheLaunch("new.LOG");
+    ASSERT_GT(expected.size(), 1000u);
+    EXPECT_EQ(fromTheLaunch("r.LOG"), expected);
+    EXPECT_TRUE(withoutRecord2(res()) == withoutRecord2(launched));
 }
 
 // A restart file cut short by the file-size limit: the run names the file and the

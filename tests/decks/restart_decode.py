@@ -159,7 +159,8 @@ RECORD7 = (
     [("STAGE", "i", 1), ("INTSCH", "i", 1), ("NWINCH", "i", 1), ("NCNPT", "i", 1), ("NFLMEM", "i", 3),
      ("NSTEPS", "i", 1), ("ITIME", "i", 1), (None, "i", 4), ("ISTAFL", "i", 1), ("NRPIN", "i", 1),
      ("NRPINS", "i", 1), ("NROLL", "i", 1), (None, "i", 1), ("NR", "i", 6), (None, "r", 6), (None, "r", 6),
-     ("PRNSTR", "i", 70), ("PRNNOD", "i", 70), ("PRINTWORDS", "i", 14), ("ISTR", "i", 12), ("INOD", "i", 12),
+     ("PRNSTR", "i", 70), ("PRNNOD", "i", 70), ("PRINTWORDS", "i", 5), ("SETUP", "i", 1), (None, "i", 8),
+     ("ISTR", "i", 12), ("INOD", "i", 12),
      (None, "r", 12), (None, "r", 36), ("NCRN", "i", 1), ("KIND", "i", 12), (None, "r", 12),
      ("SEGNST", "i", 10), (None, "r", 10), ("NANAL", "i", 1), ("NADEFS", "i", 1000), (None, "r", 100),
      (None, "r", 300), ("N1", "i", 1), ("FLDSEQ", "i", 300), ("FREECOUNT", "i", 100), ("LFIRST", "i", 100),
@@ -167,7 +168,7 @@ RECORD7 = (
      ("NLINES", "i", 1), (None, "r", 1), ("NCONST", "i", 1), ("CONTYPES", "i", 10), ("CONREC", "i", 80),
      (None, "r", 90), ("HNGSTA", "i", 1), (None, "r", 1), (None, "r", 9), (None, "r", 6), (None, "r", 1),
      (None, "r", 1), (None, "r", 6), (None, "r", 3), (None, "r", 6), (None, "r", 72), (None, "r", 72),
-     (None, "r", 140), (None, "r", 9), ("NRAXS", "i", 2), ("NUMROK", "i", 1), (None, "i", 1), ("NROKIN", "i", 1)])
+     (None, "r", 140), (None, "r", 9), ("NRAXS", "i", 2), ("NUMROK", "i", 1), ("COMBINED", "i", 1), ("NROKIN", "i", 1)])
 
 # Record 10: the set-up and kept launch words that record 7 has no room for.
 RECORD10 = [

@@ -312,6 +312,7 @@ Next modelInput() {
 
 // A: the launch set-up.
 Next launchSetUp() {
+    RSTSET.flotation = 0;
     RC7();
     if (fatal()) return Next::End;
     RC8();
@@ -346,6 +347,7 @@ Next launchAnalysis() {
 
 // C: the flotation set-up.
 Next flotationSetUp() {
+    RSTSET.flotation = 1;
     RC7();
     RC8E();
     RC9E();
@@ -447,6 +449,7 @@ void dezeve() {
         case 1:
         case 2:
             restartRead(JOBCOM.IRSTAG == 1 ? RDRSTM : RDRST);
+            if (JOBCOM.IRSTAG == 2) refuseFlotationForLaunch();
             openLoadFile();
             STMASS();
             if (JOBCOM.IRSTAG == 2 && fatal()) return;

@@ -52,15 +52,22 @@ int messageUnit() { return rf::inquire(IOUNIT.LPRINT).name.empty() ? IOUNIT.LLOG
 
 enum class Fault { EndsBefore, Damaged };
 
-// After three empty lines the fault of record n; the run stops at once.
-[[noreturn]] void restartFault(Fault fault, int record, bool modelPartOnly = false) {
+// After three empty lines the lines of a file that cannot serve; the run stops at
+// once.
+[[noreturn]] void restartStop(std::initializer_list<std::string_view> lines) {
     const int out = messageUnit();
     for (int i = 0; i < 3; ++i) rf::writeLine(out, "");
-    const std::string text = fault == Fault::EndsBefore ? " **** FATAL ERROR **** THE RESTART FILE GIVEN ENDS BEFORE RECORD "
-                                                        : " **** FATAL ERROR **** THE RESTART FILE GIVEN IS DAMAGED IN RECORD ";
-    rf::writeLine(out, text + std::to_string(record) + ".");
-    if (modelPartOnly) rf::writeLine(out, "  THE FILE HOLDS THE MODEL PART ONLY.");
+    for (std::string_view line : lines) rf::writeLine(out, line);
     throw ProgramStop{3};
+}
+
+// The fault of record n; the run stops at once.
+[[noreturn]] void restartFault(Fault fault, int record, bool modelPartOnly = false) {
+    const std::string text = (fault == Fault::EndsBefore ? " **** FATAL ERROR **** THE RESTART FILE GIVEN ENDS BEFORE RECORD "
+                                                         : " **** FATAL ERROR **** THE RESTART FILE GIVEN IS DAMAGED IN RECORD ") +
+                             std::to_string(record) + ".";
+    if (modelPartOnly) restartStop({text, "  THE FILE HOLDS THE MODEL PART ONLY."});
+    restartStop({text});
 }
 
 // Whether every real of a record's items is a finite number.
@@ -493,7 +500,7 @@ void record7(Io&& io, Unfilled& z, Record7Work& w) {
        items(t.spareInts.data(), 4),                                                               // items 53-60
        j.ISTAFL, j.NRPIN, j.NRPINS, j.NROLL, j.LSUWD5, items(t.NR.data(), 6), items(t.ASPEC.data(), 6),
        items(t.ASPEC.data() + 6, 6), items(t.PRNSTR.data(), 70), items(t.PRNNOD.data(), 70),      // items 61-70
-       PRSEL.NPREV, items(PRSEL.NPRNOD.data(), 3), PRSEL.NTOTPN, z.i(9),                           // item 71
+       PRSEL.NPREV, items(PRSEL.NPRNOD.data(), 3), PRSEL.NTOTPN, RSTSET.flotation, z.i(8),          // item 71
        items(cr.ISTR.data(), 12), items(cr.INOD.data(), 12), items(cr.TENS.data(), 12), items(cr.CVAL.data(), 36),
        cr.NCRN, items(cr.KIND.data(), 12), items(cr.ZLEN.data(), 12),                              // items 72-78
        items(TSEGS.SEGNST.data(), 10), items(TSEGS.SEGDT.data(), 10),                              // items 79-80
@@ -550,6 +557,7 @@ void checkRecord7(const Reader& in, const Record7Work& w) {
     in.within(RKRDAT.NCNPT, 0, 1);
     in.allWithin(t.NFLMEM.data(), 3, 0, flood::kMaxMembers);
     in.within(JOBCOM.ISTAFL, 0, 1);
+    in.within(RSTSET.flotation, 0, 1);
     in.within(JOBCOM.NRPIN, 0, 3);
     in.within(JOBCOM.NRPINS, 0, 3);
     in.require(JOBCOM.NROLL == 0 || JOBCOM.NROLL == 1 || JOBCOM.NROLL == 3);
@@ -835,6 +843,17 @@ void RDRST() {
     Reader in(true);
     readModelPart(in, true);
     readFullPart(in);
+}
+
+void refuseFlotationForLaunch() {
+    // Files written before the set-up word existed hold 0 there: their flotations
+    // are told by a combination or by an analysis definition, which no launch has.
+    const bool combined = TRSPOS.combined == 1;
+    if (RSTSET.flotation != 1 && !combined && ANADEF.NANAL <= 0) return;
+    restartStop({combined ? " **** FATAL ERROR **** THE RESTART FILE GIVEN HOLDS A FLOTATION OF THE JACKET ON ITS BARGE, "
+                            "NOT A LAUNCH."
+                          : " **** FATAL ERROR **** THE RESTART FILE GIVEN HOLDS A FLOTATION, NOT A LAUNCH.",
+                 "  A LAUNCH GOES ON ONLY FROM A LAUNCH: RESTART 1 TAKES THE MODEL FROM THIS FILE."});
 }
 
 void readRestartHead(FixedText<32>& femfil, FixedText<8>& version, FixedText<8>& job, FixedText<11>& date,

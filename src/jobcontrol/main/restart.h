@@ -23,6 +23,14 @@ struct RestartCheck {
 };
 OSK_BLOCK(RestartCheck, RSTCHK);
 
+// What the full restart file holds besides the model: flotation is 1 when the
+// set-up of decks 7-15 is a flotation's (ZIDIV, or DUMVO with FLTE), 0 a launch's.
+// The main program sets it with each set-up; RDRST reads it from the file.
+struct RestartSetUp {
+    int flotation = 0;
+};
+OSK_BLOCK(RestartSetUp, RSTSET);
+
 // Reads the model part of the restart file.
 void RDRSTM();
 // Reads the full restart file.
@@ -31,6 +39,11 @@ void RDRST();
 void WRRSTM();
 // Writes the full restart file.
 void WRRST();
+
+// After RDRST in a launch that goes on from the file: stops the run (exit code 3)
+// when the file holds the set-up and state of a flotation, which a launch cannot
+// continue; a RESTART 1 launch takes the model from such a file.
+void refuseFlotationForLaunch();
 
 // Compatibility messages of the restart reads: 1 (and any number other than 2 and
 // 3) the version message, which stops the run; 2 the units message, one error; 3
