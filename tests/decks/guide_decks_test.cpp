@@ -63,10 +63,12 @@ std::string deckText(const std::vector<std::string>& head, const std::vector<Row
     return text;
 }
 
-void expectReadBack(const fs::path& file, const std::vector<Row>& rows) {
+// Each card's read-back in some line of one of the files.
+void expectReadBack(const std::vector<fs::path>& files, const std::vector<Row>& rows) {
     for (const Row& r : rows) {
         if (r.readBack.empty()) continue;
-        EXPECT_TRUE(deckrun::hasText(file, r.readBack)) << r.card.line() << "  " << r.readBack;
+        EXPECT_TRUE(std::ranges::any_of(files, [&r](const fs::path& f) { return deckrun::hasText(f, r.readBack); }))
+            << r.card.line() << "  " << r.readBack;
     }
 }
 
@@ -368,7 +370,7 @@ TEST(GuideDecks, LaunchThenPicturesWrittenFromTheCardLayouts) {
     ASSERT_EQ(r.exitCode, 0) << r.out;
     const fs::path log = dir.path() / "launch.LOG";
     EXPECT_TRUE(deckrun::hasLine(log, " *** OSKAVERNIM ENDED - OK ***"));
-    expectReadBack(log, launch);
+    expectReadBack({log}, launch);
     // The OPVL card: the flood valve of LEG2A (the history's first line of each step)
     // is closed until 0.20 s and open from then on.
     std::string valve;
@@ -384,12 +386,7 @@ TEST(GuideDecks, LaunchThenPicturesWrittenFromTheCardLayouts) {
     const deckrun::Result p = runDeck(dir.path(), "pictures", picturesDeck);
     ASSERT_EQ(p.exitCode, 0) << p.out;
     EXPECT_TRUE(deckrun::hasLine(dir.path() / "pictures.LOG", " *** OSKAVERNIM ENDED - OK ***"));
-    for (const Row& row : pictures) {
-        if (row.readBack.empty()) continue;
-        EXPECT_TRUE(deckrun::hasText(dir.path() / "pictures.LOG", row.readBack) ||
-                    deckrun::hasText(dir.path() / "oskavernim.dbg", row.readBack))
-            << row.card.line() << "  " << row.readBack;
-    }
+    expectReadBack({dir.path() / "pictures.LOG", dir.path() / "oskavernim.dbg"}, pictures);
 
     // What the guide says of the records of deck 26 and of the words of SLCT and PLOT
     // (each run continues from the launch's restart file, which it leaves as it is).
@@ -424,7 +421,7 @@ TEST(GuideDecks, UpendingWrittenFromTheCardLayouts) {
     ASSERT_EQ(r.exitCode, 0) << r.out;
     const fs::path log = dir.path() / "upend.LOG";
     EXPECT_TRUE(deckrun::hasLine(log, " *** OSKAVERNIM ENDED - OK ***"));
-    expectReadBack(log, upend);
+    expectReadBack({log}, upend);
 }
 
 // What the guide says of integer fields, of the rocker cards, of the cards of the

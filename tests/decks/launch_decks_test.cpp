@@ -302,6 +302,9 @@ Iterations iterationsOf(const fs::path& listing) {
     return r;
 }
 
+// The POS2 card of a flotation of the sliding model: its barge upright, at X 15 and Z -18.
+const std::string kUprightPos2 = "      POS2   15.0000       0.0  -18.0000       0.0       0.0       0.0";
+
 // A flotation run of the jacket standing on the barge (deck 7 read, the two bodies
 // combined into one) places the rocker pin, to which the given positions refer,
 // along the barge pair's normal: the pairs are judged before its first iteration,
@@ -313,7 +316,7 @@ Iterations iterationsOf(const fs::path& listing) {
 // fully under water, and iterated.
 TEST_F(LaunchDecks, TrackPairsOfAFlotationRunAreJudgedBeforeItsFirstIteration) {
     launchmodels::Launch l;
-    const std::string deck = flotationDeck(l, "      POS2   15.0000       0.0  -18.0000       0.0       0.0       0.0");
+    const std::string deck = flotationDeck(l, kUprightPos2);
     const auto iterations = [&] { return deckrun::hasText(log(), "ANL CRN FLD REC ITR"); };
     const deckrun::Result right = run(deck);
     ASSERT_EQ(right.exitCode, 0) << right.out;
@@ -574,12 +577,11 @@ TEST_F(LaunchDecks, AFlotationOfTheJacketOnItsBargeStartsAlikeInAnyBargeAxes) {
 // measurement onto the tracks' normal: the start moved 1.15 m (Z -18.15 to -17.00),
 // the iterations went from 8 to 11 and the equilibrium's X from 3.487 to 3.587.
 TEST_F(LaunchDecks, ABargeTrackRaisedWithinRoundingStartsAsTheUnraised) {
-    const std::string pos2 = "      POS2   15.0000       0.0  -18.0000       0.0       0.0       0.0";
     const auto start = [&](double raise) {
         launchmodels::Launch l;
         l.slope = 0.0875;
         l.track2Raise = raise;
-        const deckrun::Result r = run(flotationDeck(l, pos2));
+        const deckrun::Result r = run(flotationDeck(l, kUprightPos2));
         EXPECT_EQ(r.exitCode, 0) << r.out;
         return iterationsOf(log());
     };
