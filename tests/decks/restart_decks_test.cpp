@@ -1195,12 +1195,27 @@ TEST_F(RestartDecks, VisualisationsOfTheJacketOnItsBargeReadTheCombination) {
     expectDamaged(written, damage, head + "RESTART  3\n" + plots);
 }
 
+// The structure summary of a visualisation of the jacket on its barge beside a
+// trailing barge: the combined body as structure 1 (as expectOneBody has it) and the
+// trailing barge the file still holds as structure 3, its tube of diameter 30 from
+// Z 0 to 40 and its point mass of 1.5E7 kg at (-60, 0, 0): it displaces
+// pi/4 x 30^2 x 40 x 1025.64 = 28999282.422 kg.  No structure 2.
+void expectBodyAndTrailingBarge(const fs::path& listing) {
+    EXPECT_TRUE(deckrun::hasText(listing, "   T O T A L               4    15001000.000              28999282.422"));
+    EXPECT_TRUE(deckrun::hasText(listing, "   .. CENTRE OF GRAVITY ......          0.000          0.000          0.003"));
+    EXPECT_TRUE(deckrun::hasText(listing, "S U B M E R G E D - S T R U C T U R E   3"));
+    EXPECT_TRUE(deckrun::hasText(listing, "   T O T A L               2    15000000.000              28999282.422"));
+    EXPECT_TRUE(deckrun::hasText(listing, "   .. CENTRE OF GRAVITY ......        -60.000          0.000          0.000"));
+    EXPECT_FALSE(deckrun::hasText(listing, "S U B M E R G E D - S T R U C T U R E   2"));
+}
+
 // A flotation restart that takes a model of three structures (the jacket, its
 // barge and a trailing barge, from a DATA run) combines the first two; the trailing
 // barge keeps its elements after the combined body's.  Its file holds the three
 // structures in the model part and the combination beside the trailing barge in
 // records 11 and 12; a RESTART 1 of that file reaches the same equilibrium and
-// writes the same file, and a visualisation draws the combined body.
+// writes the same file, and a visualisation draws the combined body and summarises
+// it and the trailing barge (it summarised the combined body only).
 TEST_F(RestartDecks, ACombinationBesideATrailingBargeIsReadBack) {
     std::string data = launchmodels::hingedDeck();
     data.replace(data.find("OPTIONS TRCE END"), 16, "OPTIONS DATA END");
@@ -1216,7 +1231,7 @@ TEST_F(RestartDecks, ACombinationBesideATrailingBargeIsReadBack) {
                                        "GRAPHICS  CALCOMP\n      GRUP PLS1 ELNO    0\n      WDTH     100.0\n      PLOT      PCGA\n");
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_FALSE(deckrun::hasText(path("v.LOG"), "THE RESTART FILE GIVEN"));
-    expectOneBody(path("v.LOG"));
+    expectBodyAndTrailingBarge(path("v.LOG"));
     if (!havePython()) GTEST_SKIP() << "python3 is not available";
     // The model part: three structures of two elements each (the trailing barge's
     // tube and point mass after the barge's); records 11 and 12: the jacket and
