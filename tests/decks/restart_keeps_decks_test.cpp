@@ -4,10 +4,16 @@
 // are decoded by the independent Python decoder.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <string>
+#include <vector>
 
+#include "../feminput/fem_record.h"
+#include "../record_file_bytes.h"
 #include "deckrun.h"
 #include "floating_bodies.h"
 #include "launch_models.h"
@@ -122,6 +128,55 @@ TEST_F(RestartKeepsDecks, AVisualisationRestartKeepsAFlotationsSetUp) {
                                      " **** FATAL ERROR **** THE RESTART FILE GIVEN HOLDS A FLOTATION, NOT A LAUNCH."));
         EXPECT_TRUE(res() == viewed);
     }
+}
+
+// The jack of the conversion tests with eccentric ends on beam 201 (0, 0, 1.0) and
+// (0, 0, -1.5), converted under ECC with its model part only; the lookup file keeps
+// the offsets for the restarts.  A RESTART 1 reads the offsets from the lookup file
+// as its input is rebuilt.  An offset of the file that is not a finite number is the
+// lookup file's damage: the run ends with that fatal message and never reaches a
+// structure summary that a NaN would make not finite.  Before, the run went on and
+// blamed the model for a mass that is not a finite number.
+TEST_F(RestartKeepsDecks, AnOffsetOfTheLookupFileThatIsNotFiniteIsTheFilesDamage) {
+    using femtest::rec;
+    const fs::path files = fs::path(OSK_SOURCE_DIR) / "tests" / "feminput" / "files";
+    std::string fem = deckrun::readBytes(files / "jack.FEM");
+    const std::string plain = rec("GELREF1", {1, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0});
+    ASSERT_NE(fem.find(plain), std::string::npos);
+    fem.replace(fem.find(plain), plain.size(), rec("GELREF1", {1, 1, 0, 0, 0, 0, 0, 0, 1, 0, -1, 0, 1, 2}));
+    fem.insert(fem.find("IEND"), rec("GECCEN", {1, 0, 0, 1.0}) + rec("GECCEN", {2, 0, 0, -1.5}));
+    deckrun::writeFile(path("jack.FEM"), fem);
+    deckrun::writeFile(path("cuts.inp"), deckrun::readBytes(files / "cuts.inp"));
+    deckrun::writeFile(path("extra.inp"), "TITLE,ECCENTRIC JACK\nOPTIONS,DATA,END\nFLPR,150.0,1025.0\n");
+    const deckrun::Result converted = run("job", "JOB,DEZEVE,METRIC,,CONV,8.1,ECC\nAINP final.inp\nJINP jack.FEM\n"
+                                                 "EINP cuts.inp\nOINP extra.inp\n");
+    ASSERT_EQ(converted.exitCode, 0) << converted.out;
+    const std::string lookup = deckrun::readBytes(path("lookup.res")), model = res();
+    const std::string later = "JOB,DEZEVE,METRIC,,,8.1,ECC\nRESTART,1\nTITLE,LATER\nOPTIONS,END\nFLPR,150.0,1025.0\n"
+                              "TIME,2.,0.,0.1,0.\n";
+    const deckrun::Result good = run("later", later);
+    EXPECT_EQ(good.exitCode, 0) << good.out;
+    // Record 3 of the lookup file ends with the offsets X, Y and Z of both ends of
+    // each entry, a table of two 4-byte reals for each of its e elements (the first
+    // word of record 1): Z of end 1 of the first entry is 1.0.
+    const std::vector<std::size_t> starts = recordbytes::recordStarts(lookup);
+    ASSERT_GE(starts.size(), 4u);
+    std::int32_t elements = 0;
+    std::memcpy(&elements, lookup.data() + starts[0], 4);
+    const std::size_t z1 = starts[3] - 8 - 8 * static_cast<std::size_t>(elements);
+    float value = 0.0f;
+    std::memcpy(&value, lookup.data() + z1, 4);
+    ASSERT_EQ(value, 1.0f);
+    std::string damaged = lookup;
+    value = std::numeric_limits<float>::quiet_NaN();
+    std::memcpy(damaged.data() + z1, &value, 4);
+    deckrun::writeFile(path("lookup.res"), damaged);
+    deckrun::writeFile(path("oskavernim.res"), model);
+    const deckrun::Result r = run("later", later);
+    EXPECT_EQ(r.exitCode, 2) << r.out;
+    EXPECT_TRUE(deckrun::hasLine(path("OSKAVERNIM.MLG"),
+                                 "***** THE LOOKUP FILE lookup.res HOLDS AN ECCENTRIC OFFSET THAT IS NOT A FINITE NUMBER"));
+    EXPECT_FALSE(deckrun::hasText(path("later.LOG"), "IS NOT A FINITE NUMBER.  CHECK THE MODEL DATA"));
 }
 
 }  // namespace
