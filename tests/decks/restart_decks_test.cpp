@@ -19,6 +19,7 @@
 #include "deckrun.h"
 #include "floating_bodies.h"
 #include "launch_models.h"
+#include "restart_file.h"
 
 namespace {
 
@@ -37,27 +38,10 @@ std::string restartDeck(int stage, const std::string& units = "METRIC ") {
     return jobCard(units) + "TITLE RESTART RUN\nOPTIONS PRED END\nRESTART  " + std::to_string(stage) + "\n" + kLaunchCards;
 }
 
-std::string decoder() { return std::string(OSK_SOURCE_DIR) + "/tests/decks/restart_decode.py"; }
-bool havePython() { return std::system("python3 -c '' >/dev/null 2>&1") == 0; }
-
-// What the decoder prints for the file ("" when it fails).
-std::string decode(const std::string& what, const fs::path& file) {
-    const std::string cmd = "python3 '" + decoder() + "' " + what + " '" + file.string() + "'";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (p == nullptr) return out;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    return pclose(p) == 0 ? out : std::string();
-}
-
-std::string lineOf(const std::string& decoded, const std::string& name) {
-    const std::size_t at = decoded.find("\n" + name + "=");
-    if (at == std::string::npos) return decoded.rfind(name + "=", 0) == 0 ? decoded.substr(0, decoded.find('\n')) : "";
-    const std::size_t start = at + 1;
-    return decoded.substr(start, decoded.find('\n', start) - start);
-}
+using restartfile::decode;
+using restartfile::havePython;
+using restartfile::lineOf;
+using restartfile::withoutRecord2;
 
 std::vector<std::string> equilibriumOf(const fs::path& listing);
 
@@ -1039,9 +1023,6 @@ TEST_F(RestartDecks, EveryElementTypeIsReadBack) {
         EXPECT_FALSE(deckrun::hasText(path("r.LOG"), "THE RESTART FILE GIVEN"));
     }
 }
-
-// A restart file but for record 2 (bytes 40 to 40 + 127: the date, time and title).
-std::string withoutRecord2(const std::string& file) { return file.substr(0, 40) + file.substr(167); }
 
 // The jacket on its barge (the sliding model of launch_models.h) without its TRACE
 // card.  stage: that of the RESTART card, none for the first run; a restart gives

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -17,33 +15,20 @@
 #include "deckrun.h"
 #include "floating_bodies.h"
 #include "launch_models.h"
+#include "restart_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-bool havePython() { return std::system("python3 -c '' >/dev/null 2>&1") == 0; }
+using restartfile::havePython;
+using restartfile::withoutRecord2;
 
-// The value of one named item of the file as the decoder prints it ("" when the
-// decoder fails or the file has no such item).
+// The value of one named item of the file as the decoder prints it.
 std::string decoded(const fs::path& file, const std::string& name) {
-    const std::string cmd = "python3 '" + std::string(OSK_SOURCE_DIR) + "/tests/decks/restart_decode.py' model '" +
-                            file.string() + "'";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (p == nullptr) return out;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    if (pclose(p) != 0) return "";
-    const std::size_t at = ("\n" + out).find("\n" + name + "=");
-    if (at == std::string::npos) return "";
-    const std::size_t start = at + name.size() + 1;
-    return out.substr(start, out.find('\n', start) - start);
+    const std::string line = restartfile::lineOf(restartfile::decode("model", file), name);
+    return line.empty() ? line : line.substr(name.size() + 1);
 }
-
-// A restart file but for record 2 (bytes 40 to 40 + 127: the date, time and title).
-std::string withoutRecord2(const std::string& file) { return file.size() < 167 ? file : file.substr(0, 40) + file.substr(167); }
 
 class RestartKeepsDecks : public ::testing::Test {
 protected:
