@@ -99,6 +99,16 @@ Condensed condensed(int j, int order) {
     return std::isfinite(c.stiffness) && std::isfinite(c.force) ? c : unknown;
 }
 
+// A rotational moment scale of structure s's own, per radian: its weight times
+// its size (the cube root of the volume that floats it), the restoring moment
+// of a metacentric height as large as the body.  The iteration line judges a
+// metacentric height by the same size.  Zero for a body without mass.
+double ownMomentScale(int s) {
+    const double mass = STRDAT.SMASS(s);
+    if (!(mass > 0.0)) return 0.0;
+    return MODCON.GRAVTY * mass * std::cbrt(mass / MODCON.RHOW);
+}
+
 // The step of freedom i (3 heave, 4 roll, 5 pitch) of structure s starts at
 // its maximum movement, with no movement before it (heave's error limit a floor
 // under it again).
@@ -183,17 +193,26 @@ void flagWeakFreedoms(int order) {
         }
 
     // A roll or pitch held for a moment below the threshold's measure of a large
-    // one still has a large moment when the stiffness it has, below the threshold
-    // but more than rounding (1.0E-6 of it), would turn it beyond its error limit
-    // with the other freedoms balanced: it is driven towards its balance and the
-    // increment goes on.
+    // one is judged again by the body's own figures, since the threshold grows
+    // with the yaw inertia: the body's own moment scale takes the threshold's
+    // place where it is the smaller.  The moment is still large when the
+    // stiffness it has, below the threshold but more than rounding (1.0E-6 of
+    // that measure), would turn it beyond its error limit with the other
+    // freedoms balanced; or, without such stiffness (none, or a negative one),
+    // when it would turn it beyond that limit under the body's own scale.  It is
+    // then driven towards its balance and the increment goes on.
     for (int s = 1; s <= order / 6; ++s)
         for (int i = 4; i <= 5; ++i) {
             const int j = 6 * (s - 1) + i;
             if (it.NACTDF(i, s) != 1 || it.singular(j) != 1) continue;
+            const double own = ownMomentScale(s);
+            const bool inflated = own > 0.0 && own < it.SMALLK(j);
+            const double error = ITCTRL.AMAXER(i, s);
             const Condensed c = condensed(j, order);
-            if (c.stiffness > sp(1.0E-6) * it.SMALLK(j) && std::fabs(c.force) > ITCTRL.AMAXER(i, s) * c.stiffness)
-                it.singular(j) = 2;
+            const bool large = c.stiffness > sp(1.0E-6) * (inflated ? own : it.SMALLK(j))
+                                   ? std::fabs(c.force) > error * c.stiffness
+                                   : inflated && std::fabs(GLFORC(j)) > error * own;
+            if (large) it.singular(j) = 2;
         }
 }
 
