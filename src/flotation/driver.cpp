@@ -99,11 +99,11 @@ Condensed condensed(int j, int order) {
     return std::isfinite(c.stiffness) && std::isfinite(c.force) ? c : unknown;
 }
 
-// A rotational moment scale of structure s's own, per radian: its weight times
-// its size (the cube root of the volume that floats it), the restoring moment
-// of a metacentric height as large as the body.  The iteration line judges a
-// metacentric height by the same size.  Zero for a body without mass.
-double ownMomentScale(int s) {
+// Structure s's own measure of a rotational stiffness, per radian: its weight
+// times its size (the cube root of the volume that floats it), the restoring
+// moment of a metacentric height as large as the body (the iteration line
+// judges a metacentric height by the same size).  Zero for a body without mass.
+double ownStiffness(int s) {
     const double mass = STRDAT.SMASS(s);
     if (!(mass > 0.0)) return 0.0;
     return MODCON.GRAVTY * mass * std::cbrt(mass / MODCON.RHOW);
@@ -193,25 +193,28 @@ void flagWeakFreedoms(int order) {
         }
 
     // A roll or pitch held for a moment below the threshold's measure of a large
-    // one is judged again by the body's own figures, since the threshold grows
-    // with the yaw inertia: the body's own moment scale takes the threshold's
-    // place where it is the smaller.  The moment is still large when the
-    // stiffness it has, below the threshold but more than rounding (1.0E-6 of
-    // that measure), would turn it beyond its error limit with the other
-    // freedoms balanced; or, without such stiffness (none, or a negative one),
-    // when it would turn it beyond that limit under the body's own scale.  It is
-    // then driven towards its balance and the increment goes on.
+    // one still has a large moment when the stiffness it has, below the threshold
+    // but more than rounding (1.0E-6 of it), would turn it beyond its error limit
+    // with the other freedoms balanced: it is driven towards its balance and the
+    // increment goes on.  The threshold grows with the yaw inertia; where it has
+    // outgrown the body's own measure, that measure takes its place, and a roll or
+    // pitch without such stiffness (none, or a negative one) has a large moment
+    // too when its waterplane's restoring moment (or that measure, the smaller,
+    // or without a waterplane) would turn it beyond its error limit: a stiffness
+    // that is less can only turn it further.
     for (int s = 1; s <= order / 6; ++s)
         for (int i = 4; i <= 5; ++i) {
             const int j = 6 * (s - 1) + i;
             if (it.NACTDF(i, s) != 1 || it.singular(j) != 1) continue;
-            const double own = ownMomentScale(s);
+            const double own = ownStiffness(s);
             const bool inflated = own > 0.0 && own < it.SMALLK(j);
+            const double waterplane = it.waterplaneMoment(i - 3, s);
             const double error = ITCTRL.AMAXER(i, s);
             const Condensed c = condensed(j, order);
             const bool large = c.stiffness > sp(1.0E-6) * (inflated ? own : it.SMALLK(j))
                                    ? std::fabs(c.force) > error * c.stiffness
-                                   : inflated && std::fabs(GLFORC(j)) > error * own;
+                                   : inflated && std::fabs(GLFORC(j)) >
+                                                     error * (waterplane > 0.0 ? std::min(own, waterplane) : own);
             if (large) it.singular(j) = 2;
         }
 }
@@ -854,6 +857,7 @@ void evaluateStructure(DriverState& d, int NSI) {
     }
 
     WPPCOA();
+    for (int i = 1; i <= 2; ++i) FLTITE.waterplaneMoment(i, NSI) = MODCON.RHOW * MODCON.GRAVTY * wpl::XYTOTS(i);
     CALHST(NSI);
     CCRANE(NSI, d.ICOM);
     LNSFRC(NSI, d.ISEQ);
