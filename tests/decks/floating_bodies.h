@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#include "deckrun.h"
 
 namespace floatbodies {
 
@@ -117,6 +120,16 @@ inline std::string lightJacket() {
            "      GEOM TUBE    1     1.500     0.030       0.0\n"
            "      GEOM TUBE    2     0.800     0.017       0.0\n"
            "      GEOM TUBE    3     0.700     0.017       0.0\n";
+}
+
+// The three numbers after "name =" on the line of a listing's equilibrium
+// report ("TRANSLATION", "ROTATION", "RESIDUAL MOMENTS"); none when it has no such line.
+inline std::vector<double> reported(const std::vector<std::string>& lines, const std::string& name) {
+    for (const std::string& l : lines) {
+        const std::size_t at = l.find(name + " =");
+        if (at != std::string::npos) return deckrun::numbers(l.substr(at + name.size() + 2));
+    }
+    return {};
 }
 
 }  // namespace floatbodies

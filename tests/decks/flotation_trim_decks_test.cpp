@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "deckrun.h"
+#include "floating_bodies.h"
 
 namespace {
 
@@ -112,15 +113,6 @@ std::string bargeDeck(double travel) {
            "      EQON\n";
 }
 
-// The three numbers after "name =" on the equilibrium report's line.
-std::vector<double> reported(const std::vector<std::string>& lines, const std::string& name) {
-    for (const std::string& l : lines) {
-        const std::size_t at = l.find(name + " =");
-        if (at != std::string::npos) return deckrun::numbers(l.substr(at + name.size() + 2));
-    }
-    return {};
-}
-
 TEST(FlotationTrimDecks, TubeOffCentreReachesItsClosedFormTrim) {
     struct Case {
         const char* name;
@@ -144,9 +136,9 @@ TEST(FlotationTrimDecks, TubeOffCentreReachesItsClosedFormTrim) {
         const deckrun::Result result = deckrun::run(dir.path(), {"/INPUT=job"});
         EXPECT_EQ(result.exitCode, 0) << result.out;
         const std::vector<std::string> lines = deckrun::readLines(dir.path() / "job.LOG");
-        const std::vector<double> translation = reported(lines, "TRANSLATION");
-        const std::vector<double> rotation = reported(lines, "ROTATION");
-        const std::vector<double> moments = reported(lines, "RESIDUAL MOMENTS");
+        const std::vector<double> translation = floatbodies::reported(lines, "TRANSLATION");
+        const std::vector<double> rotation = floatbodies::reported(lines, "ROTATION");
+        const std::vector<double> moments = floatbodies::reported(lines, "RESIDUAL MOMENTS");
         ASSERT_EQ(rotation.size(), 3u);
         ASSERT_EQ(moments.size(), 3u);
         ASSERT_EQ(translation.size(), 3u);

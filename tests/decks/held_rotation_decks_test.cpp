@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "deckrun.h"
+#include "floating_bodies.h"
 
 namespace {
 
@@ -94,15 +95,6 @@ std::string deck(const Body& b) {
            "      EQON\n";
 }
 
-// The three numbers after "name =" on the equilibrium report's line.
-std::vector<double> reported(const std::vector<std::string>& lines, const std::string& name) {
-    for (const std::string& l : lines) {
-        const std::size_t at = l.find(name + " =");
-        if (at != std::string::npos) return deckrun::numbers(l.substr(at + name.size() + 2));
-    }
-    return {};
-}
-
 // Height of the masses for a metacentric height gm, as the deck writes it.
 double heightFor(double gm) {
     const Hydrostatics h = hydrostatics();
@@ -134,7 +126,7 @@ TEST(HeldRotationDecks, BodyOfHugeInertiaTurnsToItsClosedFormBalance) {
         const deckrun::Result result = deckrun::run(dir.path(), {"/INPUT=job"});
         ASSERT_EQ(result.exitCode, 0) << result.out;
         const std::vector<std::string> lines = deckrun::readLines(dir.path() / "job.LOG");
-        const std::vector<double> rotation = reported(lines, "ROTATION");
+        const std::vector<double> rotation = floatbodies::reported(lines, "ROTATION");
         ASSERT_EQ(rotation.size(), 3u);
         const int turned = c.body.roll ? 0 : 1, other = c.body.roll ? 1 : 0;
         EXPECT_NEAR(std::fabs(rotation[turned]), expected, kErrorLimitDeg);
