@@ -114,6 +114,7 @@ TEST(HeldRotationDecks, BodyOfHugeInertiaTurnsToItsClosedFormBalance) {
         // KG = 13.123, GM = 1.000, a = 0.3: 15.38 degrees.
         {"GM 1, yaw inertia 1E17", {111.5477, 2.55, false, 1.0e8, 1.0e17}},
         {"GM 0, a 0.01, yaw inertia 3E12", {heightFor(0.0), 0.085, false, 1.0e8, 3.0e12}},
+        {"GM 0, a 0.001, yaw inertia 1E17", {heightFor(0.0), 0.0085, false, 1.0e8, 1.0e17}},
         {"GM 0.2 mm, inertia 1E13", {heightFor(0.0002), 1.0, false, 1.0e13, 1.0e13}},
     };
     const Hydrostatics h = hydrostatics();

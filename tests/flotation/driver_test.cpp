@@ -451,7 +451,9 @@ TEST_F(WeakFreedoms, PositiveStiffnessBelowTheThresholdTurnsToItsBalance) {
 // with a stiffness above rounding of the body's measure (1.0E-6 x 9727.6 =
 // 0.0097, not of the threshold, 0.196), beyond 0.02 x that stiffness.  A large
 // moment drives the rotation by its maximum movement and the increment goes on;
-// a small one is held and the increment converges.  Under an ordinary yaw
+// a small one is held and the increment converges.  An inertia about the turning
+// axis (the body's own turned to global axes) that the threshold's form, 0.0005
+// g x inertia, calls less than these measures judges in their place.  Under an ordinary yaw
 // inertia (4000: threshold 19.6, below the body's measure) the threshold keeps
 // judging: 0.3 is below 0.02 x 19.6 although above 0.02 x a waterplane of 10.
 TEST_F(WeakFreedoms, ThresholdOfAHugeYawInertiaLeavesTheBodyItsOwnMeasure) {
@@ -460,6 +462,8 @@ TEST_F(WeakFreedoms, ThresholdOfAHugeYawInertiaLeavesTheBodyItsOwnMeasure) {
         int freedom;
         double yawInertia, stiffness, coupling, moment, waterplane;
         int flag;
+        double pitchInertia = 0.0;  // about the body's own Y axis
+        bool yawed = false;         // the body turned 90 degrees about Z
     };
     const Case cases[] = {
         {"none, moment 30 > 0.02 x waterplane 1000", 5, 4.0e7, 0.0, 0.0, 30.0, 1000.0, 2},
@@ -472,12 +476,22 @@ TEST_F(WeakFreedoms, ThresholdOfAHugeYawInertiaLeavesTheBodyItsOwnMeasure) {
         {"0.1, moment 0.003: 0.03 beyond the limit", 5, 4.0e7, 0.1, 0.0, 0.003, 1000.0, 2},
         {"0.1, moment 0.0015: 0.015 within it", 5, 4.0e7, 0.1, 0.0, 0.0015, 1000.0, 1},
         {"ordinary yaw inertia, none, moment 0.3", 5, 4000.0, 0.0, 0.0, 0.3, 10.0, 1},
+        {"none, no waterplane, pitch inertia 1.0E6 (0.0005 g 1.0E6 = 4905), moment 150 > 98.1", 5, 4.0e7, 0.0, 0.0,
+         150.0, 0.0, 2, 1.0e6},
+        {"the same turned 90 degrees in yaw: the body's pitch inertia is the global roll's", 4, 4.0e7, 0.0, 0.0,
+         150.0, 0.0, 2, 1.0e6, true},
+        {"the same, the global pitch", 5, 4.0e7, 0.0, 0.0, 150.0, 0.0, 1, 1.0e6, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh();
         ITCTRL.MAXNIT = 100;
         STRDAT.STRINR(6, 1) = c.yawInertia;
+        STRDAT.STRINR(4, 1) = c.pitchInertia;
+        if (c.yawed) {
+            STRDAT.POSN(6, 1) = 0.5 * M_PI;
+            flotation::matrixFromAngles(1);
+        }
         const int j = c.freedom;
         FLTITE.waterplaneMoment(j - 3, 1) = c.waterplane;
         GLSTF = FMatrix<double, 18, 18>{};
