@@ -99,6 +99,37 @@ Condensed condensed(int j, int order) {
     return std::isfinite(c.stiffness) && std::isfinite(c.force) ? c : unknown;
 }
 
+// Structure s's own measure of a rotational stiffness, per radian: its weight
+// times its size (the cube root of the volume that floats it), the restoring
+// moment of a metacentric height as large as the body (the iteration line
+// judges a metacentric height by the same size).  Zero for a body without mass.
+double ownStiffness(int s) {
+    const double mass = STRDAT.SMASS(s);
+    if (!(mass > 0.0)) return 0.0;
+    return MODCON.GRAVTY * mass * std::cbrt(mass / MODCON.RHOW);
+}
+
+// What structure s's own figures for its roll (i 4) or pitch (i 5) call a
+// stiffness: the least of its own measure, its waterplane's restoring moment and
+// the threshold's form (0.0005 g x an inertia) with its inertia about that
+// global axis through its centre of gravity, each where the body has it (an
+// inertia where it is more than rounding of its turn, 1.0E-12 of the trace).
+double ownRotationStiffness(int s, int i) {
+    double k = ownStiffness(s);
+    const double waterplane = FLTITE.waterplaneMoment(i - 3, s);
+    if (waterplane > 0.0) k = std::min(k, waterplane);
+    // The inertia tensor in body axes turned to global ones: row i - 3 of R J R^T.
+    const auto& in = STRDAT.STRINR;
+    const double j[3][3] = {
+        {in(1, s), in(2, s), in(3, s)}, {in(2, s), in(4, s), in(5, s)}, {in(3, s), in(5, s), in(6, s)}};
+    const Mat3 r = flotation::structureMatrix(s);
+    double inertia = 0.0;
+    for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b) inertia += r(i - 3, a + 1) * j[a][b] * r(i - 3, b + 1);
+    if (inertia > sp(1.0E-12) * (j[0][0] + j[1][1] + j[2][2])) k = std::min(k, sp(0.0005) * MODCON.GRAVTY * inertia);
+    return k;
+}
+
 // The step of freedom i (3 heave, 4 roll, 5 pitch) of structure s starts at
 // its maximum movement, with no movement before it (heave's error limit a floor
 // under it again).
@@ -186,14 +217,23 @@ void flagWeakFreedoms(int order) {
     // one still has a large moment when the stiffness it has, below the threshold
     // but more than rounding (1.0E-6 of it), would turn it beyond its error limit
     // with the other freedoms balanced: it is driven towards its balance and the
-    // increment goes on.
+    // increment goes on.  The threshold grows with the yaw inertia; where it has
+    // outgrown the body's own measure, that measure takes its place, and a roll or
+    // pitch without such stiffness (none, or a negative one) has a large moment
+    // too when what the body's own figures call a stiffness would turn it beyond
+    // its error limit.
     for (int s = 1; s <= order / 6; ++s)
         for (int i = 4; i <= 5; ++i) {
             const int j = 6 * (s - 1) + i;
             if (it.NACTDF(i, s) != 1 || it.singular(j) != 1) continue;
+            const double own = ownStiffness(s);
+            const bool inflated = own > 0.0 && own < it.SMALLK(j);
+            const double error = ITCTRL.AMAXER(i, s);
             const Condensed c = condensed(j, order);
-            if (c.stiffness > sp(1.0E-6) * it.SMALLK(j) && std::fabs(c.force) > ITCTRL.AMAXER(i, s) * c.stiffness)
-                it.singular(j) = 2;
+            const bool large = c.stiffness > sp(1.0E-6) * (inflated ? own : it.SMALLK(j))
+                                   ? std::fabs(c.force) > error * c.stiffness
+                                   : inflated && std::fabs(GLFORC(j)) > error * ownRotationStiffness(s, i);
+            if (large) it.singular(j) = 2;
         }
 }
 
@@ -835,6 +875,7 @@ void evaluateStructure(DriverState& d, int NSI) {
     }
 
     WPPCOA();
+    for (int i = 1; i <= 2; ++i) FLTITE.waterplaneMoment(i, NSI) = MODCON.RHOW * MODCON.GRAVTY * wpl::XYTOTS(i);
     CALHST(NSI);
     CCRANE(NSI, d.ICOM);
     LNSFRC(NSI, d.ISEQ);

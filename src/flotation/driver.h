@@ -27,6 +27,9 @@ enum HeaveFloor : std::int32_t { kHeaveFloorHolds = 0, kHeaveFloorReached = 1, k
 // a rotation counts its drives, heave every movement of its own, solved or
 // driven.  Heave also keeps the length of its last movement, the heave force of
 // the iteration, and where its error limit stands as a floor under its step.
+// Each structure's waterplane at its last evaluation gives its restoring moment
+// per radian of roll and pitch (row 1, 2), water density x g x the waterplane's
+// second moment about its centre.
 struct FlotationIteration {
     FMatrix<std::int32_t, 6, 3> NACTDF;
     FMatrix<double, 6, 3> solved;
@@ -38,6 +41,7 @@ struct FlotationIteration {
     FArray<double, 3> heaveForce;
     FArray<std::int32_t, 3> heaveDriven;
     FArray<std::int32_t, 3> heaveFloor;  // a HeaveFloor
+    FMatrix<double, 2, 3> waterplaneMoment;
     FArray<double, 18> SMALLK;
     FArray<std::int32_t, 18> singular;
     double yawReference = 0.0;

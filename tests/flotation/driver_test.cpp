@@ -442,6 +442,74 @@ TEST_F(WeakFreedoms, PositiveStiffnessBelowTheThresholdTurnsToItsBalance) {
     }
 }
 
+// A yaw inertia of 4.0E7 lifts the rotation threshold to 0.0005 g 4.0E7 =
+// 196200, far above the body's own measure, its weight x its size: 9810 x
+// cbrt(1000 / 1025.64) = 9727.6.  A held roll or pitch is then judged by the
+// body's figures: without stiffness (none, or negative with heave balanced), its
+// moment is large beyond the error limit (0.02) x its waterplane's restoring
+// moment, or x 9727.6 (194.6) where that is larger or there is no waterplane;
+// with a stiffness above rounding of the body's measure (1.0E-6 x 9727.6 =
+// 0.0097, not of the threshold, 0.196), beyond 0.02 x that stiffness.  A large
+// moment drives the rotation by its maximum movement and the increment goes on;
+// a small one is held and the increment converges.  An inertia about the turning
+// axis (the body's own turned to global axes) that the threshold's form, 0.0005
+// g x inertia, calls less than these measures judges in their place.  Under an ordinary yaw
+// inertia (4000: threshold 19.6, below the body's measure) the threshold keeps
+// judging: 0.3 is below 0.02 x 19.6 although above 0.02 x a waterplane of 10.
+TEST_F(WeakFreedoms, ThresholdOfAHugeYawInertiaLeavesTheBodyItsOwnMeasure) {
+    struct Case {
+        const char* name;
+        int freedom;
+        double yawInertia, stiffness, coupling, moment, waterplane;
+        int flag;
+        double pitchInertia = 0.0;  // about the body's own Y axis
+        bool yawed = false;         // the body turned 90 degrees about Z
+    };
+    const Case cases[] = {
+        {"none, moment 30 > 0.02 x waterplane 1000", 5, 4.0e7, 0.0, 0.0, 30.0, 1000.0, 2},
+        {"none, moment 15 < 20", 5, 4.0e7, 0.0, 0.0, 15.0, 1000.0, 1},
+        {"roll, none, moment -30", 4, 4.0e7, 0.0, 0.0, -30.0, 1000.0, 2},
+        {"none, no waterplane, moment 250 > 194.6", 5, 4.0e7, 0.0, 0.0, 250.0, 0.0, 2},
+        {"none, no waterplane, moment 150 < 194.6", 5, 4.0e7, 0.0, 0.0, 150.0, 0.0, 1},
+        {"none, waterplane 1.0E5 larger than the body's measure, moment 150", 5, 4.0e7, 0.0, 0.0, 150.0, 1.0e5, 1},
+        {"50 - 100^2/100 = -50 with heave balanced, moment 30", 5, 4.0e7, 50.0, 100.0, 30.0, 1000.0, 2},
+        {"0.1, moment 0.003: 0.03 beyond the limit", 5, 4.0e7, 0.1, 0.0, 0.003, 1000.0, 2},
+        {"0.1, moment 0.0015: 0.015 within it", 5, 4.0e7, 0.1, 0.0, 0.0015, 1000.0, 1},
+        {"ordinary yaw inertia, none, moment 0.3", 5, 4000.0, 0.0, 0.0, 0.3, 10.0, 1},
+        {"none, no waterplane, pitch inertia 1.0E6 (0.0005 g 1.0E6 = 4905), moment 150 > 98.1", 5, 4.0e7, 0.0, 0.0,
+         150.0, 0.0, 2, 1.0e6},
+        {"the same turned 90 degrees in yaw: the body's pitch inertia is the global roll's", 4, 4.0e7, 0.0, 0.0,
+         150.0, 0.0, 2, 1.0e6, true},
+        {"the same, the global pitch", 5, 4.0e7, 0.0, 0.0, 150.0, 0.0, 1, 1.0e6, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        ITCTRL.MAXNIT = 100;
+        STRDAT.STRINR(6, 1) = c.yawInertia;
+        STRDAT.STRINR(4, 1) = c.pitchInertia;
+        if (c.yawed) {
+            STRDAT.POSN(6, 1) = 0.5 * M_PI;
+            flotation::matrixFromAngles(1);
+        }
+        const int j = c.freedom;
+        FLTITE.waterplaneMoment(j - 3, 1) = c.waterplane;
+        GLSTF = FMatrix<double, 18, 18>{};
+        for (int i = 3; i <= 6; ++i) GLSTF(i, i) = 100.0;
+        GLSTF(j, j) = c.stiffness;
+        GLSTF(3, j) = GLSTF(j, 3) = c.coupling;
+        for (int i = 1; i <= 6; ++i) STRDAT.ACCN(i, 1) = 0.0;
+        STRDAT.ACCN(j, 1) = c.moment;
+        solveIteration(1);
+        CHCONV(1);
+        EXPECT_EQ(IOUNIT.NFATAL, 0);
+        EXPECT_EQ(FLTITE.singular(j), c.flag);
+        EXPECT_EQ(FLTITE.DELTAM(j, 1), c.flag == 2 ? std::copysign(0.025, c.moment) : 0.0);
+        EXPECT_EQ(count("STIFFNESS INSUFFICIENT. MAXIMUM MOVEMENT(   1.432 DEG)"), c.flag == 2 ? 1 : 0);
+        EXPECT_EQ(ITCTRL.ICONV, c.flag == 2 ? 0 : 1);
+    }
+}
+
 // The step of a driven rotation within one increment: halved whenever its moment
 // has changed sign since it was last driven, doubled back towards the maximum
 // movement only after two drives in a row have kept the sign (a halving starts
