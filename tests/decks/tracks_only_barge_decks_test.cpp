@@ -147,4 +147,41 @@ TEST(TracksOnlyBargeDecks, Pos2PlacesAndTurnsTheBarge) {
     }
 }
 
+// The flotation's restart file holds the combination; a visualisation from it
+// summarises the one body in the barge's axes: the jacket's centre of gravity
+// 15 back from the tracks' stern end (X 0) and KG over the tracks at Z 40, the
+// tube's centre (Z 21 in the jacket) at Z 61.
+TEST(TracksOnlyBargeDecks, VisualisationReadsTheCombinedBody) {
+    const double kg = (1.5e7 * 1.0 + 1000.0 * 2.0) / kMass;
+    deckrun::TempDir dir;
+    deckrun::writeFile(dir.path() / "float.inp", deck(false, {25, 7, -18, 0, 0, 0}));
+    ASSERT_EQ(deckrun::run(dir.path(), {"/INPUT=float"}).exitCode, 0);
+    deckrun::writeFile(dir.path() / "view.inp",
+                       "JOB DUMVO  METRIC               8.1\n"
+                       "TITLE PICTURES\n"
+                       "RESTART  3\n"
+                       "GRAPHICS  CALCOMP\n"
+                       "      SIM1      ADEL\n"
+                       "      WDTH     100.0\n"
+                       "      SLCT      SIM1\n"
+                       "      PLOT      POSC\n");
+    const deckrun::Result result = deckrun::run(dir.path(), {"/INPUT=view"});
+    EXPECT_EQ(result.exitCode, 0) << result.out;
+    const auto log = dir.path() / "view.LOG";
+    EXPECT_FALSE(deckrun::hasText(log, "THE RESTART FILE GIVEN"));
+    std::vector<double> cg, cb;
+    for (const std::string& l : deckrun::readLines(log)) {
+        const std::size_t g = l.find(".. CENTRE OF GRAVITY ......"), b = l.find(".. CENTRE OF BUOYANCY .....");
+        if (g != std::string::npos) cg = deckrun::numbers(l.substr(g + 27));
+        if (b != std::string::npos) cb = deckrun::numbers(l.substr(b + 27));
+    }
+    ASSERT_EQ(cg.size(), 3u);
+    ASSERT_EQ(cb.size(), 3u);
+    const double wantCg[3] = {0.0, 0.0, 40.0 + kg}, wantCb[3] = {0.0, 0.0, 61.0};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(cg[i], wantCg[i], kPrinted) << i;
+        EXPECT_NEAR(cb[i], wantCb[i], kPrinted) << i;
+    }
+}
+
 }  // namespace
