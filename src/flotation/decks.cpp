@@ -33,6 +33,11 @@ bool option(int k) { return JOBCOM.IOPT(k) == 1; }
 int tableStructures() { return std::clamp(static_cast<int>(STRDAT.NSTRUC), 0, kTrialStructures); }
 int modelStructures() { return std::clamp(static_cast<int>(STRDAT.NSTRUC), 0, 3); }
 
+// Structures deck 9 places.  With the jacket on its barge the barge is
+// structure 2 even when it has no elements of its own (a barge of tracks only):
+// POS2 places and turns it as any barge.
+int placedStructures() { return JOBCOM.ISTAFL == 1 ? std::max(modelStructures(), 2) : modelStructures(); }
+
 void deckHeading(int deck) {
     const int lp = IOUNIT.LPRINT;
     rf::write(lp, "(5X,A,I2)", {"DECK ", deck});
@@ -151,7 +156,7 @@ void RC9E() {
     st.POSN.fill(0.0);
     st.VEL.fill(0.0);
     st.ACC.fill(0.0);
-    const int ns = modelStructures();
+    const int ns = placedStructures();
     for (int s = 1; s <= ns; ++s) {
         for (int i = 1; i <= 3; ++i) st.POSN(i, s) = st.CGST(i, s);
         if (s <= kTrialStructures)
@@ -159,7 +164,7 @@ void RC9E() {
         for (int i = 1; i <= 3; ++i)
             for (int c = 1; c <= 3; ++c) TSTEP.TR(i, s, c) = i == c ? 1.0 : 0.0;
     }
-    if (st.NSTRUC == 2)
+    if (ns == 2)
         for (int i = 1; i <= 6; ++i) st.POSN(i, 1) = tp(i, 1, 1) = 0.0;
     TSTEP.RPOSN.fill(0.0);
     TSTEP.RVEL.fill(0.0);
@@ -202,9 +207,9 @@ void RC9E() {
             for (int i = 1; i <= 6; ++i) st.POSN(i, s) = tp(i, s, 1);
         flotation::matrixFromAngles(s);
     }
-    if (st.NSTRUC == 2) tp.cardCount(1) = 1;
+    if (ns == 2) tp.cardCount(1) = 1;
     // Every analysis beyond the last card starts from the last position given.
-    for (int s = 1; s <= tableStructures(); ++s) {
+    for (int s = 1; s <= std::min(ns, kTrialStructures); ++s) {
         const int c = std::max(1, static_cast<int>(tp.cardCount(s)));
         for (int n = c + 1; n <= kTrialSets; ++n)
             for (int i = 1; i <= 6; ++i) tp(i, s, n) = tp(i, s, c);

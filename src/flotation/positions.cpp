@@ -229,7 +229,9 @@ void keepUncombinedModel() {
 
 void COMBBJ() {
     // Once combined, the two bodies are one structure: nothing is left to combine.
-    if (JOBCOM.ISTAFL != 1 || STRDAT.NSTRUC < 2) return;
+    // A barge of tracks only is structure 2 without elements, mass or inertia
+    // (the model counts one structure): it combines as any barge.
+    if (JOBCOM.ISTAFL != 1 || TRSPOS.combined == 1 || STRDAT.NSTRUC < 1) return;
     auto& st = STRDAT;
     keepUncombinedModel();
     const TraceSetting trace = traceSetting("COMBBJ");

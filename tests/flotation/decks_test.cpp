@@ -334,6 +334,44 @@ TEST_F(Deck9Test, StartStateCombinesJacketAndBargeFromThePinPosition) {
     EXPECT_EQ(TRSPOS.combined, 1);
 }
 
+// A barge of tracks only: the model has one structure, the barge no mass and its
+// centre of gravity at the model origin.  POS2 still places it and the two
+// combine: the combination is the jacket alone, at j = (travel, 0, 0) in the
+// barge's axes, placed from the barge's sets (the second card fills the later
+// ones).  Without POS1 the jacket starts at the pin, as on any barge, not at its
+// centre of gravity's X.
+TEST_F(Deck9Test, StartStateCombinesABargeOfTracksOnly) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> pos1;
+        double travel;
+    };
+    const Case cases[] = {{"travel 4", {trst("POS1", {4, 0, 0, 0, 0, 0})}, 4.0}, {"no POS1", {}, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        structures({{kJacket.mass, {3.0, 0.0, 10.0}, kJacket.inertia}});
+        for (int i = 1; i <= 3; ++i) TRKDAT.DEBT(i, i) = TRKDAT.DEJT(i, i) = 1.0;
+        JOBCOM.ISTAFL = 1;
+        std::vector<std::string> cards = c.pos1;
+        cards.push_back(trst("POS2", {50, 0, -3, 0, 0, 0}));
+        cards.push_back(trst("POS2", {60, 0, -3, 0, 0, 0}));
+        run(cards);
+        EXPECT_EQ(TRSPOS.combined, 1);
+        EXPECT_EQ(STRDAT.NSTRUC, 1);
+        EXPECT_EQ(TSTEP.RPOSN(1), c.travel);
+        EXPECT_EQ(STRDAT.SMASS(1), 1000.0);
+        EXPECT_DOUBLE_EQ(STRDAT.CGST(1, 1), c.travel);
+        EXPECT_EQ(STRDAT.CGST(3, 1), 0.0);
+        for (int i = 1; i <= 6; ++i) EXPECT_EQ(STRDAT.STRINR(i, 1), kJacket.inertia[static_cast<std::size_t>(i - 1)]) << i;
+        EXPECT_DOUBLE_EQ(STRDAT.POSN(1, 1), 50.0 + c.travel);
+        EXPECT_DOUBLE_EQ(STRDAT.POSN(3, 1), -3.0);
+        EXPECT_DOUBLE_EQ(TRSPOS(1, 1, 2), 60.0 + c.travel);
+        EXPECT_DOUBLE_EQ(TRSPOS(1, 1, 100), 60.0 + c.travel);
+        EXPECT_EQ(TRSPOS.cardCount(1), 2);
+    }
+}
+
 TEST_F(Deck9Test, A101stCardOfAKindIsRefusedWithTheLimit) {
     structures({kJacket});
     std::vector<std::string> cards;

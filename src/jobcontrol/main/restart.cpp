@@ -634,7 +634,9 @@ void checkRecord7(const Reader& in, const Record7Work& w) {
 
     in.within(w.sequences, 0, flood::kMaxSequences);
     in.within(w.combined, 0, 1);
-    in.require(w.combined == 0 || STRDAT.NSTRUC >= 2);  // the combination of the model part's jacket and barge
+    // The combination of the model part's jacket and barge; a barge of tracks only
+    // is no structure of the model part.
+    in.require(w.combined == 0 || STRDAT.NSTRUC >= 2 || (STRDAT.NSTRUC == 1 && JOBCOM.ISTAFL == 1));
     in.allWithin(w.flood, 300, 0, flood::kMaxMembers);
     in.allWithin(FREFLD.COUNT.data(), kFloodSequences, 0, kFloodListEntries);
     for (int q = w.sequences + 1; q <= kFloodSequences; ++q)
