@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "deckrun.h"
+#include "listing_figures.h"
 
 namespace {
 
@@ -78,15 +79,6 @@ std::string deck(bool upsideDown, const std::array<double, 6>& pos2) {
     return text + "\n      EQON\n";
 }
 
-// The three numbers after "name =" on the equilibrium report's line.
-std::vector<double> reported(const std::vector<std::string>& lines, const std::string& name) {
-    for (const std::string& l : lines) {
-        const std::size_t at = l.find(name + " =");
-        if (at != std::string::npos) return deckrun::numbers(l.substr(at + name.size() + 2));
-    }
-    return {};
-}
-
 // X, Y, Z, RX, RY, RZ of structure 1 in the table of initial positions.
 std::vector<double> initialPosition(const std::vector<std::string>& lines) {
     bool table = false;
@@ -136,8 +128,8 @@ TEST(TracksOnlyBargeDecks, Pos2PlacesAndTurnsTheBarge) {
         EXPECT_NEAR(start[2], c.pos2[2] + 40.0 + kg, kPrinted);
         for (int i = 0; i < 3; ++i) EXPECT_LE(angleGap(start[3 + i], c.pos2[3 + i]), kPrinted) << i;
 
-        const std::vector<double> translation = reported(lines, "TRANSLATION");
-        const std::vector<double> rotation = reported(lines, "ROTATION");
+        const std::vector<double> translation = figures::after(lines, "TRANSLATION =");
+        const std::vector<double> rotation = figures::after(lines, "ROTATION =");
         ASSERT_EQ(translation.size(), 3u);
         ASSERT_EQ(rotation.size(), 3u);
         EXPECT_NEAR(translation[0], x, kPrinted);
