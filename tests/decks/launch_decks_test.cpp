@@ -17,11 +17,18 @@
 #include <vector>
 
 #include "deckrun.h"
+#include "launch_files.h"
 #include "launch_models.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+using launchfiles::kTrackHeightPlace;
+using launchfiles::kTrackWidthPlace;
+using launchfiles::record7Real;
+using launchfiles::viewerNodes;
+using launchmodels::flotationDeck;
 
 std::string launchDeck(const std::string& barge2, const std::string& bargeZ = "       0.0") {
     return "JOB DEZEVE METRIC               8.1\nTITLE LAUNCH DECKS\nOPTIONS PRED END\n" +
@@ -259,23 +266,6 @@ TEST_F(LaunchDecks, TrackPairsAreJudgedByWhereTheBodiesLieInAnyModelAxes) {
     expectRefused(run(withCards(launchmodels::bargeDeck(upsideDown), kBargeCards, kBargeExchanged)), log(), kBargeIntoMessage);
 }
 
-// The sliding model of bargeDeck as a ZIDIV job that finds its equilibrium, the
-// barge placed by the card pos2.
-std::string flotationDeck(const launchmodels::Launch& l, const std::string& pos2,
-                          const std::string& options = "OPTIONS END") {
-    std::string deck;
-    std::istringstream in(launchmodels::bargeDeck(l));
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("JOB DEZEVE ", 0) == 0) line.replace(0, 11, "JOB ZIDIV  ");
-        if (line.rfind("OPTIONS", 0) == 0) line = options;
-        if (line.rfind("      POS2", 0) == 0) line = pos2;
-        bool launchOnly = line.rfind("TRACE", 0) == 0;
-        for (const char* word : {"      DRG", "      AMS", "      SLM", "      TIME"}) launchOnly = launchOnly || line.rfind(word, 0) == 0;
-        if (!launchOnly) deck += line + "\n";
-    }
-    return deck + "      EQON\n";
-}
-
 // A flotation run of the jacket standing on the barge (deck 7 read, the two bodies
 // combined into one) places the rocker pin, to which the given positions refer,
 // along the barge pair's normal: the pairs are judged before its first iteration,
@@ -382,40 +372,6 @@ TEST_F(LaunchDecks, ABodyWithoutMassOrACentreOfGravityInItsTrackPlaneHasNoSide) 
     EXPECT_TRUE(deckrun::hasLine(log(), "   .. CENTRE OF GRAVITY ......        162.500        217.500          0.000"));
     EXPECT_FALSE(deckrun::hasText(log(), "WRONG WAY ROUND"));
 }
-
-// The positions of the nodes of one node block of a viewer file in text form.
-std::vector<std::vector<double>> viewerNodes(const fs::path& file, const std::string& block) {
-    std::vector<std::vector<double>> nodes;
-    bool in = false;
-    for (const std::string& line : deckrun::readLines(file)) {
-        if (line.rfind("*", 0) == 0) in = line == block;
-        const std::vector<double> v = deckrun::numbers(line);
-        if (in && line.rfind("%", 0) != 0 && v.size() == 4) nodes.push_back({v[1], v[2], v[3]});
-    }
-    return nodes;
-}
-
-// A real among the leading reals of record 7 of a restart file, by its place
-// from 0 (each framed by 4-byte counts before and after it); NaN when the file
-// has no such record.
-double record7Real(const fs::path& file, std::size_t place) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::size_t at = 0;
-    for (int record = 1; at + 4 <= bytes.size(); ++record) {
-        std::int32_t count = 0;
-        std::memcpy(&count, bytes.data() + at, 4);
-        if (count < 0 || at + 8 + static_cast<std::size_t>(count) > bytes.size()) break;
-        if (record == 7 && 8 * (place + 1) <= static_cast<std::size_t>(count)) {
-            double value = 0.0;
-            std::memcpy(&value, bytes.data() + at + 4 + 8 * place, 8);
-            return value;
-        }
-        at += 8 + static_cast<std::size_t>(count);
-    }
-    return std::nan("");
-}
-constexpr std::size_t kTrackWidthPlace = 133, kTrackHeightPlace = 135;  // TRKWID, TRKHGT
 
 // The start of a flotation of the jacket on its barge in any barge axes.  The
 // given barge position refers to a point the track height below the barge tracks,
