@@ -109,8 +109,8 @@ void traceValues(int unit, const char* label, const double* v, int n) {
 
 namespace {
 
-// Where tube IELEM lies as the summary takes it: its unit direction d from node 1
-// to node 2 and their distance L, its ends shortened by its end cuts or, with
+// Where tube IELEM lies as the summary takes it: the line d from node 1 to node 2
+// and its length L, its ends shortened by its end cuts or, with
 // ECCENT, moved to its eccentric ends (ELAXES fills ECCWRK), its centre c and its
 // length Le.  Cuts or eccentricities that leave no positive length are neglected:
 // `neglected` says so, with the figures the warning gives.
@@ -484,8 +484,12 @@ bool displacedWater(int e, DisplacedWater& w) {
             const TubeSection section = tubeSection(ELMTAB.ELEM(5, e));
             w.mass = MODCON.RHOW * (section.displacing * span.Le);
             const double sq = section.D * section.D + (section.freeFlooding ? section.Di * section.Di : 0.0);
-            for (int i = 0; i < 3; ++i) w.centre[i] = span.c[i];
-            spread(w.mass * sq / 16.0, w.mass * span.Le * span.Le / 12.0, span.d);
+            double axis[3] = {};
+            for (int i = 0; i < 3; ++i) {
+                w.centre[i] = span.c[i];
+                if (span.L > 0.0) axis[i] = span.d[i] / span.L;
+            }
+            spread(w.mass * sq / 16.0, w.mass * span.Le * span.Le / 12.0, axis);
             return true;
         }
         case kSPHE: {
