@@ -515,11 +515,10 @@ TEST_F(LaunchDecks, AFlotationOfTheJacketOnItsBargeStartsAlikeInAnyBargeAxes) {
     }
 }
 
-// Tracks that slope along their length on a barge modelled upright lie level
-// across it: the barge is measured along its model axis.  One of them raised
-// 1.0E-4 m still lies level within rounding of the pair's size (1.0E-5 of its
-// length and width): the sliding model on tracks of 8.75 in 100 starts, iterates
-// and floats as with the track where it was.  Before, the raised track turned the
+// Tracks that slope along their length on a barge modelled upright: the barge's
+// body measures it along its model axis, and one of the tracks raised 1.0E-4 m
+// changes nothing of that: the sliding model on tracks of 8.75 in 100 starts,
+// iterates and floats as with the track where it was.  Before, the raised track turned the
 // measurement onto the tracks' normal: the start moved 1.15 m (Z -18.15 to -17.00),
 // the iterations went from 8 to 11 and the equilibrium's X from 3.487 to 3.587.
 TEST_F(LaunchDecks, ABargeTrackRaisedWithinRoundingStartsAsTheUnraised) {

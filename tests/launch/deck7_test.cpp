@@ -375,8 +375,9 @@ TEST_F(Deck7Test, TrackPartsOfTheResultsFile) {
     slopingModel();
     for (int c = 1; c <= 3; ++c) STRDAT.CGST(c, 2) = 1.0 * c;
     // A barge prism in a plane sloping as the tracks do (its normal (6, 0, 20) / 20.88
-    // against their normal N = (0.28, 0, 0.96)): the barge's body is pitched with the
-    // tracks, and it is measured along N and their direction D = (0.96, 0, -0.28).
+    // against their normal N = (0.28, 0, 0.96)), of no given length: the barge has no
+    // mass and displaces nothing, and it is measured along N and their direction
+    // D = (0.96, 0, -0.28).
     addNodes({{51, 40, -10, -2}, {52, 60, -10, -8}, {53, 60, 10, -8}});
     STRDAT.NELS(1) = 0;
     STRDAT.NELS(2) = 1;
