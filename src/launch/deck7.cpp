@@ -423,8 +423,8 @@ Tensor bargeBodyMoments() {
 }
 
 // The direction in which a body of the given second moments stands nearest the
-// given unit direction: of its principal axes, the one nearest it, signed to its
-// side.  Principal axes of equal moments, within rounding of the body's size, are
+// given unit direction: of its principal axes, the one nearest it, on its side
+// (a projection of the direction).  Principal axes of equal moments, within rounding of the body's size, are
 // one plane or space of them, and the direction's projection on it stands for
 // them: a body that shows no axes of its own (none, or the same moment about
 // every axis) gives the direction back.
@@ -467,8 +467,10 @@ Vec3 bodyAxisNearest(const Tensor& moments, const Vec3& direction) {
 // decides.  Up is the principal axis of the body's second moments (its mass and
 // the water it displaces) nearest the barge pair's unit normal, on the normal's
 // side; a body that cannot tell (no mass and no volume, or the same moment about
-// every axis) leaves up the normal.  An up within rounding of the body's size of
-// a model axis is that axis.  Along is the tracks' unit direction square to up.
+// every axis) leaves up the normal.  An up within 1.0E-5 of a model axis (the
+// sine of the angle between them, which moves a point of the barge by less than
+// rounding of its size) is that axis.  Along is the tracks' unit direction square
+// to up.
 // A barge whose up is +Z and whose tracks run along +X is measured along the
 // model's X and Z, as it always was.
 struct BargeAxes {
@@ -486,9 +488,7 @@ struct BargeAxes {
         const double size = norm(normal);
         if (size > 0.0)
             for (double& c : normal) c /= size;
-        up = bodyAxisNearest(bargeBodyMoments(), normal);
-        if (dot(up, normal) < 0.0)
-            for (double& c : up) c = -c;
+        up = bodyAxisNearest(bargeBodyMoments(), normal);  // on the normal's side
         for (std::size_t k = 0; k < 3; ++k) {
             const double off = std::hypot(up[(k + 1) % 3], up[(k + 2) % 3]);
             if (off <= sp(1.0e-5)) {
