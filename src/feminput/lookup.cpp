@@ -1,6 +1,7 @@
 // Card files appended to the final input, the restart copy of the input, and the
 // lookup file that keeps the import's tables for later runs.
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <string>
 #include <vector>
@@ -43,6 +44,10 @@ void lookupFault(int logUnit, const std::string& text) {
     rf::writeLine(IOUNIT.LPRINT, "");
     rf::writeLine(IOUNIT.LPRINT, " ***** THE LOOKUP FILE lookup.res " + text);
     ++IOUNIT.NFATAL;
+}
+
+bool allFinite(const std::vector<float>& values) {
+    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
 }
 
 std::vector<char> texts(const std::vector<FixedText<32>>& t) {
@@ -186,6 +191,11 @@ void LOOKUPSAVE(int logUnit, int mode) {
                          std::span<int>(elements.nameElement), std::span<int>(nodeList), std::span<float>(ex),
                          std::span<float>(ey), std::span<float>(ez)});
     if (st != 0) return lookupFault(logUnit, "IS SHORTER THAN ITS TABLES (ISTAT =" + std::to_string(st) + ")");
+    // The coordinates and eccentric offsets are numbers the model is built from: one
+    // that is not finite is the file's damage, not the model's.
+    if (!allFinite(xyz)) return lookupFault(logUnit, "HOLDS A NODE COORDINATE THAT IS NOT A FINITE NUMBER");
+    if (!allFinite(ex) || !allFinite(ey) || !allFinite(ez))
+        return lookupFault(logUnit, "HOLDS AN ECCENTRIC OFFSET THAT IS NOT A FINITE NUMBER");
     // The element kinds follow in a record of their own; a file of an earlier version
     // ends before it, and its table knows no kinds.
     int kindCount = 0;

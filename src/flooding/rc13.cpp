@@ -134,7 +134,30 @@ int freeMaterialNumber() {
     return 0;
 }
 
+// The sea water's material in a model this run took from a restart file, added by
+// the flooding deck of the run that wrote the file (or by this run's deck for an
+// earlier analysis): the table's last material, of the water density and the
+// smallest number the others leave free, which no element of the model uses.  Its
+// user number, or 0 when the table holds none.
+int heldFloodMaterial() {
+    const int m = MODCON.NMAT;
+    if (JOBCOM.IRSTAG == 0 || m < 1 || m > model::kMaterialCapacity) return 0;
+    if (MATTAB.MATP1(m) != MODCON.RHOW || MATTAB.MATP2(m) != 0.0) return 0;
+    const int number = MATTAB.MATNO(m);
+    if (number < 1 || model::firstIndex(Table::Material, number) != m) return 0;
+    for (int n = 1; n < number; ++n)
+        if (model::firstIndex(Table::Material, n) == 0) return 0;
+    const int elements = std::clamp(static_cast<int>(STRDAT.NELTOT), 0, model::kMaxElements);
+    for (int e = 1; e <= elements; ++e)
+        if (std::abs(ELMTAB.ELEM(6, e)) != model::kQPPL && ELMTAB.ELEM(4, e) == m) return 0;  // QPPL: a node there
+    return number;
+}
+
+// The flood material; a restart takes the one its file holds, so that continuing
+// a file never adds the sea water again.
 void createFloodMaterial(DeckState& st) {
+    st.floodMaterial = heldFloodMaterial();
+    if (st.floodMaterial != 0) return;
     st.floodMaterial = freeMaterialNumber();
     const int limit = std::min(MODCON.MALMN, model::kMaxMaterials);
     if (MODCON.NMAT >= limit || st.floodMaterial == 0) {

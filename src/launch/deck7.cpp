@@ -551,12 +551,22 @@ TrackErrors trackGeometry(const ReadState& state) {
     auto& d = TRKDAT;
     d.TRKLB = len[0];
     d.TRKLJ = len[2];
+    // Across a pair: the line from its first track's first node to its second
+    // track's, less its part along the tracks where their ends are staggered, so
+    // that the pair's axes are a rotation and its width is measured square to the
+    // tracks.  A coordinate that the stagger does not move is left as it stands.
     std::array<Vec3, 2> across{}, middle{};
     std::array<double, 2> width{};
     for (std::size_t j = 0; j < 2; ++j) {
         const Vec3 first = nodePoint(state.node[2 * j][0]), second = nodePoint(state.node[2 * j + 1][0]);
+        const Vec3& along = dir[2 * j];
         across[j] = minus(second, first);
         for (std::size_t c = 0; c < 3; ++c) middle[j][c] = 0.5 * (first[c] + second[c]);
+        const double stagger = dot(across[j], along);
+        for (std::size_t c = 0; c < 3; ++c) {
+            const double part = stagger * along[c];
+            if (part != 0.0) across[j][c] -= part;
+        }
         width[j] = norm(across[j]);
         if (width[j] <= tol) {
             err.set(5, static_cast<int>(j) + 1);

@@ -200,10 +200,14 @@ void STMASS() {
     const int context = JOBCOM.IPROG >= 1 && JOBCOM.IPROG <= 3 ? JOBCOM.IPROG : 0;
     const int nstruc = std::clamp(static_cast<int>(st.NSTRUC), 0, 3);
     int before = 0;
-    for (int s = 1; s <= nstruc; ++s) {
+    // Every structure the model holds: those up to NSTRUC and one beyond that still
+    // has elements (a barge trailing the jacket and barge combined into structure
+    // 1, as a restart file holds them).
+    for (int s = 1; s <= 3; ++s) {
         const int first = before + 1;
         const int last = std::min(before + std::max(static_cast<int>(st.NELS(s)), 0), kMaxElements);
         before += std::max(static_cast<int>(st.NELS(s)), 0);
+        if (s > nstruc && last < first) continue;
 
         clearStructureSums();
 

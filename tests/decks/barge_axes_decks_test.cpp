@@ -63,7 +63,7 @@ protected:
     // transpose of the placing of the start angles, which the POS2 card gives;
     // `nodes` and `cards` come with the barge's nodes and after its elements.
     Outcome run(double rise, const std::array<double, 3>& angles = {0, 0, 0}, double crossRise = 0.0,
-            const std::string& nodes = "", const std::string& cards = "") {
+                const std::string& nodes = "", const std::string& cards = "") {
         launchmodels::Launch l;
         l.slope = rise / 30.0;
         l.track2Raise = crossRise;
@@ -80,19 +80,17 @@ protected:
         const deckrun::Result r = deckrun::run(dir_.path(), {"/INPUT=l"});
         EXPECT_EQ(r.exitCode, 0) << r.out;
         Outcome m;
-        bool initial = false, table = false;
+        const launchfiles::Iterations it = launchfiles::iterationsOf(dir_.path() / "l.LOG");
+        m.translation = it.translation;
+        m.iterations = it.iterations;
+        bool initial = false;
         for (const std::string& line : deckrun::readLines(dir_.path() / "l.LOG")) {
             if (line.find("I N I T I A L   P O S I T I O N S") != std::string::npos) initial = true;
             const std::vector<double> v = deckrun::numbers(line);
             if (initial && v.size() >= 11) {
                 m.start.assign(v.begin() + 2, v.begin() + 5);
-                initial = false;
+                break;
             }
-            if (line.find("ANL CRN FLD REC ITR") != std::string::npos) table = true;
-            if (line.find("WHEN THE STRUCTURE IS IN EQUILIBRIUM") != std::string::npos) table = false;
-            if (table && v.size() >= 7 && line.find('.') != std::string::npos) ++m.iterations;
-            const std::size_t at = line.find("TRANSLATION =");
-            if (at != std::string::npos) m.translation = deckrun::numbers(line.substr(at + 13));
         }
         m.trackHeight = launchfiles::record7Real(dir_.path() / "oskavernim.res", launchfiles::kTrackHeightPlace);
         m.trackNodes = launchfiles::viewerNodes(dir_.path() / "l.vtf", "*NODES 8");

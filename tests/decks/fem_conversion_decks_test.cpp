@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../feminput/fem_record.h"
+#include "../record_file_bytes.h"
 #include "deckrun.h"
 
 namespace {
@@ -838,10 +839,8 @@ TEST(FemConversionDecks, AnElementCardNamesTheBeamBesideASpringInTheConversionAn
 
     // The lookup file less its last record, the element kinds, as an earlier version wrote it.
     const std::string lookup = deckrun::readBytes(d / "lookup.res");
-    std::uint32_t length = 0;
-    std::memcpy(&length, lookup.data() + lookup.size() - 4, 4);
-    ASSERT_EQ(length, 4u * 5u);  // the count and the kinds of the four elements
-    deckrun::writeFile(d / "lookup.res", lookup.substr(0, lookup.size() - length - 8));
+    ASSERT_EQ(recordbytes::lastRecordLength(lookup), 4u * 5u);  // the count and the kinds of the four elements
+    deckrun::writeFile(d / "lookup.res", recordbytes::withoutLastRecord(lookup));
     r = deckrun::run(d, {"/INPUT=later.inp"});
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(strip(deckrun::readLines(d / "restart1.inp").back()), "STRE,TUBE,0,101,103,,1,201");

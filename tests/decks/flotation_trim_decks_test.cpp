@@ -20,27 +20,17 @@
 #include <string>
 #include <vector>
 
+#include "closed_form.h"
 #include "deckrun.h"
+#include "listing_figures.h"
 
 namespace {
 
 constexpr double kRho = 1025.64;
 constexpr double kErrorLimitDeg = 0.0573;  // default final error of a rotation, METRIC
 
-struct Trim {
-    double pitchDeg;  // closed-form pitch, degrees
-    double slope;     // d(moment)/d(theta) over the weight there: GM + 3 BM t^2 / 2
-};
-
-Trim closedForm(double a) {
-    const double mass = 1.7e7, d = 30.0;
-    const double draft = mass / (kRho * M_PI * d * d / 4.0);
-    const double kb = draft / 2.0, kg = 2.0e6 * 42.0 / mass, bm = d * d / (16.0 * draft);
-    const double gm = kb + bm - kg;
-    double t = 0.0;
-    for (int k = 0; k < 50; ++k) t -= (t * gm + bm * t * t * t / 2.0 - a) / (gm + 1.5 * bm * t * t);
-    return {-std::atan(t) * 180.0 / M_PI, gm + 1.5 * bm * t * t};
-}
+// The trim of the tube with its masses whose centre of gravity stands a off its axis.
+closedform::TubeTrim closedForm(double a) { return closedform::tubeTrim(1.7e7, 30.0, 2.0e6 * 42.0 / 1.7e7, a, kRho); }
 
 std::string fixed(const char* format, double value) {
     char text[32];
@@ -112,15 +102,6 @@ std::string bargeDeck(double travel) {
            "      EQON\n";
 }
 
-// The three numbers after "name =" on the equilibrium report's line.
-std::vector<double> reported(const std::vector<std::string>& lines, const std::string& name) {
-    for (const std::string& l : lines) {
-        const std::size_t at = l.find(name + " =");
-        if (at != std::string::npos) return deckrun::numbers(l.substr(at + name.size() + 2));
-    }
-    return {};
-}
-
 TEST(FlotationTrimDecks, TubeOffCentreReachesItsClosedFormTrim) {
     struct Case {
         const char* name;
@@ -138,15 +119,15 @@ TEST(FlotationTrimDecks, TubeOffCentreReachesItsClosedFormTrim) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const double a = -2.0e6 * c.xp / 1.7e7;  // the centre of gravity's offset towards -X
-        const Trim trim = closedForm(a);
+        const closedform::TubeTrim trim = closedForm(a);
         deckrun::TempDir dir;
         deckrun::writeFile(dir.path() / "job.inp", c.onBarge ? bargeDeck(c.xp) : soloDeck(c.xp, a));
         const deckrun::Result result = deckrun::run(dir.path(), {"/INPUT=job"});
         EXPECT_EQ(result.exitCode, 0) << result.out;
         const std::vector<std::string> lines = deckrun::readLines(dir.path() / "job.LOG");
-        const std::vector<double> translation = reported(lines, "TRANSLATION");
-        const std::vector<double> rotation = reported(lines, "ROTATION");
-        const std::vector<double> moments = reported(lines, "RESIDUAL MOMENTS");
+        const std::vector<double> translation = figures::after(lines, "TRANSLATION =");
+        const std::vector<double> rotation = figures::after(lines, "ROTATION =");
+        const std::vector<double> moments = figures::after(lines, "RESIDUAL MOMENTS =");
         ASSERT_EQ(rotation.size(), 3u);
         ASSERT_EQ(moments.size(), 3u);
         ASSERT_EQ(translation.size(), 3u);

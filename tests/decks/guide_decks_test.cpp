@@ -13,7 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "closed_form.h"
 #include "deckrun.h"
+#include "listing_figures.h"
 
 namespace {
 
@@ -61,10 +63,12 @@ std::string deckText(const std::vector<std::string>& head, const std::vector<Row
     return text;
 }
 
-void expectReadBack(const fs::path& file, const std::vector<Row>& rows) {
+// Each card's read-back in some line of one of the files.
+void expectReadBack(const std::vector<fs::path>& files, const std::vector<Row>& rows) {
     for (const Row& r : rows) {
         if (r.readBack.empty()) continue;
-        EXPECT_TRUE(deckrun::hasText(file, r.readBack)) << r.card.line() << "  " << r.readBack;
+        EXPECT_TRUE(std::ranges::any_of(files, [&r](const fs::path& f) { return deckrun::hasText(f, r.readBack); }))
+            << r.card.line() << "  " << r.readBack;
     }
 }
 
@@ -366,7 +370,7 @@ TEST(GuideDecks, LaunchThenPicturesWrittenFromTheCardLayouts) {
     ASSERT_EQ(r.exitCode, 0) << r.out;
     const fs::path log = dir.path() / "launch.LOG";
     EXPECT_TRUE(deckrun::hasLine(log, " *** OSKAVERNIM ENDED - OK ***"));
-    expectReadBack(log, launch);
+    expectReadBack({log}, launch);
     // The OPVL card: the flood valve of LEG2A (the history's first line of each step)
     // is closed until 0.20 s and open from then on.
     std::string valve;
@@ -382,12 +386,7 @@ TEST(GuideDecks, LaunchThenPicturesWrittenFromTheCardLayouts) {
     const deckrun::Result p = runDeck(dir.path(), "pictures", picturesDeck);
     ASSERT_EQ(p.exitCode, 0) << p.out;
     EXPECT_TRUE(deckrun::hasLine(dir.path() / "pictures.LOG", " *** OSKAVERNIM ENDED - OK ***"));
-    for (const Row& row : pictures) {
-        if (row.readBack.empty()) continue;
-        EXPECT_TRUE(deckrun::hasText(dir.path() / "pictures.LOG", row.readBack) ||
-                    deckrun::hasText(dir.path() / "oskavernim.dbg", row.readBack))
-            << row.card.line() << "  " << row.readBack;
-    }
+    expectReadBack({dir.path() / "pictures.LOG", dir.path() / "oskavernim.dbg"}, pictures);
 
     // What the guide says of the records of deck 26 and of the words of SLCT and PLOT
     // (each run continues from the launch's restart file, which it leaves as it is).
@@ -422,7 +421,7 @@ TEST(GuideDecks, UpendingWrittenFromTheCardLayouts) {
     ASSERT_EQ(r.exitCode, 0) << r.out;
     const fs::path log = dir.path() / "upend.LOG";
     EXPECT_TRUE(deckrun::hasLine(log, " *** OSKAVERNIM ENDED - OK ***"));
-    expectReadBack(log, upend);
+    expectReadBack({log}, upend);
 }
 
 // What the guide says of integer fields, of the rocker cards, of the cards of the
@@ -640,17 +639,7 @@ std::string guideDeckOfTheJacketOnItsBarge() {
     return deck;
 }
 
-// The numbers of the first line of the listing that holds the text, after it.
-std::vector<double> after(const fs::path& listing, const std::string& text, bool last = false) {
-    std::vector<double> found;
-    for (const std::string& line : deckrun::readLines(listing)) {
-        const std::size_t at = line.find(text);
-        if (at == std::string::npos) continue;
-        found = numbers(line.substr(at + text.size()));
-        if (!last) break;
-    }
-    return found;
-}
+using figures::after;
 
 // The guide's deck as it stands, then changed as its text says: POS1 puts the jacket
 // on the tracks (only X moves it; Y, Z and the yaw are not used), a load on the jacket
@@ -661,13 +650,7 @@ std::vector<double> after(const fs::path& listing, const std::string& text, bool
 TEST(GuideDecks, FlotationOfTheJacketOnItsBargeAsTheGuideWritesIt) {
     const std::string deck = guideDeckOfTheJacketOnItsBarge();
     ASSERT_NE(deck.find("      POS1   -5.0000"), std::string::npos) << deck;
-    const auto edited = [&deck](const std::string& from, const std::string& to) {
-        std::string d = deck;
-        const std::size_t at = d.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        if (at != std::string::npos) d.replace(at, from.size(), to);
-        return d;
-    };
+    const auto edited = [&deck](const std::string& from, const std::string& to) { return changed(deck, from, to); };
     const std::string pos1 = "      POS1   -5.0000    0.0000    0.0000    0.0000    0.0000    0.0000\n";
     const double jacket = 2.0e6, total = 1.7e7;
     const double area = 0.25 * M_PI * 30.0 * 30.0, rho = 1025.64, g = 9.81;
@@ -689,19 +672,16 @@ TEST(GuideDecks, FlotationOfTheJacketOnItsBargeAsTheGuideWritesIt) {
     EXPECT_NEAR(start[2], 16.5 - 40.0 + jacket * 42.0 / total, 5e-4);
     const std::vector<double> afloat = after(listing, translation, true);
     ASSERT_EQ(afloat.size(), 3u);
-    // The trim of a wall-sided body whose centre of gravity stands a off its axis:
-    // a = GM tan t + BM tan^3 t / 2, solved by Newton's method.
-    const double draft = total / (rho * area), bm = 30.0 * 30.0 / (16.0 * draft);
-    const double gm = 0.5 * draft + bm - jacket * 42.0 / total, a = jacket * 5.0 / total;
-    double t = a / gm;
-    for (int k = 0; k < 20; ++k) t -= (gm * t + 0.5 * bm * t * t * t - a) / (gm + 1.5 * bm * t * t);
+    // The trim of a wall-sided body whose centre of gravity stands 5 x 2000 / 17000 off its axis.
+    const closedform::TubeTrim trim =
+        closedform::tubeTrim(total, 30.0, jacket * 42.0 / total, jacket * 5.0 / total, rho);
     const std::vector<double> rotation = after(listing, "ROTATION =", true);
     ASSERT_EQ(rotation.size(), 3u);
-    EXPECT_NEAR(rotation[1], -std::atan(t) * 180.0 / M_PI, 0.0573);
+    EXPECT_NEAR(rotation[1], trim.pitchDeg, 0.0573);
     EXPECT_NEAR(rotation[1], -3.664, 1e-9);  // as the guide quotes it
     const std::vector<double> residual = after(listing, "RESIDUAL MOMENTS =", true);
     ASSERT_EQ(residual.size(), 3u);
-    EXPECT_LT(std::fabs(residual[1]), 100.0 * gm * 0.0573 * M_PI / 180.0);
+    EXPECT_LT(std::fabs(residual[1]), 100.0 * trim.gm * 0.0573 * M_PI / 180.0);
 
     struct Case {
         const char* what;

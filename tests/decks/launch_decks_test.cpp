@@ -19,6 +19,7 @@
 #include "deckrun.h"
 #include "launch_files.h"
 #include "launch_models.h"
+#include "listing_figures.h"
 
 namespace {
 
@@ -26,6 +27,8 @@ namespace fs = std::filesystem;
 
 using launchfiles::kTrackHeightPlace;
 using launchfiles::kTrackWidthPlace;
+using launchfiles::Iterations;
+using launchfiles::iterationsOf;
 using launchfiles::record7Real;
 using launchfiles::viewerNodes;
 using launchmodels::flotationDeck;
@@ -266,6 +269,9 @@ TEST_F(LaunchDecks, TrackPairsAreJudgedByWhereTheBodiesLieInAnyModelAxes) {
     expectRefused(run(withCards(launchmodels::bargeDeck(upsideDown), kBargeCards, kBargeExchanged)), log(), kBargeIntoMessage);
 }
 
+// The POS2 card of a flotation of the sliding model: its barge upright, at X 15 and Z -18.
+const std::string kUprightPos2 = "      POS2   15.0000       0.0  -18.0000       0.0       0.0       0.0";
+
 // A flotation run of the jacket standing on the barge (deck 7 read, the two bodies
 // combined into one) places the rocker pin, to which the given positions refer,
 // along the barge pair's normal: the pairs are judged before its first iteration,
@@ -277,17 +283,14 @@ TEST_F(LaunchDecks, TrackPairsAreJudgedByWhereTheBodiesLieInAnyModelAxes) {
 // fully under water, and iterated.
 TEST_F(LaunchDecks, TrackPairsOfAFlotationRunAreJudgedBeforeItsFirstIteration) {
     launchmodels::Launch l;
-    const std::string deck = flotationDeck(l, "      POS2   15.0000       0.0  -18.0000       0.0       0.0       0.0");
+    const std::string deck = flotationDeck(l, kUprightPos2);
     const auto iterations = [&] { return deckrun::hasText(log(), "ANL CRN FLD REC ITR"); };
     const deckrun::Result right = run(deck);
     ASSERT_EQ(right.exitCode, 0) << right.out;
     EXPECT_TRUE(iterations());
     const double mass = l.bargeMass + l.jacketMass;
     const double z = -mass / (launchmodels::kRho * 0.25 * M_PI * l.bargeDiameter * l.bargeDiameter) + l.jacketMass * 42.0 / mass;
-    std::vector<double> translation;
-    for (const std::string& line : deckrun::readLines(log()))
-        if (line.find("TRANSLATION =") != std::string::npos)
-            translation = deckrun::numbers(line.substr(line.find("TRANSLATION =") + 13));
+    const std::vector<double> translation = figures::after(log(), "TRANSLATION =", true);
     ASSERT_EQ(translation.size(), 3u);
     EXPECT_NEAR(translation[0], 0.0, 0.02);
     EXPECT_NEAR(translation[1], 0.0, 0.02);
@@ -414,28 +417,12 @@ TEST_F(LaunchDecks, AFlotationOfTheJacketOnItsBargeStartsAlikeInAnyBargeAxes) {
         };
         return mul(z, mul(y, x));
     };
-    struct Run {
-        std::vector<double> first, translation, rotation;  // first iteration's position; equilibrium
-        int iterations = 0;
+    struct Run : Iterations {
         double trackHeight = 0.0;
         std::vector<std::vector<double>> trackNodes;  // the barge's, on the viewer file
     };
     const auto result = [&] {
-        Run r;
-        bool table = false;
-        for (const std::string& line : deckrun::readLines(log())) {
-            if (line.find("ANL CRN FLD REC ITR") != std::string::npos) table = true;
-            if (line.find("WHEN THE STRUCTURE IS IN EQUILIBRIUM") != std::string::npos) table = false;
-            for (const char* word : {"TRANSLATION =", "ROTATION ="}) {
-                const std::size_t at = line.find(word);
-                if (at != std::string::npos)
-                    (word[0] == 'T' ? r.translation : r.rotation) = deckrun::numbers(line.substr(at + std::strlen(word)));
-            }
-            // An iteration's line: its number (the first line of an analysis leads
-            // with four more), then the position.
-            const std::vector<double> v = deckrun::numbers(line);
-            if (table && v.size() >= 7 && line.find('.') != std::string::npos && ++r.iterations == 1) r.first = v;
-        }
+        Run r{iterationsOf(log()), 0.0, {}};
         const fs::path res = dir_.path() / "oskavernim.res";
         EXPECT_NEAR(record7Real(res, kTrackWidthPlace), 6.0, 1e-3);  // the place of the track words
         r.trackHeight = record7Real(res, kTrackHeightPlace);
@@ -522,30 +509,15 @@ TEST_F(LaunchDecks, AFlotationOfTheJacketOnItsBargeStartsAlikeInAnyBargeAxes) {
 // measurement onto the tracks' normal: the start moved 1.15 m (Z -18.15 to -17.00),
 // the iterations went from 8 to 11 and the equilibrium's X from 3.487 to 3.587.
 TEST_F(LaunchDecks, ABargeTrackRaisedWithinRoundingStartsAsTheUnraised) {
-    const std::string pos2 = "      POS2   15.0000       0.0  -18.0000       0.0       0.0       0.0";
-    struct Start {
-        std::vector<double> first, translation;
-        int iterations = 0;
-    };
     const auto start = [&](double raise) {
         launchmodels::Launch l;
         l.slope = 0.0875;
         l.track2Raise = raise;
-        const deckrun::Result r = run(flotationDeck(l, pos2));
+        const deckrun::Result r = run(flotationDeck(l, kUprightPos2));
         EXPECT_EQ(r.exitCode, 0) << r.out;
-        Start s;
-        bool table = false;
-        for (const std::string& line : deckrun::readLines(log())) {
-            if (line.find("ANL CRN FLD REC ITR") != std::string::npos) table = true;
-            if (line.find("WHEN THE STRUCTURE IS IN EQUILIBRIUM") != std::string::npos) table = false;
-            const std::size_t at = line.find("TRANSLATION =");
-            if (at != std::string::npos) s.translation = deckrun::numbers(line.substr(at + 13));
-            const std::vector<double> v = deckrun::numbers(line);
-            if (table && v.size() >= 7 && line.find('.') != std::string::npos && ++s.iterations == 1) s.first = v;
-        }
-        return s;
+        return iterationsOf(log());
     };
-    const Start level = start(0.0), raised = start(1.0e-4);
+    const Iterations level = start(0.0), raised = start(1.0e-4);
     ASSERT_GE(level.first.size(), 8u);
     ASSERT_GE(raised.first.size(), 8u);
     ASSERT_EQ(level.translation.size(), 3u);

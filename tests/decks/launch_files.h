@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "deckrun.h"
+#include "listing_figures.h"
 
 namespace launchfiles {
 
@@ -51,5 +52,30 @@ inline double record7Real(const fs::path& file, std::size_t place) {
     return std::nan("");
 }
 inline constexpr std::size_t kTrackWidthPlace = 133, kTrackHeightPlace = 135;  // TRKWID, TRKHGT
+
+// What a flotation run's listing shows of its iterations: the first iteration's
+// line, how many iterations it printed, and the equilibrium's translation and
+// rotation.
+struct Iterations {
+    std::vector<double> first, translation, rotation;
+    int iterations = 0;
+};
+
+inline Iterations iterationsOf(const fs::path& listing) {
+    Iterations r;
+    const std::vector<std::string> lines = deckrun::readLines(listing);
+    bool table = false;
+    for (const std::string& line : lines) {
+        if (line.find("ANL CRN FLD REC ITR") != std::string::npos) table = true;
+        if (line.find("WHEN THE STRUCTURE IS IN EQUILIBRIUM") != std::string::npos) table = false;
+        // An iteration's line: its number (the first line of an analysis leads
+        // with four more), then the position.
+        const std::vector<double> v = deckrun::numbers(line);
+        if (table && v.size() >= 7 && line.find('.') != std::string::npos && ++r.iterations == 1) r.first = v;
+    }
+    r.translation = figures::after(lines, "TRANSLATION =", true);
+    r.rotation = figures::after(lines, "ROTATION =", true);
+    return r;
+}
 
 }  // namespace launchfiles

@@ -19,6 +19,7 @@
 #include "deckrun.h"
 #include "floating_bodies.h"
 #include "launch_models.h"
+#include "restart_file.h"
 
 namespace {
 
@@ -37,27 +38,10 @@ std::string restartDeck(int stage, const std::string& units = "METRIC ") {
     return jobCard(units) + "TITLE RESTART RUN\nOPTIONS PRED END\nRESTART  " + std::to_string(stage) + "\n" + kLaunchCards;
 }
 
-std::string decoder() { return std::string(OSK_SOURCE_DIR) + "/tests/decks/restart_decode.py"; }
-bool havePython() { return std::system("python3 -c '' >/dev/null 2>&1") == 0; }
-
-// What the decoder prints for the file ("" when it fails).
-std::string decode(const std::string& what, const fs::path& file) {
-    const std::string cmd = "python3 '" + decoder() + "' " + what + " '" + file.string() + "'";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (p == nullptr) return out;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    return pclose(p) == 0 ? out : std::string();
-}
-
-std::string lineOf(const std::string& decoded, const std::string& name) {
-    const std::size_t at = decoded.find("\n" + name + "=");
-    if (at == std::string::npos) return decoded.rfind(name + "=", 0) == 0 ? decoded.substr(0, decoded.find('\n')) : "";
-    const std::size_t start = at + 1;
-    return decoded.substr(start, decoded.find('\n', start) - start);
-}
+using restartfile::decode;
+using restartfile::havePython;
+using restartfile::lineOf;
+using restartfile::withoutRecord2;
 
 std::vector<std::string> equilibriumOf(const fs::path& listing);
 
@@ -1040,9 +1024,6 @@ TEST_F(RestartDecks, EveryElementTypeIsReadBack) {
     }
 }
 
-// A restart file but for record 2 (bytes 40 to 40 + 127: the date, time and title).
-std::string withoutRecord2(const std::string& file) { return file.substr(0, 40) + file.substr(167); }
-
 // The jacket on its barge (the sliding model of launch_models.h) without its TRACE
 // card.  stage: that of the RESTART card, none for the first run; a restart gives
 // only the cards after the model decks.  A flotation (at rest at Z -20.689) reads
@@ -1195,12 +1176,27 @@ TEST_F(RestartDecks, VisualisationsOfTheJacketOnItsBargeReadTheCombination) {
     expectDamaged(written, damage, head + "RESTART  3\n" + plots);
 }
 
+// The structure summary of a visualisation of the jacket on its barge beside a
+// trailing barge: the combined body as structure 1 (as expectOneBody has it) and the
+// trailing barge the file still holds as structure 3, its tube of diameter 30 from
+// Z 0 to 40 and its point mass of 1.5E7 kg at (-60, 0, 0): it displaces
+// pi/4 x 30^2 x 40 x 1025.64 = 28999282.422 kg.  No structure 2.
+void expectBodyAndTrailingBarge(const fs::path& listing) {
+    EXPECT_TRUE(deckrun::hasText(listing, "   T O T A L               4    15001000.000              28999282.422"));
+    EXPECT_TRUE(deckrun::hasText(listing, "   .. CENTRE OF GRAVITY ......          0.000          0.000          0.003"));
+    EXPECT_TRUE(deckrun::hasText(listing, "S U B M E R G E D - S T R U C T U R E   3"));
+    EXPECT_TRUE(deckrun::hasText(listing, "   T O T A L               2    15000000.000              28999282.422"));
+    EXPECT_TRUE(deckrun::hasText(listing, "   .. CENTRE OF GRAVITY ......        -60.000          0.000          0.000"));
+    EXPECT_FALSE(deckrun::hasText(listing, "S U B M E R G E D - S T R U C T U R E   2"));
+}
+
 // A flotation restart that takes a model of three structures (the jacket, its
 // barge and a trailing barge, from a DATA run) combines the first two; the trailing
 // barge keeps its elements after the combined body's.  Its file holds the three
 // structures in the model part and the combination beside the trailing barge in
 // records 11 and 12; a RESTART 1 of that file reaches the same equilibrium and
-// writes the same file, and a visualisation draws the combined body.
+// writes the same file, and a visualisation draws the combined body and summarises
+// it and the trailing barge (it summarised the combined body only).
 TEST_F(RestartDecks, ACombinationBesideATrailingBargeIsReadBack) {
     std::string data = launchmodels::hingedDeck();
     data.replace(data.find("OPTIONS TRCE END"), 16, "OPTIONS DATA END");
@@ -1216,7 +1212,7 @@ TEST_F(RestartDecks, ACombinationBesideATrailingBargeIsReadBack) {
                                        "GRAPHICS  CALCOMP\n      GRUP PLS1 ELNO    0\n      WDTH     100.0\n      PLOT      PCGA\n");
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_FALSE(deckrun::hasText(path("v.LOG"), "THE RESTART FILE GIVEN"));
-    expectOneBody(path("v.LOG"));
+    expectBodyAndTrailingBarge(path("v.LOG"));
     if (!havePython()) GTEST_SKIP() << "python3 is not available";
     // The model part: three structures of two elements each (the trailing barge's
     // tube and point mass after the barge's); records 11 and 12: the jacket and

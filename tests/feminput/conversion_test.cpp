@@ -8,7 +8,9 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 
+#include "../record_file_bytes.h"
 #include "fem_fixture.h"
 #include "frame/files.h"
 #include "jobcontrol/cardfields.h"
@@ -340,14 +342,6 @@ TEST_F(ConversionTest, ElementCardsFindTheirKindOfElementAlsoFromTheLookupFile) 
     EXPECT_FALSE(contains("log.txt", "No FEM file elements are formed"));
 }
 
-// The bytes of a record file less its last record (a length word, the record, the
-// length word again).
-std::string withoutLastRecord(const std::string& bytes) {
-    std::uint32_t length = 0;
-    std::memcpy(&length, bytes.data() + bytes.size() - 4, 4);
-    return bytes.substr(0, bytes.size() - length - 8);
-}
-
 // A two-node spring 200 and a beam 201 join the named nodes A and B: an element card
 // names the beam, in the conversion and in a later run that has the tables from the
 // lookup file, which keeps each element's kind.  A lookup file of an earlier version
@@ -376,7 +370,7 @@ TEST_F(ConversionTest, AnElementCardFindsTheBeamBesideASpringAlsoInALaterRun) {
         std::ifstream in(path("lookup.res"), std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), {});
     }
-    std::ofstream(path("lookup.res"), std::ios::binary) << withoutLastRecord(bytes);
+    std::ofstream(path("lookup.res"), std::ios::binary) << recordbytes::withoutLastRecord(bytes);
     later = laterRun(input);
     EXPECT_EQ(std::vector<std::string>(later.end() - 2, later.end()),
               (std::vector<std::string>{"STRE,TUBE,0,101,102,,1,9", "STRE,TUBE,0,101"}));
@@ -469,6 +463,81 @@ TEST_F(ConversionTest, ADamagedLookupFileIsAFatalError) {
     std::filesystem::remove(path("lookup.res"));
     LOOKUPSAVE(63, -1);
     EXPECT_TRUE(contains("log.txt", "***** COULD NOT OPEN FILE lookup.res. ISTAT =    29"));
+}
+
+// The node coordinates and eccentric offsets of the lookup file are numbers a later
+// run builds its model from: one that is not finite (a NaN or an infinity) is the
+// file's damage, named as such, one fatal error; the file before the damage reads
+// without one.  The file of an eccentric model: element 201 with the offset
+// (0.3, 0.4, 0) at end 1, the only entry of the eccentricity table.
+TEST_F(ConversionTest, ANumberOfTheLookupFileThatIsNotFiniteIsItsDamage) {
+    JOBCOM.IECCNT = -1;
+    write("ecc.FEM", fourNodes() + beam(201, 1, 1, 3) + beam(202, 2, 2, 4) + refs(1, 1, 1, -1, {1, 2}) +
+                         refs(2, 1, 1) + rec("GECCEN", {1, 0.3, 0.4, 0}) + rec("GECCEN", {2, 0, 0, 0}) + kSteel +
+                         rec("GPIPE", {1, 1.16, 1.2, 0.02, 1, 1}) + kIend);
+    write("extra.inp", "TITLE,X\n");
+    script("JOB,DEZEVE,METRIC,ECC,CONV\nAINP final.inp\nJINP ecc.FEM\nOINP extra.inp\n");
+    rf::close(58);
+    ASSERT_EQ(ECCTAB.count, 1);
+    std::string bytes;
+    {
+        std::ifstream in(path("lookup.res"), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // Record 1 counts e elements and n nodes.  Record 3: per node its number and
+    // name entry, then X, Y, Z of each node (4-byte reals), the names (32
+    // characters), per element its number, eccentricity entry and name (32), its name
+    // entry and four nodes; then the offsets X, Y and Z of both ends of each entry.
+    const std::vector<std::size_t> starts = recordbytes::recordStarts(bytes);
+    ASSERT_GE(starts.size(), 3u);
+    std::int32_t e = 0, n = 0;
+    std::memcpy(&e, bytes.data() + starts[0], 4);
+    std::memcpy(&n, bytes.data() + starts[0] + 4, 4);
+    ASSERT_EQ(n, 4);
+    const std::size_t nodes = static_cast<std::size_t>(n), elements = static_cast<std::size_t>(e);
+    const std::size_t xyz = starts[2] + 8 * nodes, ex = xyz + 44 * nodes + 60 * elements;
+    const std::size_t ey = ex + 8 * elements, ez = ey + 8 * elements;
+    const auto real = [&bytes](std::size_t at) {
+        float v = 0.0f;
+        std::memcpy(&v, bytes.data() + at, 4);
+        return v;
+    };
+    ASSERT_EQ(real(xyz + 12), 20.0f);  // X of the second node
+    ASSERT_EQ(real(ex), 0.3f);
+    ASSERT_EQ(real(ey), 0.4f);
+    const std::string coordinate = " ***** THE LOOKUP FILE lookup.res HOLDS A NODE COORDINATE THAT IS NOT A FINITE NUMBER";
+    const std::string offset = " ***** THE LOOKUP FILE lookup.res HOLDS AN ECCENTRIC OFFSET THAT IS NOT A FINITE NUMBER";
+    const struct {
+        const char* what;
+        std::size_t at;
+        float value;
+        const std::string& message;
+    } cases[] = {
+        {"X of the second node", xyz + 12, std::numeric_limits<float>::quiet_NaN(), coordinate},
+        {"Z of the last node", xyz + 12 * nodes - 4, std::numeric_limits<float>::infinity(), coordinate},
+        {"the offset Y of end 1", ey, std::numeric_limits<float>::quiet_NaN(), offset},
+        {"the offset Z of end 2", ez + 4, -std::numeric_limits<float>::infinity(), offset},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string damaged = bytes;
+        std::memcpy(damaged.data() + c.at, &c.value, 4);
+        std::ofstream(path("lookup.res"), std::ios::binary) << damaged;
+        std::filesystem::remove(path("listing.txt"));
+        rf::close(6);
+        open(6, "listing.txt");
+        const int before = IOUNIT.NFATAL;
+        LOOKUPSAVE(63, -1);
+        rf::close(58);
+        rf::flush(6);
+        EXPECT_EQ(IOUNIT.NFATAL, before + 1);
+        EXPECT_EQ(lines("listing.txt"), (std::vector<std::string>{"", c.message}));
+    }
+    std::ofstream(path("lookup.res"), std::ios::binary) << bytes;
+    const int before = IOUNIT.NFATAL;
+    LOOKUPSAVE(63, -1);
+    EXPECT_EQ(IOUNIT.NFATAL, before);
+    EXPECT_EQ(ECCTAB.count, 1);
 }
 
 // The lookup file is read as the input is: a named pipe or a device under its name is

@@ -117,6 +117,114 @@ TEST_F(Deck7Test, TrackGeometryOfSlopingBargeTracks) {
     EXPECT_TRUE(hasLine(lines, "           RPN1      0.100E+01      0.300E+01      0.100E+02      0.000E+00      0.000E+00"));
 }
 
+// A pair whose first nodes are staggered along the tracks has the axes of the
+// same pair unstaggered: along the tracks, square across them towards the second
+// track, and up; its width is measured square to the tracks.  The level model
+// (barge tracks 50 long, jacket tracks 30, both 12 apart along Y, running from
+// their second node towards +X) is staggered by moving each track's two nodes
+// along it, and turned into model axes by a rotation K: the axes are then the
+// columns of K, the width 12, the origins the turned midpoints of the first
+// nodes.  Before, the across row was the line between the first nodes (5 along
+// and 12 across gives 13 wide, the third row 12/13 long), and a stagger on one
+// pair only made the widths differ.
+TEST_F(Deck7Test, StaggeredTrackPairsHaveTheAxesOfTheUnstaggeredPair) {
+    using Turn = std::array<double, 9>;  // K by rows
+    const double f = 1.0 / 25.0;
+    const Turn identity = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const Turn oblique = {-15 * f, 12 * f, 16 * f, 20 * f, 9 * f, 12 * f, 0, 20 * f, -15 * f};
+    const struct {
+        const char* name;
+        Turn k;
+        std::array<double, 4> shift;  // along each of the four tracks
+    } cases[] = {
+        {"barge track 2 ahead", identity, {0, 5, 0, 0}},
+        {"jacket track 2 ahead", identity, {0, 0, 0, 5}},
+        {"both pairs, track 1 back and track 2 ahead", identity, {-2.5, 2.5, -2.5, 2.5}},
+        {"pairs staggered either way, turned obliquely", oblique, {3, 0, 0, -4}},
+        {"both pairs staggered 5, turned obliquely", oblique, {0, 5, 0, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetRunState();
+        IOUNIT.LPRINT = 41;
+        IOUNIT.LCARD = 42;
+        MODCON.GRAVTY = sp(9.81);
+        STRDAT.NSTRUC = 2;
+        const auto turned = [&](double x, double y, double z) {
+            const Turn& k = c.k;
+            return std::array<double, 3>{k[0] * x + k[1] * y + k[2] * z, k[3] * x + k[4] * y + k[5] * z,
+                                         k[6] * x + k[7] * y + k[8] * z};
+        };
+        const auto placed = [&](int user, double x, double y) {
+            const auto p = turned(x, y, 0.0);
+            return Node{user, p[0], p[1], p[2]};
+        };
+        const auto& s = c.shift;
+        addNodes({placed(1, 50 + s[0], -6), placed(2, s[0], -6), placed(3, 50 + s[1], 6), placed(4, s[1], 6),
+                  placed(11, 20 + s[2], -6), placed(12, -10 + s[2], -6), placed(13, 20 + s[3], 6),
+                  placed(14, -10 + s[3], 6)});
+        run(deck7(kTrackCards, pinCards(3, 2, 1)));
+        ASSERT_EQ(IOUNIT.NFATAL, 0);
+        const auto& d = TRKDAT;
+        EXPECT_NEAR(d.TRKWID, 12.0, 1e-12);
+        for (const auto* m : {&d.DEBT, &d.DEJT}) {
+            // Rows unit and mutually square, the determinant +1: a rotation.
+            for (int i = 1; i <= 3; ++i)
+                for (int j = 1; j <= 3; ++j) {
+                    double product = 0.0;
+                    for (int k = 1; k <= 3; ++k) product += (*m)(i, k) * (*m)(j, k);
+                    EXPECT_NEAR(product, i == j ? 1.0 : 0.0, 1e-12) << i << "," << j;
+                    // Row i is K's column i.
+                    EXPECT_NEAR((*m)(i, j), c.k[static_cast<std::size_t>(3 * (j - 1) + i - 1)], 1e-12) << i << "," << j;
+                }
+            const auto& a = *m;
+            const double det = a(1, 1) * (a(2, 2) * a(3, 3) - a(2, 3) * a(3, 2)) -
+                               a(1, 2) * (a(2, 1) * a(3, 3) - a(2, 3) * a(3, 1)) +
+                               a(1, 3) * (a(2, 1) * a(3, 2) - a(2, 2) * a(3, 1));
+            EXPECT_NEAR(det, 1.0, 1e-12);
+        }
+        // The origins stay at the midpoints of the first nodes.
+        const auto barge = turned(50 + 0.5 * (s[0] + s[1]), 0, 0), jacket = turned(20 + 0.5 * (s[2] + s[3]), 0, 0);
+        for (int i = 1; i <= 3; ++i) {
+            EXPECT_NEAR(d.POBT(i), barge[static_cast<std::size_t>(i - 1)], 1e-12);
+            EXPECT_NEAR(d.POJT(i), jacket[static_cast<std::size_t>(i - 1)], 1e-12);
+        }
+    }
+}
+
+// Unstaggered pairs keep their axes bit for bit: the unit direction of track 1,
+// the unit line between the first nodes and their cross product, as ever.
+TEST_F(Deck7Test, UnstaggeredTrackPairsKeepTheirAxesExactly) {
+    // Barge tracks sloping 14 in 48 one way, jacket tracks 7 in 24 the other.
+    addNodes({{1, 48, -6, 0}, {2, 0, -6, 14}, {3, 48, 6, 0}, {4, 0, 6, 14}});
+    addNodes({{11, 20, -6, 0}, {12, -8.8, -6, -8.4}, {13, 20, 6, 0}, {14, -8.8, 6, -8.4}});
+    run(deck7(kTrackCards, pinCards(3, 2, 1)));
+    ASSERT_EQ(IOUNIT.NFATAL, 0);
+    using V = std::array<double, 3>;
+    const auto point = [](int index) { return V{NODTAB.X(index), NODTAB.Y(index), NODTAB.Z(index)}; };
+    const auto unit = [](V v) {
+        const double n = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        return V{v[0] / n, v[1] / n, v[2] / n};
+    };
+    const auto diff = [](V a, V b) { return V{a[0] - b[0], a[1] - b[1], a[2] - b[2]}; };
+    for (int pair = 0; pair < 2; ++pair) {
+        const int first = 4 * pair + 1;  // internal indices of the nodes in the order added
+        const V along = unit(diff(point(first), point(first + 1)));
+        const V across = unit(diff(point(first + 2), point(first)));
+        ASSERT_EQ(along[0] * across[0] + along[1] * across[1] + along[2] * across[2], 0.0) << pair;
+        const V up = {along[1] * across[2] - along[2] * across[1], along[2] * across[0] - along[0] * across[2],
+                      along[0] * across[1] - along[1] * across[0]};
+        const auto& m = pair == 0 ? TRKDAT.DEBT : TRKDAT.DEJT;
+        for (int j = 1; j <= 3; ++j) {
+            const auto k = static_cast<std::size_t>(j - 1);
+            EXPECT_EQ(m(1, j), along[k]) << pair << " " << j;
+            EXPECT_EQ(m(2, j), across[k]) << pair << " " << j;
+            EXPECT_EQ(m(3, j), up[k]) << pair << " " << j;
+        }
+    }
+    EXPECT_EQ(TRKDAT.TRKWID, 12.0);
+}
+
 // One deck of the table: node moves from the level model and the pin cards, and
 // the listing lines that must and must not appear.
 struct DeckCase {
@@ -151,6 +259,9 @@ std::vector<DeckCase> deckCases() {
         {"JacketTracksNotParallel", {{14, -10, 6.06, 0}}, pinCards(3, 2, 1), {trackError("1/2")}, {}, 1, 0},
         {"TrackWidthsDiffer", {{13, 20, 6.2, 0}, {14, -10, 6.2, 0}}, pinCards(3, 2, 1), {trackError("4/1")}, {}, 1, 0},
         {"ShortTrack", {{12, 19.95, -6, 0}}, pinCards(3, 2, 1), {trackError("3/3")}, {}, 1, 0},
+        // Jacket track 2 straight ahead of track 1: the pair has no width square to
+        // its tracks, whatever the distance between their first nodes.
+        {"JacketTracksInLine", {{13, 50, -6, 0}, {14, 20, -6, 0}}, pinCards(3, 2, 1), {trackError("5/2")}, {}, 2, 0},
         {"PinsFallingInWidth", {}, pinCards(3, 2, 1), {}, {kPinHeader}, 0, 0},
         {"PinsRisingInWidth", {}, pinCards(1, 2, 3), {kPinHeader, pinLine(1), pinLine(3)}, {pinLine(2)}, 0, 1},
         // The check sees the last card's values.

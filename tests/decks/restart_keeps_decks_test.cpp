@@ -1,0 +1,167 @@
+// What a restart file keeps from one run to the next: the sea water's material of
+// a flooding deck once, and the word that tells a flotation's set-up from a
+// launch's through a visualisation that writes the file again.  The file's items
+// are decoded by the independent Python decoder.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "../feminput/fem_record.h"
+#include "../record_file_bytes.h"
+#include "deckrun.h"
+#include "floating_bodies.h"
+#include "launch_models.h"
+#include "restart_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using restartfile::havePython;
+using restartfile::withoutRecord2;
+
+// The value of one named item of the file as the decoder prints it.
+std::string decoded(const fs::path& file, const std::string& name) {
+    const std::string line = restartfile::lineOf(restartfile::decode("model", file), name);
+    return line.empty() ? line : line.substr(name.size() + 1);
+}
+
+class RestartKeepsDecks : public ::testing::Test {
+protected:
+    fs::path path(const std::string& name) const { return dir_.path() / name; }
+    deckrun::Result run(const std::string& name, const std::string& deck) {
+        deckrun::writeFile(path(name + ".inp"), deck);
+        return deckrun::run(dir_.path(), {"/INPUT=" + name});
+    }
+    std::string res() const { return deckrun::readBytes(path("oskavernim.res")); }
+    deckrun::TempDir dir_;
+};
+
+// The vertical tube of diameter 10 (materials 1 and 2) with a compartment of
+// diameter 2 from Z -18 to -14 half flooded by the flooding deck with the sea
+// water's material (material field 0).  stage: that of the RESTART card, none for
+// the first run; a restart gives only the cards after the model decks.
+std::string floodedTube(int stage) {
+    std::string deck = floatbodies::tube(stage == 0 ? "OPTIONS END\n" : "OPTIONS END\nRESTART  " + std::to_string(stage) + "\n");
+    deck.insert(deck.find("      STRE"), "      NODE         4       0.0       0.0     -18.0\n"
+                                        "      NODE         5       0.0       0.0     -14.0\n");
+    deck.insert(deck.find("      NSE1"), "      GEOM TUBE    3       2.0      0.02       0.0\n");
+    deck.replace(deck.find("      EQON"), 11, "      EQON    1    1    1    1\n      CTRL TUBE    1    4    5    0    0    3  50.\n");
+    if (stage != 0) deck.erase(deck.find("      NODE"), deck.find("      POS1") - deck.find("      NODE"));
+    return deck;
+}
+
+// A flotation with a flooding deck, continued by RESTART 1 three times: each run
+// reaches the first run's equilibrium and writes the first run's file again but
+// for its date and time.  The model's two materials and the sea water make three,
+// the third of the water density 1025.64 (as a 4-byte real).  Before, each
+// continuation added the sea water again: 4, 5 and 6 materials.
+TEST_F(RestartKeepsDecks, AChainOfRestartsKeepsTheSeaWaterOfTheFirstFile) {
+    const deckrun::Result first = run("float", floodedTube(0));
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    ASSERT_TRUE(deckrun::hasText(path("float.LOG"), "TRANSLATION =               0.000       0.000     -12.077"));
+    const std::string written = res();
+    if (havePython()) {
+        EXPECT_EQ(decoded(path("oskavernim.res"), "NMAT"), "3");
+        const std::string densities = decoded(path("oskavernim.res"), "MATP1");
+        EXPECT_EQ(densities.substr(densities.rfind(' ') + 1), "1025.6400146484375") << densities;
+    }
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        const deckrun::Result r = run("again", floodedTube(1));
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_TRUE(deckrun::hasText(path("again.LOG"), "TRANSLATION =               0.000       0.000     -12.077"));
+        EXPECT_TRUE(withoutRecord2(res()) == withoutRecord2(written));
+        if (havePython()) {
+            EXPECT_EQ(decoded(path("oskavernim.res"), "NMAT"), "3");
+        }
+    }
+}
+
+// A launch goes on only from a launch's state, also when a visualisation RESTART 2
+// has written the flotation's file again: the file keeps the set-up word of the
+// flotation (1), and a launch RESTART 2 of it is refused (exit code 3, the file as
+// it was).  The box's visualisation set-up (DUMVO with FLTE) has no analysis, so
+// that only the set-up word tells; a ZIDIV run's has one.
+TEST_F(RestartKeepsDecks, AVisualisationRestartKeepsAFlotationsSetUp) {
+    const std::string plots = "GRAPHICS  CALCOMP\n      GRUP PLS1 ELNO    0\n      WDTH     100.0\n      PLOT      PCGA\n";
+    const std::string head = "JOB DUMVO  METRIC               8.1\nTITLE BOX\nOPTIONS FLTE END\n";
+    const std::string boxSetUp =
+        head + plots + floatbodies::boxModel() + "      POS1       0.0       0.0       2.0       0.0       0.0       0.0\n";
+    const std::string launch =
+        "JOB DEZEVE METRIC               8.1\nTITLE LAUNCH\nOPTIONS END\nRESTART  2\n" + launchmodels::kTrackLaunchCards;
+    const struct {
+        const char* name;
+        std::string deck;
+    } cases[] = {{"the box's visualisation set-up", boxSetUp}, {"the box afloat", floatbodies::kBox}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(run("float", c.deck).exitCode, 0);
+        const deckrun::Result v = run("view", head + "RESTART  2\n" + plots);
+        ASSERT_EQ(v.exitCode, 0) << v.out;
+        const std::string viewed = res();
+        if (havePython()) {
+            EXPECT_EQ(decoded(path("oskavernim.res"), "SETUP"), "1");
+        }
+        const deckrun::Result r = run("launch", launch);
+        EXPECT_EQ(r.exitCode, 3) << r.out;
+        EXPECT_TRUE(deckrun::hasLine(path("launch.LOG"),
+                                     " **** FATAL ERROR **** THE RESTART FILE GIVEN HOLDS A FLOTATION, NOT A LAUNCH."));
+        EXPECT_TRUE(res() == viewed);
+    }
+}
+
+// The jack of the conversion tests with eccentric ends on beam 201 (0, 0, 1.0) and
+// (0, 0, -1.5), converted under ECC with its model part only; the lookup file keeps
+// the offsets for the restarts.  A RESTART 1 reads the offsets from the lookup file
+// as its input is rebuilt.  An offset of the file that is not a finite number is the
+// lookup file's damage: the run ends with that fatal message and never reaches a
+// structure summary that a NaN would make not finite.  Before, the run went on and
+// blamed the model for a mass that is not a finite number.
+TEST_F(RestartKeepsDecks, AnOffsetOfTheLookupFileThatIsNotFiniteIsTheFilesDamage) {
+    using femtest::rec;
+    const fs::path files = fs::path(OSK_SOURCE_DIR) / "tests" / "feminput" / "files";
+    std::string fem = deckrun::readBytes(files / "jack.FEM");
+    const std::string plain = rec("GELREF1", {1, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0});
+    ASSERT_NE(fem.find(plain), std::string::npos);
+    fem.replace(fem.find(plain), plain.size(), rec("GELREF1", {1, 1, 0, 0, 0, 0, 0, 0, 1, 0, -1, 0, 1, 2}));
+    fem.insert(fem.find("IEND"), rec("GECCEN", {1, 0, 0, 1.0}) + rec("GECCEN", {2, 0, 0, -1.5}));
+    deckrun::writeFile(path("jack.FEM"), fem);
+    deckrun::writeFile(path("cuts.inp"), deckrun::readBytes(files / "cuts.inp"));
+    deckrun::writeFile(path("extra.inp"), "TITLE,ECCENTRIC JACK\nOPTIONS,DATA,END\nFLPR,150.0,1025.0\n");
+    const deckrun::Result converted = run("job", "JOB,DEZEVE,METRIC,,CONV,8.1,ECC\nAINP final.inp\nJINP jack.FEM\n"
+                                                 "EINP cuts.inp\nOINP extra.inp\n");
+    ASSERT_EQ(converted.exitCode, 0) << converted.out;
+    const std::string lookup = deckrun::readBytes(path("lookup.res")), model = res();
+    const std::string later = "JOB,DEZEVE,METRIC,,,8.1,ECC\nRESTART,1\nTITLE,LATER\nOPTIONS,END\nFLPR,150.0,1025.0\n"
+                              "TIME,2.,0.,0.1,0.\n";
+    const deckrun::Result good = run("later", later);
+    EXPECT_EQ(good.exitCode, 0) << good.out;
+    // Record 3 of the lookup file ends with the offsets X, Y and Z of both ends of
+    // each entry, a table of two 4-byte reals for each of its e elements (the first
+    // word of record 1): Z of end 1 of the first entry is 1.0.
+    const std::vector<std::size_t> starts = recordbytes::recordStarts(lookup);
+    ASSERT_GE(starts.size(), 4u);
+    std::int32_t elements = 0;
+    std::memcpy(&elements, lookup.data() + starts[0], 4);
+    const std::size_t z1 = starts[3] - 8 - 8 * static_cast<std::size_t>(elements);
+    float value = 0.0f;
+    std::memcpy(&value, lookup.data() + z1, 4);
+    ASSERT_EQ(value, 1.0f);
+    std::string damaged = lookup;
+    value = std::numeric_limits<float>::quiet_NaN();
+    std::memcpy(damaged.data() + z1, &value, 4);
+    deckrun::writeFile(path("lookup.res"), damaged);
+    deckrun::writeFile(path("oskavernim.res"), model);
+    const deckrun::Result r = run("later", later);
+    EXPECT_EQ(r.exitCode, 2) << r.out;
+    EXPECT_TRUE(deckrun::hasLine(path("OSKAVERNIM.MLG"),
+                                 "***** THE LOOKUP FILE lookup.res HOLDS AN ECCENTRIC OFFSET THAT IS NOT A FINITE NUMBER"));
+    EXPECT_FALSE(deckrun::hasText(path("later.LOG"), "IS NOT A FINITE NUMBER.  CHECK THE MODEL DATA"));
+}
+
+}  // namespace
