@@ -21,6 +21,7 @@
 #include "launch/resultsentries.h"
 #include "model/cardread.h"
 #include "model/launchblocks.h"
+#include "model/props.h"
 #include "model/strdat.h"
 #include "model/tables.h"
 #include "platform/recfile.h"
@@ -293,23 +294,29 @@ Vec3 cross(const Vec3& a, const Vec3& b) {
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 
-// Calls f(node) for each node of each element of the barge (structure 2), of
-// the given type or, with type 0, of every type: nodes 1-3 in the first three
-// words of an element's record, a fourth (QPPL) in the fourth.
+// Calls f(e) for each element e of the barge (structure 2).
 template <class F>
-void forEachBargeNode(int type, F&& f) {
+void forEachBargeElement(F&& f) {
     if (STRDAT.NELS(2) <= 0) return;
     const int first = std::max(STRDAT.NELS(1) + 1, 1);
     const int last = std::min(STRDAT.NELS(1) + STRDAT.NELS(2), model::kMaxElements);
-    for (int e = first; e <= last; ++e) {
+    for (int e = first; e <= last; ++e) f(e);
+}
+
+// Calls f(node) for each node of each element of the barge of the given type:
+// nodes 1-3 in the first three words of an element's record, a fourth (QPPL) in
+// the fourth.
+template <class F>
+void forEachBargeNode(int type, F&& f) {
+    forEachBargeElement([&](int e) {
         const int t = std::abs(ELMTAB.ELEM(6, e));
-        if (type != 0 ? t != type : t < 1 || t > NETYP) continue;
+        if (t != type || t < 1 || t > NETYP) return;
         const int nodes = std::clamp(ETYREQ(1, t), 0, 4);
         for (int k = 1; k <= nodes; ++k) {
             const int n = ELMTAB.ELEM(k, e);
             if (n >= 1 && n <= model::kNodeCapacity) f(n);
         }
-    }
+    });
 }
 
 using launch::geom::dot;
@@ -353,38 +360,85 @@ void symmetricEigen(std::array<Vec3, 3> a, Vec3& values, std::array<Vec3, 3>& ve
     values = {a[0][0], a[1][1], a[2][2]};
 }
 
-// The direction in which the barge's body stands nearest the given unit
-// direction: of the principal axes of where its elements lie (the second moments
-// of their nodes about the nodes' mean), the one nearest it.  Principal axes of
-// equal spread, within rounding of the body's size, are one plane or space of
-// them, and the direction's projection on it stands for them: a body of no
-// extent (no elements) has no axes of its own and gives the direction back.
-Vec3 bodyAxisNearest(const Vec3& direction) {
-    Vec3 sum{};
-    double count = 0.0;
-    forEachBargeNode(0, [&](int n) {
-        const Vec3 p = nodePoint(n);
-        for (std::size_t c = 0; c < 3; ++c) sum[c] += p[c];
-        count += 1.0;
+using Tensor = std::array<Vec3, 3>;
+
+// t gains m times the dyad of d with itself.
+void addDyad(Tensor& t, double m, const Vec3& d) {
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = 0; j < 3; ++j) t[i][j] += m * d[i] * d[j];
+}
+
+// The second moments of the barge's body (kg m^2, the sums of m x x, m x y, ...)
+// about its centre: its mass, whose inertia about its centre of gravity the
+// structure summary summed, and the water its elements displace when submerged,
+// each element's spread over its own extent.  A member of no mass and no volume
+// adds nothing.  All zeros for a body of neither.
+Tensor bargeBodyMoments() {
+    Tensor moments{};
+    double mass = STRDAT.SMASS(2);
+    Vec3 cg = {STRDAT.CGST(1, 2), STRDAT.CGST(2, 2), STRDAT.CGST(3, 2)};
+    std::array<double, 6> inertia{};
+    bool massive = std::isfinite(mass) && mass > 0.0;
+    for (int k = 1; k <= 6; ++k) {
+        inertia[static_cast<std::size_t>(k - 1)] = STRDAT.STRINR(k, 2);
+        massive = massive && std::isfinite(STRDAT.STRINR(k, 2));
+    }
+    for (double c : cg) massive = massive && std::isfinite(c);
+    if (!massive) {
+        mass = 0.0;
+        cg = {};
+    }
+    // The centre of the whole: the centre of gravity and the displaced water's centres.
+    double total = mass;
+    Vec3 first = {mass * cg[0], mass * cg[1], mass * cg[2]};
+    model::DisplacedWater water;
+    forEachBargeElement([&](int e) {
+        if (!model::displacedWater(e, water) || !(water.mass > 0.0)) return;
+        total += water.mass;
+        for (std::size_t c = 0; c < 3; ++c) first[c] += water.mass * water.centre[c];
     });
-    if (count == 0.0) return direction;
-    const Vec3 mean = {sum[0] / count, sum[1] / count, sum[2] / count};
-    std::array<Vec3, 3> spread{};
-    forEachBargeNode(0, [&](int n) {
-        const Vec3 d = minus(nodePoint(n), mean);
+    if (!(total > 0.0) || !std::isfinite(total)) return moments;
+    const Vec3 centre = {first[0] / total, first[1] / total, first[2] / total};
+    if (massive) {
+        // Inertia I to second moments: trace(I) / 2 less I (the products of inertia
+        // are the negated sums of m x y).
+        const Tensor I = {Vec3{inertia[0], inertia[1], inertia[2]}, Vec3{inertia[1], inertia[3], inertia[4]},
+                          Vec3{inertia[2], inertia[4], inertia[5]}};
+        const double half = 0.5 * (I[0][0] + I[1][1] + I[2][2]);
         for (std::size_t i = 0; i < 3; ++i)
-            for (std::size_t j = 0; j < 3; ++j) spread[i][j] += d[i] * d[j];
+            for (std::size_t j = 0; j < 3; ++j) moments[i][j] = (i == j ? half : 0.0) - I[i][j];
+        addDyad(moments, mass, minus(cg, centre));
+    }
+    forEachBargeElement([&](int e) {
+        if (!model::displacedWater(e, water) || !(water.mass > 0.0)) return;
+        constexpr std::size_t kPairs[6][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 1}, {1, 2}, {2, 2}};
+        for (std::size_t k = 0; k < 6; ++k) {
+            const std::size_t i = kPairs[k][0], j = kPairs[k][1];
+            moments[i][j] += water.second[k];
+            if (i != j) moments[j][i] += water.second[k];
+        }
+        addDyad(moments, water.mass, minus(Vec3{water.centre[0], water.centre[1], water.centre[2]}, centre));
     });
+    return moments;
+}
+
+// The direction in which a body of the given second moments stands nearest the
+// given unit direction: of its principal axes, the one nearest it, on its side
+// (a projection of the direction).  Principal axes of equal moments, within rounding of the body's size, are
+// one plane or space of them, and the direction's projection on it stands for
+// them: a body that shows no axes of its own (none, or the same moment about
+// every axis) gives the direction back.
+Vec3 bodyAxisNearest(const Tensor& moments, const Vec3& direction) {
     Vec3 values{};
     std::array<Vec3, 3> vectors{};
-    symmetricEigen(spread, values, vectors);
+    symmetricEigen(moments, values, vectors);
     std::array<std::size_t, 3> order = {0, 1, 2};
     std::sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) { return values[i] < values[j]; });
     const double rounding = sp(1.0e-5) * std::max(0.0, values[0] + values[1] + values[2]);
     Vec3 best = direction;
     double bestLength = -1.0;
     for (std::size_t first = 0; first < 3;) {
-        // The axes of one spread: the projection of direction on them.
+        // The axes of one moment: the projection of direction on them.
         std::size_t end = first + 1;
         while (end < 3 && values[order[end]] - values[order[end - 1]] <= rounding) ++end;
         Vec3 projection{};
@@ -400,27 +454,27 @@ Vec3 bodyAxisNearest(const Vec3& direction) {
         }
         first = end;
     }
-    if (bestLength > 0.0)
-        for (double& c : best) c /= bestLength;
+    if (!(bestLength > 0.0)) return direction;
+    for (double& c : best) c /= bestLength;
     return best;
 }
 
 // The barge's own axes, along which its deck, its depth, the track height, its
 // overhang and the pin's half width are measured, whatever model axes the barge
 // was modelled in: up out of the barge deck, and along the tracks towards their
-// first nodes.  Up is the barge pair's unit normal, or the model axis nearest it
-// where the tracks cannot tell the two apart and the body says the axis: tracks
-// that lie level across that axis (within rounding of the pair's size) are those
-// of a barge modelled along the axis whose tracks slope along their length, or of
-// a barge pitched in its model axes whose tracks lie level on its deck.  The
-// body's principal axis nearest the normal decides: up is whichever of the
-// normal and the model axis is nearer it (the axis when both are).  Tracks not
-// level across any model axis are those of a barge turned obliquely, its tracks
-// level on its deck: up is the normal.  Along is the tracks' unit direction
-// square to up.  A barge whose up is +Z and whose tracks run along +X is measured
-// along the model's X and Z, as it always was.
+// first nodes.  The tracks alone cannot tell up (tracks sloping along their
+// length on an upright barge, level ones on a pitched barge): the barge's body
+// decides.  Up is the principal axis of the body's second moments (its mass and
+// the water it displaces) nearest the barge pair's unit normal, on the normal's
+// side; a body that cannot tell (no mass and no volume, or the same moment about
+// every axis) leaves up the normal.  An up within 1.0E-5 of a model axis (the
+// sine of the angle between them, which moves a point of the barge by less than
+// rounding of its size) is that axis.  Along is the tracks' unit direction square
+// to up.
+// A barge whose up is +Z and whose tracks run along +X is measured along the
+// model's X and Z, as it always was.
 struct BargeAxes {
-    int axis = 0;       // the model axis up is, 0 for the normal
+    int axis = 0;       // the model axis up is, 0 for none
     double sign = 1.0;  // and its sense
     Vec3 up{}, along{};
 
@@ -428,25 +482,21 @@ struct BargeAxes {
         const auto& d = TRKDAT;
         const Vec3 direction = {d.DEBT(1, 1), d.DEBT(1, 2), d.DEBT(1, 3)};
         const Vec3 across = {d.DEBT(2, 1), d.DEBT(2, 2), d.DEBT(2, 3)};
-        // Staggered track ends leave the pair's cross product short of a unit vector.
-        up = cross(direction, across);
-        const double size = norm(up);
+        // Staggered track ends leave a line across the tracks that is not square to
+        // them: the normal is their cross product made a unit vector.
+        Vec3 normal = cross(direction, across);
+        const double size = norm(normal);
         if (size > 0.0)
-            for (double& c : up) c /= size;
-        std::size_t k = 0;
-        for (std::size_t c = 1; c < 3; ++c)
-            if (std::fabs(up[c]) > std::fabs(up[k])) k = c;
-        // The rise across the tracks along that axis: the line between their first
-        // nodes, less its part along them (staggered ends), times its length.
-        const double stagger = dot(across, direction);
-        const double rise = std::fabs(across[k] - stagger * direction[k]) * d.TRKWID;
-        if (rise <= sp(1.0e-5) * (d.TRKLB + d.TRKWID)) {
-            const Vec3 body = bodyAxisNearest(up);
-            if (std::fabs(body[k]) >= std::fabs(dot(body, up))) {
+            for (double& c : normal) c /= size;
+        up = bodyAxisNearest(bargeBodyMoments(), normal);  // on the normal's side
+        for (std::size_t k = 0; k < 3; ++k) {
+            const double off = std::hypot(up[(k + 1) % 3], up[(k + 2) % 3]);
+            if (off <= sp(1.0e-5)) {
                 axis = static_cast<int>(k) + 1;
                 sign = up[k] < 0.0 ? -1.0 : 1.0;
                 up = {0.0, 0.0, 0.0};
                 up[k] = sign;
+                break;
             }
         }
         const double slope = dot(direction, up);

@@ -17,12 +17,21 @@
 #include <vector>
 
 #include "deckrun.h"
+#include "launch_files.h"
 #include "launch_models.h"
 #include "listing_figures.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+using launchfiles::kTrackHeightPlace;
+using launchfiles::kTrackWidthPlace;
+using launchfiles::Iterations;
+using launchfiles::iterationsOf;
+using launchfiles::record7Real;
+using launchfiles::viewerNodes;
+using launchmodels::flotationDeck;
 
 std::string launchDeck(const std::string& barge2, const std::string& bargeZ = "       0.0") {
     return "JOB DEZEVE METRIC               8.1\nTITLE LAUNCH DECKS\nOPTIONS PRED END\n" +
@@ -260,48 +269,6 @@ TEST_F(LaunchDecks, TrackPairsAreJudgedByWhereTheBodiesLieInAnyModelAxes) {
     expectRefused(run(withCards(launchmodels::bargeDeck(upsideDown), kBargeCards, kBargeExchanged)), log(), kBargeIntoMessage);
 }
 
-// The sliding model of bargeDeck as a ZIDIV job that finds its equilibrium, the
-// barge placed by the card pos2.
-std::string flotationDeck(const launchmodels::Launch& l, const std::string& pos2,
-                          const std::string& options = "OPTIONS END") {
-    std::string deck;
-    std::istringstream in(launchmodels::bargeDeck(l));
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("JOB DEZEVE ", 0) == 0) line.replace(0, 11, "JOB ZIDIV  ");
-        if (line.rfind("OPTIONS", 0) == 0) line = options;
-        if (line.rfind("      POS2", 0) == 0) line = pos2;
-        bool launchOnly = line.rfind("TRACE", 0) == 0;
-        for (const char* word : {"      DRG", "      AMS", "      SLM", "      TIME"}) launchOnly = launchOnly || line.rfind(word, 0) == 0;
-        if (!launchOnly) deck += line + "\n";
-    }
-    return deck + "      EQON\n";
-}
-
-// What a flotation run's listing shows of its iterations: the first iteration's
-// line, how many iterations it printed, and the equilibrium's translation and
-// rotation.
-struct Iterations {
-    std::vector<double> first, translation, rotation;
-    int iterations = 0;
-};
-
-Iterations iterationsOf(const fs::path& listing) {
-    Iterations r;
-    const std::vector<std::string> lines = deckrun::readLines(listing);
-    bool table = false;
-    for (const std::string& line : lines) {
-        if (line.find("ANL CRN FLD REC ITR") != std::string::npos) table = true;
-        if (line.find("WHEN THE STRUCTURE IS IN EQUILIBRIUM") != std::string::npos) table = false;
-        // An iteration's line: its number (the first line of an analysis leads
-        // with four more), then the position.
-        const std::vector<double> v = deckrun::numbers(line);
-        if (table && v.size() >= 7 && line.find('.') != std::string::npos && ++r.iterations == 1) r.first = v;
-    }
-    r.translation = figures::after(lines, "TRANSLATION =", true);
-    r.rotation = figures::after(lines, "ROTATION =", true);
-    return r;
-}
-
 // The POS2 card of a flotation of the sliding model: its barge upright, at X 15 and Z -18.
 const std::string kUprightPos2 = "      POS2   15.0000       0.0  -18.0000       0.0       0.0       0.0";
 
@@ -408,40 +375,6 @@ TEST_F(LaunchDecks, ABodyWithoutMassOrACentreOfGravityInItsTrackPlaneHasNoSide) 
     EXPECT_TRUE(deckrun::hasLine(log(), "   .. CENTRE OF GRAVITY ......        162.500        217.500          0.000"));
     EXPECT_FALSE(deckrun::hasText(log(), "WRONG WAY ROUND"));
 }
-
-// The positions of the nodes of one node block of a viewer file in text form.
-std::vector<std::vector<double>> viewerNodes(const fs::path& file, const std::string& block) {
-    std::vector<std::vector<double>> nodes;
-    bool in = false;
-    for (const std::string& line : deckrun::readLines(file)) {
-        if (line.rfind("*", 0) == 0) in = line == block;
-        const std::vector<double> v = deckrun::numbers(line);
-        if (in && line.rfind("%", 0) != 0 && v.size() == 4) nodes.push_back({v[1], v[2], v[3]});
-    }
-    return nodes;
-}
-
-// A real among the leading reals of record 7 of a restart file, by its place
-// from 0 (each framed by 4-byte counts before and after it); NaN when the file
-// has no such record.
-double record7Real(const fs::path& file, std::size_t place) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::size_t at = 0;
-    for (int record = 1; at + 4 <= bytes.size(); ++record) {
-        std::int32_t count = 0;
-        std::memcpy(&count, bytes.data() + at, 4);
-        if (count < 0 || at + 8 + static_cast<std::size_t>(count) > bytes.size()) break;
-        if (record == 7 && 8 * (place + 1) <= static_cast<std::size_t>(count)) {
-            double value = 0.0;
-            std::memcpy(&value, bytes.data() + at + 4 + 8 * place, 8);
-            return value;
-        }
-        at += 8 + static_cast<std::size_t>(count);
-    }
-    return std::nan("");
-}
-constexpr std::size_t kTrackWidthPlace = 133, kTrackHeightPlace = 135;  // TRKWID, TRKHGT
 
 // The start of a flotation of the jacket on its barge in any barge axes.  The
 // given barge position refers to a point the track height below the barge tracks,
@@ -569,11 +502,10 @@ TEST_F(LaunchDecks, AFlotationOfTheJacketOnItsBargeStartsAlikeInAnyBargeAxes) {
     }
 }
 
-// Tracks that slope along their length on a barge modelled upright lie level
-// across it: the barge is measured along its model axis.  One of them raised
-// 1.0E-4 m still lies level within rounding of the pair's size (1.0E-5 of its
-// length and width): the sliding model on tracks of 8.75 in 100 starts, iterates
-// and floats as with the track where it was.  Before, the raised track turned the
+// Tracks that slope along their length on a barge modelled upright: the barge's
+// body measures it along its model axis, and one of the tracks raised 1.0E-4 m
+// changes nothing of that: the sliding model on tracks of 8.75 in 100 starts,
+// iterates and floats as with the track where it was.  Before, the raised track turned the
 // measurement onto the tracks' normal: the start moved 1.15 m (Z -18.15 to -17.00),
 // the iterations went from 8 to 11 and the equilibrium's X from 3.487 to 3.587.
 TEST_F(LaunchDecks, ABargeTrackRaisedWithinRoundingStartsAsTheUnraised) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <string>
 
 namespace launchmodels {
@@ -127,6 +128,22 @@ inline std::string bargeDeck(const Launch& l) {
     char time[64];
     std::snprintf(time, sizeof time, "      TIME%10d         0       0.1       0.0\n", l.steps);
     return d + time;
+}
+
+// The sliding model of bargeDeck as a ZIDIV job that finds its equilibrium, the
+// barge placed by the card pos2.
+inline std::string flotationDeck(const Launch& l, const std::string& pos2, const std::string& options = "OPTIONS END") {
+    std::string deck;
+    std::istringstream in(bargeDeck(l));
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("JOB DEZEVE ", 0) == 0) line.replace(0, 11, "JOB ZIDIV  ");
+        if (line.rfind("OPTIONS", 0) == 0) line = options;
+        if (line.rfind("      POS2", 0) == 0) line = pos2;
+        bool launchOnly = line.rfind("TRACE", 0) == 0;
+        for (const char* word : {"      DRG", "      AMS", "      SLM", "      TIME"}) launchOnly = launchOnly || line.rfind(word, 0) == 0;
+        if (!launchOnly) deck += line + "\n";
+    }
+    return deck + "      EQON\n";
 }
 
 // The floating cylinder: a closed tube D 10, wall 0.02, 40 m long, on a point mass

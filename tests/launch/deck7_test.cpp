@@ -486,8 +486,9 @@ TEST_F(Deck7Test, TrackPartsOfTheResultsFile) {
     slopingModel();
     for (int c = 1; c <= 3; ++c) STRDAT.CGST(c, 2) = 1.0 * c;
     // A barge prism in a plane sloping as the tracks do (its normal (6, 0, 20) / 20.88
-    // against their normal N = (0.28, 0, 0.96)): the barge's body is pitched with the
-    // tracks, and it is measured along N and their direction D = (0.96, 0, -0.28).
+    // against their normal N = (0.28, 0, 0.96)), of no given length: the barge has no
+    // mass and displaces nothing, and it is measured along N and their direction
+    // D = (0.96, 0, -0.28).
     addNodes({{51, 40, -10, -2}, {52, 60, -10, -8}, {53, 60, 10, -8}});
     STRDAT.NELS(1) = 0;
     STRDAT.NELS(2) = 1;
@@ -562,6 +563,82 @@ TEST_F(Deck7Test, TrackPartsOfTheResultsFile) {
     EXPECT_EQ(recorded.names, (std::vector<std::string>{"B-TRACK", "J-TRACK"}));
     ASSERT_EQ(recorded.xyz.size(), 36u);
     EXPECT_NEAR(recorded.xyz[0], 48.0 - 1.5 * 0.96, 1e-12);  // no body: along the tracks' direction
+}
+
+// The barge's up is its body's: the principal axis of the second moments of its
+// mass and of the water it displaces nearest the tracks' normal.  The sloping
+// tracks of the geometry case (normal N = (0.28, 0, 0.96), direction D = (0.96, 0,
+// -0.28)) on bodies of second moments S (inertia trace(S) - S, about the centre of
+// gravity): along the model's X and Z (a box long in X) the barge is measured
+// along them, track 1's first node (48, -6, 0) at height 0 and 48 along; pitched
+// with its tracks (S of D, Y and N) along N and D: 13.44 high, 46.08 along.  The
+// same moment about Y and Z leaves the plane of the two, the normal's projection
+// on it Z; the same moment about every axis the normal.  A body pitched by a
+// small angle a is measured along its own up, 48 sin a high, and within rounding
+// of its size (sin a up to 1.0E-5) along Z.  A vertical tube of no mass below the
+// tracks is measured along Z: the water it displaces decides, and a point mass of
+// no mass far off turns nothing.  Before, up was the normal but where the nodes of
+// the barge's elements, unweighted, lay as a model axis.
+TEST_F(Deck7Test, TheBargesBodyDecidesItsUp) {
+    using Tensor = std::array<std::array<double, 3>, 3>;
+    const auto dyads = [](std::initializer_list<std::pair<double, std::array<double, 3>>> terms) {
+        Tensor s{};
+        for (const auto& [m, v] : terms)
+            for (std::size_t i = 0; i < 3; ++i)
+                for (std::size_t j = 0; j < 3; ++j) s[i][j] += m * v[i] * v[j];
+        return s;
+    };
+    const std::array<double, 3> X = {1, 0, 0}, Y = {0, 1, 0}, Z = {0, 0, 1};
+    const std::array<double, 3> D = {0.96, 0, -0.28}, N = {0.28, 0, 0.96};
+    const auto pitchedBy = [&](double a) {
+        const std::array<double, 3> x = {std::cos(a), 0, -std::sin(a)}, z = {std::sin(a), 0, std::cos(a)};
+        return dyads({{900, x}, {100, Y}, {25, z}});
+    };
+    struct Case {
+        const char* name;
+        Tensor moments;  // of the mass, per 1.0E6 kg
+        bool tube;       // and a vertical tube of no mass with a massless point mass off it
+        double height, along;
+    };
+    const Case cases[] = {
+        {"long in X", dyads({{900, X}, {100, Y}, {25, Z}}), false, 0.0, 48.0},
+        {"pitched with its tracks", dyads({{900, D}, {100, Y}, {25, N}}), false, 13.44, 46.08},
+        {"the same moment about Y and Z", dyads({{900, X}, {25, Y}, {25, Z}}), false, 0.0, 48.0},
+        {"the same moment about every axis", dyads({{100, X}, {100, Y}, {100, Z}}), false, 13.44, 46.08},
+        {"pitched 1.0E-4", pitchedBy(1e-4), false, 48.0 * std::sin(1e-4), 48.0 * std::cos(1e-4)},
+        {"pitched 4.0E-6", pitchedBy(4e-6), false, 0.0, 48.0},
+        {"a tube of no mass", Tensor{}, true, 0.0, 48.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        slopingModel();
+        const bool massive = c.moments[0][0] > 0.0;
+        STRDAT.SMASS(2) = massive ? 1.0e6 : 0.0;
+        const double trace = c.moments[0][0] + c.moments[1][1] + c.moments[2][2];
+        const int words[6][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 1}, {1, 2}, {2, 2}};
+        for (int k = 0; k < 6; ++k) {
+            const auto i = static_cast<std::size_t>(words[k][0]), j = static_cast<std::size_t>(words[k][1]);
+            STRDAT.STRINR(k + 1, 2) = 1.0e6 * ((i == j ? trace : 0.0) - c.moments[i][j]);
+        }
+        for (int i = 1; i <= 3; ++i) STRDAT.CGST(i, 2) = 5.0 * i;
+        if (c.tube) {
+            // Tube D 4 from (10, 0, -10) to (10, 0, 0) of material 1 (no mass) and
+            // geometry 1; point mass at (40, 0, 30) of material 1 and geometry 2.
+            addNodes({{61, 10, 0, -10}, {62, 10, 0, 0}, {63, 40, 0, 30}});
+            STRDAT.NELS(1) = 0;
+            STRDAT.NELS(2) = 2;
+            GEOTAB.P1(1) = 4.0;
+            GEOTAB.P2(1) = 0.02;
+            const std::array<std::array<int, 6>, 2> records = {{{9, 10, 0, 1, 1, model::kTUBE}, {11, 0, 0, 1, 2, model::kPMAS}}};
+            for (int e = 1; e <= 2; ++e)
+                for (int k = 1; k <= 6; ++k) ELMTAB.ELEM(k, e) = records[static_cast<std::size_t>(e - 1)][static_cast<std::size_t>(k - 1)];
+        }
+        run(deck7(kTrackCards, pinCards(3, 2, 1)));
+        EXPECT_EQ(IOUNIT.NFATAL, 0);
+        EXPECT_NEAR(TRKDAT.TRKHGT, c.height, 1e-12);
+        EXPECT_NEAR(TRKDAT.TRKOVH, c.along, 1e-12);
+    }
 }
 
 // The barge's deck, depth, track height and overhang, and the track parts of the
