@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -112,6 +113,54 @@ TEST_F(RestartKeepsDecks, AVisualisationRestartKeepsAFlotationsSetUp) {
         EXPECT_TRUE(deckrun::hasLine(path("launch.LOG"),
                                      " **** FATAL ERROR **** THE RESTART FILE GIVEN HOLDS A FLOTATION, NOT A LAUNCH."));
         EXPECT_TRUE(res() == viewed);
+    }
+}
+
+// The flooded tubes of the launch models, their material table one short of its
+// 20000 entries (materials 2 to 19999 beside the tube's), in `analyses` load cases
+// of the tube at rest (option LDOP when more than one).  stage: that of the RESTART card, none for a
+// new run; a restart gives only the cards after the model decks.
+std::string floodedTubesOfAFullTable(int analyses, int stage) {
+    std::string deck = launchmodels::floodedTubes(analyses > 1 ? " LDOP" : "");
+    std::string materials;
+    char card[64];
+    for (int n = 2; n <= 19999; ++n) {
+        std::snprintf(card, sizeof card, "      MATE%10d    7850.0       0.0\n", n);
+        materials += card;
+    }
+    deck.insert(deck.find("      GEOM"), materials);
+    const std::string rest = "       0.0       0.0       0.0       0.0       0.0       0.0\n";
+    std::string atRest;
+    for (const char* word : {"POS1", "VEL1", "POS2", "VEL2", "POS3", "VEL3"}) atRest += "      " + std::string(word) + rest;
+    std::string cases = atRest;
+    for (int k = 2; k <= analyses; ++k) cases += "      NXLC\n" + atRest;
+    deck.insert(deck.find("      TIME"), cases);
+    if (stage != 0) {
+        deck.insert(deck.find("      NODE"), "RESTART  " + std::to_string(stage) + "\n");
+        deck.erase(deck.find("      NODE"), deck.find("      POS1") - deck.find("      NODE"));
+    }
+    return deck;
+}
+
+// The sea water's material is added once however many analyses a run makes: the
+// flooding deck of the first analysis fills the table with it, and that of the
+// second takes it again, in a new run as in a RESTART 1 of the file that a run of
+// one analysis wrote (which holds the sea water).  Before, each analysis added the
+// water anew: the second found the table full, an input error that ended the run.
+TEST_F(RestartKeepsDecks, EveryAnalysisOfARunTakesTheSeaWaterOfTheFirst) {
+    const struct {
+        const char* name;
+        int stage;
+    } cases[] = {{"a new run", 0}, {"a RESTART 1", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.stage != 0) {
+            ASSERT_EQ(run("one", floodedTubesOfAFullTable(1, 0)).exitCode, 0);
+        }
+        const deckrun::Result r = run("two", floodedTubesOfAFullTable(2, c.stage));
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_TRUE(deckrun::hasText(path("two.LOG"), "LOAD CASE NUMBER=   2"));
+        EXPECT_FALSE(deckrun::hasText(path("two.LOG"), "CANNOT CREATE DEFAULT FLOOD DENSITY"));
     }
 }
 
