@@ -22,9 +22,12 @@ namespace osk {
 
 // Run state of the launch flooding routines (not kept by the restart file): the
 // members CFTUBE has entered into the results-file element lists, and the gas and
-// water limit flags of CFIINV, one pair per member, kept from pass to pass.
+// water limit flags of CFIINV, one pair per member, kept from pass to pass; the
+// user number of the sea water's material the flooding deck added to the table in
+// this run (0 none), which a later analysis of the run takes again.
 struct FloodRunState {
     std::int32_t enteredTubes = 0;
+    std::int32_t seaWater = 0;
     FArray<std::int32_t, flood::kMaxMembers> gasLimit;
     FArray<std::int32_t, flood::kMaxMembers> waterLimit;
 };

@@ -9,6 +9,7 @@
 #include "flooding/chkfld.h"
 #include "flooding/fldtables.h"
 #include "flooding/flooding.h"
+#include "flooding/floodstep.h"
 #include "flooding/fldutil.h"
 #include "jobcontrol/cardfields.h"
 #include "jobcontrol/catalogues.h"
@@ -134,12 +135,15 @@ int freeMaterialNumber() {
     return 0;
 }
 
-// The sea water's material in a model this run took from a restart file, added by
-// the flooding deck of the run that wrote the file (or by this run's deck for an
-// earlier analysis): the table's last material, of the water density and the
-// smallest number the others leave free, which no element of the model uses.  Its
-// user number, or 0 when the table holds none.
+// The sea water's material the table holds: the one this run's flooding deck added
+// or took for an earlier analysis, else one the restart file this run took its
+// model from holds, added by the flooding deck of the run that wrote it (the
+// table's last material, of the water density and no gas density, as the file
+// gives it, and the smallest number the others leave free, which no element of the
+// model uses).  Its user number, or 0 when the table holds none.  A material of a
+// new run's model cards is never taken for it.
 int heldFloodMaterial() {
+    if (FLDRUN.seaWater != 0 && model::firstIndex(Table::Material, FLDRUN.seaWater) != 0) return FLDRUN.seaWater;
     const int m = MODCON.NMAT;
     if (JOBCOM.IRSTAG == 0 || m < 1 || m > model::kMaterialCapacity) return 0;
     if (MATTAB.MATP1(m) != MODCON.RHOW || MATTAB.MATP2(m) != 0.0) return 0;
@@ -153,21 +157,23 @@ int heldFloodMaterial() {
     return number;
 }
 
-// The flood material; a restart takes the one its file holds, so that continuing
-// a file never adds the sea water again.
+// The flood material; a restart takes the one its file holds and a later analysis
+// the one of the first, so that the sea water is never added again.
 void createFloodMaterial(DeckState& st) {
     st.floodMaterial = heldFloodMaterial();
-    if (st.floodMaterial != 0) return;
-    st.floodMaterial = freeMaterialNumber();
-    const int limit = std::min(MODCON.MALMN, model::kMaxMaterials);
-    if (MODCON.NMAT >= limit || st.floodMaterial == 0) {
-        CHKFLD(0, 11, MODCON.MALMN);
-        return;
+    if (st.floodMaterial == 0) {
+        st.floodMaterial = freeMaterialNumber();
+        const int limit = std::min(MODCON.MALMN, model::kMaxMaterials);
+        if (MODCON.NMAT >= limit || st.floodMaterial == 0) {
+            CHKFLD(0, 11, MODCON.MALMN);
+            return;
+        }
+        const int m = ++MODCON.NMAT;
+        MATTAB.MATNO(m) = st.floodMaterial;
+        MATTAB.MATP1(m) = MODCON.RHOW;
+        MATTAB.MATP2(m) = 0.0;
     }
-    const int m = ++MODCON.NMAT;
-    MATTAB.MATNO(m) = st.floodMaterial;
-    MATTAB.MATP1(m) = MODCON.RHOW;
-    MATTAB.MATP2(m) = 0.0;
+    FLDRUN.seaWater = st.floodMaterial;
 }
 
 // NUMLOC on a user number; the internal index, or 0 (reported there) when absent.

@@ -159,7 +159,7 @@ RECORD7 = (
     [("STAGE", "i", 1), ("INTSCH", "i", 1), ("NWINCH", "i", 1), ("NCNPT", "i", 1), ("NFLMEM", "i", 3),
      ("NSTEPS", "i", 1), ("ITIME", "i", 1), (None, "i", 4), ("ISTAFL", "i", 1), ("NRPIN", "i", 1),
      ("NRPINS", "i", 1), ("NROLL", "i", 1), (None, "i", 1), ("NR", "i", 6), (None, "r", 6), (None, "r", 6),
-     ("PRNSTR", "i", 70), ("PRNNOD", "i", 70), ("PRINTWORDS", "i", 5), ("SETUP", "i", 1), (None, "i", 8),
+     ("PRNSTR", "i", 70), ("PRNNOD", "i", 70), ("PRINTWORDS", "i", 5), ("SETUP", "i", 1), ("JACKETALONE", "i", 1), (None, "i", 7),
      ("ISTR", "i", 12), ("INOD", "i", 12),
      (None, "r", 12), (None, "r", 36), ("NCRN", "i", 1), ("KIND", "i", 12), (None, "r", 12),
      ("SEGNST", "i", 10), (None, "r", 10), ("NANAL", "i", 1), ("NADEFS", "i", 1000), (None, "r", 100),

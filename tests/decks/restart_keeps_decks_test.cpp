@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -22,6 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using restartfile::havePython;
+using restartfile::lineOf;
 using restartfile::withoutRecord2;
 
 // The value of one named item of the file as the decoder prints it.
@@ -112,6 +114,165 @@ TEST_F(RestartKeepsDecks, AVisualisationRestartKeepsAFlotationsSetUp) {
         EXPECT_TRUE(deckrun::hasLine(path("launch.LOG"),
                                      " **** FATAL ERROR **** THE RESTART FILE GIVEN HOLDS A FLOTATION, NOT A LAUNCH."));
         EXPECT_TRUE(res() == viewed);
+    }
+}
+
+// The flooded tubes of the launch models, their material table one short of its
+// 20000 entries (materials 2 to 19999 beside the tube's), in `analyses` load cases
+// of the tube at rest (option LDOP when more than one).  stage: that of the RESTART card, none for a
+// new run; a restart gives only the cards after the model decks.
+std::string floodedTubesOfAFullTable(int analyses, int stage) {
+    std::string deck = launchmodels::floodedTubes(analyses > 1 ? " LDOP" : "");
+    std::string materials;
+    char card[64];
+    for (int n = 2; n <= 19999; ++n) {
+        std::snprintf(card, sizeof card, "      MATE%10d    7850.0       0.0\n", n);
+        materials += card;
+    }
+    deck.insert(deck.find("      GEOM"), materials);
+    const std::string rest = "       0.0       0.0       0.0       0.0       0.0       0.0\n";
+    std::string atRest;
+    for (const char* word : {"POS1", "VEL1", "POS2", "VEL2", "POS3", "VEL3"}) atRest += "      " + std::string(word) + rest;
+    std::string cases = atRest;
+    for (int k = 2; k <= analyses; ++k) cases += "      NXLC\n" + atRest;
+    deck.insert(deck.find("      TIME"), cases);
+    if (stage != 0) {
+        deck.insert(deck.find("      NODE"), "RESTART  " + std::to_string(stage) + "\n");
+        deck.erase(deck.find("      NODE"), deck.find("      POS1") - deck.find("      NODE"));
+    }
+    return deck;
+}
+
+// The sea water's material is added once however many analyses a run makes: the
+// flooding deck of the first analysis fills the table with it, and that of the
+// second takes it again, in a new run as in a RESTART 1 of the file that a run of
+// one analysis wrote (which holds the sea water).  Before, each analysis added the
+// water anew: the second found the table full, an input error that ended the run.
+TEST_F(RestartKeepsDecks, EveryAnalysisOfARunTakesTheSeaWaterOfTheFirst) {
+    const struct {
+        const char* name;
+        int stage;
+    } cases[] = {{"a new run", 0}, {"a RESTART 1", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.stage != 0) {
+            ASSERT_EQ(run("one", floodedTubesOfAFullTable(1, 0)).exitCode, 0);
+        }
+        const deckrun::Result r = run("two", floodedTubesOfAFullTable(2, c.stage));
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_TRUE(deckrun::hasText(path("two.LOG"), "LOAD CASE NUMBER=   2"));
+        EXPECT_FALSE(deckrun::hasText(path("two.LOG"), "CANNOT CREATE DEFAULT FLOOD DENSITY"));
+    }
+}
+
+// The launch example with the option words `options` (beside NODL) and 20 steps
+// of 0.1 s; its barge's cards are all there.
+std::string exampleLaunch(const std::string& options) {
+    std::string deck = deckrun::readBytes(fs::path(OSK_SOURCE_DIR) / "examples" / "launch.inp");
+    deck.replace(deck.find("OPTIONS VTFF NODL END"), 21, "OPTIONS NODL" + options + " END");
+    deck.replace(deck.find("      TIME    1500.0"), 20, "      TIME      20.0");
+    return deck;
+}
+// The example's cards from the one that starts with `card` on.
+std::string exampleFrom(const std::string& card) {
+    const std::string deck = exampleLaunch("");
+    return deck.substr(deck.find(card));
+}
+// Pictures of the jacket alone, as drawn from the file.
+const std::string kJacketPictures = "GRAPHICS  CALCOMP\n      SIM1 PLS2 TUBE\n      AIM1 NOOP\n      WDTH     250.0\n"
+                                    "      SLCT      SIM1\n      PLOT      PSDA\n      NXFR\n      SLCT NODE AIM1\n"
+                                    "      PLOT      POSC\n";
+std::string restartHead(const std::string& module, const std::string& options, int stage) {
+    return "JOB " + module + " METRIC               8.1\nTITLE LATER\nOPTIONS NODL" + options + " END\nRESTART  " +
+           std::to_string(stage) + "\n";
+}
+
+// A file's items (decoded) say that its model has two structures and that the
+// analysis takes the jacket alone.
+void expectJacketAloneOfTwo(const std::string& items) {
+    EXPECT_EQ(lineOf(items, "NSTRUC"), "NSTRUC=2");
+    EXPECT_EQ(lineOf(items, "JACKETALONE"), "JACKETALONE=1");
+}
+
+// A launch of the jacket alone (option STR1) from the example whose cards still
+// give the barge (53 elements of structure 2 beside the jacket's 305).  Its file
+// holds the model as the cards gave it, two structures, and says that the
+// analysis took the jacket alone; every restart that reads a launch's file takes
+// it, and a launch RESTART 1 of the jacket alone writes the first file again but
+// for its date and time.  A launch RESTART 2 without the option goes on with the
+// jacket alone and says so again.  Before, each of them refused the file in record
+// 3 (structure 1 alone beside elements of structure 2), and so did a visualisation
+// that read back the file it had just written.
+TEST_F(RestartKeepsDecks, EveryRestartTakesTheFileOfAJacketAlone) {
+    const deckrun::Result first = run("alone", exampleLaunch(" STR1"));
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    const std::string written = res();
+    if (havePython()) {
+        const std::string items = restartfile::decode("model", path("oskavernim.res"));
+        EXPECT_EQ(lineOf(items, "NELS"), "NELS=305 53 0 358");
+        expectJacketAloneOfTwo(items);
+    }
+    std::string visualisation = exampleLaunch(" STR1") + kJacketPictures;
+    visualisation.replace(visualisation.find("JOB DEZEVE"), 10, "JOB DUMVO ");
+    const struct {
+        const char* name;
+        std::string deck;
+        bool sameFile;
+    } cases[] = {
+        {"a launch RESTART 1", restartHead("DEZEVE", " STR1", 1) + exampleFrom("      BLT1"), true},
+        {"a launch RESTART 2 without the option", restartHead("DEZEVE", "", 2) + exampleFrom("      TIME"), false},
+        {"a visualisation RESTART 1", restartHead("DUMVO ", " STR1", 1) + exampleFrom("      BLT1") + kJacketPictures, false},
+        {"a visualisation RESTART 2", restartHead("DUMVO ", " STR1", 2) + exampleFrom("      TIME") + kJacketPictures, false},
+        {"a visualisation RESTART 3", restartHead("DUMVO ", "", 3) + kJacketPictures, false},
+        {"a new visualisation reading back its own file", visualisation, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        deckrun::writeFile(path("oskavernim.res"), written);
+        const deckrun::Result r = run("later", c.deck);
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_FALSE(deckrun::hasText(path("later.LOG"), "THE RESTART FILE GIVEN"));
+        if (c.sameFile) {
+            EXPECT_TRUE(withoutRecord2(res()) == withoutRecord2(written));
+        }
+        if (havePython()) expectJacketAloneOfTwo(restartfile::decode("model", path("oskavernim.res")));
+    }
+}
+
+// Damage of the jacket alone is still refused, by a visualisation RESTART 3: the
+// model part of one structure beside the barge's elements (record 3), a word other
+// than 0 and 1, and the jacket alone said of a launch of the jacket on its barge,
+// whose contact the file holds (record 7).  The files as written are taken.
+TEST_F(RestartKeepsDecks, DamageOfAJacketAloneIsRefused) {
+    if (!havePython()) GTEST_SKIP() << "python3 is not available";
+    const std::string deck = restartHead("DUMVO ", "", 3) + kJacketPictures;
+    const struct {
+        const char* name;
+        const char* options;
+        const char* item;
+        std::int32_t word;
+        int record;
+    } cases[] = {
+        {"the model part of one structure", " STR1", "NSTRUC", 1, 3},
+        {"a word of 2", " STR1", "JACKETALONE", 2, 7},
+        {"the jacket alone on its barge", "", "JACKETALONE", 1, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(run("first", exampleLaunch(c.options)).exitCode, 0);
+        const std::string good = res();
+        const std::string offset = lineOf(restartfile::decode("offsets", path("oskavernim.res")), c.item);
+        ASSERT_FALSE(offset.empty());
+        std::string bad = good;
+        bad.replace(std::stoul(offset.substr(std::strlen(c.item) + 1)), 4, reinterpret_cast<const char*>(&c.word), 4);
+        ASSERT_NE(bad, good);
+        deckrun::writeFile(path("oskavernim.res"), bad);
+        const deckrun::Result r = run("later", deck);
+        EXPECT_EQ(r.exitCode, 3) << r.out;
+        EXPECT_TRUE(deckrun::hasLine(path("later.LOG"), " **** FATAL ERROR **** THE RESTART FILE GIVEN IS DAMAGED IN RECORD " +
+                                                            std::to_string(c.record) + "."));
+        deckrun::writeFile(path("oskavernim.res"), good);
+        EXPECT_EQ(run("later", deck).exitCode, 0);
     }
 }
 

@@ -355,6 +355,15 @@ auto reader(Reader& in) {
     return [&in](auto&&... a) { in.record({rf::In(a)...}); };
 }
 
+// Option STR1 leaves the model's barges in the tables and has the analysis take the
+// jacket alone (NSTRUC 1).  The model part holds the structures of the model, so
+// that a restart that takes the model has them all; the full form says in record 7
+// that the analysis took the jacket alone.  The combination of the jacket and barge
+// into one body keeps its own record of the model.
+bool jacketAlone() {
+    return TRSPOS.combined != 1 && STRDAT.NSTRUC == 1 && RSTSET.modelStructures > 1;
+}
+
 // The structure data and node coordinates of the blocks exchanged with those kept
 // from before the jacket and barge became one body (a node added after the
 // combination was never moved by it).
@@ -383,7 +392,11 @@ void writeModelPart(Writer& out) {
     io(JOBCOM.VERSWD, JOBCOM.JOBNAM, JOBCOM.RUNDAT, JOBCOM.RUNTIM, JOBCOM.TITLE, JOBCOM.NUNITS);
     const bool combined = TRSPOS.combined == 1;
     if (combined) exchangeUncombined();
+    const int analysed = STRDAT.NSTRUC;
+    if (jacketAlone()) STRDAT.NSTRUC = RSTSET.modelStructures;
+    RSTSET.modelStructures = STRDAT.NSTRUC;
     writeModelRecords(out);
+    STRDAT.NSTRUC = analysed;
     if (combined) exchangeUncombined();
     io(JOBCOM.IRUNNO);
     io(rf::Logical{JOBCOM.IECCUT}, rf::Logical{JOBCOM.IECCRS}, rf::Logical{JOBCOM.LKSAVE});
@@ -431,6 +444,7 @@ void readModelPart(Reader& in, bool compare) {
     const double rhow = MODCON.RHOW, gravty = MODCON.GRAVTY;
     auto io = reader(in);
     readModelRecords(in);
+    RSTSET.modelStructures = STRDAT.NSTRUC;
     TRSPOS.combined = 0;
     io(JOBCOM.IRUNNO);
     rf::Logical eccut, eccrs, lksave;
@@ -467,6 +481,7 @@ struct Record7Work {
     int sequences = 0;    // N1: the flood sequences, 0 when nothing is flooded
     int flood[300] = {};  // sequence-major: the members of structures 1-3 in sequence q, q = 1..100
     int combined = 0;     // 1: the jacket and barge are one body, records 11 and 12 follow
+    int jacketAlone = 0;  // 1: the analysis takes the jacket alone of the model part's structures
 };
 
 static_assert(sizeof(FMatrix<std::int32_t, 2, kFloodListEntries>) == 80 * sizeof(std::int32_t));
@@ -500,7 +515,7 @@ void record7(Io&& io, Unfilled& z, Record7Work& w) {
        items(t.spareInts.data(), 4),                                                               // items 53-60
        j.ISTAFL, j.NRPIN, j.NRPINS, j.NROLL, j.LSUWD5, items(t.NR.data(), 6), items(t.ASPEC.data(), 6),
        items(t.ASPEC.data() + 6, 6), items(t.PRNSTR.data(), 70), items(t.PRNNOD.data(), 70),      // items 61-70
-       PRSEL.NPREV, items(PRSEL.NPRNOD.data(), 3), PRSEL.NTOTPN, RSTSET.flotation, z.i(8),          // item 71
+       PRSEL.NPREV, items(PRSEL.NPRNOD.data(), 3), PRSEL.NTOTPN, RSTSET.flotation, w.jacketAlone, z.i(7),  // item 71
        items(cr.ISTR.data(), 12), items(cr.INOD.data(), 12), items(cr.TENS.data(), 12), items(cr.CVAL.data(), 36),
        cr.NCRN, items(cr.KIND.data(), 12), items(cr.ZLEN.data(), 12),                              // items 72-78
        items(TSEGS.SEGNST.data(), 10), items(TSEGS.SEGDT.data(), 10),                              // items 79-80
@@ -527,11 +542,13 @@ void gatherRecord7(Record7Work& w) {
     }
     w.sequences = any ? std::clamp(FLDTAB.NOFSEQ, 0, flood::kMaxSequences) : 0;
     w.combined = TRSPOS.combined == 1 ? 1 : 0;
+    w.jacketAlone = jacketAlone() ? 1 : 0;
 }
 void scatterRecord7(const Record7Work& w) {
     for (int q = 1; q <= 100; ++q)
         for (int s = 1; s <= 3; ++s) FLDTAB.NCFMEM(q, s) = w.flood[3 * (q - 1) + s - 1];
     FLDTAB.NOFSEQ = std::max(w.sequences, 1);
+    if (w.jacketAlone == 1) STRDAT.NSTRUC = 1;
 }
 
 // The words of record 7 against the tables they name and their capacities: the
@@ -637,6 +654,11 @@ void checkRecord7(const Reader& in, const Record7Work& w) {
     // The combination of the model part's jacket and barge; a barge of tracks only
     // is no structure of the model part.
     in.require(w.combined == 0 || STRDAT.NSTRUC >= 2 || (STRDAT.NSTRUC == 1 && JOBCOM.ISTAFL == 1));
+    // The jacket alone of a model part of more structures, without the barges'
+    // contact and connections; never beside a combination.
+    in.within(w.jacketAlone, 0, 1);
+    in.require(w.jacketAlone == 0 ||
+               (STRDAT.NSTRUC >= 2 && w.combined == 0 && RKRDAT.NCNPT == 0 && RKRDAT.NCONST == 0));
     in.allWithin(w.flood, 300, 0, flood::kMaxMembers);
     in.allWithin(FREFLD.COUNT.data(), kFloodSequences, 0, kFloodListEntries);
     for (int q = w.sequences + 1; q <= kFloodSequences; ++q)

@@ -26,8 +26,11 @@ OSK_BLOCK(RestartCheck, RSTCHK);
 // What the full restart file holds besides the model: flotation is 1 when the
 // set-up of decks 7-15 is a flotation's (ZIDIV, or DUMVO with FLTE), 0 a launch's.
 // The main program sets it with each set-up; RDRST reads it from the file.
+// modelStructures: the structures of the model (NSTRUC of the model part last
+// written or read), which the analysis may take fewer of (option STR1).
 struct RestartSetUp {
     int flotation = 0;
+    int modelStructures = 0;
 };
 OSK_BLOCK(RestartSetUp, RSTSET);
 
