@@ -830,8 +830,13 @@ void BRGEXT() {
         d.BTPNT(2, t) = NODTAB.Y(n);
         d.BTPNT(3, t) = NODTAB.Z(n);
     }
+    // The track line's height at the pair's reference point, the midpoint of the
+    // first nodes, over which the pin stands: with their ends staggered along
+    // tracks that slope, track 1's first node stands higher or lower than that.
     const Vec3 track = {d.BTPNT(1, 1), d.BTPNT(2, 1), d.BTPNT(3, 1)};
-    d.TRKHGT = axes.heightOf(track) - zmax;
+    Vec3 stern{};
+    for (int c = 1; c <= 3; ++c) stern[static_cast<std::size_t>(c - 1)] = 0.5 * (d.BTPNT(c, 1) + d.BTPNT(c, 2));
+    d.TRKHGT = axes.heightOf(stern) - zmax;
     d.PINHW1 = 0.5 * d.RPNTAB(2, 1);
     TSTEP.BRGDPT = zmax - zmin;
     for (int c = 1; c <= 3; ++c) TSTEP.POBT0(c) = d.POBT(c);

@@ -49,7 +49,7 @@ struct TrackDeckBlock {
     std::int32_t HNGSTA = 0;      // hinge state: 0 none, 3 locked, 2 free
     // Barge deck extents.
     FMatrix<double, 3, 2> BTPNT;  // first nodes of barge tracks 1 and 2, model axes
-    double TRKHGT = 0.0;          // height of barge track 1 above the barge deck
+    double TRKHGT = 0.0;          // height of the barge tracks above the deck, at the first nodes' midpoint
     double PINHW1 = 0.0;          // half the width of pin 1
     double TRKOVH = 0.0;          // overhang of barge track 1 beyond the barge
     // Reader state.

@@ -187,7 +187,9 @@ TEST_F(BargeAxesDecks, AnUprightBargeOnSlopedTracksStartsAlongZWhateverIsOnItInA
         ASSERT_EQ(m.translation.size(), 3u);
         for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(m.translation[i], u.translation[i] + across[i], 0.0021) << i;
         EXPECT_LE(m.iterations, u.iterations + 1);
-        EXPECT_NEAR(m.trackHeight, u.trackHeight, 2e-4);
+        // The track height is the track line's at the midpoint of the stern ends,
+        // half the raise of track 2 above track 1's.
+        EXPECT_NEAR(m.trackHeight, u.trackHeight + c.crossRise / 2.0, 2e-4);
         // Track 1's nodes and their twins (the first four), turned as the barge was
         // modelled; the viewer file has four decimals.
         const Mat b = placing(c.angles);

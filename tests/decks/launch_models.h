@@ -56,6 +56,9 @@ struct Launch {
     std::array<double, 9> bargeTurn = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     // Barge track 2 raised off the deck by this height (both its nodes).
     double track2Raise = 0.0;
+    // Barge track 1 moved this far back along its slope (in X) and track 2 as far
+    // forward, the midpoint of their first nodes kept.
+    double bargeStagger = 0.0;
 };
 
 // The jacket modelled standing on its front end: (x, y, z) at (z, y, -x), its
@@ -100,9 +103,11 @@ inline std::string bargeDeck(const Launch& l) {
          jacketNode(14, 0.0, 3.0, 0.0);
     d += bargeNode(21, 0.0, 0.0, 0.0) + bargeNode(22, 0.0, 0.0, 40.0);
     const double turn = l.sternTowardsMinusX ? -1.0 : 1.0;  // the barge is round: only its tracks turn
-    d += bargeNode(31, 15.0 * turn, -3.0 * turn, 40.0) + bargeNode(32, -15.0 * turn, -3.0 * turn, 40.0 + drop) +
-         bargeNode(33, 15.0 * turn, 3.0 * turn, 40.0 + l.track2Raise) +
-         bargeNode(34, -15.0 * turn, 3.0 * turn, 40.0 + drop + l.track2Raise);
+    const double sx = l.bargeStagger, sz = l.bargeStagger * drop / length;
+    d += bargeNode(31, (15.0 - sx) * turn, -3.0 * turn, 40.0 + sz) +
+         bargeNode(32, (-15.0 - sx) * turn, -3.0 * turn, 40.0 + drop + sz) +
+         bargeNode(33, (15.0 + sx) * turn, 3.0 * turn, 40.0 - sz + l.track2Raise) +
+         bargeNode(34, (-15.0 + sx) * turn, 3.0 * turn, 40.0 + drop - sz + l.track2Raise);
     const std::string inertia = sci10(l.jacketInertia);
     const std::string bargeInertia = sci10(l.bargeMass * 1.0E13 / 1.5e7);
     d += "      NSE1 PMAS    1    1              1    1\n"
