@@ -482,8 +482,7 @@ struct BargeAxes {
         const auto& d = TRKDAT;
         const Vec3 direction = {d.DEBT(1, 1), d.DEBT(1, 2), d.DEBT(1, 3)};
         const Vec3 across = {d.DEBT(2, 1), d.DEBT(2, 2), d.DEBT(2, 3)};
-        // Staggered track ends leave a line across the tracks that is not square to
-        // them: the normal is their cross product made a unit vector.
+        // The pair's normal, their cross product made a unit vector against rounding.
         Vec3 normal = cross(direction, across);
         const double size = norm(normal);
         if (size > 0.0)

@@ -21,31 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Mat = std::array<std::array<double, 3>, 3>;
-
-// The turn by the given angle (degrees) about model axis k (0 X, 1 Y, 2 Z).
-Mat about(std::size_t k, double degrees) {
-    const double c = std::cos(degrees * M_PI / 180.0), s = std::sin(degrees * M_PI / 180.0);
-    const std::size_t i = (k + 1) % 3, j = (k + 2) % 3;
-    Mat r{};
-    r[k][k] = 1.0;
-    r[i][i] = r[j][j] = c;
-    r[i][j] = -s;
-    r[j][i] = s;
-    return r;
-}
-Mat product(const Mat& a, const Mat& b) {
-    Mat r{};
-    for (std::size_t i = 0; i < 3; ++i)
-        for (std::size_t j = 0; j < 3; ++j)
-            for (std::size_t k = 0; k < 3; ++k) r[i][j] += a[i][k] * b[k][j];
-    return r;
-}
-// The barge's body-to-global matrix of the start angles roll, pitch, yaw: yaw
-// about Z after pitch about Y after roll about X.
-Mat placing(const std::array<double, 3>& angles) {
-    return product(about(2, angles[2]), product(about(1, angles[1]), about(0, angles[0])));
-}
+using launchfiles::Mat;
 
 // How a run starts and ends.
 struct Outcome {
@@ -67,7 +43,7 @@ protected:
         launchmodels::Launch l;
         l.slope = rise / 30.0;
         l.track2Raise = crossRise;
-        const Mat b = placing(angles);
+        const Mat b = launchfiles::bodyToGlobal(angles);
         for (std::size_t i = 0; i < 3; ++i)
             for (std::size_t j = 0; j < 3; ++j) l.bargeTurn[3 * i + j] = std::round(b[j][i] * 1e12) / 1e12;
         char pos2[96];
@@ -191,16 +167,10 @@ TEST_F(BargeAxesDecks, AnUprightBargeOnSlopedTracksStartsAlongZWhateverIsOnItInA
         // half the raise of track 2 above track 1's.
         EXPECT_NEAR(m.trackHeight, u.trackHeight + c.crossRise / 2.0, 2e-4);
         // Track 1's nodes and their twins (the first four), turned as the barge was
-        // modelled; the viewer file has four decimals.
-        const Mat b = placing(c.angles);
+        // modelled.
         ASSERT_EQ(m.trackNodes.size(), 8u);
         ASSERT_EQ(u.trackNodes.size(), 8u);
-        for (std::size_t n = 0; n < 4; ++n)
-            for (std::size_t i = 0; i < 3; ++i) {
-                double e = 0.0;
-                for (std::size_t k = 0; k < 3; ++k) e += b[k][i] * u.trackNodes[n][k];
-                EXPECT_NEAR(m.trackNodes[n][i], e, 5e-4) << n << " " << i;
-            }
+        launchfiles::expectTurnedNodes(m.trackNodes, u.trackNodes, launchfiles::bodyToGlobal(c.angles), 4);
     }
 }
 

@@ -396,27 +396,8 @@ TEST_F(LaunchDecks, ABodyWithoutMassOrACentreOfGravityInItsTrackPlaneHasNoSide) 
 // at Z -35.08 in place of -18.00 and took 35 iterations, its track height stored
 // as 22.92 in place of 40.
 TEST_F(LaunchDecks, AFlotationOfTheJacketOnItsBargeStartsAlikeInAnyBargeAxes) {
-    // The barge's body-to-global matrix of roll, pitch and yaw (degrees): yaw about
-    // Z after pitch about Y after roll about X.
-    using Mat = std::array<std::array<double, 3>, 3>;
-    const auto bodyToGlobal = [](const std::array<double, 3>& degrees) {
-        std::array<double, 3> c{}, s{};
-        for (std::size_t i = 0; i < 3; ++i) {
-            c[i] = std::cos(degrees[i] * M_PI / 180.0);
-            s[i] = std::sin(degrees[i] * M_PI / 180.0);
-        }
-        const Mat x = {{{1, 0, 0}, {0, c[0], -s[0]}, {0, s[0], c[0]}}};
-        const Mat y = {{{c[1], 0, s[1]}, {0, 1, 0}, {-s[1], 0, c[1]}}};
-        const Mat z = {{{c[2], -s[2], 0}, {s[2], c[2], 0}, {0, 0, 1}}};
-        const auto mul = [](const Mat& a, const Mat& b) {
-            Mat r{};
-            for (std::size_t i = 0; i < 3; ++i)
-                for (std::size_t j = 0; j < 3; ++j)
-                    for (std::size_t k = 0; k < 3; ++k) r[i][j] += a[i][k] * b[k][j];
-            return r;
-        };
-        return mul(z, mul(y, x));
-    };
+    using launchfiles::Mat;
+    using launchfiles::bodyToGlobal;
     struct Run : Iterations {
         double trackHeight = 0.0;
         std::vector<std::vector<double>> trackNodes;  // the barge's, on the viewer file
@@ -490,15 +471,9 @@ TEST_F(LaunchDecks, AFlotationOfTheJacketOnItsBargeStartsAlikeInAnyBargeAxes) {
                 for (std::size_t k = 0; k < 3; ++k) e += attitude[i][k] * b[j][k];
                 EXPECT_NEAR(e, uprightAttitude[i][j], 1e-4) << i << "," << j;
             }
-        // The nodes' model coordinates are written to four decimals.
         EXPECT_NEAR(m.trackHeight, upright.trackHeight, 2e-4);
         ASSERT_EQ(m.trackNodes.size(), 8u);
-        for (std::size_t n = 0; n < 8; ++n)
-            for (std::size_t i = 0; i < 3; ++i) {
-                double e = 0.0;
-                for (std::size_t k = 0; k < 3; ++k) e += b[k][i] * upright.trackNodes[n][k];
-                EXPECT_NEAR(m.trackNodes[n][i], e, 5e-4) << n << " " << i;
-            }
+        launchfiles::expectTurnedNodes(m.trackNodes, upright.trackNodes, b, 8);
     }
 }
 

@@ -3,6 +3,7 @@
 // its restart file.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -12,12 +13,53 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "deckrun.h"
 #include "listing_figures.h"
 
 namespace launchfiles {
 
 namespace fs = std::filesystem;
+
+// A 3 x 3 matrix by rows.
+using Mat = std::array<std::array<double, 3>, 3>;
+
+// The body-to-global matrix of the start angles roll, pitch and yaw (degrees) of a
+// POS card: yaw about Z after pitch about Y after roll about X.
+inline Mat bodyToGlobal(const std::array<double, 3>& degrees) {
+    std::array<double, 3> c{}, s{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        c[i] = std::cos(degrees[i] * M_PI / 180.0);
+        s[i] = std::sin(degrees[i] * M_PI / 180.0);
+    }
+    const Mat x = {{{1, 0, 0}, {0, c[0], -s[0]}, {0, s[0], c[0]}}};
+    const Mat y = {{{c[1], 0, s[1]}, {0, 1, 0}, {-s[1], 0, c[1]}}};
+    const Mat z = {{{c[2], -s[2], 0}, {s[2], c[2], 0}, {0, 0, 1}}};
+    const auto mul = [](const Mat& a, const Mat& b) {
+        Mat r{};
+        for (std::size_t i = 0; i < 3; ++i)
+            for (std::size_t j = 0; j < 3; ++j)
+                for (std::size_t k = 0; k < 3; ++k) r[i][j] += a[i][k] * b[k][j];
+        return r;
+    };
+    return mul(z, mul(y, x));
+}
+
+// The first `count` viewer nodes of a barge modelled turned by b (its model axes
+// the upright's turned by b's transpose) against the upright barge's nodes turned
+// alike; the viewer file has four decimals.
+inline void expectTurnedNodes(const std::vector<std::vector<double>>& turned,
+                              const std::vector<std::vector<double>>& upright, const Mat& b, std::size_t count) {
+    ASSERT_GE(turned.size(), count);
+    ASSERT_GE(upright.size(), count);
+    for (std::size_t n = 0; n < count; ++n)
+        for (std::size_t i = 0; i < 3; ++i) {
+            double e = 0.0;
+            for (std::size_t k = 0; k < 3; ++k) e += b[k][i] * upright[n][k];
+            EXPECT_NEAR(turned[n][i], e, 5e-4) << n << " " << i;
+        }
+}
 
 // The positions of the nodes of one node block of a viewer file in text form.
 inline std::vector<std::vector<double>> viewerNodes(const fs::path& file, const std::string& block) {
