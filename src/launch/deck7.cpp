@@ -321,159 +321,21 @@ void forEachBargeNode(int type, F&& f) {
 
 using launch::geom::dot;
 
-// The eigenvalues and unit eigenvectors of the symmetric matrix a, by plane
-// rotations until its off-diagonal terms vanish against its diagonal.
-void symmetricEigen(std::array<Vec3, 3> a, Vec3& values, std::array<Vec3, 3>& vectors) {
-    // The product of the rotations, by rows; its columns are the eigenvectors.
-    std::array<Vec3, 3> rows = {Vec3{1.0, 0.0, 0.0}, Vec3{0.0, 1.0, 0.0}, Vec3{0.0, 0.0, 1.0}};
-    for (int sweep = 0; sweep < 50; ++sweep) {
-        const double off = std::fabs(a[0][1]) + std::fabs(a[0][2]) + std::fabs(a[1][2]);
-        const double diagonal = std::fabs(a[0][0]) + std::fabs(a[1][1]) + std::fabs(a[2][2]);
-        if (!(off > 1.0e-15 * diagonal)) break;
-        for (std::size_t p = 0; p < 2; ++p)
-            for (std::size_t q = p + 1; q < 3; ++q) {
-                if (a[p][q] == 0.0) continue;
-                const double theta = (a[q][q] - a[p][p]) / (2.0 * a[p][q]);
-                const double t = std::fabs(theta) > 1.0e150
-                                     ? 0.5 / theta
-                                     : (theta >= 0.0 ? 1.0 : -1.0) / (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
-                const double c = 1.0 / std::sqrt(t * t + 1.0), s = t * c;
-                for (std::size_t k = 0; k < 3; ++k) {
-                    const double kp = a[k][p], kq = a[k][q];
-                    a[k][p] = c * kp - s * kq;
-                    a[k][q] = s * kp + c * kq;
-                }
-                for (std::size_t k = 0; k < 3; ++k) {
-                    const double pk = a[p][k], qk = a[q][k];
-                    a[p][k] = c * pk - s * qk;
-                    a[q][k] = s * pk + c * qk;
-                }
-                for (Vec3& r : rows) {
-                    const double rp = r[p], rq = r[q];
-                    r[p] = c * rp - s * rq;
-                    r[q] = s * rp + c * rq;
-                }
-            }
-    }
-    for (std::size_t j = 0; j < 3; ++j)
-        for (std::size_t k = 0; k < 3; ++k) vectors[j][k] = rows[k][j];
-    values = {a[0][0], a[1][1], a[2][2]};
-}
-
-using Tensor = std::array<Vec3, 3>;
-
-// t gains m times the dyad of d with itself.
-void addDyad(Tensor& t, double m, const Vec3& d) {
-    for (std::size_t i = 0; i < 3; ++i)
-        for (std::size_t j = 0; j < 3; ++j) t[i][j] += m * d[i] * d[j];
-}
-
-// The second moments of the barge's body (kg m^2, the sums of m x x, m x y, ...)
-// about its centre: its mass, whose inertia about its centre of gravity the
-// structure summary summed, and the water its elements displace when submerged,
-// each element's spread over its own extent.  A member of no mass and no volume
-// adds nothing.  All zeros for a body of neither.
-Tensor bargeBodyMoments() {
-    Tensor moments{};
-    double mass = STRDAT.SMASS(2);
-    Vec3 cg = {STRDAT.CGST(1, 2), STRDAT.CGST(2, 2), STRDAT.CGST(3, 2)};
-    std::array<double, 6> inertia{};
-    bool massive = std::isfinite(mass) && mass > 0.0;
-    for (int k = 1; k <= 6; ++k) {
-        inertia[static_cast<std::size_t>(k - 1)] = STRDAT.STRINR(k, 2);
-        massive = massive && std::isfinite(STRDAT.STRINR(k, 2));
-    }
-    for (double c : cg) massive = massive && std::isfinite(c);
-    if (!massive) {
-        mass = 0.0;
-        cg = {};
-    }
-    // The centre of the whole: the centre of gravity and the displaced water's centres.
-    double total = mass;
-    Vec3 first = {mass * cg[0], mass * cg[1], mass * cg[2]};
-    model::DisplacedWater water;
-    forEachBargeElement([&](int e) {
-        if (!model::displacedWater(e, water) || !(water.mass > 0.0)) return;
-        total += water.mass;
-        for (std::size_t c = 0; c < 3; ++c) first[c] += water.mass * water.centre[c];
-    });
-    if (!(total > 0.0) || !std::isfinite(total)) return moments;
-    const Vec3 centre = {first[0] / total, first[1] / total, first[2] / total};
-    if (massive) {
-        // Inertia I to second moments: trace(I) / 2 less I (the products of inertia
-        // are the negated sums of m x y).
-        const Tensor I = {Vec3{inertia[0], inertia[1], inertia[2]}, Vec3{inertia[1], inertia[3], inertia[4]},
-                          Vec3{inertia[2], inertia[4], inertia[5]}};
-        const double half = 0.5 * (I[0][0] + I[1][1] + I[2][2]);
-        for (std::size_t i = 0; i < 3; ++i)
-            for (std::size_t j = 0; j < 3; ++j) moments[i][j] = (i == j ? half : 0.0) - I[i][j];
-        addDyad(moments, mass, minus(cg, centre));
-    }
-    forEachBargeElement([&](int e) {
-        if (!model::displacedWater(e, water) || !(water.mass > 0.0)) return;
-        constexpr std::size_t kPairs[6][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 1}, {1, 2}, {2, 2}};
-        for (std::size_t k = 0; k < 6; ++k) {
-            const std::size_t i = kPairs[k][0], j = kPairs[k][1];
-            moments[i][j] += water.second[k];
-            if (i != j) moments[j][i] += water.second[k];
-        }
-        addDyad(moments, water.mass, minus(Vec3{water.centre[0], water.centre[1], water.centre[2]}, centre));
-    });
-    return moments;
-}
-
-// The direction in which a body of the given second moments stands nearest the
-// given unit direction: of its principal axes, the one nearest it, on its side
-// (a projection of the direction).  Principal axes of equal moments, within rounding of the body's size, are
-// one plane or space of them, and the direction's projection on it stands for
-// them: a body that shows no axes of its own (none, or the same moment about
-// every axis) gives the direction back.
-Vec3 bodyAxisNearest(const Tensor& moments, const Vec3& direction) {
-    Vec3 values{};
-    std::array<Vec3, 3> vectors{};
-    symmetricEigen(moments, values, vectors);
-    std::array<std::size_t, 3> order = {0, 1, 2};
-    std::sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) { return values[i] < values[j]; });
-    const double rounding = sp(1.0e-5) * std::max(0.0, values[0] + values[1] + values[2]);
-    Vec3 best = direction;
-    double bestLength = -1.0;
-    for (std::size_t first = 0; first < 3;) {
-        // The axes of one moment: the projection of direction on them.
-        std::size_t end = first + 1;
-        while (end < 3 && values[order[end]] - values[order[end - 1]] <= rounding) ++end;
-        Vec3 projection{};
-        for (std::size_t k = first; k < end; ++k) {
-            const Vec3& v = vectors[order[k]];
-            const double along = dot(direction, v);
-            for (std::size_t c = 0; c < 3; ++c) projection[c] += along * v[c];
-        }
-        const double length = norm(projection);
-        if (length > bestLength) {
-            bestLength = length;
-            best = projection;
-        }
-        first = end;
-    }
-    if (!(bestLength > 0.0)) return direction;
-    for (double& c : best) c /= bestLength;
-    return best;
-}
-
 // The barge's own axes, along which its deck, its depth, the track height, its
-// overhang and the pin's half width are measured, whatever model axes the barge
-// was modelled in: up out of the barge deck, and along the tracks towards their
-// first nodes.  The tracks alone cannot tell up (tracks sloping along their
-// length on an upright barge, level ones on a pitched barge): the barge's body
-// decides.  Up is the principal axis of the body's second moments (its mass and
-// the water it displaces) nearest the barge pair's unit normal, on the normal's
-// side; a body that cannot tell (no mass and no volume, or the same moment about
-// every axis) leaves up the normal.  An up within 1.0E-5 of a model axis (the
-// sine of the angle between them, which moves a point of the barge by less than
-// rounding of its size) is that axis.  Along is the tracks' unit direction square
-// to up.
+// overhang and the pin's half width are measured: up out of the barge deck, and
+// along the tracks towards their first nodes.  The tracks alone cannot tell a
+// slope along them from a barge modelled pitched, so the model's axes stand: up
+// is the model axis (+X, -X, +Y, -Y, +Z or -Z) nearest the barge pair's unit
+// normal wherever the normal lies within 10 degrees of it, as it does for a barge
+// modelled upright or turned by quarter turns on tracks sloping less than that;
+// a barge modelled turned further from every model axis is measured along the
+// normal, its tracks taken as parallel to its deck.  Where the barge's mass lies
+// plays no part.  Along is the tracks' unit direction square to up.
 // A barge whose up is +Z and whose tracks run along +X is measured along the
 // model's X and Z, as it always was.
 struct BargeAxes {
+    // How far the tracks' normal may lie from a model axis that is still up: 10 degrees.
+    static constexpr double kAxisAngle = sp(10.0) * sp(0.01745329);
     int axis = 0;       // the model axis up is, 0 for none
     double sign = 1.0;  // and its sense
     Vec3 up{}, along{};
@@ -483,20 +345,19 @@ struct BargeAxes {
         const Vec3 direction = {d.DEBT(1, 1), d.DEBT(1, 2), d.DEBT(1, 3)};
         const Vec3 across = {d.DEBT(2, 1), d.DEBT(2, 2), d.DEBT(2, 3)};
         // The pair's normal, their cross product made a unit vector against rounding.
-        Vec3 normal = cross(direction, across);
-        const double size = norm(normal);
+        up = cross(direction, across);
+        const double size = norm(up);
         if (size > 0.0)
-            for (double& c : normal) c /= size;
-        up = bodyAxisNearest(bargeBodyMoments(), normal);  // on the normal's side
-        for (std::size_t k = 0; k < 3; ++k) {
-            const double off = std::hypot(up[(k + 1) % 3], up[(k + 2) % 3]);
-            if (off <= sp(1.0e-5)) {
-                axis = static_cast<int>(k) + 1;
-                sign = up[k] < 0.0 ? -1.0 : 1.0;
-                up = {0.0, 0.0, 0.0};
-                up[k] = sign;
-                break;
-            }
+            for (double& c : up) c /= size;
+        std::size_t k = 0;
+        for (std::size_t c = 1; c < 3; ++c)
+            if (std::fabs(up[c]) > std::fabs(up[k])) k = c;
+        const double off = std::hypot(up[(k + 1) % 3], up[(k + 2) % 3]);
+        if (std::atan2(off, std::fabs(up[k])) <= kAxisAngle) {
+            axis = static_cast<int>(k) + 1;
+            sign = up[k] < 0.0 ? -1.0 : 1.0;
+            up = {0.0, 0.0, 0.0};
+            up[k] = sign;
         }
         const double slope = dot(direction, up);
         for (std::size_t c = 0; c < 3; ++c) along[c] = direction[c] - slope * up[c];
@@ -754,11 +615,15 @@ void checkTrackOrder() {
                         : " **** ERROR - BARGE TRACKS BLT1 AND BLT2 ARE THE WRONG WAY ROUND: THEIR NORMAL POINTS INTO THE BARGE");
         rf::writeLine(lp, "              LOOKING FROM THE SECOND NODES OF THE TRACKS TO THEIR FIRST WITH THE BARGE DECK BELOW, "
                           "BLT2 MUST LIE ON THE LEFT OF BLT1");
+        rf::writeLine(lp, "              EITHER THE CARDS ARE EXCHANGED OR EACH TRACK IS GIVEN BOW FIRST: "
+                          "A BARGE TRACK'S FIRST NODE IS ITS STERN END");
     }
     if (sideOfTrackPlane(jacketNormal, jacketTracks, STRDAT.SMASS(1), d.TRKLJ) < 0) {
         inputError(" **** ERROR - JACKET TRACKS JLT1 AND JLT2 ARE THE WRONG WAY ROUND: THEIR NORMAL POINTS OUT OF THE JACKET");
         rf::writeLine(lp, "              LOOKING FROM THE SECOND NODES OF THE TRACKS TO THEIR FIRST WITH THE JACKET ABOVE, "
                           "JLT2 MUST LIE ON THE LEFT OF JLT1");
+        rf::writeLine(lp, "              EITHER THE CARDS ARE EXCHANGED OR EACH TRACK'S FIRST NODE IS NOT AT THE END "
+                          "THAT LEAVES THE BARGE FIRST");
     }
 }
 

@@ -55,21 +55,6 @@ bool recordUsable(int e, int t);
 // The displaced mass of a sphere of geometry g (its outside diameter).
 double sphereDisplacedMass(int g);
 
-// The water element e displaces when fully submerged, as the structure summary
-// counts it, and how it lies: its mass, its centre, and its second moments about
-// that centre (the sums of m x x, m x y, m x z, m y y, m y z, m z z, not the
-// inertia): a tube the solid cylinder of its outside diameter over its length
-// (the steel's shell where it floods freely), a prism its triangle drawn along
-// the triangle's normal, a sphere the ball, a point buoy the point.  False for an
-// element that displaces nothing here (plates, point masses, beams, panels) and
-// for a record the summary passes over or refuses.
-struct DisplacedWater {
-    double mass = 0.0;
-    double centre[3] = {};
-    double second[6] = {};
-};
-bool displacedWater(int e, DisplacedWater& w);
-
 // TDISP, TMASS, TMMOM, TDMOM, TINER and HSTF := 0: the sums of one structure.
 void clearStructureSums();
 

@@ -1,9 +1,10 @@
-// The barge's up, out of its deck, found from what the barge is (its mass and the
-// water it displaces): the sliding model of launch_models.h as a flotation of the
-// jacket on its barge, on tracks that rise along their length, with members of no
-// mass or volume on the barge, a light mass, a track raised across the pair, or
-// the barge modelled turned with its start angles compensating; and the launch
-// example's barge with a raked bow.
+// The barge's up, out of its deck: the model axis within 10 degrees of its tracks'
+// normal, else that normal; where its mass lies plays no part.  The sliding model
+// of launch_models.h as a flotation of the jacket on its barge, on tracks that rise
+// along their length, with members of no mass or volume on the barge, a light
+// mass, a track raised across the pair, or the barge modelled turned with its
+// start angles compensating; the launch example's barge with a raked bow; and a
+// plate barge with its ballast aft.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -103,18 +104,80 @@ void expectTheUprightStart(const Outcome& m) {
     EXPECT_EQ(m.trackNodes[2], (std::vector<double>{15.0, -3.0, 0.0}));
 }
 
-// The upright barge on sloped tracks starts at its figures above, and keeps its
-// start, its equilibrium, its track height and its track nodes (turned as it was
-// modelled) whatever of no mass or volume, or light, stands on it, with a track
-// raised across the pair within the cards' precision, and modelled rolled, pitched
-// or turned obliquely with its start angles compensating.  Before, the body was
-// where the nodes of its elements lay, unweighted: massless points at a cube's
-// corners, a 1 kg mass on the stern deck or a massless tube above it turned the
-// measurement onto the tracks' normal (with the cube the start moved to (2.03, 0,
-// -17.35) and X in equilibrium to 2.032), as did the barge modelled rolled,
-// pitched or turned; and a track raised 0.4 mm or 1 mm across the pair (the start
-// 1.15 m off), 0.3 mm not.
-TEST_F(BargeAxesDecks, AnUprightBargeOnSlopedTracksStartsAlongZWhateverIsOnItInAnyModelAxes) {
+using Vec = std::array<double, 3>;
+Vec operator+(const Vec& a, const Vec& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+Vec operator-(const Vec& a, const Vec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+Vec operator*(double s, const Vec& a) { return {s * a[0], s * a[1], s * a[2]}; }
+double dot(const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+Vec unit(const Vec& a) { return (1.0 / std::sqrt(dot(a, a))) * a; }
+Vec cross(const Vec& a, const Vec& b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+// The sliding model on tracks rising `rise`, track 2 raised `crossRise`, modelled
+// turned by the transpose of the placing of `angles` (a model point at B^T u of
+// the upright barge's u), measured along `up` (in model axes; the tracks' normal
+// where `alongNormal`), by hand: the track height h is the height along up of the
+// midpoint of the tracks' stern ends (no prisms raise the deck); the start lowers
+// that point h along the tracks' normal N and places it at POS2, so that the
+// barge's origin starts at (15, 0, -18) - stern + h N in its own axes, which POS2
+// turns upright; the 1000 kg jacket adds 0.0028 to Z; the round tube floats at
+// its closed-form draft where it starts across.  On the viewer file track 1's
+// first node stands half the pin width (1.5) back along the tracks square to up,
+// each node's twin h below it along up.
+void expectTheRule(const Outcome& m, double rise, const std::array<double, 3>& angles, double crossRise, bool alongNormal) {
+    const Mat b = launchfiles::bodyToGlobal(angles);
+    const auto model = [&](const Vec& u) {  // B^T u, as the deck writes the nodes: four decimals
+        Vec p{};
+        for (std::size_t i = 0; i < 3; ++i) {
+            for (std::size_t k = 0; k < 3; ++k) p[i] += std::round(b[k][i] * 1e12) / 1e12 * u[k];
+            p[i] = std::round(p[i] * 1e4) / 1e4;
+        }
+        return p;
+    };
+    const auto global = [&](const Vec& v) {  // B v
+        Vec g{};
+        for (std::size_t i = 0; i < 3; ++i)
+            for (std::size_t k = 0; k < 3; ++k) g[i] += b[i][k] * v[k];
+        return g;
+    };
+    const Vec first1 = model({15, -3, 40}), second1 = model({-15, -3, 40 + rise}), first2 = model({15, 3, 40 + crossRise});
+    const Vec along = unit(first1 - second1);
+    Vec across = first2 - first1;
+    across = unit(across - dot(across, along) * along);
+    const Vec normal = unit(cross(along, across));
+    const Vec stern = 0.5 * (first1 + first2);
+    const Vec up = alongNormal ? normal : Vec{0, 0, 1};
+    const double h = dot(up, stern);
+    EXPECT_NEAR(m.trackHeight, h, 1e-9);
+    const double mass = 1.5e7 + 1000.0, share = 1000.0 * 42.0 / mass;
+    const Vec start = Vec{15, 0, -18} - global(stern - h * normal) + Vec{0, 0, share};
+    ASSERT_EQ(m.start.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(m.start[i], start[i], 6e-4) << i;
+    const double draft = mass / (launchmodels::kRho * 0.25 * M_PI * 900.0);
+    ASSERT_EQ(m.translation.size(), 3u);
+    for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(m.translation[i], start[i], 2e-3) << i;
+    EXPECT_NEAR(m.translation[2], -draft + share, 2e-3);
+    const Vec level = unit(along - dot(along, up) * up);
+    const Vec nodes[4] = {first1 - 1.5 * level, second1, first1 - h * up, second1 - h * up};
+    ASSERT_EQ(m.trackNodes.size(), 8u);
+    for (std::size_t n = 0; n < 4; ++n)
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(m.trackNodes[n][i], nodes[n][i], 6e-5) << n << " " << i;
+}
+
+// The barge on sloped tracks, whatever of no mass or volume, or light, stands on
+// it, with a track raised across the pair within the cards' precision, or
+// modelled rolled, pitched or turned with its start angles compensating: its up
+// is the model axis within 10 degrees of its tracks' normal, else the normal, and
+// its start, equilibrium, track height and track nodes follow from that by hand.
+// Upright and rolled or pitched by a few degrees it is measured along the model's
+// Z (a barge modelled rolled 1 degree is taken as square to Z: its stern 40 cos 1
+// high; pitched 5 degrees, 15 sin 5 + 40 cos 5 = 41.155: its start 1.15 m higher);
+// turned obliquely (30, 20, 40) along its tracks' normal: 40.699 high, the start
+// at (2.03, 0, -17.35).  Before, the body decided: the barge modelled rolled,
+// pitched or turned started as the upright one, but a heavy mass off its centre
+// turned its up.
+TEST_F(BargeAxesDecks, TheBargeIsMeasuredAlongTheModelAxisNearItsTracksNormalWhateverIsOnIt) {
     // Eight point masses of no mass and an own inertia of 100 at the corners of a
     // cube about the barge's middle.
     std::string cubeNodes, cubeCards;
@@ -133,44 +196,86 @@ TEST_F(BargeAxesDecks, AnUprightBargeOnSlopedTracksStartsAlongZWhateverIsOnItInA
         double rise;
         std::array<double, 3> angles;
         double crossRise;
+        bool alongNormal;
         std::string nodes, cards;
     } cases[] = {
-        {"massless point masses at a cube's corners", 1.5, {0, 0, 0}, 0.0, cubeNodes, cubeCards},
-        {"a 1 kg point mass on the stern deck", 1.5, {0, 0, 0}, 0.0, stern, light},
-        {"a massless dry tube 0.1 m across above the deck", 2.625, {0, 0, 0}, 0.0, tubeNodes, dryTube},
-        {"track 2 raised 0.3 mm", 1.5, {0, 0, 0}, 3e-4, "", ""},
-        {"track 2 raised 0.4 mm", 1.5, {0, 0, 0}, 4e-4, "", ""},
-        {"track 2 raised 1 mm", 1.5, {0, 0, 0}, 1e-3, "", ""},
-        {"modelled rolled 1 degree", 1.5, {1, 0, 0}, 0.0, "", ""},
-        {"modelled pitched 5 degrees", 1.5, {0, 5, 0}, 0.0, "", ""},
-        {"modelled turned obliquely", 1.5, {30, 20, 40}, 0.0, "", ""},
+        {"massless point masses at a cube's corners", 1.5, {0, 0, 0}, 0.0, false, cubeNodes, cubeCards},
+        {"a 1 kg point mass on the stern deck", 1.5, {0, 0, 0}, 0.0, false, stern, light},
+        {"a massless dry tube 0.1 m across above the deck", 2.625, {0, 0, 0}, 0.0, false, tubeNodes, dryTube},
+        {"track 2 raised 0.3 mm", 1.5, {0, 0, 0}, 3e-4, false, "", ""},
+        {"track 2 raised 0.4 mm", 1.5, {0, 0, 0}, 4e-4, false, "", ""},
+        {"track 2 raised 1 mm", 1.5, {0, 0, 0}, 1e-3, false, "", ""},
+        {"modelled rolled 1 degree", 1.5, {1, 0, 0}, 0.0, false, "", ""},
+        {"modelled pitched 5 degrees", 1.5, {0, 5, 0}, 0.0, false, "", ""},
+        {"modelled turned obliquely", 1.5, {30, 20, 40}, 0.0, true, "", ""},
     };
-    std::map<double, Outcome> upright;
-    upright[1.5] = run(1.5);
-    expectTheUprightStart(upright[1.5]);
+    expectTheUprightStart(run(1.5));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (upright.count(c.rise) == 0) upright[c.rise] = run(c.rise);
-        const Outcome& u = upright[c.rise];
-        const Outcome m = run(c.rise, c.angles, c.crossRise, c.nodes, c.cards);
-        // A track raised by r tilts the pair's normal by r / 6 about X, along which the
-        // start lowers the point the track height (40) below the stern end: the start
-        // moves 40 r / 6 towards -Y, and the round barge floats where it starts across.
-        const std::array<double, 3> across = {0.0, -40.0 * c.crossRise / 6.0, 0.0};
-        ASSERT_EQ(u.start.size(), 3u);
-        ASSERT_EQ(m.start.size(), 3u);
-        for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(m.start[i], u.start[i] + across[i], 0.011) << i;
-        ASSERT_EQ(m.translation.size(), 3u);
-        for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(m.translation[i], u.translation[i] + across[i], 0.0021) << i;
-        EXPECT_LE(m.iterations, u.iterations + 1);
-        // The track height is the track line's at the midpoint of the stern ends,
-        // half the raise of track 2 above track 1's.
-        EXPECT_NEAR(m.trackHeight, u.trackHeight + c.crossRise / 2.0, 2e-4);
-        // Track 1's nodes and their twins (the first four), turned as the barge was
-        // modelled.
-        ASSERT_EQ(m.trackNodes.size(), 8u);
-        ASSERT_EQ(u.trackNodes.size(), 8u);
-        launchfiles::expectTurnedNodes(m.trackNodes, u.trackNodes, launchfiles::bodyToGlobal(c.angles), 4);
+        expectTheRule(run(c.rise, c.angles, c.crossRise, c.nodes, c.cards), c.rise, c.angles, c.crossRise, c.alongNormal);
+    }
+}
+
+// A plate barge 150 x 36 x 9 m (a box of six plates, its bottom at the model's
+// origin) with a 6,000 t lightship mass at its middle (0, 0, 4.5) and level tracks
+// 10 m above its origin, stern ends at X 70, and with 3,000 t of ballast aft at
+// (60, 0, 1).  The ballast trims a barge; it does not turn its deck: both store
+// the track height 10.  The start puts the point 10 below the stern ends at POS2
+// (70, 0, 7): the barge 7 up, its tracks at 17, the jacket (2,000 t, 10 above its
+// tracks, its tracks' first nodes 10 behind the pin as POS1 -10 says, so at X 30
+// as modelled) at (30, 0, 27).  The combination starts at its centre of gravity:
+// without ballast (2 x 30, 0, 2 x 27 + 6 x 11.5) / 8 = (7.5, 0, 15.375), with it
+// (2 x 30 + 3 x 60, 0, 2 x 27 + 6 x 11.5 + 3 x 8) / 11 = (21.818, 0, 13.364).
+// Before, the mass aft turned the barge's up 9.1 degrees: track height 11.595,
+// start Z 14.959.
+TEST_F(BargeAxesDecks, BallastAftOfAPlateBargeLeavesItsTrackHeightAndStartsTheCombinationAtItsCentreOfGravity) {
+    const auto deck = [](bool ballast) {
+        std::string d = "JOB ZIDIV  METRIC               8.1\nTITLE PLATE BARGE\nOPTIONS END\n";
+        d += launchmodels::node(1, 30, -6, 10) + launchmodels::node(2, 30, 6, 10);
+        d += launchmodels::node(11, 60, -6, 0) + launchmodels::node(12, 0, -6, 0) + launchmodels::node(13, 60, 6, 0) +
+             launchmodels::node(14, 0, 6, 0);
+        d += launchmodels::node(31, 70, -6, 10) + launchmodels::node(32, -50, -6, 10) + launchmodels::node(33, 70, 6, 10) +
+             launchmodels::node(34, -50, 6, 10);
+        // Box corners 51-58: bit 1 X +75, bit 2 Y +18, bit 4 Z 9.
+        for (int k = 0; k < 8; ++k)
+            d += launchmodels::node(51 + k, k & 1 ? 75.0 : -75.0, k & 2 ? 18.0 : -18.0, k & 4 ? 9.0 : 0.0);
+        d += launchmodels::node(41, 0, 0, 4.5) + launchmodels::node(42, 60, 0, 1);
+        d += "      NSE1 PMAS    1    1              1    1\n      NSE1 PMAS    2    2              1    1\n";
+        // Each face counter-clockwise seen from outside.
+        const int faces[6][4] = {{51, 53, 54, 52}, {55, 56, 58, 57}, {51, 52, 56, 55},
+                                 {53, 57, 58, 54}, {51, 55, 57, 53}, {52, 54, 58, 56}};
+        for (int f = 0; f < 6; ++f) {
+            char card[64];
+            std::snprintf(card, sizeof card, "      NSE2 QPPL%5d%5d%5d%5d%5d\n", 100 + f, faces[f][0], faces[f][1],
+                          faces[f][2], faces[f][3]);
+            d += card;
+        }
+        d += "      NSE2 PMAS  186   41              3    3\n";
+        if (ballast) d += "      NSE2 PMAS  187   42              4    4\n";
+        d += "      MATE         1 1.000E+06       0.0\n      MATE         3 6.000E+06       0.0\n"
+             "      MATE         4 3.000E+06       0.0\n"
+             "      GEOM PMAS    1 1.000E+08       0.0       0.0 1.000E+08       0.0 1.000E+08\n"
+             "      GEOM PMAS    3 6.885E+08       0.0       0.0 1.129E+10       0.0 1.190E+10\n"
+             "      GEOM PMAS    4 1.000E+07       0.0       0.0 1.000E+07       0.0 1.000E+07\n"
+             "      BLT1   31   32\n      BLT2   33   34\n      JLT1   11   12\n      JLT2   13   14\n"
+             "      WNCH    0.0000    0.0000\n      FRIC    0.0500    0.0800\n      RPN1    2.0000       3.0      10.0\n"
+             "      POS1  -10.0000       0.0       0.0       0.0       0.0       0.0\n"
+             "      POS2   70.0000    0.0000    7.0000    0.0000    0.0000    0.0000\n      EQON\n";
+        return d;
+    };
+    const struct {
+        bool ballast;
+        std::array<double, 3> start;
+    } cases[] = {{false, {7.5, 0.0, 15.375}}, {true, {240.0 / 11.0, 0.0, 147.0 / 11.0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ballast ? "ballast aft" : "no ballast");
+        deckrun::writeFile(dir_.path() / "p.inp", deck(c.ballast));
+        const deckrun::Result r = deckrun::run(dir_.path(), {"/INPUT=p"});
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_EQ(launchfiles::record7Real(dir_.path() / "oskavernim.res", launchfiles::kTrackHeightPlace), 10.0);
+        const launchfiles::Iterations it = launchfiles::iterationsOf(dir_.path() / "p.LOG");
+        ASSERT_GE(it.first.size(), 8u);
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(it.first[5 + i], c.start[i], 5.1e-3) << i;  // printed to 0.01
     }
 }
 

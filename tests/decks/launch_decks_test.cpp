@@ -77,13 +77,18 @@ TEST_F(LaunchDecks, TrackErrorEndsTheRunAfterDeckSeven) {
 const std::vector<std::string> kBargeMessage = {
     " **** ERROR - BARGE TRACKS BLT1 AND BLT2 ARE THE WRONG WAY ROUND: THEIR NORMAL POINTS DOWN INTO THE BARGE",
     "              LOOKING FROM THE SECOND NODES OF THE TRACKS TO THEIR FIRST WITH THE BARGE DECK BELOW, BLT2 MUST "
-    "LIE ON THE LEFT OF BLT1"};
+    "LIE ON THE LEFT OF BLT1",
+    "              EITHER THE CARDS ARE EXCHANGED OR EACH TRACK IS GIVEN BOW FIRST: A BARGE TRACK'S FIRST NODE IS ITS "
+    "STERN END"};
 const std::vector<std::string> kBargeIntoMessage = {
-    " **** ERROR - BARGE TRACKS BLT1 AND BLT2 ARE THE WRONG WAY ROUND: THEIR NORMAL POINTS INTO THE BARGE", kBargeMessage[1]};
+    " **** ERROR - BARGE TRACKS BLT1 AND BLT2 ARE THE WRONG WAY ROUND: THEIR NORMAL POINTS INTO THE BARGE", kBargeMessage[1],
+    kBargeMessage[2]};
 const std::vector<std::string> kJacketMessage = {
     " **** ERROR - JACKET TRACKS JLT1 AND JLT2 ARE THE WRONG WAY ROUND: THEIR NORMAL POINTS OUT OF THE JACKET",
     "              LOOKING FROM THE SECOND NODES OF THE TRACKS TO THEIR FIRST WITH THE JACKET ABOVE, JLT2 MUST LIE "
-    "ON THE LEFT OF JLT1"};
+    "ON THE LEFT OF JLT1",
+    "              EITHER THE CARDS ARE EXCHANGED OR EACH TRACK'S FIRST NODE IS NOT AT THE END THAT LEAVES THE BARGE "
+    "FIRST"};
 const std::string kBargeCards = "      BLT1   31   32\n      BLT2   33   34\n";
 const std::string kBargeExchanged = "      BLT1   33   34\n      BLT2   31   32\n";
 const std::string kJacketCards = "      JLT1   11   12\n      JLT2   13   14\n";
@@ -110,7 +115,7 @@ void expectRefused(const deckrun::Result& r, const fs::path& listing, const std:
     for (const auto* pair : {&kBargeMessage, &kBargeIntoMessage, &kJacketMessage})
         for (const std::string& line : *pair)
             EXPECT_EQ(deckrun::hasLine(listing, line), std::ranges::find(message, line) != message.end()) << line;
-    EXPECT_TRUE(deckrun::followedBy(listing, message[0], message[1]));
+    for (std::size_t k = 1; k < message.size(); ++k) EXPECT_TRUE(deckrun::followedBy(listing, message[k - 1], message[k]));
     EXPECT_TRUE(deckrun::hasLine(listing, "  NO. OF ERRORS =     1"));
     EXPECT_TRUE(deckrun::hasLine(listing, "  NO. OF FATAL ERRORS =     0"));
     EXPECT_EQ(stepsOf(listing), 0);
@@ -390,9 +395,9 @@ TEST_F(LaunchDecks, ABodyWithoutMassOrACentreOfGravityInItsTrackPlaneHasNoSide) 
 // barge was, on its viewer file.  Before, with the height measured along the
 // model's Z, the barge upside down started 80 m lower, fully under water, and did
 // not converge in 100 iterations; the others started off by the barge's track
-// height and its offsets in model axes.  And before the barge's body decided
-// where its tracks lie level across two model axes, a pitched barge was measured
-// along the model axis nearest its tracks' normal: pitched 53 degrees it started
+// height and its offsets in model axes.  And when a barge was measured along the
+// model axis nearest its tracks' normal however far from it the normal lay, the
+// barge pitched 53 degrees (its normal 37 degrees from X) started
 // at Z -35.08 in place of -18.00 and took 35 iterations, its track height stored
 // as 22.92 in place of 40.
 TEST_F(LaunchDecks, AFlotationOfTheJacketOnItsBargeStartsAlikeInAnyBargeAxes) {
@@ -477,8 +482,9 @@ TEST_F(LaunchDecks, AFlotationOfTheJacketOnItsBargeStartsAlikeInAnyBargeAxes) {
     }
 }
 
-// Tracks that slope along their length on a barge modelled upright: the barge's
-// body measures it along its model axis, and one of the tracks raised 1.0E-4 m
+// Tracks that slope along their length on a barge modelled upright: the barge is
+// measured along the model's Z, within 10 degrees of its tracks' normal, and one of
+// the tracks raised 1.0E-4 m
 // changes nothing of that: the sliding model on tracks of 8.75 in 100 starts,
 // iterates and floats as with the track where it was.  Before, the raised track turned the
 // measurement onto the tracks' normal: the start moved 1.15 m (Z -18.15 to -17.00),

@@ -565,80 +565,50 @@ TEST_F(Deck7Test, TrackPartsOfTheResultsFile) {
     EXPECT_NEAR(recorded.xyz[0], 48.0 - 1.5 * 0.96, 1e-12);  // no body: along the tracks' direction
 }
 
-// The barge's up is its body's: the principal axis of the second moments of its
-// mass and of the water it displaces nearest the tracks' normal.  The sloping
-// tracks of the geometry case (normal N = (0.28, 0, 0.96), direction D = (0.96, 0,
-// -0.28)) on bodies of second moments S (inertia trace(S) - S, about the centre of
-// gravity): along the model's X and Z (a box long in X) the barge is measured
-// along them, track 1's first node (48, -6, 0) at height 0 and 48 along; pitched
-// with its tracks (S of D, Y and N) along N and D: 13.44 high, 46.08 along.  The
-// same moment about Y and Z leaves the plane of the two, the normal's projection
-// on it Z; the same moment about every axis the normal.  A body pitched by a
-// small angle a is measured along its own up, 48 sin a high, and within rounding
-// of its size (sin a up to 1.0E-5) along Z.  A vertical tube of no mass below the
-// tracks is measured along Z: the water it displaces decides, and a point mass of
-// no mass far off turns nothing.  Before, up was the normal but where the nodes of
-// the barge's elements, unweighted, lay as a model axis.
-TEST_F(Deck7Test, TheBargesBodyDecidesItsUp) {
-    using Tensor = std::array<std::array<double, 3>, 3>;
-    const auto dyads = [](std::initializer_list<std::pair<double, std::array<double, 3>>> terms) {
-        Tensor s{};
-        for (const auto& [m, v] : terms)
-            for (std::size_t i = 0; i < 3; ++i)
-                for (std::size_t j = 0; j < 3; ++j) s[i][j] += m * v[i] * v[j];
-        return s;
-    };
-    const std::array<double, 3> X = {1, 0, 0}, Y = {0, 1, 0}, Z = {0, 0, 1};
-    const std::array<double, 3> D = {0.96, 0, -0.28}, N = {0.28, 0, 0.96};
-    const auto pitchedBy = [&](double a) {
-        const std::array<double, 3> x = {std::cos(a), 0, -std::sin(a)}, z = {std::sin(a), 0, std::cos(a)};
-        return dyads({{900, x}, {100, Y}, {25, z}});
-    };
-    struct Case {
+// The barge's up is the model axis (either sense) within 10 degrees of its tracks'
+// normal, else the normal; where its mass lies plays no part.  Barge tracks 48 m
+// long and 12 apart, their stern ends 3 above the model's origin, sloping 8 or
+// 8.75 over their length (9.46 and 10.33 degrees); the same modelled upside down
+// and with its deck facing the model's -Y; the sloping model of the geometry case
+// (16.26 degrees).  Measured along a model axis the stern end is 3 high and track
+// 1's first node 48 along; along the normal N = (8.75, 0, 48) / 48.791 of the
+// 10.33 degree slope, N (48, 0, 3) = 11.5595 high and D (48, -6, 3) = 46.6830
+// along (D = (48, 0, -8.75) / 48.791).  Each with no body, and with a heavy body
+// off its centre (10,000 t at (40, 10, -5), products of inertia as large as its
+// moments): the same.  Before, the principal axes of the body's mass and displaced
+// water nearest the normal were up, and a mass off the centre turned them.
+TEST_F(Deck7Test, UpIsTheModelAxisWithinTenDegreesOfTheTracksNormal) {
+    const double length = std::hypot(48.0, 8.75);
+    const struct {
         const char* name;
-        Tensor moments;  // of the mass, per 1.0E6 kg
-        bool tube;       // and a vertical tube of no mass with a massless point mass off it
+        std::array<Node, 4> nodes;
         double height, along;
+    } cases[] = {
+        {"sloping 9.46 degrees", {{{1, 48, -6, 3}, {2, 0, -6, 11}, {3, 48, 6, 3}, {4, 0, 6, 11}}}, 3.0, 48.0},
+        {"upside down", {{{1, 48, 6, -3}, {2, 0, 6, -11}, {3, 48, -6, -3}, {4, 0, -6, -11}}}, 3.0, 48.0},
+        {"its deck facing -Y", {{{1, 48, -3, -6}, {2, 0, -11, -6}, {3, 48, -3, 6}, {4, 0, -11, 6}}}, 3.0, 48.0},
+        {"sloping 10.33 degrees", {{{1, 48, -6, 3}, {2, 0, -6, 11.75}, {3, 48, 6, 3}, {4, 0, 6, 11.75}}},
+         (8.75 * 48.0 + 48.0 * 3.0) / length, (48.0 * 48.0 - 8.75 * 3.0) / length},
+        {"sloping 16.26 degrees", {{{1, 48, -6, 0}, {2, 0, -6, 14}, {3, 48, 6, 0}, {4, 0, 6, 14}}}, 13.44, 46.08},
     };
-    const Case cases[] = {
-        {"long in X", dyads({{900, X}, {100, Y}, {25, Z}}), false, 0.0, 48.0},
-        {"pitched with its tracks", dyads({{900, D}, {100, Y}, {25, N}}), false, 13.44, 46.08},
-        {"the same moment about Y and Z", dyads({{900, X}, {25, Y}, {25, Z}}), false, 0.0, 48.0},
-        {"the same moment about every axis", dyads({{100, X}, {100, Y}, {100, Z}}), false, 13.44, 46.08},
-        {"pitched 1.0E-4", pitchedBy(1e-4), false, 48.0 * std::sin(1e-4), 48.0 * std::cos(1e-4)},
-        {"pitched 4.0E-6", pitchedBy(4e-6), false, 0.0, 48.0},
-        {"a tube of no mass", Tensor{}, true, 0.0, 48.0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        slopingModel();
-        const bool massive = c.moments[0][0] > 0.0;
-        STRDAT.SMASS(2) = massive ? 1.0e6 : 0.0;
-        const double trace = c.moments[0][0] + c.moments[1][1] + c.moments[2][2];
-        const int words[6][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 1}, {1, 2}, {2, 2}};
-        for (int k = 0; k < 6; ++k) {
-            const auto i = static_cast<std::size_t>(words[k][0]), j = static_cast<std::size_t>(words[k][1]);
-            STRDAT.STRINR(k + 1, 2) = 1.0e6 * ((i == j ? trace : 0.0) - c.moments[i][j]);
+    for (const auto& c : cases)
+        for (bool body : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (body ? ", a heavy body off its centre" : ""));
+            SetUp();
+            addNodes({c.nodes[0], c.nodes[1], c.nodes[2], c.nodes[3]});
+            addNodes({{11, 20, -6, 0}, {12, -10, -6, 0}, {13, 20, 6, 0}, {14, -10, 6, 0}});
+            if (body) {
+                STRDAT.SMASS(2) = 1.0e7;
+                const double cg[3] = {40.0, 10.0, -5.0}, inertia[6] = {1e9, 8e8, -9e8, 2e9, 7e8, 3e9};
+                for (int k = 1; k <= 3; ++k) STRDAT.CGST(k, 2) = cg[k - 1];
+                for (int k = 1; k <= 6; ++k) STRDAT.STRINR(k, 2) = inertia[k - 1];
+            }
+            run(deck7(kTrackCards, pinCards(3, 2, 1)));
+            EXPECT_EQ(IOUNIT.NFATAL, 0);
+            EXPECT_EQ(IOUNIT.NERROR, 0);
+            EXPECT_NEAR(TRKDAT.TRKHGT, c.height, 1e-12);
+            EXPECT_NEAR(TRKDAT.TRKOVH, c.along, 1e-12);
         }
-        for (int i = 1; i <= 3; ++i) STRDAT.CGST(i, 2) = 5.0 * i;
-        if (c.tube) {
-            // Tube D 4 from (10, 0, -10) to (10, 0, 0) of material 1 (no mass) and
-            // geometry 1; point mass at (40, 0, 30) of material 1 and geometry 2.
-            addNodes({{61, 10, 0, -10}, {62, 10, 0, 0}, {63, 40, 0, 30}});
-            STRDAT.NELS(1) = 0;
-            STRDAT.NELS(2) = 2;
-            GEOTAB.P1(1) = 4.0;
-            GEOTAB.P2(1) = 0.02;
-            const std::array<std::array<int, 6>, 2> records = {{{9, 10, 0, 1, 1, model::kTUBE}, {11, 0, 0, 1, 2, model::kPMAS}}};
-            for (int e = 1; e <= 2; ++e)
-                for (int k = 1; k <= 6; ++k) ELMTAB.ELEM(k, e) = records[static_cast<std::size_t>(e - 1)][static_cast<std::size_t>(k - 1)];
-        }
-        run(deck7(kTrackCards, pinCards(3, 2, 1)));
-        EXPECT_EQ(IOUNIT.NFATAL, 0);
-        EXPECT_NEAR(TRKDAT.TRKHGT, c.height, 1e-12);
-        EXPECT_NEAR(TRKDAT.TRKOVH, c.along, 1e-12);
-    }
 }
 
 // The barge's deck, depth, track height and overhang, and the track parts of the

@@ -396,62 +396,6 @@ TEST_F(PropsTest, PointMassAndPointBuoy) {
     EXPECT_EQ(s.TDISP(model::kPMAS) + s.TMASS(model::kPBOY), 0.0);
 }
 
-// ---------------------------------------------------------------- the water an element displaces
-
-// The water each kind of element displaces and how it lies, against the solids'
-// closed forms: its mass, centre and second moments (sums of m x y, XX XY XZ YY
-// YZ ZZ) about that centre.  A solid cylinder of length L and diameter D: L^2 / 12
-// along its axis, (D^2 + Di^2) / 16 across it for a shell; a right triangle of
-// legs a along X and c along Y: a^2 / 18, -a c / 36, c^2 / 18, drawn Lp along its
-// normal: Lp^2 / 12; a ball of diameter D: D^2 / 20; all times the mass.  Point
-// masses and plates displace nothing here, nor a prism the summary refuses.
-TEST_F(PropsTest, TheWaterAnElementDisplacesAndHowItLies) {
-    const double b0 = kRhow * kPi / 4.0 * 10.0;                 // solid tube D 1, L 10
-    const double b1 = kRhow * kPi * 0.95 * 0.05 * 10.0;          // its steel, flooded
-    const double b2 = kRhow * kPi / 4.0 * 6.0;                   // cut 1 and 3 at its ends
-    const double b3 = 3.0 * kRhow;                               // prism of area 1, length 3
-    const double b4 = kRhow * 4.0 / 3.0 * kPi;                   // ball D 2
-    const int mat = material(7850.0);
-    const auto tubeGeometry = [&](double flooded, double cut1, double cut2) {
-        return geometry(model::kTUBE, {1.0, 0.05, flooded, cut1, cut2, 0, 0});
-    };
-    const int n0 = node(0, 0, 0), n1 = node(10, 0, 0), n2 = node(2, 0, 0), n3 = node(0, 1, 0), n4 = node(1, 2, 3);
-    const int square = node(0, 0, 0.5), skew = node(0.01, 1, 0);
-    struct Case {
-        const char* name;
-        int e;
-        bool displaces;
-        double mass;
-        std::array<double, 3> centre;
-        std::array<double, 6> second;
-    };
-    const Case cases[] = {
-        {"a tube", element(model::kTUBE, {n0, n1, 0, mat, tubeGeometry(0, 0, 0)}), true, b0, {5, 0, 0},
-         {b0 * 100 / 12, 0, 0, b0 / 16, 0, b0 / 16}},
-        {"a tube flooding freely", element(model::kTUBE, {n0, n1, 0, mat, tubeGeometry(1, 0, 0)}), true, b1, {5, 0, 0},
-         {b1 * 100 / 12, 0, 0, b1 * 1.81 / 16, 0, b1 * 1.81 / 16}},
-        {"a tube of end cuts", element(model::kTUBE, {n0, n1, 0, mat, tubeGeometry(0, 1, 3)}), true, b2, {4, 0, 0},
-         {b2 * 36 / 12, 0, 0, b2 / 16, 0, b2 / 16}},
-        {"a prism", element(model::kPRIS, {n0, n2, n3, 0, geometry(model::kPRIS, {3.0, 0, 0, 0, 0, 0, 0})}), true, b3,
-         {2.0 / 3.0, 1.0 / 3.0, -1.5}, {b3 * 4 / 18, -b3 * 2 / 36, 0, b3 / 18, 0, b3 * 9 / 12}},
-        {"a prism not square", element(model::kPRIS, {n0, n2, skew, 0, 1}), false, 0, {}, {}},
-        {"a sphere", element(model::kSPHE, {n4, 0, 0, mat, geometry(model::kSPHE, {2.0, 0.1, 0, 0, 0, 0, 0})}), true,
-         b4, {1, 2, 3}, {b4 / 5, 0, 0, b4 / 5, 0, b4 / 5}},
-        {"a point buoy", element(model::kPBOY, {n4, 0, 0, material(500.0), 0}), true, 500, {1, 2, 3}, {}},
-        {"a point mass", element(model::kPMAS, {n4, 0, 0, mat, geometry(model::kPMAS, {1, 0, 0, 1, 0, 1, 0})}), false,
-         0, {}, {}},
-        {"a hull plate", element(model::kQPPL, {n0, n2, n3, square, 0}), false, 0, {}, {}},
-    };
-    for (const Case& c : cases) {
-        model::DisplacedWater w;
-        EXPECT_EQ(model::displacedWater(c.e, w), c.displaces) << c.name;
-        EXPECT_TRUE(nearRel(w.mass, c.mass)) << c.name;
-        for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(w.centre[i], c.centre[i], 1e-12) << c.name << " " << i;
-        for (std::size_t k = 0; k < 6; ++k) EXPECT_TRUE(nearRel(w.second[k], c.second[k], 1e-11)) << c.name << " " << k;
-    }
-    EXPECT_EQ(IOUNIT.NFATAL, 0);  // the refused prism is the summary's to report
-}
-
 // ---------------------------------------------------------------- plates and panels
 
 TEST_F(PropsTest, HullTriangleAndItsMirrorImage) {
