@@ -220,8 +220,10 @@ void flagWeakFreedoms(int order) {
     // increment goes on.  The threshold grows with the yaw inertia; where it has
     // outgrown the body's own measure, that measure takes its place, and a roll or
     // pitch without such stiffness (none, or a negative one) has a large moment
-    // too when what the body's own figures call a stiffness would turn it beyond
-    // its error limit.
+    // too when no balance, stable or unstable, lies within its error limit (its
+    // moment with the other freedoms balanced beyond the error limit x the size of
+    // that stiffness), or when what the body's own figures call a stiffness would
+    // turn it beyond its error limit.
     for (int s = 1; s <= order / 6; ++s)
         for (int i = 4; i <= 5; ++i) {
             const int j = 6 * (s - 1) + i;
@@ -232,7 +234,8 @@ void flagWeakFreedoms(int order) {
             const Condensed c = condensed(j, order);
             const bool large = c.stiffness > sp(1.0E-6) * (inflated ? own : it.SMALLK(j))
                                    ? std::fabs(c.force) > error * c.stiffness
-                                   : inflated && std::fabs(GLFORC(j)) > error * ownRotationStiffness(s, i);
+                                   : inflated && (std::fabs(c.force) > error * std::fabs(c.stiffness) ||
+                                                  std::fabs(GLFORC(j)) > error * ownRotationStiffness(s, i));
             if (large) it.singular(j) = 2;
         }
 }
