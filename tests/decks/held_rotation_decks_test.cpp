@@ -123,6 +123,9 @@ TEST(HeldRotationDecks, BodyOfHugeInertiaTurnsToItsClosedFormBalance) {
         // W a = 5.9E4 is below 1.0E-3 x 0.0005 g x 2.6E10 = 1.3E5, but its unstable
         // balance is a / |GM| = 3.2E-3 away, beyond the error limit (1.0E-3).
         {"GM -0.11, 3 mm off, yaw inertia 1E17", {heightFor(-0.11), 0.003, false, 1.0e8, 1.0e17}},
+        // The same with a yaw inertia of its own size (2.6E10 in all, as its pitch
+        // inertia): upright, the moment is below 1.0E-3 x 0.0005 g x 2.6E10 too.
+        {"GM -0.11, 3 mm off, yaw inertia 2.6E10", {heightFor(-0.11), 0.003, false, 1.0e8, 2.6e10}},
         // The weight 1 mm off, a = 0.12 mm: 2.64, 11.60 and 16.88 degrees.
         {"GM 1E-5, 1 mm off, yaw inertia 1E13", {heightFor(1.0e-5), 0.001, false, 1.0e8, 1.0e13}},
         {"GM 1E-5, 1 mm off, yaw inertia 1E15", {heightFor(1.0e-5), 0.001, false, 1.0e8, 1.0e15}},

@@ -300,9 +300,11 @@ protected:
 // Freedoms without stiffness (row and column of a full stiffness cleared), the
 // solved movement the oracle.  A roll or pitch with a large moment turns exactly
 // its maximum movement towards the moment while the other freedoms balance their
-// own forces; a sway with a large force is held with message 22, a pitch without
-// a large moment held silently; when heave is driven in the same iteration it
-// moves alone by its maximum movement and the pitch stays held.
+// own forces; a sway with a large force is held with message 22; a pitch without
+// stiffness is driven even for a moment small by the threshold (0.1, below 0.02 x
+// 19.6): no balance lies near it; when heave is driven in the same iteration it
+// moves alone by its maximum movement and the pitch stays held.  Before, the small
+// moment was held silently and the iteration could report it as an equilibrium.
 TEST_F(WeakFreedoms, HeldOrDrivenTowardsBalance) {
     struct Case {
         const char* name;
@@ -322,7 +324,9 @@ TEST_F(WeakFreedoms, HeldOrDrivenTowardsBalance) {
         {"sway, large force", 2, 1.0e6, false, false,
          " **** ANALYSIS WARNING **** INSUFFICIENT STIFFNESS IN Y-SWAY   STRUCTURE 1. MOTION CONSTRAINED IN THIS "
          "DIRECTION FOR THIS ITERATION"},
-        {"pitch, small moment", 5, 0.1, false, false, nullptr},
+        {"pitch, small moment", 5, 0.1, false, true,
+         " **** ANALYSIS WARNING **** RY-PITCH STIFFNESS INSUFFICIENT. MAXIMUM MOVEMENT(   1.432 DEG) IN DIRECTION OF "
+         "OUT OF BALANCE MOMENT"},
         {"pitch beside a driven heave", 5, 1.0e6, true, false,
          " **** ANALYSIS WARNING **** INSUFFICIENT STIFFNESS IN RY-PITCH STRUCTURE 1. MOTION CONSTRAINED IN THIS "
          "DIRECTION FOR THIS ITERATION"},
@@ -343,7 +347,7 @@ TEST_F(WeakFreedoms, HeldOrDrivenTowardsBalance) {
         const std::array<double, 6> f0 = forces();
         solveIteration(1);
         EXPECT_EQ(IOUNIT.NFATAL, 0);
-        EXPECT_EQ(FLTITE.singular(k), std::fabs(c.force) > 1.0 ? 2 : 1);
+        EXPECT_EQ(FLTITE.singular(k), 2);
         EXPECT_EQ(c.message != nullptr && contains(c.message), c.message != nullptr);
         EXPECT_EQ(count("STIFFNESS INSUFFICIENT") + count("INSUFFICIENT STIFFNESS"), c.message != nullptr ? 1 : 0);
         if (c.heaveToo) {
@@ -456,9 +460,10 @@ TEST_F(WeakFreedoms, PositiveStiffnessBelowTheThresholdTurnsToItsBalance) {
 // (the body's own turned to global axes) where that is smaller still.  A large
 // moment drives the rotation by its maximum movement and the increment goes on;
 // a small one is held and the increment converges.  Under an ordinary yaw
-// inertia (4000: threshold 19.6, below the body's measure) the threshold keeps
-// judging: 0.3 is below 0.02 x 19.6 although beyond 0.02 x a waterplane of 10
-// and 0.02 x |K| of 1.
+// inertia (4000: threshold 19.6, below the body's measure) a moment of 0.3, below
+// 0.02 x 19.6, is large only where no balance lies within the error limit (none,
+// or 0.3 beyond 0.02 x |K| of 1), not for what the body's own figures say (0.02 x
+// a waterplane of 10), and held with its unstable balance 0.003 away (K -100).
 TEST_F(WeakFreedoms, ThresholdOfAHugeYawInertiaLeavesTheBodyItsOwnMeasure) {
     struct Case {
         const char* name;
@@ -493,8 +498,9 @@ TEST_F(WeakFreedoms, ThresholdOfAHugeYawInertiaLeavesTheBodyItsOwnMeasure) {
         {"the same, the global pitch", 5, 4.0e7, 0.0, 2000.0, 150.0, 0.0, 1, 1.0e6, true},
         {"0.1, moment 0.003: 0.03 beyond the limit", 5, 4.0e7, 0.1, 0.0, 0.003, 1000.0, 2},
         {"0.1, moment 0.0015: 0.015 within it", 5, 4.0e7, 0.1, 0.0, 0.0015, 1000.0, 1},
-        {"ordinary yaw inertia, none, moment 0.3", 5, 4000.0, 0.0, 0.0, 0.3, 10.0, 1},
-        {"ordinary yaw inertia, 0 - 10^2/100 = -1, moment 0.3", 5, 4000.0, 0.0, 10.0, 0.3, 10.0, 1},
+        {"ordinary yaw inertia, none, moment 0.3", 5, 4000.0, 0.0, 0.0, 0.3, 10.0, 2},
+        {"ordinary yaw inertia, 0 - 10^2/100 = -1, moment 0.3", 5, 4000.0, 0.0, 10.0, 0.3, 10.0, 2},
+        {"ordinary yaw inertia, 0 - 100^2/100 = -100, moment 0.3", 5, 4000.0, 0.0, 100.0, 0.3, 10.0, 1},
         {"the same under a yaw inertia of 4.0E7", 5, 4.0e7, 0.0, 10.0, 0.3, 10.0, 2},
     };
     for (const Case& c : cases) {
