@@ -217,11 +217,13 @@ void flagWeakFreedoms(int order) {
     // one still has a large moment when the stiffness it has, below the threshold
     // but more than rounding (1.0E-6 of it), would turn it beyond its error limit
     // with the other freedoms balanced: it is driven towards its balance and the
-    // increment goes on.  The threshold grows with the yaw inertia; where it has
-    // outgrown the body's own measure, that measure takes its place, and a roll or
-    // pitch without such stiffness (none, or a negative one) has a large moment
-    // too when what the body's own figures call a stiffness would turn it beyond
-    // its error limit.
+    // increment goes on.  Without such stiffness (none, or a negative one) it is
+    // driven when no balance, stable or unstable, lies within its error limit: its
+    // moment with the other freedoms balanced beyond the error limit times the size
+    // of that stiffness (or of its rounding).  The threshold grows with the yaw
+    // inertia; where it has outgrown the body's own measure, that measure takes its
+    // place, and a moment is large too when what the body's own figures call a
+    // stiffness would turn it beyond its error limit.
     for (int s = 1; s <= order / 6; ++s)
         for (int i = 4; i <= 5; ++i) {
             const int j = 6 * (s - 1) + i;
@@ -229,10 +231,12 @@ void flagWeakFreedoms(int order) {
             const double own = ownStiffness(s);
             const bool inflated = own > 0.0 && own < it.SMALLK(j);
             const double error = ITCTRL.AMAXER(i, s);
+            const double rounding = sp(1.0E-6) * (inflated ? own : it.SMALLK(j));
             const Condensed c = condensed(j, order);
-            const bool large = c.stiffness > sp(1.0E-6) * (inflated ? own : it.SMALLK(j))
+            const bool large = c.stiffness > rounding
                                    ? std::fabs(c.force) > error * c.stiffness
-                                   : inflated && std::fabs(GLFORC(j)) > error * ownRotationStiffness(s, i);
+                                   : std::fabs(c.force) > error * std::max(std::fabs(c.stiffness), rounding) ||
+                                         (inflated && std::fabs(GLFORC(j)) > error * ownRotationStiffness(s, i));
             if (large) it.singular(j) = 2;
         }
 }

@@ -116,6 +116,30 @@ TEST(HeldRotationDecks, BodyOfHugeInertiaTurnsToItsClosedFormBalance) {
         {"GM 0, a 0.01, yaw inertia 3E12", {heightFor(0.0), 0.085, false, 1.0e8, 3.0e12}},
         {"GM 0, a 0.001, yaw inertia 1E17", {heightFor(0.0), 0.0085, false, 1.0e8, 1.0e17}},
         {"GM 0.2 mm, inertia 1E13", {heightFor(0.0002), 1.0, false, 1.0e13, 1.0e13}},
+        // The bottom mass's roll and pitch inertia 1E8 (the body's pitch inertia
+        // 2.6E10 about its centre of gravity, through the masses aloft), its yaw
+        // inertia 1E13 to 1E17.
+        // GM -0.11, a = 2E6 x 0.003 / M = 0.35 mm: 16.93 degrees; upright, the moment
+        // W a = 5.9E4 is below 1.0E-3 x 0.0005 g x 2.6E10 = 1.3E5, but its unstable
+        // balance is a / |GM| = 3.2E-3 away, beyond the error limit (1.0E-3).
+        {"GM -0.11, 3 mm off, yaw inertia 1E17", {heightFor(-0.11), 0.003, false, 1.0e8, 1.0e17}},
+        // The same with a yaw inertia of its own size (2.6E10 in all, as its pitch
+        // inertia): upright, the moment is below 1.0E-3 x 0.0005 g x 2.6E10 too.
+        {"GM -0.11, 3 mm off, yaw inertia 2.6E10", {heightFor(-0.11), 0.003, false, 1.0e8, 2.6e10}},
+        // The weight 1 mm off, a = 0.12 mm: 2.64, 11.60 and 16.88 degrees.
+        {"GM 1E-5, 1 mm off, yaw inertia 1E13", {heightFor(1.0e-5), 0.001, false, 1.0e8, 1.0e13}},
+        {"GM 1E-5, 1 mm off, yaw inertia 1E15", {heightFor(1.0e-5), 0.001, false, 1.0e8, 1.0e15}},
+        {"GM 1E-5, 1 mm off, yaw inertia 1E17", {heightFor(1.0e-5), 0.001, false, 1.0e8, 1.0e17}},
+        {"GM -0.05, 1 mm off, yaw inertia 1E13", {heightFor(-0.05), 0.001, false, 1.0e8, 1.0e13}},
+        {"GM -0.05, 1 mm off, yaw inertia 1E15", {heightFor(-0.05), 0.001, false, 1.0e8, 1.0e15}},
+        {"GM -0.05, 1 mm off, yaw inertia 1E17", {heightFor(-0.05), 0.001, false, 1.0e8, 1.0e17}},
+        {"GM -0.11, 1 mm off, yaw inertia 1E13", {heightFor(-0.11), 0.001, false, 1.0e8, 1.0e13}},
+        {"GM -0.11, 1 mm off, yaw inertia 1E15", {heightFor(-0.11), 0.001, false, 1.0e8, 1.0e15}},
+        {"GM -0.11, 1 mm off, yaw inertia 1E17", {heightFor(-0.11), 0.001, false, 1.0e8, 1.0e17}},
+        // GM -1, a = 0.94 mm: 42.41 degrees.  Upright, its unstable balance is
+        // within the error limit (0.94E-3 away), but its moment W a = 1.57E5 is
+        // beyond 1.0E-3 x 0.0005 g x its pitch inertia (2.95E10): 1.45E5.
+        {"GM -1, 8 mm off, yaw inertia 1E17", {heightFor(-1.0), 0.008, false, 1.0e8, 1.0e17}},
     };
     const Hydrostatics h = hydrostatics();
     for (const Case& c : cases) {

@@ -300,9 +300,11 @@ protected:
 // Freedoms without stiffness (row and column of a full stiffness cleared), the
 // solved movement the oracle.  A roll or pitch with a large moment turns exactly
 // its maximum movement towards the moment while the other freedoms balance their
-// own forces; a sway with a large force is held with message 22, a pitch without
-// a large moment held silently; when heave is driven in the same iteration it
-// moves alone by its maximum movement and the pitch stays held.
+// own forces; a sway with a large force is held with message 22; a pitch without
+// stiffness is driven even for a moment small by the threshold (0.1, below 0.02 x
+// 19.6): no balance lies near it; when heave is driven in the same iteration it
+// moves alone by its maximum movement and the pitch stays held.  Before, the small
+// moment was held silently and the iteration could report it as an equilibrium.
 TEST_F(WeakFreedoms, HeldOrDrivenTowardsBalance) {
     struct Case {
         const char* name;
@@ -322,7 +324,9 @@ TEST_F(WeakFreedoms, HeldOrDrivenTowardsBalance) {
         {"sway, large force", 2, 1.0e6, false, false,
          " **** ANALYSIS WARNING **** INSUFFICIENT STIFFNESS IN Y-SWAY   STRUCTURE 1. MOTION CONSTRAINED IN THIS "
          "DIRECTION FOR THIS ITERATION"},
-        {"pitch, small moment", 5, 0.1, false, false, nullptr},
+        {"pitch, small moment", 5, 0.1, false, true,
+         " **** ANALYSIS WARNING **** RY-PITCH STIFFNESS INSUFFICIENT. MAXIMUM MOVEMENT(   1.432 DEG) IN DIRECTION OF "
+         "OUT OF BALANCE MOMENT"},
         {"pitch beside a driven heave", 5, 1.0e6, true, false,
          " **** ANALYSIS WARNING **** INSUFFICIENT STIFFNESS IN RY-PITCH STRUCTURE 1. MOTION CONSTRAINED IN THIS "
          "DIRECTION FOR THIS ITERATION"},
@@ -343,7 +347,7 @@ TEST_F(WeakFreedoms, HeldOrDrivenTowardsBalance) {
         const std::array<double, 6> f0 = forces();
         solveIteration(1);
         EXPECT_EQ(IOUNIT.NFATAL, 0);
-        EXPECT_EQ(FLTITE.singular(k), std::fabs(c.force) > 1.0 ? 2 : 1);
+        EXPECT_EQ(FLTITE.singular(k), 2);
         EXPECT_EQ(c.message != nullptr && contains(c.message), c.message != nullptr);
         EXPECT_EQ(count("STIFFNESS INSUFFICIENT") + count("INSUFFICIENT STIFFNESS"), c.message != nullptr ? 1 : 0);
         if (c.heaveToo) {
@@ -444,18 +448,22 @@ TEST_F(WeakFreedoms, PositiveStiffnessBelowTheThresholdTurnsToItsBalance) {
 
 // A yaw inertia of 4.0E7 lifts the rotation threshold to 0.0005 g 4.0E7 =
 // 196200, far above the body's own measure, its weight x its size: 9810 x
-// cbrt(1000 / 1025.64) = 9727.6.  A held roll or pitch is then judged by the
-// body's figures: without stiffness (none, or negative with heave balanced), its
-// moment is large beyond the error limit (0.02) x its waterplane's restoring
-// moment, or x 9727.6 (194.6) where that is larger or there is no waterplane;
-// with a stiffness above rounding of the body's measure (1.0E-6 x 9727.6 =
-// 0.0097, not of the threshold, 0.196), beyond 0.02 x that stiffness.  A large
+// cbrt(1000 / 1025.64) = 9727.6.  A held roll or pitch is then judged without
+// the threshold.  With a stiffness K (heave balanced: K(j,j) - K(j,3)^2 / 100)
+// above rounding of the body's measure (1.0E-6 x 9727.6 = 0.0097, not of the
+// threshold, 0.196), its moment is large beyond the error limit (0.02) x K.
+// Without one (none, or negative) the moment is large when no balance lies
+// within the error limit, M / |K| > 0.02 (without stiffness: any moment), and
+// also when the body's own figures call it large: beyond 0.02 x its
+// waterplane's restoring moment, or x 9727.6 (194.6) where that is smaller or
+// there is no waterplane, or x 0.0005 g x its inertia about the turning axis
+// (the body's own turned to global axes) where that is smaller still.  A large
 // moment drives the rotation by its maximum movement and the increment goes on;
-// a small one is held and the increment converges.  An inertia about the turning
-// axis (the body's own turned to global axes) that the threshold's form, 0.0005
-// g x inertia, calls less than these measures judges in their place.  Under an ordinary yaw
-// inertia (4000: threshold 19.6, below the body's measure) the threshold keeps
-// judging: 0.3 is below 0.02 x 19.6 although above 0.02 x a waterplane of 10.
+// a small one is held and the increment converges.  Under an ordinary yaw
+// inertia (4000: threshold 19.6, below the body's measure) a moment of 0.3, below
+// 0.02 x 19.6, is large only where no balance lies within the error limit (none,
+// or 0.3 beyond 0.02 x |K| of 1), not for what the body's own figures say (0.02 x
+// a waterplane of 10), and held with its unstable balance 0.003 away (K -100).
 TEST_F(WeakFreedoms, ThresholdOfAHugeYawInertiaLeavesTheBodyItsOwnMeasure) {
     struct Case {
         const char* name;
@@ -467,20 +475,33 @@ TEST_F(WeakFreedoms, ThresholdOfAHugeYawInertiaLeavesTheBodyItsOwnMeasure) {
     };
     const Case cases[] = {
         {"none, moment 30 > 0.02 x waterplane 1000", 5, 4.0e7, 0.0, 0.0, 30.0, 1000.0, 2},
-        {"none, moment 15 < 20", 5, 4.0e7, 0.0, 0.0, 15.0, 1000.0, 1},
+        {"none, moment 15 < 20: without stiffness no balance is near", 5, 4.0e7, 0.0, 0.0, 15.0, 1000.0, 2},
         {"roll, none, moment -30", 4, 4.0e7, 0.0, 0.0, -30.0, 1000.0, 2},
-        {"none, no waterplane, moment 250 > 194.6", 5, 4.0e7, 0.0, 0.0, 250.0, 0.0, 2},
-        {"none, no waterplane, moment 150 < 194.6", 5, 4.0e7, 0.0, 0.0, 150.0, 0.0, 1},
-        {"none, waterplane 1.0E5 larger than the body's measure, moment 150", 5, 4.0e7, 0.0, 0.0, 150.0, 1.0e5, 1},
-        {"50 - 100^2/100 = -50 with heave balanced, moment 30", 5, 4.0e7, 50.0, 100.0, 30.0, 1000.0, 2},
+        {"none, no moment: balanced", 5, 4.0e7, 0.0, 0.0, 0.0, 1000.0, 1},
+        {"1.0E-3, below rounding, moment 0.001: its balance 1 away", 5, 4.0e7, 1.0e-3, 0.0, 1.0e-3, 1000.0, 2},
+        {"1.0E-3, moment 1.5E-5: its balance 0.015 away", 5, 4.0e7, 1.0e-3, 0.0, 1.5e-5, 1000.0, 1},
+        {"50 - 100^2/100 = -50, moment 30", 5, 4.0e7, 50.0, 100.0, 30.0, 1000.0, 2},
+        {"0 - 100^2/100 = -100, moment 15 < 20: its unstable balance 0.15 away", 5, 4.0e7, 0.0, 100.0, 15.0, 1000.0,
+         2},
+        {"-100, moment 1.5: its unstable balance 0.015 away", 5, 4.0e7, 0.0, 100.0, 1.5, 1000.0, 1},
+        {"0 - 2000^2/100 = -4.0E4, moment 30: its unstable balance 7.5E-4 away, but 30 > 20", 5, 4.0e7, 0.0, 2000.0,
+         30.0, 1000.0, 2},
+        {"-4.0E4, moment 15 < 20", 5, 4.0e7, 0.0, 2000.0, 15.0, 1000.0, 1},
+        {"-4.0E4, no waterplane, moment 250 > 194.6", 5, 4.0e7, 0.0, 2000.0, 250.0, 0.0, 2},
+        {"-4.0E4, no waterplane, moment 150 < 194.6", 5, 4.0e7, 0.0, 2000.0, 150.0, 0.0, 1},
+        {"-4.0E4, waterplane 1.0E5 larger than the body's measure, moment 150", 5, 4.0e7, 0.0, 2000.0, 150.0, 1.0e5,
+         1},
+        {"-4.0E4, no waterplane, pitch inertia 1.0E6 (0.0005 g 1.0E6 = 4905), moment 150 > 98.1", 5, 4.0e7, 0.0,
+         2000.0, 150.0, 0.0, 2, 1.0e6},
+        {"the same turned 90 degrees in yaw: the body's pitch inertia is the global roll's", 4, 4.0e7, 0.0, 2000.0,
+         150.0, 0.0, 2, 1.0e6, true},
+        {"the same, the global pitch", 5, 4.0e7, 0.0, 2000.0, 150.0, 0.0, 1, 1.0e6, true},
         {"0.1, moment 0.003: 0.03 beyond the limit", 5, 4.0e7, 0.1, 0.0, 0.003, 1000.0, 2},
         {"0.1, moment 0.0015: 0.015 within it", 5, 4.0e7, 0.1, 0.0, 0.0015, 1000.0, 1},
-        {"ordinary yaw inertia, none, moment 0.3", 5, 4000.0, 0.0, 0.0, 0.3, 10.0, 1},
-        {"none, no waterplane, pitch inertia 1.0E6 (0.0005 g 1.0E6 = 4905), moment 150 > 98.1", 5, 4.0e7, 0.0, 0.0,
-         150.0, 0.0, 2, 1.0e6},
-        {"the same turned 90 degrees in yaw: the body's pitch inertia is the global roll's", 4, 4.0e7, 0.0, 0.0,
-         150.0, 0.0, 2, 1.0e6, true},
-        {"the same, the global pitch", 5, 4.0e7, 0.0, 0.0, 150.0, 0.0, 1, 1.0e6, true},
+        {"ordinary yaw inertia, none, moment 0.3", 5, 4000.0, 0.0, 0.0, 0.3, 10.0, 2},
+        {"ordinary yaw inertia, 0 - 10^2/100 = -1, moment 0.3", 5, 4000.0, 0.0, 10.0, 0.3, 10.0, 2},
+        {"ordinary yaw inertia, 0 - 100^2/100 = -100, moment 0.3", 5, 4000.0, 0.0, 100.0, 0.3, 10.0, 1},
+        {"the same under a yaw inertia of 4.0E7", 5, 4.0e7, 0.0, 10.0, 0.3, 10.0, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
