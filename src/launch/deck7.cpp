@@ -707,4 +707,18 @@ void BRGEXT() {
     d.TRKOVH = std::max(0.0, axes.lengthOf(track) - xmax);
 }
 
+// A barge of tracks only (structure 2 without elements) has no body and no mass:
+// a launch whose jacket starts carried on it has nothing to move the barge and
+// would hold the jacket where it starts.  Unless the jacket is launched alone
+// (option STR1), the launch analysis refuses it as an input error.  A continued
+// launch whose jacket has left the barge, or that took the jacket alone, starts
+// with the jacket off it.
+void checkBargeBody() {
+    if (JOBCOM.IPROG != 1 || RKRDAT.NCNPT == 0 || JOBCOM.IOPT(opt::STR1) == 1) return;
+    if (STRDAT.NELS(2) > 0) return;
+    inputError(" **** ERROR - THE LAUNCH STANDS ON A BARGE OF TRACKS ONLY: STRUCTURE 2 HAS NO ELEMENTS");
+    rf::writeLine(IOUNIT.LPRINT,
+                  "              GIVE THE BARGE ITS ELEMENTS AND MASS, OR OPTION STR1 TO LAUNCH THE JACKET ALONE");
+}
+
 }  // namespace osk

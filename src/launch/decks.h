@@ -18,6 +18,11 @@ void WRTTRK();
 void checkTrackOrder();
 // The barge deck extents of deck 7 (called by RC7 once the tracks are resolved).
 void BRGEXT();
+// A launch analysis whose jacket starts on a barge of tracks only (structure 2
+// without elements), other than a launch of the jacket alone (option STR1), is an
+// input error naming what to give (called by the launch's start-state set-up and
+// before a launch continued from a restart file).
+void checkBargeBody();
 // Deck 8: the three hydrodynamic error limits.
 void RC8();
 // Deck 10: the time segments, the start step and time and the stationary values,

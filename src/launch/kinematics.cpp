@@ -251,6 +251,7 @@ void CPVROK() {
 void INISTA() {
     if (JOBCOM.ISTAFL == 0) return;
     checkTrackOrder();
+    checkBargeBody();
     auto& t = TSTEP;
     auto& c = LCONTC;
     auto& d = TRKDAT;

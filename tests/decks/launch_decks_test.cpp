@@ -317,13 +317,14 @@ TEST_F(LaunchDecks, TrackPairsOfAFlotationRunAreJudgedBeforeItsFirstIteration) {
 // A body without mass has no side of its track plane (its centre of gravity reads
 // as the model's origin), and a centre of gravity within rounding of its track
 // plane lies on neither side: such a pair is judged by the start angles alone.
-// The track model's barge is its tracks alone: lowered 5 m under the model's
-// origin it runs as it does on the origin, every figure of the run the same but
-// the barge's own points (its track nodes, pins and track origin in its model
-// axes) 5 m lower.  A jacket of two tubes whose centre of gravity lies in its
-// track plane (the tubes 0.7 above and 0.1 below it, 20 m and 140 m long) runs;
-// the sums of its centre of gravity round it 1.0E-17 above the plane.  Before,
-// both were refused for the order of their pair.
+// The track model's barge of tracks alone, off which the jacket is launched alone
+// (option STR1): lowered 5 m under the model's origin it runs as it does on the
+// origin, every figure of the run the same but the barge's own points (its track
+// nodes, pins and track origin in its model axes) 5 m lower.  A jacket of two
+// tubes whose centre of gravity lies in its track plane (the tubes 0.7 above and
+// 0.1 below it, 20 m and 140 m long) runs; the sums of its centre of gravity round
+// it 1.0E-17 above the plane.  Before, both were refused for the order of their
+// pair.
 TEST_F(LaunchDecks, ABodyWithoutMassOrACentreOfGravityInItsTrackPlaneHasNoSide) {
     const auto listing = [&] {
         std::vector<std::string> lines;
@@ -332,9 +333,13 @@ TEST_F(LaunchDecks, ABodyWithoutMassOrACentreOfGravityInItsTrackPlaneHasNoSide) 
                 lines.push_back(line);
         return lines;
     };
-    ASSERT_EQ(run(launchDeck("      50.0")).exitCode, 0);
+    const auto tracksOnly = [](const std::string& bargeZ) {
+        return "JOB DEZEVE METRIC               8.1\nTITLE LAUNCH DECKS\nOPTIONS PRED STR1 END\n" +
+               launchmodels::trackModelCards("      50.0", bargeZ, false) + launchmodels::kTrackLaunchCards;
+    };
+    ASSERT_EQ(run(tracksOnly("       0.0")).exitCode, 0);
     const std::vector<std::string> onTheOrigin = listing();
-    const deckrun::Result lowered = run(launchDeck("      50.0", "      -5.0"));
+    const deckrun::Result lowered = run(tracksOnly("      -5.0"));
     ASSERT_EQ(lowered.exitCode, 0) << lowered.out;
     const std::vector<std::string> below = listing();
     ASSERT_EQ(below.size(), onTheOrigin.size());
@@ -369,7 +374,7 @@ TEST_F(LaunchDecks, ABodyWithoutMassOrACentreOfGravityInItsTrackPlaneHasNoSide) 
     EXPECT_TRUE(deckrun::hasLine(log(), " *** OSKAVERNIM ENDED - OK ***"));
 
     const std::string deck =
-        withCards(launchDeck("      50.0"),
+        withCards(tracksOnly("       0.0"),
                   "      NODE         1     100.0     200.0    -150.0\n      NODE         2     120.0     200.0    -150.0\n",
                   "      NODE         1     100.0     200.0       0.7\n      NODE         2     120.0     200.0       0.7\n"
                   "      NODE         3     100.0     220.0      -0.1\n      NODE         4     240.0     220.0      -0.1\n"

@@ -318,14 +318,34 @@ inline std::string floodedTubes(const std::string& options = "", int steps = 10)
     "      CTRL SMEM    1    3    4    0    0    3\n";
 }
 
+// The barge under the tracks of trackModelCards: a closed vertical tube of diameter
+// 30 without steel weight, its top 1 m under the tracks, on a point mass of 1.5E7
+// kg at its bottom (inertia 1.0E13 about each axis).  Without a POS2 card the pin,
+// 2 m under the tracks' stern end, stands on the waterline, so the tube's bottom
+// lies its draft under that: T = (1.5E7 + the jacket tube's pi / 4 (2^2 - 1.9^2)
+// 20 x 7850) / (rho pi 30^2 / 4), and the barge floats with the jacket on it.
+inline std::string trackBargeCards() {
+    const double jacket = 0.25 * M_PI * (2.0 * 2.0 - 1.9 * 1.9) * 20.0 * 7850.0;
+    const double draft = (1.5e7 + jacket) / (kRho * 0.25 * M_PI * 30.0 * 30.0);
+    return node(31, 25.0, 0.0, -2.0 - draft) + node(32, 25.0, 0.0, -1.0) +
+           "      NSE2 TUBE    3   31   32         2    2\n"
+           "      NSE2 PMAS    4   31              3    3\n"
+           "      MATE         2       0.0       0.0\n"
+           "      MATE         3 1.500E+07       0.0\n"
+           "      GEOM TUBE    2   30.0000      0.02       0.0\n"
+           "      GEOM PMAS    3 1.000E+13       0.0       0.0 1.000E+13       0.0 1.000E+13\n";
+}
+
 // A jacket tube well clear of the water on level barge tracks 50 m long and 12 m
 // apart, jacket tracks 30 m long: the model cards (barge2 is the x of the first node
 // of barge track 2, whose length the track check compares) and the launch cards.
 // The tube lies 150 m under its tracks in the model: the jacket pair is given with
 // JLT1 on the model's +Y side, so that its normal points down to the tube and the
 // jacket stands on its tracks, the tube 150 m above the barge.
-// barge2: X of the first node of barge track 2; bargeZ: Z of the barge tracks.
-inline std::string trackModelCards(const std::string& barge2 = "      50.0", const std::string& bargeZ = "       0.0") {
+// barge2: X of the first node of barge track 2; bargeZ: Z of the barge tracks;
+// bargeBody: the barge of trackBargeCards under them, else a barge of tracks only.
+inline std::string trackModelCards(const std::string& barge2 = "      50.0", const std::string& bargeZ = "       0.0",
+                                   bool bargeBody = true) {
     return "      NODE         1     100.0     200.0    -150.0\n"
            "      NODE         2     120.0     200.0    -150.0\n"
            "      NODE        11      50.0      -6.0" + bargeZ + "\n"
@@ -338,7 +358,8 @@ inline std::string trackModelCards(const std::string& barge2 = "      50.0", con
            "      NODE        24     -10.0       6.0       0.0\n"
            "      STRE TUBE    1    1    2    0    1    1\n"
            "      MATE         1    7850.0       0.0\n"
-           "      GEOM TUBE    1    2.0000    0.0500       0.0      0.00      0.00\n";
+           "      GEOM TUBE    1    2.0000    0.0500       0.0      0.00      0.00\n" +
+           (bargeBody ? trackBargeCards() : "");
 }
 inline const std::string kTrackLaunchCards =
     "      BLT1   11   12\n"

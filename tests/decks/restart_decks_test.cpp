@@ -346,7 +346,9 @@ TEST_F(RestartDecks, MissingCutOrDamagedFileStopsTheRun) {
 // A launch without flooding leaves the full file: records 7-9 of the sizes their
 // items give (no flooded member, no valve event), then record 10.  A RESTART 2 run
 // reads it, continues the launch and writes a full file of the same layout whose
-// model part is unchanged but for the run's own date, time and title in record 2.
+// model part is unchanged but for the run's own date, time and title in record 2
+// and the bodies' positions, velocities and accelerations in record 3, which the
+// continued launch has moved on.
 TEST_F(RestartDecks, FullFileReadAndWrittenAgainKeepsItsLayout) {
     if (!havePython()) GTEST_SKIP() << "python3 is not available";
     writeFullFile();
@@ -370,7 +372,11 @@ TEST_F(RestartDecks, FullFileReadAndWrittenAgainKeepsItsLayout) {
     std::size_t modelEnd = 0;
     for (int k = 0; k < 6; ++k) modelEnd += std::stoul(sizes[static_cast<std::size_t>(k)]) + 8;
     EXPECT_EQ(after.substr(0, 40), before.substr(0, 40));
-    EXPECT_TRUE(after.substr(40 + 127, modelEnd - 167) == before.substr(40 + 127, modelEnd - 167));
+    const std::size_t state = offsetOf("POSN"), stateEnd = state + 3 * 18 * 8;  // POSN, VEL, ACC
+    ASSERT_GT(state, 40u + 127u);
+    EXPECT_TRUE(after.substr(40 + 127, state - 167) == before.substr(40 + 127, state - 167));
+    EXPECT_FALSE(after.substr(state, stateEnd - state) == before.substr(state, stateEnd - state));
+    EXPECT_TRUE(after.substr(stateEnd, modelEnd - stateEnd) == before.substr(stateEnd, modelEnd - stateEnd));
     EXPECT_TRUE(deckrun::hasLine(path("r2.LOG"), "          WITH TITLE CARD              FULL FILE"));
 
     // Without its record 10 the full file is incomplete.
@@ -483,9 +489,10 @@ void expectSameButTheTimeCard(const std::string& whole, const std::string& conti
     EXPECT_NEAR(t.timnow, card.timnow, 1e-9);
 }
 
-// A launch of 200 steps, and one of 100 steps continued by RESTART 2 for steps 101
-// to 200 from time 5.0: the full files they leave agree bit for bit but for the
-// words of the two TIME cards.
+// A launch of 200 steps, and one of 80 steps continued by RESTART 2 for steps 81
+// to 200 from time 4.0: the full files they leave agree bit for bit but for the
+// words of the two TIME cards.  The jacket lifts off its rocker at record 87 (4.30 s), within
+// the continuation.
 TEST_F(RestartDecks, ContinuationEqualsTheUninterruptedLaunch) {
     auto launch = [](const std::string& time) {
         std::string cards = kLaunchCards;
@@ -495,13 +502,14 @@ TEST_F(RestartDecks, ContinuationEqualsTheUninterruptedLaunch) {
     const std::string head = jobCard("METRIC ") + "TITLE LAUNCH\nOPTIONS PRED END\n";
     ASSERT_EQ(run("whole", head + kModelCards + launch("      TIME       200         0      0.05\n")).exitCode, 0);
     const std::string whole = res();
-    ASSERT_EQ(run("first", head + kModelCards + launch("      TIME       100         0      0.05\n")).exitCode, 0);
+    EXPECT_TRUE(deckrun::hasText(path("whole.LOG"), "      87             4.30          SEPARATION: JACKET SLIDES/LIFTS OFF ROCKER"));
+    ASSERT_EQ(run("first", head + kModelCards + launch("      TIME        80         0      0.05\n")).exitCode, 0);
     const deckrun::Result r = run("second", jobCard("METRIC ") + "TITLE CONTINUED\nOPTIONS PRED END\nRESTART  2\n" +
-                                                launch("      TIME       200       100      0.05       5.0\n"));
+                                                launch("      TIME       200        80      0.05       4.0\n"));
     ASSERT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_TRUE(deckrun::hasLine(path("second.LOG"), "                              FIRST STEP NUMBER....... 101"));
+    EXPECT_TRUE(deckrun::hasLine(path("second.LOG"), "                              FIRST STEP NUMBER.......  81"));
     const std::string continued = res();
-    expectSameButTheTimeCard(whole, continued, {100, 100.5, 5.0, 10.0});
+    expectSameButTheTimeCard(whole, continued, {120, 80.5, 4.0, 10.0});
 }
 
 // Replaces the TIME card of a launch deck and puts a RESTART 2 card after the
@@ -636,13 +644,13 @@ TEST_F(RestartDecks, ContinuedLaunchesOfEveryContactKind) {
 }
 
 // The launch model with its jacket tube given as client cards (joints 1 and 2 in
-// feet, one group, one member) beside the track nodes of deck 1: a launch of 200
-// steps runs to its end, and one of 100 steps continued by RESTART 2 from the
-// restart file (the client cards still in the input, as cards of the previous
-// analysis) agrees with it bit for bit but for the TIME-card words.
-TEST_F(RestartDecks, LaunchOfAClientCardJacketContinuedAfterStep100) {
+// feet, one group, one member) beside the track nodes and the barge of decks 1-5:
+// a launch of 200 steps runs to its end, and one of 80 steps continued by RESTART 2
+// from the restart file (the client cards still in the input, as cards of the
+// previous analysis) agrees with it bit for bit but for the TIME-card words.
+TEST_F(RestartDecks, LaunchOfAClientCardJacketContinuedAfterStep80) {
     const std::string model = kModelCards.substr(kModelCards.find("      NODE        11"));
-    const std::string tracks = model.substr(0, model.find("      STRE"));
+    const std::string tracks = model.substr(0, model.find("      STRE")) + launchmodels::trackBargeCards();
     const std::string client = "JOINT    1  328.0  656.0 -492.0\n"
                                "JOINT    2  394.0  656.0 -492.0\n"
                                "GRUP A01         78.74 1.969" + std::string(41, ' ') + "1\n"
@@ -658,12 +666,12 @@ TEST_F(RestartDecks, LaunchOfAClientCardJacketContinuedAfterStep100) {
     EXPECT_TRUE(deckrun::hasLine(path("whole.LOG"), " *** OSKAVERNIM ENDED - OK ***"));
     EXPECT_TRUE(deckrun::hasText(path("whole.LOG"), "M U R V   D E F A U L T S"));
     const std::string whole = res();
-    ASSERT_EQ(run("first", head + client + tracks + launch("      TIME       100         0      0.05\n")).exitCode, 0);
+    ASSERT_EQ(run("first", head + client + tracks + launch("      TIME        80         0      0.05\n")).exitCode, 0);
     const deckrun::Result r =
-        run("second", head + "RESTART  2\n" + client + tracks + launch("      TIME       200       100      0.05       5.0\n"));
+        run("second", head + "RESTART  2\n" + client + tracks + launch("      TIME       200        80      0.05       4.0\n"));
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_FALSE(deckrun::hasText(path("second.LOG"), "M U R V   D E F A U L T S"));
-    expectSameButTheTimeCard(whole, res(), {100, 100.5, 5.0, 10.0});
+    expectSameButTheTimeCard(whole, res(), {120, 80.5, 4.0, 10.0});
 }
 
 // The comma-form rebuild never writes over its own input, also when the input is
@@ -744,19 +752,21 @@ TEST_F(RestartDecks, NonFiniteRealsAndAnotherPiAreDamage) {
 
 // The integers of the file against the tables they name, and the reals that the
 // program keeps in single precision: a patched word of the full file of a launch
-// (one TUBE of structure 1 between nodes 1 and 2, ten nodes, one material, one
-// geometry) is damage in its record and stops the continuation with exit code 3.
+// (one TUBE of structure 1 between nodes 1 and 2, the barge's TUBE and PMAS of
+// structure 2, twelve nodes, three materials, three geometries) is damage in its
+// record and stops the continuation with exit code 3.
 TEST_F(RestartDecks, CrossReferencesAndSinglePrecisionRealsAreChecked) {
     if (!havePython()) GTEST_SKIP() << "python3 is not available";
     writeFullFile();
     const std::string good = res();
     const std::string model = decode("model", path("oskavernim.res"));
-    ASSERT_EQ(lineOf(model, "ELEM"), "ELEM=1 2 0 1 1 4");
-    ASSERT_EQ(lineOf(model, "NNODE"), "NNODE=10");
-    ASSERT_EQ(lineOf(model, "NGEOM"), "NGEOM=1");
-    ASSERT_EQ(lineOf(model, "NSTRUC"), "NSTRUC=1");
-    std::string counts = "NELTYP=0 0 0 1";  // (14, 3): one TUBE in structure 1
-    for (int k = 0; k < 38; ++k) counts += " 0";
+    ASSERT_EQ(lineOf(model, "ELEM"), "ELEM=1 2 0 1 1 4 11 12 0 2 2 4 11 0 0 3 3 9");
+    ASSERT_EQ(lineOf(model, "NNODE"), "NNODE=12");
+    ASSERT_EQ(lineOf(model, "NGEOM"), "NGEOM=3");
+    ASSERT_EQ(lineOf(model, "NSTRUC"), "NSTRUC=2");
+    // (14, 3): one TUBE (type 4) in structure 1, one TUBE and one PMAS (type 9) in structure 2.
+    std::string counts = "NELTYP=0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 1";
+    for (int k = 0; k < 19; ++k) counts += " 0";
     ASSERT_EQ(lineOf(model, "NELTYP"), counts);
     ASSERT_EQ(lineOf(model, "VALANG"), "VALANG=0.10000000149011612");
     const std::vector<std::size_t> recordStart = recordStarts();
@@ -778,9 +788,9 @@ TEST_F(RestartDecks, CrossReferencesAndSinglePrecisionRealsAreChecked) {
         {"type of the empty slot XXXX", elem + 20, 6, 0.0, 4},
         {"structure 1's TUBE count 65537", neltyp + 12, 65537, 0.0, 3},
         {"structure 1's SPHE count 1 more than its elements", neltyp + 24, 1, 0.0, 3},
-        {"second node beyond the node count", elem + 4, 11, 0.0, 4},
+        {"second node beyond the node count", elem + 4, 13, 0.0, 4},
         {"first node 0", elem, 0, 0.0, 4},
-        {"geometry beyond the geometry count", elem + 16, 2, 0.0, 4},
+        {"geometry beyond the geometry count", elem + 16, 4, 0.0, 4},
         {"structure 3's PMAS count beyond the element capacity", neltyp + 4 * (2 * 14 + 8), 60001, 0.0, 3},
         {"flooded members where record 7 gives none", record8, 1, 0.0, 8},
         {"velocity alignment angle 1.0E+307", offsetOf("VALANG"), 0, 1.0E+307, 7},
@@ -801,7 +811,7 @@ TEST_F(RestartDecks, CrossReferencesAndSinglePrecisionRealsAreChecked) {
 }
 
 // Words outside the states the program writes: a barge node 0 within structure
-// 2's count of barge nodes (the launch has no barge), a rocker state other than 0
+// 2's count of barge nodes (the barge has no HBN2 card), a rocker state other than 0
 // (no rocker mass), 1 (a rocker mass) and 2 (the rockers moving), and a step
 // number below -2147483647, which no TIME card forms.  Each is damage in its record;
 // the states in range are read as they stand.
@@ -973,7 +983,8 @@ TEST_F(RestartDecks, ALaunchOfNoStepsIsContinued) {
 // type (the TUBE of deck 2 with 777 in its node-3 word, a BEAM with no words, a
 // PBOY with no geometry, TPPL and QPPL with neither material nor geometry, the
 // QPPL's fourth node in word 4, the barge elements of deck 5) is read by a RESTART 1
-// launch, whose full file a RESTART 2 launch reads in turn.
+// launch of the jacket alone (option STR1: the barge has tracks only), whose full
+// file a RESTART 2 launch reads in turn.
 TEST_F(RestartDecks, EveryElementTypeIsReadBack) {
     const std::string modelCards =
         "      NODE         1     100.0     200.0    -150.0\n"
@@ -1018,7 +1029,9 @@ TEST_F(RestartDecks, EveryElementTypeIsReadBack) {
     ASSERT_EQ(data.exitCode, 0) << data.out;
     for (int stage : {1, 2}) {
         SCOPED_TRACE(stage);
-        const deckrun::Result r = run("r", restartDeck(stage));
+        std::string deck = restartDeck(stage);
+        deck.replace(deck.find("OPTIONS PRED END"), 16, "OPTIONS PRED STR1 END");
+        const deckrun::Result r = run("r", deck);
         EXPECT_EQ(r.exitCode, 0) << r.out;
         EXPECT_FALSE(deckrun::hasText(path("r.LOG"), "THE RESTART FILE GIVEN"));
     }

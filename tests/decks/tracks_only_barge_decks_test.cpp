@@ -12,12 +12,18 @@
 //   start = POS2 + 40 up + KG up - 15 along the tracks,
 // and the tube floats upright at the draft T = M / (rho pi 30^2 / 4), its
 // centre of gravity KG - 1 above its bottom: Z = KG - 1 - T, X and Y kept.
+//
+// A launch off a barge of tracks only has no barge to move: it is refused before
+// its first step unless the jacket is launched alone (option STR1).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "deckrun.h"
@@ -174,6 +180,87 @@ TEST(TracksOnlyBargeDecks, VisualisationReadsTheCombinedBody) {
         EXPECT_NEAR(cg[i], wantCg[i], kPrinted) << i;
         EXPECT_NEAR(cb[i], wantCb[i], kPrinted) << i;
     }
+}
+
+// The launch example off a barge of tracks only: examples/launch.inp without the
+// barge's elements (its NSE2 cards) and their material and geometry 20, over 100
+// steps of 0.1 s, as a job of the module `job` with the card `options` (and what
+// follows it) in place of its OPTIONS card.
+std::string launchOffTracksOnly(const std::string& job, const std::string& options) {
+    std::istringstream in(deckrun::readBytes(deckrun::fs::path(OSK_SOURCE_DIR) / "examples" / "launch.inp"));
+    std::string deck;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("      NSE2", 0) == 0 || line.rfind("      MATE        20", 0) == 0 ||
+            line.rfind("      GEOM PMAS   20", 0) == 0)
+            continue;
+        if (line.rfind("JOB DEZEVE", 0) == 0) line.replace(4, 6, job);
+        if (line.rfind("OPTIONS", 0) == 0) line = options;
+        if (line.rfind("      TIME", 0) == 0) line = "      TIME     100.0       0.0    0.1000    0.0000";
+        deck += line + "\n";
+    }
+    return deck;
+}
+
+// The refusal: its two lines, one error, the end block, exit code 2, and no step.
+void expectRefused(const deckrun::Result& result, const deckrun::fs::path& log) {
+    EXPECT_EQ(result.exitCode, 2) << result.out;
+    EXPECT_TRUE(deckrun::followedBy(
+        log, " **** ERROR - THE LAUNCH STANDS ON A BARGE OF TRACKS ONLY: STRUCTURE 2 HAS NO ELEMENTS",
+        "              GIVE THE BARGE ITS ELEMENTS AND MASS, OR OPTION STR1 TO LAUNCH THE JACKET ALONE"));
+    EXPECT_TRUE(deckrun::hasLine(log, "  NO. OF ERRORS =     1"));
+    EXPECT_TRUE(deckrun::hasLine(log, " *** OSKAVERNIM ENDED WITH ERRORS ***"));
+    EXPECT_FALSE(deckrun::hasText(log, "POSITION    -COG"));
+}
+
+// Refused before its first step; with option STR1 the jacket is launched alone: it
+// falls freely till its lowest leg (z 3.125) reaches the water at 0.80 s, so that
+// its centre of gravity is close to g / 2 lower after 1 s, and it floats (its
+// displaced water outweighs it): it sinks under the surface and rises again.
+TEST(TracksOnlyBargeDecks, ALaunchOffItIsRefusedUnlessTheJacketGoesAlone) {
+    deckrun::TempDir dir;
+    deckrun::writeFile(dir.path() / "job.inp", launchOffTracksOnly("DEZEVE", "OPTIONS NODL END"));
+    expectRefused(deckrun::run(dir.path(), {"/INPUT=job"}), dir.path() / "job.LOG");
+
+    deckrun::writeFile(dir.path() / "alone.inp", launchOffTracksOnly("DEZEVE", "OPTIONS NODL STR1 END"));
+    const deckrun::Result alone = deckrun::run(dir.path(), {"/INPUT=alone"});
+    EXPECT_EQ(alone.exitCode, 0) << alone.out;
+    EXPECT_FALSE(deckrun::hasText(dir.path() / "alone.LOG", "BARGE OF TRACKS ONLY"));
+    std::vector<std::pair<double, double>> heights;  // time, Z of the centre of gravity
+    for (const std::string& line : deckrun::readLines(dir.path() / "alone.LOG")) {
+        const std::size_t at = line.find("POSITION    -COG");
+        if (at == std::string::npos) continue;
+        const std::vector<double> z = deckrun::numbers(line.substr(at + 16));
+        ASSERT_EQ(z.size(), 6u) << line;
+        heights.emplace_back(deckrun::numbers(line).at(0), z[2]);
+    }
+    ASSERT_GE(heights.size(), 10u);
+    EXPECT_EQ(heights[1].first, 1.0);
+    EXPECT_NEAR(heights[0].second - heights[1].second, 0.5 * 9.81, 0.1);
+    double lowest = heights[0].second;
+    for (const auto& h : heights) lowest = std::min(lowest, h.second);
+    EXPECT_LT(lowest, 0.0);
+    EXPECT_GT(heights.back().second, lowest + 1.0);
+}
+
+// A visualisation of that launch is no launch: it runs and writes the full
+// restart file, whose continuation by a launch RESTART 2 is refused the same way.
+// The file of the jacket launched alone has the jacket off the barge: its
+// continuation goes on, also without option STR1.
+TEST(TracksOnlyBargeDecks, AContinuedLaunchOffItIsRefused) {
+    deckrun::TempDir dir;
+    deckrun::writeFile(dir.path() / "view.inp",
+                       launchOffTracksOnly("DUMVO ", "OPTIONS NODL END\nGRAPHICS  CALCOMP\n      SIM1 PLS2 TUBE\n"
+                                                     "      WDTH     250.0\n      SLCT      SIM1\n      PLOT      POSC"));
+    const deckrun::Result view = deckrun::run(dir.path(), {"/INPUT=view"});
+    ASSERT_EQ(view.exitCode, 0) << view.out;
+    deckrun::writeFile(dir.path() / "go.inp", launchOffTracksOnly("DEZEVE", "OPTIONS NODL END\nRESTART  2"));
+    expectRefused(deckrun::run(dir.path(), {"/INPUT=go"}), dir.path() / "go.LOG");
+
+    deckrun::writeFile(dir.path() / "alone.inp", launchOffTracksOnly("DEZEVE", "OPTIONS NODL STR1 END"));
+    ASSERT_EQ(deckrun::run(dir.path(), {"/INPUT=alone"}).exitCode, 0);
+    const deckrun::Result on = deckrun::run(dir.path(), {"/INPUT=go"});
+    EXPECT_EQ(on.exitCode, 0) << on.out;
+    EXPECT_TRUE(deckrun::hasText(dir.path() / "go.LOG", "POSITION    -COG"));
 }
 
 }  // namespace

@@ -453,6 +453,8 @@ void dezeve() {
             openLoadFile();
             STMASS();
             if (JOBCOM.IRSTAG == 2 && fatal()) return;
+            // A continued launch starts without its set-up: its barge is checked here.
+            if (JOBCOM.IRSTAG == 2) checkBargeBody();
             launchRuns(JOBCOM.IRSTAG == 1);
             return;
         case 3:
