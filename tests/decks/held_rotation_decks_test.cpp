@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "deckrun.h"
+#include "launch_models.h"
 #include "listing_figures.h"
 
 namespace {
@@ -69,30 +70,19 @@ struct Body {
 std::string deck(const Body& b) {
     const double a = 2.0e6 * b.e / kMass;
     const double kg = 2.0e6 * b.z / kMass;
-    const std::string e = fixed("%10.4f", b.e), z = fixed("%10.4f", b.z);
-    const std::string node1 = b.roll ? "   -3.0000" + e : e + "   -3.0000";
-    const std::string node2 = b.roll ? "    3.0000" + e : e + "    3.0000";
+    launchmodels::Launch l;
+    l.tracks = false;
+    l.hullOn = 1;
+    l.hullInertia = b.inertia;
+    l.hullYawInertia = b.yawInertia;
+    l.jacketMass = 2.0e6;
+    l.jacketInertia = 1.0e8;
+    l.massBehind = l.trackLength - b.e;
+    l.massAbove = b.z;
+    if (b.roll) l.jacketTurn = {0, -1, 0, 1, 0, 0, 0, 0, 1};  // a quarter turn: the offset along Y
     const std::string cg = b.roll ? "    0.0000" + fixed("%10.4f", a) : fixed("%10.4f", a) + "    0.0000";
-    return "JOB ZIDIV  METRIC               8.1\n"
-           "TITLE A BODY OF NEAR-NEUTRAL STABILITY WITH ITS WEIGHT OFF THE AXIS\n"
-           "OPTIONS END\n"
-           "      NODE         1" + node1 + z + "\n"
-           "      NODE         2" + node2 + z + "\n"
-           "      NODE        21    0.0000    0.0000    0.0000\n"
-           "      NODE        22    0.0000    0.0000   40.0000\n"
-           "      NSE1 PMAS    1    1              1    1\n"
-           "      NSE1 PMAS    2    2              1    1\n"
-           "      NSE1 TUBE    3   21   22         2    2\n"
-           "      NSE1 PMAS    4   21              3    3\n"
-           "      MATE         1 1.000E+06\n"
-           "      MATE         2       0.0\n"
-           "      MATE         3 1.500E+07\n"
-           "      GEOM PMAS    1 1.000E+08       0.0       0.0 1.000E+08       0.0 1.000E+08\n"
-           "      GEOM TUBE    2   30.0000      0.02\n"
-           "      GEOM PMAS    3" + fixed("%10.3E", b.inertia) + "       0.0       0.0" + fixed("%10.3E", b.inertia) +
-           "       0.0" + fixed("%10.3E", b.yawInertia) + "\n"
-           "      POS1" + cg + fixed("%10.4f", kg - hydrostatics().draft) + "    0.0000    0.0000    0.0000\n"
-           "      EQON\n";
+    l.pos1 = cg + fixed("%10.4f", kg - hydrostatics().draft) + "    0.0000    0.0000    0.0000";
+    return launchmodels::flotationDeck(l, "");
 }
 
 // Height of the masses for a metacentric height gm, as the deck writes it.

@@ -30,6 +30,9 @@ inline std::string sci10(double v) {
     return buf;
 }
 
+// A mass or another positive real in ten columns: F10.4 while it fits, else E10.3.
+inline std::string mass10(double v) { return std::fabs(v) < 1.0e5 ? real10(v) : sci10(v); }
+
 struct Launch {
     double slope = 0.0;    // drop of the barge tracks per unit length (tangent)
     double jacketMass = 1000.0;
@@ -57,8 +60,19 @@ struct Launch {
     // Barge track 2 raised off the deck by this height (both its nodes).
     double track2Raise = 0.0;
     // Barge track 1 moved this far back along its slope (in X) and track 2 as far
-    // forward, the midpoint of their first nodes kept.
-    double bargeStagger = 0.0;
+    // forward, the midpoint of their first nodes kept; and the jacket's tracks alike.
+    double bargeStagger = 0.0, jacketStagger = 0.0;
+    // The floating tube and its point mass on structure hullOn: 2 the barge (its
+    // bottom at the barge's origin), or 1 the jacket (its bottom at hullAt in the
+    // jacket's model axes), the barge then of tracks only.  The point mass's
+    // inertia about X and Y, and about Z (0: 1.0E13 per 1.5E7 kg).
+    int hullOn = 2;
+    std::array<double, 3> hullAt = {0, 0, 0};
+    double hullInertia = 0.0, hullYawInertia = 0.0;
+    // Without tracks the jacket floats alone: no barge, no deck 7, no POS2.
+    bool tracks = true;
+    std::string limitCards;  // deck 8 (MERR, ERRL ...), each card with its newline
+    std::string pos1 = "       0.0       0.0       0.0       0.0       0.0       0.0";
 };
 
 // The jacket modelled standing on its front end: (x, y, z) at (z, y, -x), its
@@ -71,7 +85,9 @@ inline constexpr std::array<double, 9> kStanding = {0, 0, 1, 0, 1, 0, -1, 0, 0};
 // 2 m under their stern ends, the stern towards +X (or, turned, towards -X).  The
 // jacket: two point masses 15 m behind the front end of its 30 m tracks and 2 m
 // above them, its front end on the pin; modelled lying on its tracks, or turned
-// (standing, on its side, upside down, mirrored) and moved as Launch says.
+// (standing, on its side, upside down, mirrored) and moved as Launch says.  The
+// tube and its point mass may stand on the jacket instead, the barge then of
+// tracks only, or the jacket float alone with them, without tracks.
 inline std::string bargeDeck(const Launch& l) {
     const double length = 30.0, drop = l.slope * length;
     const double s = drop / std::hypot(length, drop), c = length / std::hypot(length, drop);
@@ -98,45 +114,58 @@ inline std::string bargeDeck(const Launch& l) {
         return node(n, t[0] * x + t[1] * y + t[2] * z + 0.0, t[3] * x + t[4] * y + t[5] * z + 0.0,
                     t[6] * x + t[7] * y + t[8] * z + 0.0);
     };
+    const bool onJacket = l.hullOn == 1;
+    const std::array<double, 3>& a = l.hullAt;
     d += jacketNode(1, m, -3.0, l.massAbove) + jacketNode(2, m, 3.0, l.massAbove);
-    d += jacketNode(11, jl, -3.0, 0.0) + jacketNode(12, 0.0, -3.0, 0.0) + jacketNode(13, jl, 3.0, 0.0) +
-         jacketNode(14, 0.0, 3.0, 0.0);
-    d += bargeNode(21, 0.0, 0.0, 0.0) + bargeNode(22, 0.0, 0.0, 40.0);
+    if (l.tracks) {
+        const double js = l.jacketStagger;
+        d += jacketNode(11, jl - js, -3.0, 0.0) + jacketNode(12, -js, -3.0, 0.0) + jacketNode(13, jl + js, 3.0, 0.0) +
+             jacketNode(14, js, 3.0, 0.0);
+    }
+    d += onJacket ? jacketNode(21, a[0], a[1], a[2]) + jacketNode(22, a[0], a[1], a[2] + 40.0)
+                  : bargeNode(21, 0.0, 0.0, 0.0) + bargeNode(22, 0.0, 0.0, 40.0);
     const double turn = l.sternTowardsMinusX ? -1.0 : 1.0;  // the barge is round: only its tracks turn
     const double sx = l.bargeStagger, sz = l.bargeStagger * drop / length;
-    d += bargeNode(31, (15.0 - sx) * turn, -3.0 * turn, 40.0 + sz) +
-         bargeNode(32, (-15.0 - sx) * turn, -3.0 * turn, 40.0 + drop + sz) +
-         bargeNode(33, (15.0 + sx) * turn, 3.0 * turn, 40.0 - sz + l.track2Raise) +
-         bargeNode(34, (-15.0 + sx) * turn, 3.0 * turn, 40.0 + drop - sz + l.track2Raise);
+    if (l.tracks)
+        d += bargeNode(31, (15.0 - sx) * turn, -3.0 * turn, 40.0 + sz) +
+             bargeNode(32, (-15.0 - sx) * turn, -3.0 * turn, 40.0 + drop + sz) +
+             bargeNode(33, (15.0 + sx) * turn, 3.0 * turn, 40.0 - sz + l.track2Raise) +
+             bargeNode(34, (-15.0 + sx) * turn, 3.0 * turn, 40.0 + drop - sz + l.track2Raise);
     const std::string inertia = sci10(l.jacketInertia);
-    const std::string bargeInertia = sci10(l.bargeMass * 1.0E13 / 1.5e7);
+    const double scaled = l.bargeMass * 1.0E13 / 1.5e7;
+    const std::string hullInertia = sci10(l.hullInertia > 0.0 ? l.hullInertia : scaled);
+    const std::string hullYaw = sci10(l.hullYawInertia > 0.0 ? l.hullYawInertia : scaled);
+    const std::string hull = onJacket ? "      NSE1" : "      NSE2";
     d += "      NSE1 PMAS    1    1              1    1\n"
-         "      NSE1 PMAS    2    2              1    1\n"
-         "      NSE2 TUBE    3   21   22         2    2\n"
-         "      NSE2 PMAS    4   21              3    3\n"
-         "      MATE         1" + real10(0.5 * l.jacketMass) + "       0.0\n"
+         "      NSE1 PMAS    2    2              1    1\n" +
+         hull + " TUBE    3   21   22         2    2\n" +
+         hull + " PMAS    4   21              3    3\n"
+         "      MATE         1" + mass10(0.5 * l.jacketMass) + "       0.0\n"
          "      MATE         2       0.0       0.0\n"
          "      MATE         3" + sci10(l.bargeMass) + "       0.0\n"
          "      GEOM PMAS    1" + inertia + "       0.0       0.0" + inertia + "       0.0" + inertia + "\n"
          "      GEOM TUBE    2" + real10(l.bargeDiameter) + "      0.02       0.0\n"
-         "      GEOM PMAS    3" + bargeInertia + "       0.0       0.0" + bargeInertia + "       0.0" + bargeInertia + "\n"
-         "      BLT1   31   32\n      BLT2   33   34\n      JLT1   11   12\n      JLT2   13   14\n"
-         "      WNCH" + real10(l.winchForce) + real10(l.winchSpeed) + "\n"
-         "      FRIC" + real10(l.dynamic) + real10(l.statical) + "\n"
-         "      RPN1" + real10(h1) + "       3.0      10.0\n";
+         "      GEOM PMAS    3" + hullInertia + "       0.0       0.0" + hullInertia + "       0.0" + hullYaw + "\n";
+    if (l.tracks)
+        d += "      BLT1   31   32\n      BLT2   33   34\n      JLT1   11   12\n      JLT2   13   14\n"
+             "      WNCH" + real10(l.winchForce) + real10(l.winchSpeed) + "\n"
+             "      FRIC" + real10(l.dynamic) + real10(l.statical) + "\n"
+             "      RPN1" + real10(h1) + "       3.0      10.0\n";
     if (l.noPitching) d += "      RELF    1000.0   1.0E20\n";
-    d += "      DRG1       0.0\n      AMS1       0.0\n      SLM1       0.0\n"
-         "      DRG2       0.0\n      AMS2       0.0\n      SLM2       0.0\n"
-         "      POS1       0.0       0.0       0.0       0.0       0.0       0.0\n"
-         "      POS2" + real10(pinX) + "       0.0" + real10(pinZ - draft) +
-         (l.bargeRoll == 0.0 ? "       0.0" : real10(l.bargeRoll)) + "       0.0       0.0\n";
+    d += l.limitCards;
+    d += "      DRG1       0.0\n      AMS1       0.0\n      SLM1       0.0\n";
+    if (l.tracks) d += "      DRG2       0.0\n      AMS2       0.0\n      SLM2       0.0\n";
+    d += "      POS1" + l.pos1 + "\n";
+    if (l.tracks)
+        d += "      POS2" + real10(pinX) + "       0.0" + real10(pinZ - draft) +
+             (l.bargeRoll == 0.0 ? "       0.0" : real10(l.bargeRoll)) + "       0.0       0.0\n";
     char time[64];
     std::snprintf(time, sizeof time, "      TIME%10d         0       0.1       0.0\n", l.steps);
     return d + time;
 }
 
 // The sliding model of bargeDeck as a ZIDIV job that finds its equilibrium, the
-// barge placed by the card pos2.
+// barge placed by the card pos2 (none for the jacket alone).
 inline std::string flotationDeck(const Launch& l, const std::string& pos2, const std::string& options = "OPTIONS END") {
     std::string deck;
     std::istringstream in(bargeDeck(l));

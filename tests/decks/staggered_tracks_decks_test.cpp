@@ -17,8 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using launchmodels::node;
-using launchmodels::sci10;
 
 // One unit of a printed number's last digit ("-20.69" 0.01, "1.000E+13" 1.0E10,
 // "1451" 1), or -1 when the word is no number.
@@ -84,34 +82,12 @@ std::vector<double> numbersAfter(const fs::path& listing, const std::string& lab
 // tracks and track 2 as far forward.  The barge placed with its centre of gravity
 // at Z -18.
 std::string slidingFlotation(double stagger, double half, double height) {
-    const double s = stagger;
-    std::string d = "JOB ZIDIV  METRIC               8.1\n"
-                    "TITLE JACKET ON THE BARGE\n"
-                    "OPTIONS END\n";
-    d += node(1, 15.0, -3.0, height) + node(2, 15.0, 3.0, height);
-    d += node(11, 30.0 - s, -3.0, 0.0) + node(12, -s, -3.0, 0.0) + node(13, 30.0 + s, 3.0, 0.0) + node(14, s, 3.0, 0.0);
-    d += node(21, 0.0, 0.0, 0.0) + node(22, 0.0, 0.0, 40.0);
-    d += node(31, 15.0 - s, -3.0, 40.0) + node(32, -15.0 - s, -3.0, 40.0) + node(33, 15.0 + s, 3.0, 40.0) +
-         node(34, -15.0 + s, 3.0, 40.0);
-    return d +
-           "      NSE1 PMAS    1    1              1    1\n"
-           "      NSE1 PMAS    2    2              1    1\n"
-           "      NSE2 TUBE    3   21   22         2    2\n"
-           "      NSE2 PMAS    4   21              3    3\n"
-           "      MATE         1" + sci10(half) + "       0.0\n"
-           "      MATE         2       0.0       0.0\n"
-           "      MATE         3 1.500E+07       0.0\n"
-           "      GEOM PMAS    1 1.000E+02       0.0       0.0 1.000E+02       0.0 1.000E+02\n"
-           "      GEOM TUBE    2   30.0000      0.02       0.0\n"
-           "      GEOM PMAS    3 1.000E+13       0.0       0.0 1.000E+13       0.0 1.000E+13\n"
-           "      BLT1   31   32\n      BLT2   33   34\n      JLT1   11   12\n      JLT2   13   14\n"
-           "      WNCH    0.0000    0.0000\n"
-           "      FRIC    0.0500    0.0800\n"
-           "      RPN1    2.0000       3.0      10.0\n"
-           "      MERR    0    0    0.0001    0.0001    0.0001    0.0001    0.0001    0.0001\n"
-           "      POS1       0.0       0.0       0.0       0.0       0.0       0.0\n"
-           "      POS2   15.0000       0.0  -18.0000       0.0       0.0       0.0\n"
-           "      EQON\n";
+    launchmodels::Launch l;
+    l.jacketMass = 2.0 * half;
+    l.massAbove = height;
+    l.bargeStagger = l.jacketStagger = stagger;
+    l.limitCards = "      MERR    0    0    0.0001    0.0001    0.0001    0.0001    0.0001    0.0001\n";
+    return launchmodels::flotationDeck(l, "      POS2   15.0000       0.0  -18.0000       0.0       0.0       0.0");
 }
 
 // Staggered 2.5 m each way, the combination of jacket and barge has the centre of

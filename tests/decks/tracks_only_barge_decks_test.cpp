@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "deckrun.h"
+#include "launch_models.h"
 #include "listing_figures.h"
 
 namespace {
@@ -41,48 +42,19 @@ std::string fixed(double value) {
     return text;
 }
 
-// The barge's tracks as modelled upright or upside down (the same tracks rolled
-// 180 degrees about the model X axis).
+// The sliding model with its tube and point mass on the jacket, their bottom 1
+// above the jacket's tracks under its masses, the barge's tracks as modelled
+// upright or upside down (the same tracks rolled 180 degrees about the model X
+// axis).
 std::string deck(bool upsideDown, const std::array<double, 6>& pos2) {
-    const double z = upsideDown ? -40.0 : 40.0, y = upsideDown ? 3.0 : -3.0;
-    std::string text =
-        "JOB ZIDIV  METRIC               8.1\n"
-        "TITLE A JACKET ON A BARGE OF TRACKS ONLY\n"
-        "OPTIONS END\n"
-        "      NODE         1   15.0000   -3.0000    2.0000\n"
-        "      NODE         2   15.0000    3.0000    2.0000\n"
-        "      NODE        11   30.0000   -3.0000    0.0000\n"
-        "      NODE        12    0.0000   -3.0000    0.0000\n"
-        "      NODE        13   30.0000    3.0000    0.0000\n"
-        "      NODE        14    0.0000    3.0000    0.0000\n"
-        "      NODE         3   15.0000    0.0000    1.0000\n"
-        "      NODE         4   15.0000    0.0000   41.0000\n"
-        "      NODE        31   15.0000" + fixed(y) + fixed(z) + "\n"
-        "      NODE        32  -15.0000" + fixed(y) + fixed(z) + "\n"
-        "      NODE        33   15.0000" + fixed(-y) + fixed(z) + "\n"
-        "      NODE        34  -15.0000" + fixed(-y) + fixed(z) + "\n"
-        "      NSE1 PMAS    1    1              1    1\n"
-        "      NSE1 PMAS    2    2              1    1\n"
-        "      NSE1 TUBE    5    3    4         2    2\n"
-        "      NSE1 PMAS    6    3              3    3\n"
-        "      MATE         1     500.0       0.0\n"
-        "      MATE         2       0.0       0.0\n"
-        "      MATE         3 1.500E+07       0.0\n"
-        "      GEOM PMAS    1 1.000E+02       0.0       0.0 1.000E+02       0.0 1.000E+02\n"
-        "      GEOM TUBE    2   30.0000      0.02       0.0\n"
-        "      GEOM PMAS    3 1.000E+13       0.0       0.0 1.000E+13       0.0 1.000E+13\n"
-        "      BLT1   31   32\n"
-        "      BLT2   33   34\n"
-        "      JLT1   11   12\n"
-        "      JLT2   13   14\n"
-        "      WNCH    0.0000    0.0000\n"
-        "      FRIC    0.0500    0.0800\n"
-        "      RPN1    2.0000       3.0      10.0\n"
-        "      MERR    0    0    0.0001    0.0001    0.0001    0.0001    0.0001    0.0001\n"
-        "      POS1       0.0       0.0       0.0       0.0       0.0       0.0\n"
-        "      POS2";
-    for (double v : pos2) text += fixed(v);
-    return text + "\n      EQON\n";
+    launchmodels::Launch l;
+    l.hullOn = 1;
+    l.hullAt = {15.0, 0.0, 1.0};
+    l.bargeUpsideDown = upsideDown;
+    l.limitCards = "      MERR    0    0    0.0001    0.0001    0.0001    0.0001    0.0001    0.0001\n";
+    std::string card = "      POS2";
+    for (double v : pos2) card += fixed(v);
+    return launchmodels::flotationDeck(l, card);
 }
 
 // X, Y, Z, RX, RY, RZ of structure 1 in the table of initial positions.
