@@ -21,7 +21,6 @@
 #include "launch/resultsentries.h"
 #include "model/cardread.h"
 #include "model/launchblocks.h"
-#include "model/props.h"
 #include "model/strdat.h"
 #include "model/tables.h"
 #include "platform/recfile.h"
@@ -596,6 +595,15 @@ int sideOfTrackPlane(const launch::geom::Vector3& normal, const launch::geom::Ve
 // jacket upside down with its centre of gravity inside the barge.  A body without
 // mass, or a centre of gravity within rounding of its own track plane, leaves that
 // side undecided: such a barge is judged by its start angles alone.
+//
+// Each message names what the judgement saw.  A barge pair whose normal points
+// away from the barge's body but down at the start angles has its cards right:
+// the barge stands upside down, turned over by POS2's roll and pitch (they lower
+// the normal from where the model has it) or modelled upside down and not turned
+// back.  A barge without a side is taken as turned over only by the angles.  A jacket whose centre of gravity lies on the barge's side
+// of its tracks has either its pair the wrong way round or a mass on it that
+// belongs elsewhere (the barge's ballast given on the jacket's structure): the
+// message gives the centre of gravity and both causes.
 void checkTrackOrder() {
     using namespace launch::geom;
     const auto& d = TRKDAT;
@@ -607,9 +615,27 @@ void checkTrackOrder() {
     const Vector3 bargeTracks = column([&](int i) { return d.POBT(i); });
     const Vector3 jacketTracks = column([&](int i) { return d.POJT(i); });
     const Mat3 bargeToGlobal = transpose(rotmat(STRDAT.POSN(4, 2), STRDAT.POSN(5, 2), STRDAT.POSN(6, 2)));
-    const bool down = times(bargeToGlobal, bargeNormal)[2] < 0.0;
-    const bool intoBarge = sideOfTrackPlane(bargeNormal, bargeTracks, STRDAT.SMASS(2), d.TRKLB) > 0;
-    if (down || intoBarge) {
+    const double upAtStart = times(bargeToGlobal, bargeNormal)[2];
+    const bool down = upAtStart < 0.0;
+    const int bargeSide = sideOfTrackPlane(bargeNormal, bargeTracks, STRDAT.SMASS(2), d.TRKLB);
+    // The start angles turned the normal down from where the model has it, or the
+    // model already has it pointing at least as far down.
+    const bool turnedOver = upAtStart < bargeNormal[2];
+    if (down && (bargeSide < 0 || (bargeSide == 0 && turnedOver))) {
+        inputError(" **** ERROR - THE BARGE STANDS UPSIDE DOWN: ITS TRACKS BLT1 AND BLT2 FACE DOWN INTO THE SEA AT POS2'S ANGLES");
+        const double roll = STRDAT.POSN(4, 2) * kDegree, pitch = STRDAT.POSN(5, 2) * kDegree;
+        if (!turnedOver)
+            rf::write(lp, "(A,F9.3,A,F9.3,A)",
+                      {"              THE BARGE IS MODELLED UPSIDE DOWN AND POS2'S ROLL", roll, " AND PITCH", pitch,
+                       " DO NOT TURN IT BACK"});
+        else
+            rf::write(lp, "(A,F9.3,A,F9.3,A)",
+                      {"              POS2'S ROLL", roll, " AND PITCH", pitch,
+                       " (DEGREES) TURN IT OVER: GIVE THE ANGLES THAT STAND ITS DECK UP"});
+        if (bargeSide < 0)
+            rf::writeLine(lp, "              THE TRACK CARDS ARE RIGHT: THEIR NORMAL POINTS AWAY FROM THE BARGE'S CENTRE OF "
+                              "GRAVITY");
+    } else if (down || bargeSide > 0) {
         // Pointing up into a barge modelled upside down is no downward normal.
         inputError(down ? " **** ERROR - BARGE TRACKS BLT1 AND BLT2 ARE THE WRONG WAY ROUND: THEIR NORMAL POINTS DOWN INTO THE BARGE"
                         : " **** ERROR - BARGE TRACKS BLT1 AND BLT2 ARE THE WRONG WAY ROUND: THEIR NORMAL POINTS INTO THE BARGE");
@@ -619,11 +645,18 @@ void checkTrackOrder() {
                           "A BARGE TRACK'S FIRST NODE IS ITS STERN END");
     }
     if (sideOfTrackPlane(jacketNormal, jacketTracks, STRDAT.SMASS(1), d.TRKLJ) < 0) {
-        inputError(" **** ERROR - JACKET TRACKS JLT1 AND JLT2 ARE THE WRONG WAY ROUND: THEIR NORMAL POINTS OUT OF THE JACKET");
-        rf::writeLine(lp, "              LOOKING FROM THE SECOND NODES OF THE TRACKS TO THEIR FIRST WITH THE JACKET ABOVE, "
-                          "JLT2 MUST LIE ON THE LEFT OF JLT1");
-        rf::writeLine(lp, "              EITHER THE CARDS ARE EXCHANGED OR EACH TRACK'S FIRST NODE IS NOT AT THE END "
-                          "THAT LEAVES THE BARGE FIRST");
+        blankLines(2);
+        rf::write(lp, "(A,F10.3,A,F10.3,A,F10.3,A)",
+                  {" **** ERROR - THE JACKET'S CENTRE OF GRAVITY (", STRDAT.CGST(1, 1), ",", STRDAT.CGST(2, 1), ",",
+                   STRDAT.CGST(3, 1), ") LIES ON THE BARGE'S SIDE OF ITS TRACKS JLT1 AND JLT2"});
+        ++IOUNIT.NERROR;
+        rf::writeLine(lp, "              EITHER JLT1 AND JLT2 ARE THE WRONG WAY ROUND: LOOKING FROM THE SECOND NODES OF THE "
+                          "TRACKS TO THEIR FIRST");
+        rf::writeLine(lp, "              WITH THE JACKET ABOVE, JLT2 MUST LIE ON THE LEFT OF JLT1 (THE CARDS ARE EXCHANGED, OR "
+                          "EACH TRACK'S FIRST");
+        rf::writeLine(lp, "              NODE IS NOT AT THE END THAT LEAVES THE BARGE FIRST)");
+        rf::writeLine(lp, "              OR A MASS GIVEN ON THE JACKET'S STRUCTURE 1 THAT BELONGS TO THE BARGE (ITS BALLAST) PUTS "
+                          "IT THERE");
     }
 }
 

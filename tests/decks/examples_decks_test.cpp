@@ -290,11 +290,12 @@ TEST(ExamplesDecks, LaunchOfTheExampleJacketModelledUpsideDown) {
     turned.replace(turned.find(jlt), jlt.size(), "      JLT1  903  904\n      JLT2  901  902\n");
     const std::vector<std::string> refused = listing("refused", turned);
     const fs::path log = dir.path() / "refused.LOG";
+    EXPECT_TRUE(deckrun::hasText(log, " **** ERROR - THE JACKET'S CENTRE OF GRAVITY ("));
     EXPECT_TRUE(deckrun::followedBy(log,
-                                    " **** ERROR - JACKET TRACKS JLT1 AND JLT2 ARE THE WRONG WAY ROUND: THEIR NORMAL "
-                                    "POINTS OUT OF THE JACKET",
-                                    "              LOOKING FROM THE SECOND NODES OF THE TRACKS TO THEIR FIRST WITH THE "
-                                    "JACKET ABOVE, JLT2 MUST LIE ON THE LEFT OF JLT1"));
+                                    "              EITHER JLT1 AND JLT2 ARE THE WRONG WAY ROUND: LOOKING FROM THE SECOND "
+                                    "NODES OF THE TRACKS TO THEIR FIRST",
+                                    "              WITH THE JACKET ABOVE, JLT2 MUST LIE ON THE LEFT OF JLT1 (THE CARDS ARE "
+                                    "EXCHANGED, OR EACH TRACK'S FIRST"));
     EXPECT_TRUE(deckrun::hasLine(log, "  NO. OF ERRORS =     1"));
     EXPECT_EQ(firstStep(refused), static_cast<std::ptrdiff_t>(refused.size()));
 }

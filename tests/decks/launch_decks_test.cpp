@@ -83,12 +83,49 @@ const std::vector<std::string> kBargeMessage = {
 const std::vector<std::string> kBargeIntoMessage = {
     " **** ERROR - BARGE TRACKS BLT1 AND BLT2 ARE THE WRONG WAY ROUND: THEIR NORMAL POINTS INTO THE BARGE", kBargeMessage[1],
     kBargeMessage[2]};
+// The jacket's message: a headline naming its centre of gravity (model axes),
+// " **** ERROR - THE JACKET'S CENTRE OF GRAVITY (x, y, z) LIES ON THE BARGE'S SIDE
+// OF ITS TRACKS JLT1 AND JLT2", then these lines naming both causes.
+const std::string kJacketHeadline = " **** ERROR - THE JACKET'S CENTRE OF GRAVITY (";
+const std::string kJacketHeadlineEnd = ") LIES ON THE BARGE'S SIDE OF ITS TRACKS JLT1 AND JLT2";
 const std::vector<std::string> kJacketMessage = {
-    " **** ERROR - JACKET TRACKS JLT1 AND JLT2 ARE THE WRONG WAY ROUND: THEIR NORMAL POINTS OUT OF THE JACKET",
-    "              LOOKING FROM THE SECOND NODES OF THE TRACKS TO THEIR FIRST WITH THE JACKET ABOVE, JLT2 MUST LIE "
-    "ON THE LEFT OF JLT1",
-    "              EITHER THE CARDS ARE EXCHANGED OR EACH TRACK'S FIRST NODE IS NOT AT THE END THAT LEAVES THE BARGE "
-    "FIRST"};
+    "              EITHER JLT1 AND JLT2 ARE THE WRONG WAY ROUND: LOOKING FROM THE SECOND NODES OF THE TRACKS TO THEIR "
+    "FIRST",
+    "              WITH THE JACKET ABOVE, JLT2 MUST LIE ON THE LEFT OF JLT1 (THE CARDS ARE EXCHANGED, OR EACH TRACK'S "
+    "FIRST",
+    "              NODE IS NOT AT THE END THAT LEAVES THE BARGE FIRST)",
+    "              OR A MASS GIVEN ON THE JACKET'S STRUCTURE 1 THAT BELONGS TO THE BARGE (ITS BALLAST) PUTS IT THERE"};
+// The barge's, with its cards right but turned over by POS2's roll or pitch, or
+// modelled upside down and not turned back.
+const std::string kUpsideDown =
+    " **** ERROR - THE BARGE STANDS UPSIDE DOWN: ITS TRACKS BLT1 AND BLT2 FACE DOWN INTO THE SEA AT POS2'S ANGLES";
+const std::string kCardsRight =
+    "              THE TRACK CARDS ARE RIGHT: THEIR NORMAL POINTS AWAY FROM THE BARGE'S CENTRE OF GRAVITY";
+std::string turnedOver(const char* roll, const char* pitch) {
+    return std::string("              POS2'S ROLL") + roll + " AND PITCH" + pitch +
+           " (DEGREES) TURN IT OVER: GIVE THE ANGLES THAT STAND ITS DECK UP";
+}
+const std::string kModelledUpsideDown =
+    "              THE BARGE IS MODELLED UPSIDE DOWN AND POS2'S ROLL    0.000 AND PITCH    0.000 DO NOT TURN IT BACK";
+
+// The centre of gravity the jacket's headline names, each headline followed by the
+// message's next line; empty where no headline stands.
+std::vector<std::vector<double>> jacketCentresNamed(const fs::path& listing) {
+    std::vector<std::vector<double>> named;
+    const std::vector<std::string> lines = deckrun::readLines(listing);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const std::string& l = lines[k];
+        if (l.rfind(kJacketHeadline, 0) != 0) continue;
+        EXPECT_TRUE(l.size() > kJacketHeadlineEnd.size() &&
+                    l.compare(l.size() - kJacketHeadlineEnd.size(), std::string::npos, kJacketHeadlineEnd) == 0)
+            << l;
+        EXPECT_TRUE(k + 1 < lines.size() && lines[k + 1] == kJacketMessage[0]) << l;
+        std::string centre = l.substr(kJacketHeadline.size());
+        std::ranges::replace(centre, ',', ' ');
+        named.push_back(deckrun::numbers(centre));
+    }
+    return named;
+}
 const std::string kBargeCards = "      BLT1   31   32\n      BLT2   33   34\n";
 const std::string kBargeExchanged = "      BLT1   33   34\n      BLT2   31   32\n";
 const std::string kJacketCards = "      JLT1   11   12\n      JLT2   13   14\n";
@@ -112,9 +149,11 @@ long stepsOf(const fs::path& listing) {
 // other's, one error, no step.
 void expectRefused(const deckrun::Result& r, const fs::path& listing, const std::vector<std::string>& message) {
     EXPECT_EQ(r.exitCode, 2) << r.out;
-    for (const auto* pair : {&kBargeMessage, &kBargeIntoMessage, &kJacketMessage})
+    const std::vector<std::string> upsideDown = {kUpsideDown, kCardsRight};
+    for (const auto* pair : {&kBargeMessage, &kBargeIntoMessage, &kJacketMessage, &upsideDown})
         for (const std::string& line : *pair)
             EXPECT_EQ(deckrun::hasLine(listing, line), std::ranges::find(message, line) != message.end()) << line;
+    EXPECT_EQ(jacketCentresNamed(listing).size(), message == kJacketMessage ? 1u : 0u);
     for (std::size_t k = 1; k < message.size(); ++k) EXPECT_TRUE(deckrun::followedBy(listing, message[k - 1], message[k]));
     EXPECT_TRUE(deckrun::hasLine(listing, "  NO. OF ERRORS =     1"));
     EXPECT_TRUE(deckrun::hasLine(listing, "  NO. OF FATAL ERRORS =     0"));
@@ -276,6 +315,68 @@ TEST_F(LaunchDecks, TrackPairsAreJudgedByWhereTheBodiesLieInAnyModelAxes) {
 
 // The POS2 card of a flotation of the sliding model: its barge upright, at X 15 and Z -18.
 const std::string kUprightPos2 = "      POS2   15.0000       0.0  -18.0000       0.0       0.0       0.0";
+
+// A refusal names what the judgement saw, and only that.  The barge with its cards
+// right (its normal away from its centre of gravity) standing upside down: turned
+// over by POS2's roll or pitch, or modelled upside down and not turned back; a
+// barge of tracks only has no side, and its cards are not called right.  Its
+// cards exchanged as the wrong-way message once told for a barge turned over:
+// its normal then points into the barge, and that message stands.  A jacket whose
+// point masses lie 2 m under its tracks (as the barge's ballast given on the
+// jacket's structure would put them): its centre of gravity (15, 0, -2) on the
+// barge's side, with both causes.  Before, the barge turned over got the
+// wrong-way message, and the jacket the wrong-way message alone.
+TEST_F(LaunchDecks, ARefusalNamesTheAnglesThatTurnedTheBargeOverOrTheJacketsCentreOfGravity) {
+    // The launch deck with POS2's roll moved into its pitch field (columns 41-50 to 51-60).
+    const auto pitched = [](std::string deck) {
+        const std::size_t at = deck.find("\n      POS2");
+        if (at == std::string::npos) return std::string();
+        deck.replace(at + 51, 10, deck.substr(at + 41, 10)).replace(at + 41, 10, "       0.0");
+        return deck;
+    };
+    launchmodels::Launch l;
+    l.steps = 5;
+    const auto with = [&](auto change) {
+        launchmodels::Launch c = l;
+        change(c);
+        return launchmodels::bargeDeck(c);
+    };
+    launchmodels::Launch tracksOnly;
+    tracksOnly.hullOn = 1;
+    tracksOnly.hullAt = {15.0, 0.0, 1.0};
+    struct Case {
+        const char* name;
+        std::string deck;
+        std::vector<std::string> message;
+        std::vector<double> centre;  // the jacket's, where named
+    };
+    const Case cases[] = {
+        {"rolled 180", with([](auto& c) { c.bargeRoll = 180.0; }),
+         {kUpsideDown, turnedOver("  180.000", "    0.000"), kCardsRight}, {}},
+        {"pitched 180", pitched(with([](auto& c) { c.bargeRoll = 180.0; })),
+         {kUpsideDown, turnedOver("    0.000", "  180.000"), kCardsRight}, {}},
+        {"rolled 170", with([](auto& c) { c.bargeRoll = 170.0; }),
+         {kUpsideDown, turnedOver("  170.000", "    0.000"), kCardsRight}, {}},
+        {"modelled upside down, not rolled", with([](auto& c) { c.bargeUpsideDown = true; }),
+         {kUpsideDown, kModelledUpsideDown, kCardsRight}, {}},
+        {"flotation, rolled 180", flotationDeck(l, "      POS2   15.0000       0.0  -18.0000     180.0       0.0       0.0"),
+         {kUpsideDown, turnedOver("  180.000", "    0.000"), kCardsRight}, {}},
+        {"flotation, barge of tracks only rolled 180",
+         flotationDeck(tracksOnly, "      POS2   15.0000       0.0  -18.0000     180.0       0.0       0.0"),
+         {kUpsideDown, turnedOver("  180.000", "    0.000")}, {}},
+        {"rolled 180, cards exchanged", withCards(with([](auto& c) { c.bargeRoll = 180.0; }), kBargeCards, kBargeExchanged),
+         kBargeIntoMessage, {}},
+        {"jacket's masses under its tracks", with([](auto& c) { c.massAbove = -2.0; }), kJacketMessage, {15.0, 0.0, -2.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.deck.empty());
+        expectRefused(run(c.deck), log(), c.message);
+        if (!c.centre.empty()) {
+            EXPECT_EQ(jacketCentresNamed(log()), std::vector<std::vector<double>>{c.centre});
+        }
+    }
+}
 
 // A flotation run of the jacket standing on the barge (deck 7 read, the two bodies
 // combined into one) places the rocker pin, to which the given positions refer,
