@@ -32,49 +32,6 @@ double heronArea(double la, double lb, double lc) {
     return q > 0.0 ? std::sqrt(q) : 0.0;  // rounding can make a flat triangle's product negative
 }
 
-namespace {
-
-// What the property routine of a type reads from the element record: node words
-// 1..nodes (QPPL: its fourth node in word 4), a material, a geometry.
-struct RecordNeeds {
-    int nodes;
-    bool material;
-    bool geometry;
-};
-
-RecordNeeds recordNeeds(int t) {
-    switch (t) {
-        case kBEAM: case kETUB: case kVTUB: return {0, false, false};
-        case kTUBE: return {2, true, true};
-        case kIBEAM: return {3, true, true};
-        case kSPHE: case kPMAS: return {1, true, true};
-        case kPBOY: return {1, true, false};
-        case kDISC: return {2, false, true};
-        case kTPPL: return {3, false, false};
-        case kQPPL: return {4, false, false};
-        default: return {3, false, true};  // PRIS, TRIA, TRAP and unknown codes (taken as PRIS)
-    }
-}
-
-}  // namespace
-
-bool recordUsable(int e, int t) {
-    const RecordNeeds need = recordNeeds(t);
-    for (int k = 1; k <= need.nodes; ++k) {
-        const int n = ELMTAB.ELEM(k, e);
-        if (n < 1 || n > kNodeCapacity) return false;
-    }
-    if (need.material && (ELMTAB.ELEM(4, e) < 1 || ELMTAB.ELEM(4, e) > kMaterialCapacity)) return false;
-    if (need.geometry && (ELMTAB.ELEM(5, e) < 1 || ELMTAB.ELEM(5, e) > kGeometryCapacity)) return false;
-    return true;
-}
-
-double sphereDisplacedMass(int g) {
-    const double D = GEOTAB.P1(g);
-    const double D3 = D * D * D;
-    return MODCON.PI * D3 / 6.0 * MODCON.RHOW;
-}
-
 void clearStructureSums() {
     StrdatBlock& s = STRDAT;
     s.TDISP.fill(0.0);
@@ -296,7 +253,7 @@ void PRSPHE(int IELEM) {
     const double Di = std::max(D - 2.0 * geo.P2(g), 0.0);
     const double D3 = D * D * D, Di3 = Di * Di * Di;
     const double m = pi * (D3 - Di3) / 6.0 * rho;
-    const double b = model::sphereDisplacedMass(g);
+    const double b = pi * D3 / 6.0 * MODCON.RHOW;
     const double I0 = pi * (D3 * D * D - Di3 * Di * Di) / 60.0 * rho;
     double c[3];
     nodePoint(ELMTAB.ELEM(1, IELEM), c);

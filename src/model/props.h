@@ -47,14 +47,6 @@ void setWorkNode(int k, double x, double y, double z);
 // Area of a triangle from its three side lengths (Heron); 0 for a degenerate one.
 double heronArea(double la, double lb, double lc);
 
-// Whether the record words of element e that the property routine of type code t
-// reads (its nodes, material, geometry) lie inside the tables: a record the
-// lookups could not resolve (already reported) adds nothing.
-bool recordUsable(int e, int t);
-
-// The displaced mass of a sphere of geometry g (its outside diameter).
-double sphereDisplacedMass(int g);
-
 // TDISP, TMASS, TMMOM, TDMOM, TINER and HSTF := 0: the sums of one structure.
 void clearStructureSums();
 

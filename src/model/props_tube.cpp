@@ -107,41 +107,19 @@ void traceValues(int unit, const char* label, const double* v, int n) {
 
 }  // namespace
 
-namespace {
-
-// Where tube IELEM lies as the summary takes it: the line d from node 1 to node 2
-// and its length L, its ends shortened by its end cuts or, with
-// ECCENT, moved to its eccentric ends (ELAXES fills ECCWRK), its centre c and its
-// length Le.  Cuts or eccentricities that leave no positive length are neglected:
-// `neglected` says so, with the figures the warning gives.
-struct TubeSpan {
-    double d[3] = {}, L = 0.0;
-    double end1[3] = {}, end2[3] = {}, c[3] = {}, Le = 0.0, value1 = 0.0, value2 = 0.0;
-    bool eccentric = false, neglected = false;
-    double given1 = 0.0, given2 = 0.0, shortLength = 0.0;
-};
-
-TubeSpan tubeSpan(int IELEM) {
-    TubeSpan s;
+void PRTUBE(int IELEM) {
     const int n1 = ELMTAB.ELEM(1, IELEM);
     const int n2 = ELMTAB.ELEM(2, IELEM);
     const int g = ELMTAB.ELEM(5, IELEM);
     const GeotabBlock& geo = GEOTAB;
-    double p1[3], p2[3];
+    double p1[3], p2[3], d[3], L = 0.0;
     nodePoint(n1, p1);
     nodePoint(n2, p2);
-    VSUB(s.d, p2, p1, 3);
-    VNORM(s.d, s.L, 3);
-    const double L = s.L;
-    const double(&d)[3] = s.d;
-    double(&end1)[3] = s.end1;
-    double(&end2)[3] = s.end2;
-    double(&c)[3] = s.c;
-    double& value1 = s.value1;
-    double& value2 = s.value2;
-    double& Le = s.Le;
-    s.eccentric = (JOBCOM.IECCNT & 1) != 0;
-    if (s.eccentric) {
+    VSUB(d, p2, p1, 3);
+    VNORM(d, L, 3);
+
+    double end1[3], end2[3], c[3], value1 = 0.0, value2 = 0.0, Le = 0.0;
+    if (JOBCOM.IECCNT & 1) {
         // Elements without eccentricities keep the node positions as their ends.
         VCOPY(end1, p1, 3);
         VCOPY(end2, p2, 3);
@@ -150,10 +128,7 @@ TubeSpan tubeSpan(int IELEM) {
         value1 = ECCWRK(1);
         value2 = ECCWRK(2);
         if (L - value1 + value2 <= 0.0) {
-            s.neglected = true;
-            s.given1 = value1;
-            s.given2 = value2;
-            s.shortLength = L - value1 + value2;
+            tubeWarning(true, IELEM, L, value1, value2, L - value1 + value2);
             VCOPY(end1, p1, 3);
             VCOPY(end2, p2, 3);
             ECCWRK(1) = ECCWRK(2) = 0.0;
@@ -170,10 +145,7 @@ TubeSpan tubeSpan(int IELEM) {
         Le = L - value1 - value2;
         if (Le <= 0.0) {
             // The cuts are neglected for this element only; the group keeps them.
-            s.neglected = true;
-            s.given1 = value1;
-            s.given2 = value2;
-            s.shortLength = Le;
+            tubeWarning(false, IELEM, L, value1, value2, Le);
             Le = L;
             value1 = value2 = 0.0;
         }
@@ -185,47 +157,16 @@ TubeSpan tubeSpan(int IELEM) {
             end2[i] = c[i] + d[i] * half;
         }
     }
-    return s;
-}
 
-// The section of a tube of geometry g: outside diameter D, wall t (a wall thicker
-// than the radius makes a solid section), inside diameter Di, the steel's area
-// and the area that displaces water per unit length (the steel's alone where the
-// tube floods freely).
-struct TubeSection {
-    double D = 0.0, t = 0.0, Di = 0.0, steel = 0.0, displacing = 0.0;
-    bool freeFlooding = false;
-};
-
-TubeSection tubeSection(int g) {
-    const GeotabBlock& geo = GEOTAB;
-    TubeSection s;
-    s.D = geo.P1(g);
-    s.t = std::min(geo.P2(g), s.D / 2.0);
-    s.Di = s.D - 2.0 * s.t;
-    s.steel = MODCON.PI * (s.D - s.t) * s.t;
-    s.freeFlooding = geo.P3(g) > sp(0.9);
-    s.displacing = s.freeFlooding ? s.steel : MODCON.PI * s.D * s.D / 4.0;
-    return s;
-}
-
-}  // namespace
-
-void PRTUBE(int IELEM) {
-    const TubeSpan span = tubeSpan(IELEM);
-    if (span.neglected) tubeWarning(span.eccentric, IELEM, span.L, span.given1, span.given2, span.shortLength);
-    const int g = ELMTAB.ELEM(5, IELEM);
-    const GeotabBlock& geo = GEOTAB;
-    const double(&d)[3] = span.d;
-    const double(&c)[3] = span.c;
-    const double Le = span.Le;
-
-    const TubeSection section = tubeSection(g);
-    const double D = section.D;
-    const double steel = section.steel * Le;
+    const double pi = MODCON.PI;
+    const double D = geo.P1(g);
+    // A wall thicker than the radius makes a solid section.
+    const double t = std::min(geo.P2(g), D / 2.0);
+    const double steel = pi * (D - t) * t * Le;
     const double m = MATTAB.MATP1(ELMTAB.ELEM(4, IELEM)) * steel;
-    const double b = MODCON.RHOW * (section.displacing * Le);
-    const double Di = section.Di;
+    const bool freeFlooding = geo.P3(g) > sp(0.9);
+    const double b = MODCON.RHOW * (freeFlooding ? steel : pi * D * D / 4.0 * Le);
+    const double Di = D - 2.0 * t;
 
     StrdatBlock& s = STRDAT;
     s.TMASS(model::kTUBE) += m;
@@ -239,10 +180,10 @@ void PRTUBE(int IELEM) {
     model::addMassAt(m, c, T);
 
     if (!model::listElementProperties()) return;
-    const double work[13] = {D, geo.P2(g), geo.P3(g), span.value1, span.value2, Le, m, b, Ia, It, It, geo.P6(g), geo.P7(g)};
+    const double work[13] = {D, geo.P2(g), geo.P3(g), value1, value2, Le, m, b, Ia, It, It, geo.P6(g), geo.P7(g)};
     for (int i = 1; i <= 13; ++i) s.PRPWRK(i) = work[i - 1];
-    setWorkNode(1, span.end1[0], span.end1[1], span.end1[2]);
-    setWorkNode(2, span.end2[0], span.end2[1], span.end2[2]);
+    setWorkNode(1, end1[0], end1[1], end1[2]);
+    setWorkNode(2, end2[0], end2[1], end2[2]);
 }
 
 void PPBEAM(int IELEM) {
@@ -390,20 +331,13 @@ void PPBEAM(int IELEM) {
     for (int k = 0; k < 3; ++k) setWorkNode(k + 1, p[k][0], p[k][1], p[k][2]);
 }
 
-namespace {
-
-// A prism's section as the summary takes it: the corners p of its triangle, the
-// triangle's area A (Heron), the prism's length Lp along the triangle's unit
-// normal n, and the side lengths lb (node 3 to 1) and lc (node 1 to 2).  False
-// where the corner at node 1 is not square (or a side has no length): the prism
-// displaces nothing.
-struct PrismSection {
-    double p[3][3] = {}, n[3] = {}, A = 0.0, Lp = 0.0, lb = 0.0, lc = 0.0;
-};
-
-bool prismSection(int IELEM, PrismSection& s) {
-    double (&p)[3][3] = s.p;
-    for (int k = 0; k < 3; ++k) nodePoint(ELMTAB.ELEM(k + 1, IELEM), p[k]);
+void PRPRIS(int IELEM) {
+    model::clearPropertyWork(13);
+    double p[3][3];
+    for (int k = 0; k < 3; ++k) {
+        nodePoint(ELMTAB.ELEM(k + 1, IELEM), p[k]);
+        setWorkNode(k + 1, p[k][0], p[k][1], p[k][2]);
+    }
     double a[3], b[3], c[3], la = 0.0, lb = 0.0, lc = 0.0, bc = 0.0;
     VSUB(a, p[2], p[1], 3);
     VSUB(b, p[0], p[2], 3);
@@ -412,35 +346,19 @@ bool prismSection(int IELEM, PrismSection& s) {
     VNORM(b, lb, 3);
     VNORM(c, lc, 3);
     VDOT(b, c, bc, 3);
-    const double sides = lb * lc;
-    if (!(sides > 0.0 && std::fabs(bc) / sides < sp(1.0E-4))) return false;
-    s.A = model::heronArea(la, lb, lc);
-    s.Lp = GEOTAB.P1(ELMTAB.ELEM(5, IELEM));
-    s.lb = lb;
-    s.lc = lc;
-    VCROSS(c, b, s.n);
-    UNITV(s.n);
-    return true;
-}
-
-}  // namespace
-
-void PRPRIS(int IELEM) {
-    model::clearPropertyWork(13);
-    PrismSection section;
-    const bool square = prismSection(IELEM, section);
-    const double(&p)[3][3] = section.p;
-    for (int k = 0; k < 3; ++k) setWorkNode(k + 1, p[k][0], p[k][1], p[k][2]);
     // The corner at node 1 must be square; a side of zero length has no angle
     // and is refused the same way.
-    if (!square) {
+    const double sides = lb * lc;
+    if (!(sides > 0.0 && std::fabs(bc) / sides < sp(1.0E-4))) {
         MODMSG(0, 11, IELEM);
         return;
     }
-    const double A = section.A;
-    const double Lp = section.Lp;
+    const double A = model::heronArea(la, lb, lc);
+    const double Lp = GEOTAB.P1(ELMTAB.ELEM(5, IELEM));
     const double bm = Lp * MODCON.RHOW * A;
-    const double(&n)[3] = section.n;
+    double n[3];
+    VCROSS(c, b, n);
+    UNITV(n);
     StrdatBlock& s = STRDAT;
     s.TDISP(model::kPRIS) += bm;
     for (int i = 0; i < 3; ++i) {
@@ -448,8 +366,8 @@ void PRPRIS(int IELEM) {
         s.TDMOM(i + 1) += bm * centroid;
     }
     s.PRPWRK(1) = A;
-    s.PRPWRK(4) = section.lb;
-    s.PRPWRK(5) = section.lc;
+    s.PRPWRK(4) = lb;
+    s.PRPWRK(5) = lc;
     s.PRPWRK(6) = Lp;
     s.PRPWRK(8) = bm;
 }

@@ -28,6 +28,41 @@ using namespace model;
 // Lines of the element detail listing between its headings.
 constexpr int kDetailLinesPerPage = 40;
 
+// What the property routine of a type reads from the element record: node words
+// 1..nodes (QPPL: its fourth node in word 4), a material, a geometry.
+struct RecordNeeds {
+    int nodes;
+    bool material;
+    bool geometry;
+};
+
+RecordNeeds recordNeeds(int t) {
+    switch (t) {
+        case kBEAM: case kETUB: case kVTUB: return {0, false, false};
+        case kTUBE: return {2, true, true};
+        case kIBEAM: return {3, true, true};
+        case kSPHE: case kPMAS: return {1, true, true};
+        case kPBOY: return {1, true, false};
+        case kDISC: return {2, false, true};
+        case kTPPL: return {3, false, false};
+        case kQPPL: return {4, false, false};
+        default: return {3, false, true};  // PRIS, TRIA, TRAP and unknown codes (taken as PRIS)
+    }
+}
+
+// The element's record words lie inside the tables: a record the lookups could
+// not resolve (already reported) adds nothing rather than reading outside them.
+bool recordUsable(int e, int t) {
+    const RecordNeeds need = recordNeeds(t);
+    for (int k = 1; k <= need.nodes; ++k) {
+        const int n = ELMTAB.ELEM(k, e);
+        if (n < 1 || n > kNodeCapacity) return false;
+    }
+    if (need.material && (ELMTAB.ELEM(4, e) < 1 || ELMTAB.ELEM(4, e) > kMaterialCapacity)) return false;
+    if (need.geometry && (ELMTAB.ELEM(5, e) < 1 || ELMTAB.ELEM(5, e) > kGeometryCapacity)) return false;
+    return true;
+}
+
 // The property routine of type code t; only the hull plates (and the empty VTUB
 // slot) stand for their mirror images in the passes II, JJ > 1.
 void treatElement(int e, int t, int II, int JJ) {

@@ -215,8 +215,9 @@ TEST(TracksOnlyBargeDecks, ALaunchOffItIsRefusedUnlessTheJacketGoesAlone) {
 }
 
 // A visualisation of that launch is no launch: it runs and writes the full
-// restart file, whose continuation by a launch RESTART 2 is refused the same way.
-// The file of the jacket launched alone has the jacket off the barge: its
+// restart file.  A launch that takes the model from that file (RESTART 1) or
+// continues from it (RESTART 2) is refused the same way and leaves the file as
+// it was.  The file of the jacket launched alone has the jacket off the barge: its
 // continuation goes on, also without option STR1.
 TEST(TracksOnlyBargeDecks, AContinuedLaunchOffItIsRefused) {
     deckrun::TempDir dir;
@@ -225,8 +226,23 @@ TEST(TracksOnlyBargeDecks, AContinuedLaunchOffItIsRefused) {
                                                      "      WDTH     250.0\n      SLCT      SIM1\n      PLOT      POSC"));
     const deckrun::Result view = deckrun::run(dir.path(), {"/INPUT=view"});
     ASSERT_EQ(view.exitCode, 0) << view.out;
-    deckrun::writeFile(dir.path() / "go.inp", launchOffTracksOnly("DEZEVE", "OPTIONS NODL END\nRESTART  2"));
-    expectRefused(deckrun::run(dir.path(), {"/INPUT=go"}), dir.path() / "go.LOG");
+    const deckrun::fs::path file = dir.path() / "oskavernim.res";
+    const std::string written = deckrun::readBytes(file);
+    ASSERT_FALSE(written.empty());
+    // RESTART 1 gives the cards after the model decks.
+    std::string take = launchOffTracksOnly("DEZEVE", "OPTIONS NODL END\nRESTART  1");
+    take.erase(take.find("      NODE"), take.find("      BLT1") - take.find("      NODE"));
+    const std::pair<std::string, std::string> restarts[] = {
+        {"take", take},
+        {"go", launchOffTracksOnly("DEZEVE", "OPTIONS NODL END\nRESTART  2")},
+    };
+    for (const auto& [job, deck] : restarts) {
+        SCOPED_TRACE(job);
+        deckrun::writeFile(file, written);
+        deckrun::writeFile(dir.path() / (job + ".inp"), deck);
+        expectRefused(deckrun::run(dir.path(), {"/INPUT=" + job}), dir.path() / (job + ".LOG"));
+        EXPECT_TRUE(deckrun::readBytes(file) == written);
+    }
 
     deckrun::writeFile(dir.path() / "alone.inp", launchOffTracksOnly("DEZEVE", "OPTIONS NODL STR1 END"));
     ASSERT_EQ(deckrun::run(dir.path(), {"/INPUT=alone"}).exitCode, 0);
