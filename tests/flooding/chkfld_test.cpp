@@ -99,7 +99,22 @@ TEST_F(Chkfld, TextsAndCounters) {
          {"", " **** ERROR **** FLOODED MEMBER ON ELEMENT   12 HAS A FLOOD DENSITY NOT ABOVE ZERO"}},
         {33, 12, 3, 0, 0.0, kError,
          {"", " **** ERROR **** FLOODED MEMBER ON ELEMENT   12 HAS A VALVE OF ZERO DIAMETER"}},
-        {34, 1, 0, 0, 0.0, kNone, {}},
+        {34, 12, 2, 1, 0.0, kError,
+         {"", " **** ERROR **** FLOODED MEMBER   12 OF STRUCTURE 2 LIES BETWEEN NODES OF STRUCTURE 1: NO ELEMENT OF"
+              " STRUCTURE 2 USES THEM",
+          "                 IN A LAUNCH STRUCTURE 2 IS THE BARGE AND STRUCTURE 1 THE JACKET: GIVE IT STRUCTURE 1 OR"
+          " NODES OF STRUCTURE 2"}},
+        // The trailing barge takes no flooded members: the only way out is the nodes.
+        {34, 12, 1, 3, 0.0, kError,
+         {"", " **** ERROR **** FLOODED MEMBER   12 OF STRUCTURE 1 LIES BETWEEN NODES OF STRUCTURE 3: NO ELEMENT OF"
+              " STRUCTURE 1 USES THEM",
+          "                 STRUCTURE 3, THE TRAILING BARGE, TAKES NO FLOODED MEMBERS: GIVE IT NODES OF STRUCTURE 1"}},
+        {34, 12, 0, 1, 0.0, kNone, {}},
+        // A further member of the same pair: counted with the first.
+        {35, 13, 1, 2, 0.0, kNone,
+         {"", " **** ERROR **** FLOODED MEMBER   13 OF STRUCTURE 1 ALSO LIES BETWEEN NODES OF STRUCTURE 2: THE SAME"
+              " ERROR, COUNTED ONCE ABOVE"}},
+        {36, 1, 0, 0, 0.0, kNone, {}},
         {0, 1, 0, 0, 0.0, kNone, {}},
     };
     for (const Case& c : cases) {

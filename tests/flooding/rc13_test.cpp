@@ -212,7 +212,7 @@ TEST_F(Rc13, StructureNumbers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.structure);
         again();
-        runDeck({member("TUBE", {c.structure, "5", "6", "0", "0", "4", "40"})});
+        runDeck({member("TUBE", {c.structure, "3", "4", "0", "0", "4", "40"})});  // nodes no element uses
         EXPECT_EQ(members(), c.members);
         EXPECT_EQ(MODCON.MAXE, 2 + c.members);
         EXPECT_EQ(NWARN, c.warnings);
@@ -233,6 +233,70 @@ TEST_F(Rc13, StructureNumbers) {
     EXPECT_EQ(NCFMEM(1, 2), 1);
     EXPECT_EQ(CFPROP(4, 1), 0.0);
     EXPECT_EQ(IOUNIT.NERROR + IOUNIT.NFATAL + NWARN, 0);
+}
+
+// In a launch a member of one structure between nodes that only another
+// structure's elements use is refused, one error per pair of structures.  The
+// small model and a plate of structure 2 on nodes 7-10, whose fourth corner (10)
+// no other element uses; the elements so far are 3, so the first member is 4.
+TEST_F(Rc13, MembersBetweenNodesOfAnotherStructure) {
+    auto tube = [](const char* s, const char* n1, const char* n2) {
+        return member("TUBE", {s, n1, n2, "0", "0", "3", "40"});
+    };
+    const std::string slip = " **** ERROR **** FLOODED MEMBER    4 OF STRUCTURE 1 LIES BETWEEN NODES OF STRUCTURE 2:"
+                             " NO ELEMENT OF STRUCTURE 1 USES THEM";
+    const std::string hint = "                 IN A LAUNCH STRUCTURE 1 IS THE JACKET AND STRUCTURE 2 THE BARGE:"
+                             " GIVE IT STRUCTURE 2 OR NODES OF STRUCTURE 1";
+    auto also = [](int label) {
+        return " **** ERROR **** FLOODED MEMBER    " + std::to_string(label) +
+               " OF STRUCTURE 1 ALSO LIES BETWEEN NODES OF STRUCTURE 2: THE SAME ERROR, COUNTED ONCE ABOVE";
+    };
+    struct Case {
+        const char* what;
+        int program;
+        std::vector<std::string> cards;
+        int errors;
+        std::vector<std::string> lines;  // the deck's lines that name structures
+    } cases[] = {
+        {"the barge's nodes", 1, {tube("1", "5", "6")}, 1, {slip, hint}},
+        {"the plate's fourth corner", 1, {tube("1", "7", "10")}, 1, {slip, hint}},
+        {"the jacket's nodes",
+         1,
+         {tube("2", "1", "2")},
+         1,
+         {" **** ERROR **** FLOODED MEMBER    4 OF STRUCTURE 2 LIES BETWEEN NODES OF STRUCTURE 1:"
+          " NO ELEMENT OF STRUCTURE 2 USES THEM",
+          "                 IN A LAUNCH STRUCTURE 2 IS THE BARGE AND STRUCTURE 1 THE JACKET:"
+          " GIVE IT STRUCTURE 1 OR NODES OF STRUCTURE 2"}},
+        {"every member kind, one error",
+         1,
+         {member("CTUB", {"1", "5", "6", "0", "0", "3", "40"}), member("ETUB", {"0", "6", "5", "0", "0", "3", "40"}),
+          vtub({"1", "7", "8", "0", "0", "2"}), member("SMEM", {"1", "8", "9", "0", "0", "3"})},
+         1,
+         {slip, hint, also(5), also(6), also(7)}},
+        {"an own node, a node of no element", 1,
+         {tube("1", "2", "5"), tube("1", "5", "3"), tube("1", "3", "4"), tube("2", "5", "6")}, 0, {}},
+        {"a flotation: the jacket on its barge is structure 1", 2, {tube("1", "5", "6"), tube("2", "1", "2")}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        again();
+        const int n7 = node(7, 30.0, 0.0, 0.0), n8 = node(8, 40.0, 0.0, 0.0);
+        const int n9 = node(9, 40.0, 10.0, 0.0), n10 = node(10, 30.0, 10.0, 0.0);
+        const int plate = element(202, model::kQPPL, n7, n8, n10, 0, 2);  // word 4: the fourth corner
+        ELMTAB.ELEM(3, plate) = n9;
+        JOBCOM.IPROG = c.program;
+        const std::size_t before = listing().size();
+        runDeck(c.cards);
+        const std::vector<std::string> all = listing();
+        std::vector<std::string> lines;
+        for (std::size_t i = before; i < all.size(); ++i)
+            if (all[i].find("STRUCTURE") != std::string::npos && all[i].find("CTRL") == std::string::npos)
+                lines.push_back(all[i]);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(IOUNIT.NERROR + IOUNIT.NFATAL, c.errors);
+        EXPECT_EQ(members(), static_cast<int>(c.cards.size()));  // refused members still hold their rows
+    }
 }
 
 // A supermember tube needs a master on its own structure since the deck start
