@@ -734,4 +734,52 @@ TEST(GuideDecks, FlotationOfTheJacketOnItsBargeAsTheGuideWritesIt) {
     EXPECT_NEAR(up[2] - afloat[2], 1.0e6 / (rho * g * area), 2e-3);
 }
 
+// The guide's way from the flotation on the barge to a launch's deck 9: POS2 of the
+// flotation is the point the track height (0 here) below the tracks' stern end, a
+// launch's POS2 is rocker pin 1, 2 m under that end along the tracks' normal, and
+// the angles are the equilibrium's ROTATION.  The point carried from the start (its
+// centre of gravity, angles 0) to the equilibrium and lowered 2 m along the turned
+// normal gives the launch's POS2 that the guide quotes; a launch with EQON started
+// there is in balance (its own hydrostatics, not the flotation's): the barge stays
+// put.  The combination's lines stand on the page of initial positions, which NODL
+// leaves out.
+TEST(GuideDecks, TheFlotationsEquilibriumOnTheBargeGivesTheLaunchsPos2AsTheGuideSays) {
+    const std::string deck = guideDeckOfTheJacketOnItsBarge();
+    deckrun::TempDir dir;
+    ASSERT_EQ(runDeck(dir.path(), "guide", deck).exitCode, 0);
+    const fs::path listing = dir.path() / "guide.LOG";
+    EXPECT_TRUE(deckrun::hasText(listing, "I N I T I A L   P O S I T I O N S"));
+    EXPECT_TRUE(deckrun::hasText(listing, " JACKET/BARGE COMBINATION CENTER OF GRAVITY"));
+    ASSERT_EQ(runDeck(dir.path(), "quiet", changed(deck, "OPTIONS END", "OPTIONS NODL END")).exitCode, 0);
+    EXPECT_FALSE(deckrun::hasText(dir.path() / "quiet.LOG", "JACKET/BARGE COMBINATION"));
+
+    const std::vector<double> start = after(listing, "      1          1 ");
+    const std::vector<double> t = after(listing, "TRANSLATION =", true), r = after(listing, "ROTATION =", true);
+    ASSERT_GE(start.size(), 6u);
+    ASSERT_EQ(t.size(), 3u);
+    ASSERT_EQ(r.size(), 3u);
+    for (std::size_t i : {3u, 4u, 5u}) ASSERT_EQ(start[i], 0.0);
+    ASSERT_EQ(r[0], 0.0);
+    ASSERT_EQ(r[2], 0.0);
+    // Turned by the pitch alone: the body's X axis to (cos, 0, -sin), its Z axis (the
+    // tracks' normal) to (sin, 0, cos).
+    const double c = std::cos(r[1] * M_PI / 180.0), sn = std::sin(r[1] * M_PI / 180.0);
+    const double px = 15.0 - start[0], pz = 16.5 - start[2];
+    const double pin[3] = {t[0] + c * px + sn * pz - 2.0 * sn, t[1], t[2] - sn * px + c * pz - 2.0 * c};
+    EXPECT_NEAR(pin[0], 12.856, 6e-4);
+    EXPECT_NEAR(pin[2], 15.480, 6e-4);
+
+    std::string launch = changed(changed(changed(deck, "JOB ZIDIV ", "JOB DEZEVE"), "OPTIONS END", "OPTIONS EQON NODL END"),
+                                 "      EQON\n", "      TIME      20.0       0.0    0.1000    0.0000\n");
+    char pos2[128];
+    std::snprintf(pos2, sizeof pos2, "      POS2%10.4f%10.4f%10.4f%10.4f%10.4f%10.4f", pin[0], pin[1], pin[2], 0.0, r[1], 0.0);
+    launch = changed(launch, "      POS2   15.0000    0.0000   16.5000    0.0000    0.0000    0.0000", pos2);
+    ASSERT_EQ(runDeck(dir.path(), "launch", launch).exitCode, 0);
+    const std::vector<double> last = after(dir.path() / "launch.LOG", "POSITION    -ROCKER PIN", true);
+    ASSERT_EQ(last.size(), 6u);
+    EXPECT_NEAR(last[0], pin[0], 1e-3);
+    EXPECT_NEAR(last[2], pin[2], 1e-3);
+    EXPECT_NEAR(last[4], r[1], 1e-3);
+}
+
 }  // namespace
