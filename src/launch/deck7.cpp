@@ -600,7 +600,9 @@ int sideOfTrackPlane(const launch::geom::Vector3& normal, const launch::geom::Ve
 // away from the barge's body but down at the start angles has its cards right:
 // the barge stands upside down, turned over by POS2's roll and pitch (they lower
 // the normal from where the model has it) or modelled upside down and not turned
-// back.  A barge without a side is taken as turned over only by the angles.  A jacket whose centre of gravity lies on the barge's side
+// back.  A barge without a side is taken as turned over only by the angles.  A
+// barge whose centre of gravity lies on the jacket's side of its tracks has either
+// its pair the wrong way round or a mass on it that belongs to the jacket.  A jacket whose centre of gravity lies on the barge's side
 // of its tracks has either its pair the wrong way round or a mass on it that
 // belongs elsewhere (the barge's ballast given on the jacket's structure): the
 // message gives the centre of gravity and both causes.
@@ -643,12 +645,19 @@ void checkTrackOrder() {
                           "BLT2 MUST LIE ON THE LEFT OF BLT1");
         rf::writeLine(lp, "              EITHER THE CARDS ARE EXCHANGED OR EACH TRACK IS GIVEN BOW FIRST: "
                           "A BARGE TRACK'S FIRST NODE IS ITS STERN END");
+        if (bargeSide > 0) {
+            rf::writeLine(lp, "              OR A MASS GIVEN ON THE BARGE'S STRUCTURE 2 BELONGS TO THE JACKET: THE BARGE'S "
+                              "CENTRE OF GRAVITY");
+            rf::write(lp, "(A,F10.3,A,F10.3,A,F10.3,A)",
+                      {"              (", STRDAT.CGST(1, 2), ",", STRDAT.CGST(2, 2), ",", STRDAT.CGST(3, 2),
+                       ") LIES ON THE SIDE OF THE TRACKS THEIR NORMAL POINTS TO"});
+        }
     }
     if (sideOfTrackPlane(jacketNormal, jacketTracks, STRDAT.SMASS(1), d.TRKLJ) < 0) {
         blankLines(2);
         rf::write(lp, "(A,F10.3,A,F10.3,A,F10.3,A)",
-                  {" **** ERROR - THE JACKET'S CENTRE OF GRAVITY (", STRDAT.CGST(1, 1), ",", STRDAT.CGST(2, 1), ",",
-                   STRDAT.CGST(3, 1), ") LIES ON THE BARGE'S SIDE OF ITS TRACKS JLT1 AND JLT2"});
+                  {" **** ERROR - JACKET TRACKS JLT1 AND JLT2 FACE AWAY FROM THE JACKET'S CENTRE OF GRAVITY (",
+                   STRDAT.CGST(1, 1), ",", STRDAT.CGST(2, 1), ",", STRDAT.CGST(3, 1), ")"});
         ++IOUNIT.NERROR;
         rf::writeLine(lp, "              EITHER JLT1 AND JLT2 ARE THE WRONG WAY ROUND: LOOKING FROM THE SECOND NODES OF THE "
                           "TRACKS TO THEIR FIRST");
@@ -656,7 +665,7 @@ void checkTrackOrder() {
                           "EACH TRACK'S FIRST");
         rf::writeLine(lp, "              NODE IS NOT AT THE END THAT LEAVES THE BARGE FIRST)");
         rf::writeLine(lp, "              OR A MASS GIVEN ON THE JACKET'S STRUCTURE 1 THAT BELONGS TO THE BARGE (ITS BALLAST) PUTS "
-                          "IT THERE");
+                          "IT ON THE BARGE'S SIDE");
     }
 }
 

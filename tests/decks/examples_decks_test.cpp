@@ -290,7 +290,7 @@ TEST(ExamplesDecks, LaunchOfTheExampleJacketModelledUpsideDown) {
     turned.replace(turned.find(jlt), jlt.size(), "      JLT1  903  904\n      JLT2  901  902\n");
     const std::vector<std::string> refused = listing("refused", turned);
     const fs::path log = dir.path() / "refused.LOG";
-    EXPECT_TRUE(deckrun::hasText(log, " **** ERROR - THE JACKET'S CENTRE OF GRAVITY ("));
+    EXPECT_TRUE(deckrun::hasText(log, " **** ERROR - JACKET TRACKS JLT1 AND JLT2 FACE AWAY FROM THE JACKET'S CENTRE OF GRAVITY ("));
     EXPECT_TRUE(deckrun::followedBy(log,
                                     "              EITHER JLT1 AND JLT2 ARE THE WRONG WAY ROUND: LOOKING FROM THE SECOND "
                                     "NODES OF THE TRACKS TO THEIR FIRST",

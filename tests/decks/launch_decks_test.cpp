@@ -74,27 +74,36 @@ TEST_F(LaunchDecks, TrackErrorEndsTheRunAfterDeckSeven) {
     EXPECT_TRUE(deckrun::hasLine(log(), "  NO. OF FATAL ERRORS =     1"));
 }
 
+// The barge's, where its centre of gravity lies on the side its tracks' normal
+// points to: a last line names the centre of gravity (model axes),
+// "              (x, y, z) LIES ON THE SIDE OF THE TRACKS THEIR NORMAL POINTS TO".
+const std::string kBargeMassLine =
+    "              OR A MASS GIVEN ON THE BARGE'S STRUCTURE 2 BELONGS TO THE JACKET: THE BARGE'S CENTRE OF GRAVITY";
+const std::string kBargeCentre = "              (";
+const std::string kBargeCentreEnd = ") LIES ON THE SIDE OF THE TRACKS THEIR NORMAL POINTS TO";
 const std::vector<std::string> kBargeMessage = {
     " **** ERROR - BARGE TRACKS BLT1 AND BLT2 ARE THE WRONG WAY ROUND: THEIR NORMAL POINTS DOWN INTO THE BARGE",
     "              LOOKING FROM THE SECOND NODES OF THE TRACKS TO THEIR FIRST WITH THE BARGE DECK BELOW, BLT2 MUST "
     "LIE ON THE LEFT OF BLT1",
     "              EITHER THE CARDS ARE EXCHANGED OR EACH TRACK IS GIVEN BOW FIRST: A BARGE TRACK'S FIRST NODE IS ITS "
-    "STERN END"};
+    "STERN END",
+    kBargeMassLine};
 const std::vector<std::string> kBargeIntoMessage = {
     " **** ERROR - BARGE TRACKS BLT1 AND BLT2 ARE THE WRONG WAY ROUND: THEIR NORMAL POINTS INTO THE BARGE", kBargeMessage[1],
-    kBargeMessage[2]};
+    kBargeMessage[2], kBargeMassLine};
 // The jacket's message: a headline naming its centre of gravity (model axes),
-// " **** ERROR - THE JACKET'S CENTRE OF GRAVITY (x, y, z) LIES ON THE BARGE'S SIDE
-// OF ITS TRACKS JLT1 AND JLT2", then these lines naming both causes.
-const std::string kJacketHeadline = " **** ERROR - THE JACKET'S CENTRE OF GRAVITY (";
-const std::string kJacketHeadlineEnd = ") LIES ON THE BARGE'S SIDE OF ITS TRACKS JLT1 AND JLT2";
+// " **** ERROR - JACKET TRACKS JLT1 AND JLT2 FACE AWAY FROM THE JACKET'S CENTRE OF
+// GRAVITY (x, y, z)", then these lines naming both causes.
+const std::string kJacketHeadline = " **** ERROR - JACKET TRACKS JLT1 AND JLT2 FACE AWAY FROM THE JACKET'S CENTRE OF GRAVITY (";
+const std::string kJacketHeadlineEnd = ")";
 const std::vector<std::string> kJacketMessage = {
     "              EITHER JLT1 AND JLT2 ARE THE WRONG WAY ROUND: LOOKING FROM THE SECOND NODES OF THE TRACKS TO THEIR "
     "FIRST",
     "              WITH THE JACKET ABOVE, JLT2 MUST LIE ON THE LEFT OF JLT1 (THE CARDS ARE EXCHANGED, OR EACH TRACK'S "
     "FIRST",
     "              NODE IS NOT AT THE END THAT LEAVES THE BARGE FIRST)",
-    "              OR A MASS GIVEN ON THE JACKET'S STRUCTURE 1 THAT BELONGS TO THE BARGE (ITS BALLAST) PUTS IT THERE"};
+    "              OR A MASS GIVEN ON THE JACKET'S STRUCTURE 1 THAT BELONGS TO THE BARGE (ITS BALLAST) PUTS IT ON THE "
+    "BARGE'S SIDE"};
 // The barge's, with its cards right but turned over by POS2's roll or pitch, or
 // modelled upside down and not turned back.
 const std::string kUpsideDown =
@@ -108,24 +117,41 @@ std::string turnedOver(const char* roll, const char* pitch) {
 const std::string kModelledUpsideDown =
     "              THE BARGE IS MODELLED UPSIDE DOWN AND POS2'S ROLL    0.000 AND PITCH    0.000 DO NOT TURN IT BACK";
 
-// The centre of gravity the jacket's headline names, each headline followed by the
-// message's next line; empty where no headline stands.
-std::vector<std::vector<double>> jacketCentresNamed(const fs::path& listing) {
-    std::vector<std::vector<double>> named;
-    const std::vector<std::string> lines = deckrun::readLines(listing);
+// The centres of gravity the listing names in lines "prefix(x, y, z)suffix", and where.
+struct Named {
+    std::size_t line;
+    std::vector<double> centre;
+};
+std::vector<Named> centresNamed(const std::vector<std::string>& lines, const std::string& prefix, const std::string& suffix) {
+    std::vector<Named> named;
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const std::string& l = lines[k];
-        if (l.rfind(kJacketHeadline, 0) != 0) continue;
-        EXPECT_TRUE(l.size() > kJacketHeadlineEnd.size() &&
-                    l.compare(l.size() - kJacketHeadlineEnd.size(), std::string::npos, kJacketHeadlineEnd) == 0)
-            << l;
-        EXPECT_TRUE(k + 1 < lines.size() && lines[k + 1] == kJacketMessage[0]) << l;
-        std::string centre = l.substr(kJacketHeadline.size());
+        if (l.rfind(prefix, 0) != 0 || l.size() < prefix.size() + suffix.size() ||
+            l.compare(l.size() - suffix.size(), std::string::npos, suffix) != 0)
+            continue;
+        std::string centre = l.substr(prefix.size(), l.size() - prefix.size() - suffix.size());
         std::ranges::replace(centre, ',', ' ');
-        named.push_back(deckrun::numbers(centre));
+        named.push_back({k, deckrun::numbers(centre)});
     }
     return named;
 }
+
+// The centres of gravity named by the jacket's headline and by the barge's last
+// line, each checked to stand in its message.
+std::vector<std::vector<double>> centresNamed(const fs::path& listing) {
+    const std::vector<std::string> lines = deckrun::readLines(listing);
+    std::vector<std::vector<double>> centres;
+    for (const Named& n : centresNamed(lines, kJacketHeadline, kJacketHeadlineEnd)) {
+        EXPECT_TRUE(n.line + 1 < lines.size() && lines[n.line + 1] == kJacketMessage[0]);
+        centres.push_back(n.centre);
+    }
+    for (const Named& n : centresNamed(lines, kBargeCentre, kBargeCentreEnd)) {
+        EXPECT_TRUE(n.line > 0 && lines[n.line - 1] == kBargeMassLine);
+        centres.push_back(n.centre);
+    }
+    return centres;
+}
+
 const std::string kBargeCards = "      BLT1   31   32\n      BLT2   33   34\n";
 const std::string kBargeExchanged = "      BLT1   33   34\n      BLT2   31   32\n";
 const std::string kJacketCards = "      JLT1   11   12\n      JLT2   13   14\n";
@@ -153,7 +179,8 @@ void expectRefused(const deckrun::Result& r, const fs::path& listing, const std:
     for (const auto* pair : {&kBargeMessage, &kBargeIntoMessage, &kJacketMessage, &upsideDown})
         for (const std::string& line : *pair)
             EXPECT_EQ(deckrun::hasLine(listing, line), std::ranges::find(message, line) != message.end()) << line;
-    EXPECT_EQ(jacketCentresNamed(listing).size(), message == kJacketMessage ? 1u : 0u);
+    const bool named = message == kJacketMessage || std::ranges::find(message, kBargeMassLine) != message.end();
+    EXPECT_EQ(centresNamed(listing).size(), named ? 1u : 0u);
     for (std::size_t k = 1; k < message.size(); ++k) EXPECT_TRUE(deckrun::followedBy(listing, message[k - 1], message[k]));
     EXPECT_TRUE(deckrun::hasLine(listing, "  NO. OF ERRORS =     1"));
     EXPECT_TRUE(deckrun::hasLine(listing, "  NO. OF FATAL ERRORS =     0"));
@@ -324,8 +351,9 @@ const std::string kUprightPos2 = "      POS2   15.0000       0.0  -18.0000      
 // its normal then points into the barge, and that message stands.  A jacket whose
 // point masses lie 2 m under its tracks (as the barge's ballast given on the
 // jacket's structure would put them): its centre of gravity (15, 0, -2) on the
-// barge's side, with both causes.  Before, the barge turned over got the
-// wrong-way message, and the jacket the wrong-way message alone.
+// barge's side, with both causes; the barge's mass 10 m over its tracks alike.
+// Before, the barge turned over got the wrong-way message, and either body's
+// centre of gravity on the other's side the wrong-way message alone.
 TEST_F(LaunchDecks, ARefusalNamesTheAnglesThatTurnedTheBargeOverOrTheJacketsCentreOfGravity) {
     // The launch deck with POS2's roll moved into its pitch field (columns 41-50 to 51-60).
     const auto pitched = [](std::string deck) {
@@ -367,13 +395,17 @@ TEST_F(LaunchDecks, ARefusalNamesTheAnglesThatTurnedTheBargeOverOrTheJacketsCent
         {"rolled 180, cards exchanged", withCards(with([](auto& c) { c.bargeRoll = 180.0; }), kBargeCards, kBargeExchanged),
          kBargeIntoMessage, {}},
         {"jacket's masses under its tracks", with([](auto& c) { c.massAbove = -2.0; }), kJacketMessage, {15.0, 0.0, -2.0}},
+        {"barge's mass over its tracks",
+         withCards(withCards(with([](auto&) {}), "      NSE2 PMAS    4   21", "      NSE2 PMAS    4   23"),
+                   "      NSE1 PMAS    1", "      NODE        23       0.0       0.0      50.0\n      NSE1 PMAS    1"),
+         kBargeIntoMessage, {0.0, 0.0, 50.0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(c.deck.empty());
         expectRefused(run(c.deck), log(), c.message);
         if (!c.centre.empty()) {
-            EXPECT_EQ(jacketCentresNamed(log()), std::vector<std::vector<double>>{c.centre});
+            EXPECT_EQ(centresNamed(log()), std::vector<std::vector<double>>{c.centre});
         }
     }
 }
