@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -780,6 +782,41 @@ TEST(GuideDecks, TheFlotationsEquilibriumOnTheBargeGivesTheLaunchsPos2AsTheGuide
     EXPECT_NEAR(last[0], pin[0], 1e-3);
     EXPECT_NEAR(last[2], pin[2], 1e-3);
     EXPECT_NEAR(last[4], r[1], 1e-3);
+}
+
+// Roll and pitch turn the model's own axes, whatever the barge's length lies along:
+// the guide's deck turned a quarter round Z (its stern towards +Y, POS2 turned
+// alike) trims bow down, as before, by a roll of +3.664 (its +Y end lifted) where
+// the deck along X took a pitch of -3.664 (its +X end lifted).
+TEST(GuideDecks, ABargeModelledAlongYTrimsByRoll) {
+    std::istringstream in(guideDeckOfTheJacketOnItsBarge());
+    std::string turned;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("      NODE", 0) == 0) {
+            const std::vector<double> v = deckrun::numbers(line.substr(10));
+            if (v.size() != 4) {
+                ADD_FAILURE() << line;
+                return;
+            }
+            char card[80];
+            std::snprintf(card, sizeof card, "      NODE%10d%10.4f%10.4f%10.4f", static_cast<int>(v[0]), -v[2] + 0.0, v[1],
+                          v[3]);
+            line = card;
+        }
+        if (line.rfind("      POS2", 0) == 0) line = "      POS2    0.0000   15.0000   16.5000    0.0000    0.0000    0.0000";
+        turned += line + "\n";
+    }
+    deckrun::TempDir dir;
+    ASSERT_EQ(runDeck(dir.path(), "turned", turned).exitCode, 0);
+    const std::vector<double> t = after(dir.path() / "turned.LOG", "TRANSLATION =", true);
+    const std::vector<double> r = after(dir.path() / "turned.LOG", "ROTATION =", true);
+    ASSERT_EQ(t.size(), 3u);
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_NEAR(t[0], 0.0, 5e-4);
+    EXPECT_NEAR(t[1], -0.588, 5e-4);
+    EXPECT_NEAR(r[0], 3.664, 5e-4);
+    EXPECT_NEAR(r[1], 0.0, 5e-4);
+    EXPECT_NEAR(r[2], 0.0, 5e-4);
 }
 
 }  // namespace
