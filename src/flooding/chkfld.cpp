@@ -237,20 +237,11 @@ void CHKFLD(int /*IDUM*/, int IMSG, int IV1, int IV2, int IV3, double RV) {
             rf::write(lp, "(A,I5,A)", {" **** ERROR **** FLOODED MEMBER ON ELEMENT", IV1, kReasons[IV2 - 1]});
             break;
         }
-        case 34:
-        case 35: {
+        case 34: {
             // A launch's flooded member between nodes that only elements of another
-            // structure use: 34 the first such member of the deck, with what the
-            // structures are; 35 each further one of the same pair, counted in 34.
+            // structure use, with what the structures are.
             if (IV2 < 1 || IV2 > 3 || IV3 < 1 || IV3 > 3) return;
             blank();
-            if (IMSG == 35) {
-                counter = Counter::None;
-                rf::write(lp, "(A,I5,A,I2,A,I2,A)",
-                          {" **** ERROR **** FLOODED MEMBER", IV1, " OF STRUCTURE", IV2,
-                           " ALSO LIES BETWEEN NODES OF STRUCTURE", IV3, ": THE SAME ERROR, COUNTED ONCE ABOVE"});
-                break;
-            }
             static const char* const kBodies[] = {"THE JACKET", "THE BARGE", "THE TRAILING BARGE"};
             rf::write(lp, "(A,I5,A,I2,A,I2,A,I2,A)",
                       {" **** ERROR **** FLOODED MEMBER", IV1, " OF STRUCTURE", IV2, " LIES BETWEEN NODES OF STRUCTURE",

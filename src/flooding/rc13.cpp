@@ -172,7 +172,6 @@ struct DeckState {
     FixedText<5> lastName;   // name of the latest VTUB card
     std::unique_ptr<class ElementsByNodes> byNodes;  // for OPND and CLND, built at the first
     std::unique_ptr<NodeStructures> nodeStructures;  // for the members of a launch, built at the first
-    FMatrix<bool, 3, 3> slipCounted;  // (s, t): a member of s between nodes of t reported
 };
 
 // The smallest material number 1-99999 not in use.
@@ -251,15 +250,11 @@ bool roomForMember(const DeckState& st, bool flotationTube) {
 // A launch floats the jacket and each barge as structures of their own, so a
 // member of one structure between nodes that only another structure's elements
 // use is a slip (a flotation of the jacket on its barge makes the two structure 1,
-// and its flooding deck names the barge's tanks so).  One error per pair of
-// structures, the further members of that pair named with it.
+// and its flooding deck names the barge's tanks so): an input error of its card.
 void checkMemberStructure(DeckState& st, int node1, int node2, int structure, int label) {
     if (!st.nodeStructures) st.nodeStructures = std::make_unique<NodeStructures>();
     const int other = st.nodeStructures->foreignStructure(node1, node2, structure);
-    if (other == 0) return;
-    bool& counted = st.slipCounted(structure, other);
-    CHKFLD(0, counted ? 35 : 34, label, structure, other);
-    counted = true;
+    if (other != 0) CHKFLD(0, 34, label, structure, other);
 }
 
 // Common steps 3 to 8: the member number, its element and the counts.  Returns k.

@@ -601,11 +601,18 @@ int sideOfTrackPlane(const launch::geom::Vector3& normal, const launch::geom::Ve
 // the barge stands upside down, turned over by POS2's roll and pitch (they lower
 // the normal from where the model has it) or modelled upside down and not turned
 // back.  A barge without a side is taken as turned over only by the angles.  A
-// barge whose centre of gravity lies on the jacket's side of its tracks has either
-// its pair the wrong way round or a mass on it that belongs to the jacket.  A jacket whose centre of gravity lies on the barge's side
-// of its tracks has either its pair the wrong way round or a mass on it that
-// belongs elsewhere (the barge's ballast given on the jacket's structure): the
-// message gives the centre of gravity and both causes.
+// body whose centre of gravity lies on the other body's side of its tracks has
+// either its pair the wrong way round or a mass on it that belongs to the other
+// (the barge's ballast given on the jacket's structure): the message gives the
+// centre of gravity and both causes.
+namespace {
+// A line of the centre of gravity of structure s in its model axes, between two texts.
+void centreLine(const char* before, int s, const char* after) {
+    rf::write(IOUNIT.LPRINT, "(A,F10.3,A,F10.3,A,F10.3,A)",
+              {before, STRDAT.CGST(1, s), ",", STRDAT.CGST(2, s), ",", STRDAT.CGST(3, s), after});
+}
+}  // namespace
+
 void checkTrackOrder() {
     using namespace launch::geom;
     const auto& d = TRKDAT;
@@ -648,16 +655,12 @@ void checkTrackOrder() {
         if (bargeSide > 0) {
             rf::writeLine(lp, "              OR A MASS GIVEN ON THE BARGE'S STRUCTURE 2 BELONGS TO THE JACKET: THE BARGE'S "
                               "CENTRE OF GRAVITY");
-            rf::write(lp, "(A,F10.3,A,F10.3,A,F10.3,A)",
-                      {"              (", STRDAT.CGST(1, 2), ",", STRDAT.CGST(2, 2), ",", STRDAT.CGST(3, 2),
-                       ") LIES ON THE SIDE OF THE TRACKS THEIR NORMAL POINTS TO"});
+            centreLine("              (", 2, ") LIES ON THE SIDE OF THE TRACKS THEIR NORMAL POINTS TO");
         }
     }
     if (sideOfTrackPlane(jacketNormal, jacketTracks, STRDAT.SMASS(1), d.TRKLJ) < 0) {
         blankLines(2);
-        rf::write(lp, "(A,F10.3,A,F10.3,A,F10.3,A)",
-                  {" **** ERROR - JACKET TRACKS JLT1 AND JLT2 FACE AWAY FROM THE JACKET'S CENTRE OF GRAVITY (",
-                   STRDAT.CGST(1, 1), ",", STRDAT.CGST(2, 1), ",", STRDAT.CGST(3, 1), ")"});
+        centreLine(" **** ERROR - JACKET TRACKS JLT1 AND JLT2 FACE AWAY FROM THE JACKET'S CENTRE OF GRAVITY (", 1, ")");
         ++IOUNIT.NERROR;
         rf::writeLine(lp, "              EITHER JLT1 AND JLT2 ARE THE WRONG WAY ROUND: LOOKING FROM THE SECOND NODES OF THE "
                           "TRACKS TO THEIR FIRST");

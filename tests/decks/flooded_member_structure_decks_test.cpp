@@ -5,7 +5,7 @@
 // flotation of the jacket on its barge floats the two as one structure 1, and its
 // flooding deck names the barge's tanks so; carried into the launch, such a card
 // makes the jacket carry the barge's water.  The launch refuses it before its
-// first step, one error however many members share the slip.
+// first step, one error for each such card.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -53,7 +53,7 @@ TEST(FloodedMemberStructureDecks, AMemberBetweenAnotherStructuresNodesIsRefusedB
     struct Case {
         const char* what;
         std::string deck;
-        int exitCode;
+        int errors;
         std::vector<std::string> lines;  // of the listing, each one followed by the next but the last
     } cases[] = {
         {"the barge's tanks on the jacket",
@@ -64,11 +64,13 @@ TEST(FloodedMemberStructureDecks, AMemberBetweenAnotherStructuresNodesIsRefusedB
           "                 IN A LAUNCH STRUCTURE 1 IS THE JACKET AND STRUCTURE 2 THE BARGE: GIVE IT STRUCTURE 2 OR"
           " NODES OF STRUCTURE 1",
           "      END  CTRL TUBE    1   22   21   42    0    9 50.0", "",
-          " **** ERROR **** FLOODED MEMBER   42 OF STRUCTURE 1 ALSO LIES BETWEEN NODES OF STRUCTURE 2: THE SAME ERROR,"
-          " COUNTED ONCE ABOVE"}},
+          " **** ERROR **** FLOODED MEMBER   42 OF STRUCTURE 1 LIES BETWEEN NODES OF STRUCTURE 2: NO ELEMENT OF"
+          " STRUCTURE 1 USES THEM",
+          "                 IN A LAUNCH STRUCTURE 1 IS THE JACKET AND STRUCTURE 2 THE BARGE: GIVE IT STRUCTURE 2 OR"
+          " NODES OF STRUCTURE 1"}},
         {"the jacket's nodes on the barge",
          launchWith({tube(2, 1, 2, 41)}),
-         2,
+         1,
          {" **** ERROR **** FLOODED MEMBER   41 OF STRUCTURE 2 LIES BETWEEN NODES OF STRUCTURE 1: NO ELEMENT OF"
           " STRUCTURE 2 USES THEM",
           "                 IN A LAUNCH STRUCTURE 2 IS THE BARGE AND STRUCTURE 1 THE JACKET: GIVE IT STRUCTURE 1 OR"
@@ -83,13 +85,13 @@ TEST(FloodedMemberStructureDecks, AMemberBetweenAnotherStructuresNodesIsRefusedB
         deckrun::TempDir dir;
         deckrun::writeFile(dir.path() / "job.inp", c.deck);
         const deckrun::Result result = deckrun::run(dir.path(), {"/INPUT=job"}, "ulimit -f 20000;");
-        EXPECT_EQ(result.exitCode, c.exitCode) << result.out;
+        EXPECT_EQ(result.exitCode, c.errors > 0 ? 2 : 0) << result.out;
         const auto log = dir.path() / "job.LOG";
         for (std::size_t i = 0; i + 1 < c.lines.size(); ++i)
             EXPECT_TRUE(deckrun::followedBy(log, c.lines[i], c.lines[i + 1])) << c.lines[i];
-        const bool refused = !c.lines.empty();
+        const bool refused = c.errors > 0;
         EXPECT_EQ(deckrun::hasText(log, "LIES BETWEEN NODES OF STRUCTURE"), refused);
-        EXPECT_TRUE(deckrun::hasLine(log, refused ? "  NO. OF ERRORS =     1" : "  NO. OF ERRORS =     0"));
+        EXPECT_TRUE(deckrun::hasLine(log, "  NO. OF ERRORS =     " + std::to_string(c.errors)));
         // A launch that goes on prints its steps; a refused one none.
         if (c.deck.find("JOB DEZEVE") != std::string::npos) {
             EXPECT_EQ(deckrun::hasText(log, "POSITION    -COG"), !refused);

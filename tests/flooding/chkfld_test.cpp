@@ -110,11 +110,7 @@ TEST_F(Chkfld, TextsAndCounters) {
               " STRUCTURE 1 USES THEM",
           "                 STRUCTURE 3, THE TRAILING BARGE, TAKES NO FLOODED MEMBERS: GIVE IT NODES OF STRUCTURE 1"}},
         {34, 12, 0, 1, 0.0, kNone, {}},
-        // A further member of the same pair: counted with the first.
-        {35, 13, 1, 2, 0.0, kNone,
-         {"", " **** ERROR **** FLOODED MEMBER   13 OF STRUCTURE 1 ALSO LIES BETWEEN NODES OF STRUCTURE 2: THE SAME"
-              " ERROR, COUNTED ONCE ABOVE"}},
-        {36, 1, 0, 0, 0.0, kNone, {}},
+        {35, 1, 0, 0, 0.0, kNone, {}},
         {0, 1, 0, 0, 0.0, kNone, {}},
     };
     for (const Case& c : cases) {

@@ -236,21 +236,20 @@ TEST_F(Rc13, StructureNumbers) {
 }
 
 // In a launch a member of one structure between nodes that only another
-// structure's elements use is refused, one error per pair of structures.  The
+// structure's elements use is refused, one error for each such card.  The
 // small model and a plate of structure 2 on nodes 7-10, whose fourth corner (10)
 // no other element uses; the elements so far are 3, so the first member is 4.
 TEST_F(Rc13, MembersBetweenNodesOfAnotherStructure) {
     auto tube = [](const char* s, const char* n1, const char* n2) {
         return member("TUBE", {s, n1, n2, "0", "0", "3", "40"});
     };
-    const std::string slip = " **** ERROR **** FLOODED MEMBER    4 OF STRUCTURE 1 LIES BETWEEN NODES OF STRUCTURE 2:"
-                             " NO ELEMENT OF STRUCTURE 1 USES THEM";
+    auto slipOf = [](int label) {
+        return " **** ERROR **** FLOODED MEMBER    " + std::to_string(label) +
+               " OF STRUCTURE 1 LIES BETWEEN NODES OF STRUCTURE 2: NO ELEMENT OF STRUCTURE 1 USES THEM";
+    };
+    const std::string slip = slipOf(4);
     const std::string hint = "                 IN A LAUNCH STRUCTURE 1 IS THE JACKET AND STRUCTURE 2 THE BARGE:"
                              " GIVE IT STRUCTURE 2 OR NODES OF STRUCTURE 1";
-    auto also = [](int label) {
-        return " **** ERROR **** FLOODED MEMBER    " + std::to_string(label) +
-               " OF STRUCTURE 1 ALSO LIES BETWEEN NODES OF STRUCTURE 2: THE SAME ERROR, COUNTED ONCE ABOVE";
-    };
     struct Case {
         const char* what;
         int program;
@@ -268,12 +267,12 @@ TEST_F(Rc13, MembersBetweenNodesOfAnotherStructure) {
           " NO ELEMENT OF STRUCTURE 2 USES THEM",
           "                 IN A LAUNCH STRUCTURE 2 IS THE BARGE AND STRUCTURE 1 THE JACKET:"
           " GIVE IT STRUCTURE 1 OR NODES OF STRUCTURE 2"}},
-        {"every member kind, one error",
+        {"every member kind, an error each",
          1,
          {member("CTUB", {"1", "5", "6", "0", "0", "3", "40"}), member("ETUB", {"0", "6", "5", "0", "0", "3", "40"}),
           vtub({"1", "7", "8", "0", "0", "2"}), member("SMEM", {"1", "8", "9", "0", "0", "3"})},
-         1,
-         {slip, hint, also(5), also(6), also(7)}},
+         4,
+         {slip, hint, slipOf(5), hint, slipOf(6), hint, slipOf(7), hint}},
         {"an own node, a node of no element", 1,
          {tube("1", "2", "5"), tube("1", "5", "3"), tube("1", "3", "4"), tube("2", "5", "6")}, 0, {}},
         {"a flotation: the jacket on its barge is structure 1", 2, {tube("1", "5", "6"), tube("2", "1", "2")}, 0, {}},
