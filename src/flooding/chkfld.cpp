@@ -257,6 +257,30 @@ void CHKFLD(int /*IDUM*/, int IMSG, int IV1, int IV2, int IV3, double RV) {
             }
             break;
         }
+        case 35:
+            // A flooded member of a structure the run does not have.
+            blank();
+            if (IV3 == 1) {
+                rf::write(lp, "(A,I5,A,I2,A)",
+                          {" **** ERROR **** FLOODED MEMBER", IV1, " NAMES STRUCTURE", IV2,
+                           ": THE JACKET AND BARGE FLOAT AS ONE BODY, STRUCTURE 1, IN THIS RUN"});
+                rf::write(lp, "(17X,A)", {"GIVE IT STRUCTURE 1, WHETHER IT IS A TANK OF THE BARGE OR A MEMBER OF THE JACKET"});
+            } else {
+                rf::write(lp, "(A,I5,A,I2,A,I2)",
+                          {" **** ERROR **** FLOODED MEMBER", IV1, " NAMES STRUCTURE", IV2,
+                           ", WHICH THIS RUN DOES NOT HAVE: ITS MODEL HAS NO STRUCTURE", IV2});
+                rf::write(lp, "(17X,A,I2,A,I1,A)",
+                          {"GIVE IT THE STRUCTURE OF THE ELEMENTS AT ITS NODES, OR THE MODEL STRUCTURE", IV2, " (NSE", IV2,
+                           " CARDS)"});
+            }
+            break;
+        case 36:
+            counter = Counter::Warning;
+            blank();
+            rf::write(lp, "(A,I5,A)",
+                      {" **** WARNING **** THE ANALYSIS TAKES THE JACKET ALONE (OPTION STR1):", IV1,
+                       " FLOODED MEMBERS OF THE BARGE ARE PASSED OVER"});
+            break;
         default:
             return;
     }

@@ -3,7 +3,7 @@
 
 namespace osk {
 
-// Prints flooding-deck message IMSG (1-34) on the listing and raises the counter
+// Prints flooding-deck message IMSG (1-36) on the listing and raises the counter
 // of its severity.  IV1-IV3 and RV are the values its text shows (message 18: the
 // first four characters of the valve name as a word in IV1, the fifth in IV2).
 // IDUM is not read.  Any other number prints and counts nothing.

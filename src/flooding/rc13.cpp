@@ -172,6 +172,7 @@ struct DeckState {
     FixedText<5> lastName;   // name of the latest VTUB card
     std::unique_ptr<class ElementsByNodes> byNodes;  // for OPND and CLND, built at the first
     std::unique_ptr<NodeStructures> nodeStructures;  // for the members of a launch, built at the first
+    int passedOver = 0;      // members of the barge that option STR1 leaves out
 };
 
 // The smallest material number 1-99999 not in use.
@@ -252,9 +253,26 @@ bool roomForMember(const DeckState& st, bool flotationTube) {
 // use is a slip (a flotation of the jacket on its barge makes the two structure 1,
 // and its flooding deck names the barge's tanks so): an input error of its card.
 void checkMemberStructure(DeckState& st, int node1, int node2, int structure, int label) {
+    if (structure > STRDAT.NSTRUC) return;  // a structure the run does not have: reported with its card
     if (!st.nodeStructures) st.nodeStructures = std::make_unique<NodeStructures>();
     const int other = st.nodeStructures->foreignStructure(node1, node2, structure);
     if (other != 0) CHKFLD(0, 34, label, structure, other);
+}
+
+// A member of a structure the run does not have would be passed over, its water
+// left out of the analysis: an input error of its card.  In a flotation of the
+// jacket on its barge the two float as structure 1.  Only a barge of the model
+// that the analysis leaves out (option STR1, the jacket alone, in this run or in
+// the launch it continues; its deck 13 carried from the full launch) has its
+// members passed over as asked, with one warning at the end of the deck.
+void checkStructureInRun(DeckState& st, int structure, int label) {
+    if (structure <= STRDAT.NSTRUC) return;
+    if (st.flotation && JOBCOM.ISTAFL == 1)
+        CHKFLD(0, 35, label, structure, 1);
+    else if (STRDAT.NELS(structure) > 0)
+        ++st.passedOver;
+    else
+        CHKFLD(0, 35, label, structure, 0);
 }
 
 // Common steps 3 to 8: the member number, its element and the counts.  Returns k.
@@ -589,6 +607,7 @@ Outcome processCard(DeckState& st, FloodCard& card, Kind kind, bool lastCard) {
                 CHKFLD(0, 1);
                 return Outcome::Next;
             }
+            checkStructureInRun(st, structure, label);
             if (kind == kEtub || (st.flotation && (kind == kTube || kind == kCtub)))
                 return fixedPercentageTube(st, m, structure, label, kind == kEtub);
             if (kind == kVtub) return valveFloodedTube(st, m, structure, label);
@@ -839,6 +858,7 @@ void RC13() {
             }
         }
     }
+    if (st.passedOver > 0) CHKFLD(0, 36, st.passedOver);
     buildFloodGroups(st.members);
     if (stopped) return;
 

@@ -596,20 +596,61 @@ int sideOfTrackPlane(const launch::geom::Vector3& normal, const launch::geom::Ve
 // mass, or a centre of gravity within rounding of its own track plane, leaves that
 // side undecided: such a barge is judged by its start angles alone.
 //
-// Each message names what the judgement saw.  A barge pair whose normal points
-// away from the barge's body but down at the start angles has its cards right:
-// the barge stands upside down, turned over by POS2's roll and pitch (they lower
-// the normal from where the model has it) or modelled upside down and not turned
-// back.  A barge without a side is taken as turned over only by the angles.  A
-// body whose centre of gravity lies on the other body's side of its tracks has
-// either its pair the wrong way round or a mass on it that belongs to the other
-// (the barge's ballast given on the jacket's structure): the message gives the
-// centre of gravity and both causes.
+// Each message first says what the judgement saw, then the causes that fit it.
+// For the barge, what it saw is where the normal points at the start angles (up
+// or down), on which side of the tracks the barge's centre of gravity lies, and
+// where the normal points in the barge's model axes:
+// - down, towards the centre of gravity (below the tracks, as every barge's is):
+//   the cards are the wrong way round;
+// - up, towards the centre of gravity (above the tracks): a mass of the jacket
+//   given on the barge, or a barge upside down with its cards the wrong way round;
+// - down, away from the centre of gravity (above the tracks): the barge stands
+//   upside down.  Where the model has the normal up (or level), POS2's angles
+//   turned it over; where the model has it down too, the barge is modelled upside
+//   down, or its cards are the wrong way round and a mass of the jacket is on it;
+// - down, without a side: turned over by the angles where the model has the
+//   normal up, else the wrong-way message (nothing tells its cards from its model).
+// A body whose centre of gravity lies on the other body's side of its tracks
+// has either its pair the wrong way round or a mass on it that belongs to the
+// other (the barge's ballast given on the jacket's structure): the message gives
+// the centre of gravity and both causes.
 namespace {
+// A normal within 10 degrees of level in the barge's model points neither up nor
+// down there.
+const double kLevelNormal = sp(0.1736482);
+
+// F10.3 where the figure fits, else in exponent form, so that a far-off centre
+// of gravity is still printed in figures.
+const char* figureFormat(double v) {
+    return v > sp(-99999.9995) && v < sp(999999.9995) ? "F10.3" : "1P,E10.3,0P";
+}
+
 // A line of the centre of gravity of structure s in its model axes, between two texts.
 void centreLine(const char* before, int s, const char* after) {
-    rf::write(IOUNIT.LPRINT, "(A,F10.3,A,F10.3,A,F10.3,A)",
-              {before, STRDAT.CGST(1, s), ",", STRDAT.CGST(2, s), ",", STRDAT.CGST(3, s), after});
+    std::string format = "(A";
+    for (int c = 1; c <= 3; ++c) format += std::string(c == 1 ? "," : ",A,") + figureFormat(STRDAT.CGST(c, s));
+    format += ",A)";
+    rf::write(IOUNIT.LPRINT, format, {before, STRDAT.CGST(1, s), ",", STRDAT.CGST(2, s), ",", STRDAT.CGST(3, s), after});
+}
+
+// A line of POS2's roll and pitch in degrees, between three texts.
+void anglesLine(const char* before, const char* between, const char* after) {
+    rf::write(IOUNIT.LPRINT, "(A,F9.3,A,F9.3,A)",
+              {before, STRDAT.POSN(4, 2) * kDegree, between, STRDAT.POSN(5, 2) * kDegree, after});
+}
+
+void bargeWrongWayRound() {
+    inputError(" **** ERROR - BARGE TRACKS BLT1 AND BLT2 ARE THE WRONG WAY ROUND: THEIR NORMAL POINTS DOWN INTO THE BARGE");
+    rf::writeLine(IOUNIT.LPRINT, "              LOOKING FROM THE SECOND NODES OF THE TRACKS TO THEIR FIRST WITH THE BARGE "
+                                 "DECK BELOW, BLT2 MUST LIE ON THE LEFT OF BLT1");
+    rf::writeLine(IOUNIT.LPRINT, "              EITHER THE CARDS ARE EXCHANGED OR EACH TRACK IS GIVEN BOW FIRST: "
+                                 "A BARGE TRACK'S FIRST NODE IS ITS STERN END");
+}
+
+// The barge turned over by POS2's angles, its normal up (or level) in its model.
+void bargeTurnedOver() {
+    inputError(" **** ERROR - THE BARGE STANDS UPSIDE DOWN: ITS TRACKS BLT1 AND BLT2 FACE DOWN INTO THE SEA AT POS2'S ANGLES");
+    anglesLine("              POS2'S ROLL", " AND PITCH", " (DEGREES) TURN IT OVER: GIVE THE ANGLES THAT STAND ITS DECK UP");
 }
 }  // namespace
 
@@ -624,39 +665,38 @@ void checkTrackOrder() {
     const Vector3 bargeTracks = column([&](int i) { return d.POBT(i); });
     const Vector3 jacketTracks = column([&](int i) { return d.POJT(i); });
     const Mat3 bargeToGlobal = transpose(rotmat(STRDAT.POSN(4, 2), STRDAT.POSN(5, 2), STRDAT.POSN(6, 2)));
-    const double upAtStart = times(bargeToGlobal, bargeNormal)[2];
-    const bool down = upAtStart < 0.0;
+    const bool down = times(bargeToGlobal, bargeNormal)[2] < 0.0;
     const int bargeSide = sideOfTrackPlane(bargeNormal, bargeTracks, STRDAT.SMASS(2), d.TRKLB);
-    // The start angles turned the normal down from where the model has it, or the
-    // model already has it pointing at least as far down.
-    const bool turnedOver = upAtStart < bargeNormal[2];
-    if (down && (bargeSide < 0 || (bargeSide == 0 && turnedOver))) {
-        inputError(" **** ERROR - THE BARGE STANDS UPSIDE DOWN: ITS TRACKS BLT1 AND BLT2 FACE DOWN INTO THE SEA AT POS2'S ANGLES");
-        const double roll = STRDAT.POSN(4, 2) * kDegree, pitch = STRDAT.POSN(5, 2) * kDegree;
-        if (!turnedOver)
-            rf::write(lp, "(A,F9.3,A,F9.3,A)",
-                      {"              THE BARGE IS MODELLED UPSIDE DOWN AND POS2'S ROLL", roll, " AND PITCH", pitch,
-                       " DO NOT TURN IT BACK"});
+    const bool modelUp = bargeNormal[2] > kLevelNormal, modelDown = bargeNormal[2] < -kLevelNormal;
+    if (!down && bargeSide > 0) {
+        // The barge's centre of gravity above its tracks, which face up at it.
+        blankLines(2);
+        centreLine(" **** ERROR - BARGE TRACKS BLT1 AND BLT2 FACE THE BARGE'S CENTRE OF GRAVITY (", 2, ")");
+        ++IOUNIT.NERROR;
+        rf::writeLine(lp, "              WHICH LIES ABOVE THEM AT POS2'S ANGLES, ON THE SIDE THEIR NORMAL POINTS TO");
+        rf::writeLine(lp, "              EITHER A MASS GIVEN ON THE BARGE'S STRUCTURE 2 BELONGS TO THE JACKET "
+                          "(A BARGE'S OWN LIES BELOW ITS TRACKS)");
+        if (modelUp)
+            rf::writeLine(lp, "              OR THE BARGE IS MODELLED UPSIDE DOWN AND BLT1 AND BLT2 ARE THE WRONG WAY ROUND");
         else
-            rf::write(lp, "(A,F9.3,A,F9.3,A)",
-                      {"              POS2'S ROLL", roll, " AND PITCH", pitch,
-                       " (DEGREES) TURN IT OVER: GIVE THE ANGLES THAT STAND ITS DECK UP"});
+            anglesLine("              OR POS2'S ROLL", " AND PITCH",
+                       " (DEGREES) TURN THE BARGE OVER AND BLT1 AND BLT2 ARE THE WRONG WAY ROUND");
+    } else if (down && bargeSide < 0 && modelDown) {
+        // Facing down in the model as at the start, away from a centre of gravity above them.
+        inputError(" **** ERROR - BARGE TRACKS BLT1 AND BLT2 FACE DOWN INTO THE SEA AT POS2'S ANGLES AND DOWN IN THE "
+                   "BARGE'S MODEL AXES");
+        centreLine("              AWAY FROM THE BARGE'S CENTRE OF GRAVITY (", 2, "), WHICH LIES ABOVE THEM");
+        anglesLine("              EITHER THE BARGE IS MODELLED UPSIDE DOWN AND POS2'S ROLL", " AND PITCH",
+                   " DO NOT TURN IT BACK");
+        rf::writeLine(lp, "              OR BLT1 AND BLT2 ARE THE WRONG WAY ROUND AND A MASS GIVEN ON THE BARGE'S "
+                          "STRUCTURE 2 BELONGS TO THE JACKET");
+    } else if (down && (bargeSide < 0 || (bargeSide == 0 && !modelDown))) {
+        bargeTurnedOver();
         if (bargeSide < 0)
-            rf::writeLine(lp, "              THE TRACK CARDS ARE RIGHT: THEIR NORMAL POINTS AWAY FROM THE BARGE'S CENTRE OF "
-                              "GRAVITY");
-    } else if (down || bargeSide > 0) {
-        // Pointing up into a barge modelled upside down is no downward normal.
-        inputError(down ? " **** ERROR - BARGE TRACKS BLT1 AND BLT2 ARE THE WRONG WAY ROUND: THEIR NORMAL POINTS DOWN INTO THE BARGE"
-                        : " **** ERROR - BARGE TRACKS BLT1 AND BLT2 ARE THE WRONG WAY ROUND: THEIR NORMAL POINTS INTO THE BARGE");
-        rf::writeLine(lp, "              LOOKING FROM THE SECOND NODES OF THE TRACKS TO THEIR FIRST WITH THE BARGE DECK BELOW, "
-                          "BLT2 MUST LIE ON THE LEFT OF BLT1");
-        rf::writeLine(lp, "              EITHER THE CARDS ARE EXCHANGED OR EACH TRACK IS GIVEN BOW FIRST: "
-                          "A BARGE TRACK'S FIRST NODE IS ITS STERN END");
-        if (bargeSide > 0) {
-            rf::writeLine(lp, "              OR A MASS GIVEN ON THE BARGE'S STRUCTURE 2 BELONGS TO THE JACKET: THE BARGE'S "
-                              "CENTRE OF GRAVITY");
-            centreLine("              (", 2, ") LIES ON THE SIDE OF THE TRACKS THEIR NORMAL POINTS TO");
-        }
+            centreLine("              THEIR NORMAL POINTS AWAY FROM THE BARGE'S CENTRE OF GRAVITY (", 2,
+                       "): KEEP THE TRACK CARDS");
+    } else if (down) {
+        bargeWrongWayRound();
     }
     if (sideOfTrackPlane(jacketNormal, jacketTracks, STRDAT.SMASS(1), d.TRKLJ) < 0) {
         blankLines(2);

@@ -1,4 +1,5 @@
-// A launch's flooded members belong to the structure whose elements they join.
+// A launch's flooded members belong to the structure whose elements they join, and
+// every run's to a structure it has.
 // The sliding model of launch_models.h: the jacket's point masses on nodes 1 and
 // 2 (structure 1), the barge's hull tube from node 21 to 22 with its point mass
 // at 21 (structure 2), the track nodes 11-14 and 31-34 used by no element.  A
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,100 @@ TEST(FloodedMemberStructureDecks, AMemberBetweenAnotherStructuresNodesIsRefusedB
         // A launch that goes on prints its steps; a refused one none.
         if (c.deck.find("JOB DEZEVE") != std::string::npos) {
             EXPECT_EQ(deckrun::hasText(log, "POSITION    -COG"), !refused);
+        }
+    }
+}
+
+// The deck as a RESTART run of the given stage gives it: without its model decks.
+std::string restartOf(const std::string& deck, int stage) {
+    std::string out;
+    std::istringstream in(deck);
+    for (std::string line; std::getline(in, line);) {
+        bool model = false;
+        for (const char* word : {"      NODE", "      NSE", "      MATE", "      GEOM"}) model = model || line.rfind(word, 0) == 0;
+        if (line.rfind("OPTIONS", 0) == 0) line += "\nRESTART  " + std::to_string(stage);
+        if (!model) out += line + "\n";
+    }
+    return out;
+}
+
+// A flooded member of a structure the run does not have would be passed over, its
+// water left out: an input error before the first iteration or step.  A flotation
+// of the jacket on its barge floats the two as structure 1, so a tank of the barge
+// given on structure 2 (as a launch names it) is refused, in a new run as in a
+// RESTART 1 of its file, which is left as it was; on structure 1 the water is
+// taken and the equilibrium moves.  A flotation of the jacket alone has no
+// structure 2.  A launch of the jacket alone (STR1) whose deck 13 is carried from
+// the full launch passes the barge's members over, as the option asks, and says so
+// once.  Before, every one of these ran without a word, the flotations to an
+// equilibrium without the water.
+TEST(FloodedMemberStructureDecks, AMemberOfAStructureTheRunDoesNotHaveIsRefused) {
+    const std::string onBarge = " **** ERROR **** FLOODED MEMBER   41 NAMES STRUCTURE 2: THE JACKET AND BARGE FLOAT AS ONE"
+                                " BODY, STRUCTURE 1, IN THIS RUN";
+    const std::string noBarge = " **** ERROR **** FLOODED MEMBER   41 NAMES STRUCTURE 2, WHICH THIS RUN DOES NOT HAVE:"
+                                " ITS MODEL HAS NO STRUCTURE 2";
+    const std::string passedOver = " **** WARNING **** THE ANALYSIS TAKES THE JACKET ALONE (OPTION STR1):    2 FLOODED"
+                                   " MEMBERS OF THE BARGE ARE PASSED OVER";
+    launchmodels::Launch alone;
+    alone.tracks = false;
+    alone.hullOn = 1;
+    std::string str1 = launchWith({tube(2, 21, 22, 41), tube(2, 22, 21, 42)});
+    str1.replace(str1.find("OPTIONS TRCE END"), 16, "OPTIONS TRCE STR1 END");
+    const std::string jacketAlone =
+        withBallastGeometry(launchmodels::flotationDeck(alone, "")) + tube(2, 21, 22, 41);
+    const auto translation = [](const deckrun::fs::path& log) {
+        std::vector<double> last;
+        for (const std::string& line : deckrun::readLines(log)) {
+            const std::size_t at = line.find("TRANSLATION =");
+            if (at != std::string::npos) last = deckrun::numbers(line.substr(at + 13));
+        }
+        return last;
+    };
+
+    deckrun::TempDir dir;
+    const auto run = [&](const std::string& deck) {
+        deckrun::writeFile(dir.path() / "job.inp", deck);
+        return deckrun::run(dir.path(), {"/INPUT=job"}, "ulimit -f 20000;");
+    };
+    const auto log = dir.path() / "job.LOG";
+    const auto iterated = [&] { return deckrun::hasText(log, "ANL CRN FLD REC ITR"); };
+
+    ASSERT_EQ(run(flotationWith("")).exitCode, 0);
+    const std::vector<double> dry = translation(log);
+    ASSERT_EQ(dry.size(), 3u);
+    ASSERT_EQ(run(flotationWith(tube(1, 21, 22, 41))).exitCode, 0);
+    const std::vector<double> ballasted = translation(log);
+    ASSERT_EQ(ballasted.size(), 3u);
+    EXPECT_LT(ballasted[2], dry[2] - 0.005);  // the water taken: deeper
+    const std::string written = deckrun::readBytes(dir.path() / "oskavernim.res");
+
+    struct Case {
+        const char* what;
+        std::string deck;
+        int exitCode;
+        std::string line;
+    } cases[] = {
+        {"a RESTART 1 of the flotation on the barge, a tank of the barge on structure 2",
+         restartOf(flotationWith(tube(2, 21, 22, 41)), 1), 2, onBarge},
+        {"a flotation on the barge, a tank of the barge on structure 2", flotationWith(tube(2, 21, 22, 41)), 2, onBarge},
+        {"a flotation of the jacket alone", jacketAlone, 2, noBarge},
+        {"a launch of the jacket alone (STR1)", str1, 0, passedOver},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const deckrun::Result r = run(c.deck);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.out;
+        EXPECT_TRUE(deckrun::hasLine(log, c.line)) << c.line;
+        const bool refused = c.exitCode != 0;
+        EXPECT_TRUE(deckrun::hasLine(log, refused ? "  NO. OF ERRORS =     1" : "  NO. OF ERRORS =     0"));
+        if (c.deck.find("JOB ZIDIV") != std::string::npos) {
+            EXPECT_FALSE(iterated());
+        } else {
+            EXPECT_TRUE(deckrun::hasText(log, "POSITION    -COG"));
+        }
+        // The refused restart leaves the file the flotation wrote as it was.
+        if (c.deck.find("RESTART") != std::string::npos) {
+            EXPECT_TRUE(deckrun::readBytes(dir.path() / "oskavernim.res") == written);
         }
     }
 }

@@ -74,29 +74,57 @@ TEST_F(LaunchDecks, TrackErrorEndsTheRunAfterDeckSeven) {
     EXPECT_TRUE(deckrun::hasLine(log(), "  NO. OF FATAL ERRORS =     1"));
 }
 
-// The barge's, where its centre of gravity lies on the side its tracks' normal
-// points to: a last line names the centre of gravity (model axes),
-// "              (x, y, z) LIES ON THE SIDE OF THE TRACKS THEIR NORMAL POINTS TO".
-const std::string kBargeMassLine =
-    "              OR A MASS GIVEN ON THE BARGE'S STRUCTURE 2 BELONGS TO THE JACKET: THE BARGE'S CENTRE OF GRAVITY";
-const std::string kBargeCentre = "              (";
-const std::string kBargeCentreEnd = ") LIES ON THE SIDE OF THE TRACKS THEIR NORMAL POINTS TO";
+// The refusals of the track check.  A message is its lines; a line with "(@)" names
+// a centre of gravity there, "(x, y, z)" in model axes, each figure F10.3 or, where
+// it does not fit, in exponent form.
+const std::string kWrongWay =
+    " **** ERROR - BARGE TRACKS BLT1 AND BLT2 ARE THE WRONG WAY ROUND: THEIR NORMAL POINTS DOWN INTO THE BARGE";
 const std::vector<std::string> kBargeMessage = {
-    " **** ERROR - BARGE TRACKS BLT1 AND BLT2 ARE THE WRONG WAY ROUND: THEIR NORMAL POINTS DOWN INTO THE BARGE",
+    kWrongWay,
     "              LOOKING FROM THE SECOND NODES OF THE TRACKS TO THEIR FIRST WITH THE BARGE DECK BELOW, BLT2 MUST "
     "LIE ON THE LEFT OF BLT1",
     "              EITHER THE CARDS ARE EXCHANGED OR EACH TRACK IS GIVEN BOW FIRST: A BARGE TRACK'S FIRST NODE IS ITS "
-    "STERN END",
-    kBargeMassLine};
-const std::vector<std::string> kBargeIntoMessage = {
-    " **** ERROR - BARGE TRACKS BLT1 AND BLT2 ARE THE WRONG WAY ROUND: THEIR NORMAL POINTS INTO THE BARGE", kBargeMessage[1],
-    kBargeMessage[2], kBargeMassLine};
-// The jacket's message: a headline naming its centre of gravity (model axes),
-// " **** ERROR - JACKET TRACKS JLT1 AND JLT2 FACE AWAY FROM THE JACKET'S CENTRE OF
-// GRAVITY (x, y, z)", then these lines naming both causes.
-const std::string kJacketHeadline = " **** ERROR - JACKET TRACKS JLT1 AND JLT2 FACE AWAY FROM THE JACKET'S CENTRE OF GRAVITY (";
-const std::string kJacketHeadlineEnd = ")";
+    "STERN END"};
+// The barge's centre of gravity above its tracks, which face up at it: a mass of the
+// jacket on the barge, or a barge upside down with its cards the wrong way round,
+// modelled so or turned over by POS2's angles.
+const std::string kFacingCentre = " **** ERROR - BARGE TRACKS BLT1 AND BLT2 FACE THE BARGE'S CENTRE OF GRAVITY (@)";
+std::vector<std::string> centreAbove(const std::string& upsideDown) {
+    return {kFacingCentre, "              WHICH LIES ABOVE THEM AT POS2'S ANGLES, ON THE SIDE THEIR NORMAL POINTS TO",
+            "              EITHER A MASS GIVEN ON THE BARGE'S STRUCTURE 2 BELONGS TO THE JACKET (A BARGE'S OWN LIES BELOW "
+            "ITS TRACKS)",
+            upsideDown};
+}
+const std::string kModelledAndExchanged =
+    "              OR THE BARGE IS MODELLED UPSIDE DOWN AND BLT1 AND BLT2 ARE THE WRONG WAY ROUND";
+std::string turnedAndExchanged(const char* roll, const char* pitch) {
+    return std::string("              OR POS2'S ROLL") + roll + " AND PITCH" + pitch +
+           " (DEGREES) TURN THE BARGE OVER AND BLT1 AND BLT2 ARE THE WRONG WAY ROUND";
+}
+// Facing down at POS2's angles and in the barge's model axes, away from its centre
+// of gravity: modelled upside down, or its cards exchanged and a mass of the jacket on it.
+const std::string kDownInTheModel = " **** ERROR - BARGE TRACKS BLT1 AND BLT2 FACE DOWN INTO THE SEA AT POS2'S ANGLES AND "
+                                    "DOWN IN THE BARGE'S MODEL AXES";
+std::vector<std::string> modelledUpsideDown(const char* roll, const char* pitch) {
+    return {kDownInTheModel, "              AWAY FROM THE BARGE'S CENTRE OF GRAVITY (@), WHICH LIES ABOVE THEM",
+            std::string("              EITHER THE BARGE IS MODELLED UPSIDE DOWN AND POS2'S ROLL") + roll + " AND PITCH" +
+                pitch + " DO NOT TURN IT BACK",
+            "              OR BLT1 AND BLT2 ARE THE WRONG WAY ROUND AND A MASS GIVEN ON THE BARGE'S STRUCTURE 2 BELONGS TO "
+            "THE JACKET"};
+}
+// Facing down at POS2's angles, the model having them up: turned over by the angles.
+const std::string kUpsideDown =
+    " **** ERROR - THE BARGE STANDS UPSIDE DOWN: ITS TRACKS BLT1 AND BLT2 FACE DOWN INTO THE SEA AT POS2'S ANGLES";
+const std::string kKeepCards = "              THEIR NORMAL POINTS AWAY FROM THE BARGE'S CENTRE OF GRAVITY (@): KEEP THE TRACK CARDS";
+std::vector<std::string> turnedOver(const char* roll, const char* pitch, bool side = true) {
+    std::vector<std::string> m = {kUpsideDown, std::string("              POS2'S ROLL") + roll + " AND PITCH" + pitch +
+                                                   " (DEGREES) TURN IT OVER: GIVE THE ANGLES THAT STAND ITS DECK UP"};
+    if (side) m.push_back(kKeepCards);
+    return m;
+}
+// The jacket's: its centre of gravity and both causes.
 const std::vector<std::string> kJacketMessage = {
+    " **** ERROR - JACKET TRACKS JLT1 AND JLT2 FACE AWAY FROM THE JACKET'S CENTRE OF GRAVITY (@)",
     "              EITHER JLT1 AND JLT2 ARE THE WRONG WAY ROUND: LOOKING FROM THE SECOND NODES OF THE TRACKS TO THEIR "
     "FIRST",
     "              WITH THE JACKET ABOVE, JLT2 MUST LIE ON THE LEFT OF JLT1 (THE CARDS ARE EXCHANGED, OR EACH TRACK'S "
@@ -104,52 +132,52 @@ const std::vector<std::string> kJacketMessage = {
     "              NODE IS NOT AT THE END THAT LEAVES THE BARGE FIRST)",
     "              OR A MASS GIVEN ON THE JACKET'S STRUCTURE 1 THAT BELONGS TO THE BARGE (ITS BALLAST) PUTS IT ON THE "
     "BARGE'S SIDE"};
-// The barge's, with its cards right but turned over by POS2's roll or pitch, or
-// modelled upside down and not turned back.
-const std::string kUpsideDown =
-    " **** ERROR - THE BARGE STANDS UPSIDE DOWN: ITS TRACKS BLT1 AND BLT2 FACE DOWN INTO THE SEA AT POS2'S ANGLES";
-const std::string kCardsRight =
-    "              THE TRACK CARDS ARE RIGHT: THEIR NORMAL POINTS AWAY FROM THE BARGE'S CENTRE OF GRAVITY";
-std::string turnedOver(const char* roll, const char* pitch) {
-    return std::string("              POS2'S ROLL") + roll + " AND PITCH" + pitch +
-           " (DEGREES) TURN IT OVER: GIVE THE ANGLES THAT STAND ITS DECK UP";
-}
-const std::string kModelledUpsideDown =
-    "              THE BARGE IS MODELLED UPSIDE DOWN AND POS2'S ROLL    0.000 AND PITCH    0.000 DO NOT TURN IT BACK";
+// A fragment of each form of the messages, and of forms that once stood for them:
+// a refusal holds those of its own message only.
+const char* const kForms[] = {"ARE THE WRONG WAY ROUND: THEIR NORMAL POINTS DOWN INTO THE BARGE",
+                              "FACE THE BARGE'S CENTRE OF GRAVITY",
+                              "OR THE BARGE IS MODELLED UPSIDE DOWN AND BLT1",
+                              "TURN THE BARGE OVER AND BLT1",
+                              "AND DOWN IN THE BARGE'S MODEL AXES",
+                              "THE BARGE STANDS UPSIDE DOWN",
+                              "KEEP THE TRACK CARDS",
+                              "JACKET TRACKS JLT1 AND JLT2 FACE AWAY",
+                              "THE TRACK CARDS ARE RIGHT",
+                              "THEIR NORMAL POINTS INTO THE BARGE",
+                              "LIES ON THE SIDE OF THE TRACKS THEIR NORMAL POINTS TO"};
 
-// The centres of gravity the listing names in lines "prefix(x, y, z)suffix", and where.
-struct Named {
-    std::size_t line;
-    std::vector<double> centre;
-};
-std::vector<Named> centresNamed(const std::vector<std::string>& lines, const std::string& prefix, const std::string& suffix) {
-    std::vector<Named> named;
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-        const std::string& l = lines[k];
-        if (l.rfind(prefix, 0) != 0 || l.size() < prefix.size() + suffix.size() ||
-            l.compare(l.size() - suffix.size(), std::string::npos, suffix) != 0)
-            continue;
-        std::string centre = l.substr(prefix.size(), l.size() - prefix.size() - suffix.size());
-        std::ranges::replace(centre, ',', ' ');
-        named.push_back({k, deckrun::numbers(centre)});
-    }
-    return named;
+// Whether the listing's line is the message's line; a centre of gravity it names
+// is added to `centres`.
+bool matches(const std::string& line, const std::string& pattern, std::vector<std::vector<double>>& centres) {
+    const std::size_t at = pattern.find("(@)");
+    if (at == std::string::npos) return line == pattern;
+    const std::string before = pattern.substr(0, at + 1), after = pattern.substr(at + 2);
+    if (line.size() < before.size() + after.size() + 30 || line.rfind(before, 0) != 0 ||
+        line.compare(line.size() - after.size(), std::string::npos, after) != 0)
+        return false;
+    std::string centre = line.substr(before.size(), line.size() - before.size() - after.size());
+    if (centre.size() != 32 || centre[10] != ',' || centre[21] != ',') return false;  // three fields of ten
+    std::ranges::replace(centre, ',', ' ');
+    centres.push_back(deckrun::numbers(centre));
+    return centres.back().size() == 3;
 }
 
-// The centres of gravity named by the jacket's headline and by the barge's last
-// line, each checked to stand in its message.
-std::vector<std::vector<double>> centresNamed(const fs::path& listing) {
+// The centres of gravity the message names where it stands in the listing, in its
+// order; empty when the message does not stand there, line after line, once.
+std::vector<std::vector<double>> messageIn(const fs::path& listing, const std::vector<std::string>& message) {
     const std::vector<std::string> lines = deckrun::readLines(listing);
-    std::vector<std::vector<double>> centres;
-    for (const Named& n : centresNamed(lines, kJacketHeadline, kJacketHeadlineEnd)) {
-        EXPECT_TRUE(n.line + 1 < lines.size() && lines[n.line + 1] == kJacketMessage[0]);
-        centres.push_back(n.centre);
+    std::vector<std::vector<double>> found;
+    int times = 0;
+    for (std::size_t k = 0; k + message.size() <= lines.size(); ++k) {
+        std::vector<std::vector<double>> centres;
+        std::size_t i = 0;
+        while (i < message.size() && matches(lines[k + i], message[i], centres)) ++i;
+        if (i < message.size()) continue;
+        ++times;
+        found = centres;
     }
-    for (const Named& n : centresNamed(lines, kBargeCentre, kBargeCentreEnd)) {
-        EXPECT_TRUE(n.line > 0 && lines[n.line - 1] == kBargeMassLine);
-        centres.push_back(n.centre);
-    }
-    return centres;
+    if (times != 1) return {{}};
+    return found;
 }
 
 const std::string kBargeCards = "      BLT1   31   32\n      BLT2   33   34\n";
@@ -171,17 +199,25 @@ long stepsOf(const fs::path& listing) {
                          [](const std::string& line) { return line.find("TRACK/WINCH FORCES") != std::string::npos; });
 }
 
-// A run refused for the order of one pair: exit 2, that pair's message and not the
-// other's, one error, no step.
-void expectRefused(const deckrun::Result& r, const fs::path& listing, const std::vector<std::string>& message) {
+// A run refused for the order of its pairs: exit 2, the message, line after line,
+// naming the centres of gravity given (where it names one), and no line of another
+// message; one error, no step.
+void expectRefused(const deckrun::Result& r, const fs::path& listing, const std::vector<std::string>& message,
+                   const std::vector<std::vector<double>>& centres = {}) {
     EXPECT_EQ(r.exitCode, 2) << r.out;
-    const std::vector<std::string> upsideDown = {kUpsideDown, kCardsRight};
-    for (const auto* pair : {&kBargeMessage, &kBargeIntoMessage, &kJacketMessage, &upsideDown})
-        for (const std::string& line : *pair)
-            EXPECT_EQ(deckrun::hasLine(listing, line), std::ranges::find(message, line) != message.end()) << line;
-    const bool named = message == kJacketMessage || std::ranges::find(message, kBargeMassLine) != message.end();
-    EXPECT_EQ(centresNamed(listing).size(), named ? 1u : 0u);
-    for (std::size_t k = 1; k < message.size(); ++k) EXPECT_TRUE(deckrun::followedBy(listing, message[k - 1], message[k]));
+    const std::vector<std::vector<double>> named = messageIn(listing, message);
+    ASSERT_TRUE(named.empty() || !named.front().empty()) << message.front();
+    const auto names = [&](const std::string& line) { return line.find("(@)") != std::string::npos; };
+    EXPECT_EQ(named.size(), static_cast<std::size_t>(std::ranges::count_if(message, names)));
+    if (!centres.empty()) {
+        ASSERT_EQ(named.size(), centres.size());
+        for (std::size_t k = 0; k < centres.size(); ++k)
+            for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(named[k][i], centres[k][i], 1e-3 * (1.0 + std::fabs(centres[k][i])));
+    }
+    for (const char* form : kForms) {
+        const bool own = std::ranges::any_of(message, [&](const std::string& l) { return l.find(form) != std::string::npos; });
+        EXPECT_EQ(deckrun::hasText(listing, form), own) << form;
+    }
     EXPECT_TRUE(deckrun::hasLine(listing, "  NO. OF ERRORS =     1"));
     EXPECT_TRUE(deckrun::hasLine(listing, "  NO. OF FATAL ERRORS =     0"));
     EXPECT_EQ(stepsOf(listing), 0);
@@ -333,27 +369,35 @@ TEST_F(LaunchDecks, TrackPairsAreJudgedByWhereTheBodiesLieInAnyModelAxes) {
         }
     }
     // The barge modelled upside down and not rolled at the start, its pair exchanged:
-    // its normal points up, but into the barge (the barge's centre of gravity above
-    // its track plane), and the message says so.
+    // its normal points up, at the barge's centre of gravity above its track plane,
+    // and the message says so.
     launchmodels::Launch upsideDown = l;
     upsideDown.bargeUpsideDown = true;
-    expectRefused(run(withCards(launchmodels::bargeDeck(upsideDown), kBargeCards, kBargeExchanged)), log(), kBargeIntoMessage);
+    expectRefused(run(withCards(launchmodels::bargeDeck(upsideDown), kBargeCards, kBargeExchanged)), log(),
+                  centreAbove(kModelledAndExchanged), {{0.0, 0.0, 0.0}});
 }
 
 // The POS2 card of a flotation of the sliding model: its barge upright, at X 15 and Z -18.
 const std::string kUprightPos2 = "      POS2   15.0000       0.0  -18.0000       0.0       0.0       0.0";
 
-// A refusal names what the judgement saw, and only that.  The barge with its cards
-// right (its normal away from its centre of gravity) standing upside down: turned
-// over by POS2's roll or pitch, or modelled upside down and not turned back; a
-// barge of tracks only has no side, and its cards are not called right.  Its
-// cards exchanged as the wrong-way message once told for a barge turned over:
-// its normal then points into the barge, and that message stands.  A jacket whose
-// point masses lie 2 m under its tracks (as the barge's ballast given on the
-// jacket's structure would put them): its centre of gravity (15, 0, -2) on the
-// barge's side, with both causes; the barge's mass 10 m over its tracks alike.
-// Before, the barge turned over got the wrong-way message, and either body's
-// centre of gravity on the other's side the wrong-way message alone.
+// A refusal says what the judgement saw, then only the causes that fit it.  The
+// barge with its normal away from its centre of gravity standing upside down:
+// turned over by POS2's roll or pitch where its model has the normal up; modelled
+// upside down where its model has it down too, whatever POS2's pitch (its tracks
+// sloped in the model and pitched further down alike), or its cards exchanged with
+// a mass of the jacket on it (15,000 t 10 m over its tracks); a barge of tracks
+// only has no side: turned over by the angles where its model has the normal up,
+// the wrong-way message where the model has it down.  The barge's centre of gravity
+// above its tracks, which face up at it: a mass of the jacket on the barge, or the
+// barge upside down (modelled so, or turned over by POS2) with its cards exchanged.
+// A jacket whose point masses lie 2 m under its tracks (as the barge's ballast
+// given on the jacket's structure would put them): its centre of gravity
+// (15, 0, -2) on the barge's side, with both causes; 1.0E7 m under them, its
+// centre of gravity still in figures.  Before, a barge modelled upside down and
+// pitched further down was said to be turned over by the pitch, the cards and the
+// mass over the tracks were said to be right and the barge modelled upside down,
+// a barge of tracks only modelled upside down was said to be turned over, and a
+// centre of gravity 1.0E7 m off printed as asterisks.
 TEST_F(LaunchDecks, ARefusalNamesTheAnglesThatTurnedTheBargeOverOrTheJacketsCentreOfGravity) {
     // The launch deck with POS2's roll moved into its pitch field (columns 41-50 to 51-60).
     const auto pitched = [](std::string deck) {
@@ -372,42 +416,60 @@ TEST_F(LaunchDecks, ARefusalNamesTheAnglesThatTurnedTheBargeOverOrTheJacketsCent
     launchmodels::Launch tracksOnly;
     tracksOnly.hullOn = 1;
     tracksOnly.hullAt = {15.0, 0.0, 1.0};
+    launchmodels::Launch tracksOnlyUpsideDown = tracksOnly;
+    tracksOnlyUpsideDown.bargeUpsideDown = true;
+    // The barge's point mass moved 10 m over its tracks (node 23).
+    const auto massOver = [](const std::string& deck) {
+        return withCards(withCards(deck, "      NSE2 PMAS    4   21", "      NSE2 PMAS    4   23"), "      NSE1 PMAS    1",
+                         "      NODE        23       0.0       0.0      50.0\n      NSE1 PMAS    1");
+    };
+    // The jacket's point masses 1.0E7 under its tracks.
+    const auto farUnder = [&](auto change) {
+        return withCards(withCards(with(change), launchmodels::node(1, 15.0, -3.0, -2.0),
+                                   "      NODE         1   15.0000   -3.0000-1.000E+07\n"),
+                         launchmodels::node(2, 15.0, 3.0, -2.0), "      NODE         2   15.0000    3.0000-1.000E+07\n");
+    };
     struct Case {
         const char* name;
         std::string deck;
         std::vector<std::string> message;
-        std::vector<double> centre;  // the jacket's, where named
+        std::vector<std::vector<double>> centres;  // where the message names them
     };
     const Case cases[] = {
-        {"rolled 180", with([](auto& c) { c.bargeRoll = 180.0; }),
-         {kUpsideDown, turnedOver("  180.000", "    0.000"), kCardsRight}, {}},
-        {"pitched 180", pitched(with([](auto& c) { c.bargeRoll = 180.0; })),
-         {kUpsideDown, turnedOver("    0.000", "  180.000"), kCardsRight}, {}},
-        {"rolled 170", with([](auto& c) { c.bargeRoll = 170.0; }),
-         {kUpsideDown, turnedOver("  170.000", "    0.000"), kCardsRight}, {}},
+        {"rolled 180", with([](auto& c) { c.bargeRoll = 180.0; }), turnedOver("  180.000", "    0.000"), {{0, 0, 0}}},
+        {"pitched 180", pitched(with([](auto& c) { c.bargeRoll = 180.0; })), turnedOver("    0.000", "  180.000"), {}},
+        {"rolled 170", with([](auto& c) { c.bargeRoll = 170.0; }), turnedOver("  170.000", "    0.000"), {}},
         {"modelled upside down, not rolled", with([](auto& c) { c.bargeUpsideDown = true; }),
-         {kUpsideDown, kModelledUpsideDown, kCardsRight}, {}},
+         modelledUpsideDown("    0.000", "    0.000"), {{0, 0, 0}}},
+        {"modelled upside down, tracks sloped, pitched further down",
+         pitched(with([](auto& c) {
+             c.bargeUpsideDown = true;
+             c.slope = 0.0875;
+             c.bargeRoll = 3.0;
+         })),
+         modelledUpsideDown("    0.000", "    3.000"), {}},
+        {"mass over the tracks, cards exchanged", withCards(massOver(with([](auto&) {})), kBargeCards, kBargeExchanged),
+         modelledUpsideDown("    0.000", "    0.000"), {{0, 0, 50}}},
         {"flotation, rolled 180", flotationDeck(l, "      POS2   15.0000       0.0  -18.0000     180.0       0.0       0.0"),
-         {kUpsideDown, turnedOver("  180.000", "    0.000"), kCardsRight}, {}},
+         turnedOver("  180.000", "    0.000"), {}},
         {"flotation, barge of tracks only rolled 180",
          flotationDeck(tracksOnly, "      POS2   15.0000       0.0  -18.0000     180.0       0.0       0.0"),
-         {kUpsideDown, turnedOver("  180.000", "    0.000")}, {}},
+         turnedOver("  180.000", "    0.000", false), {}},
+        {"flotation, barge of tracks only modelled upside down", flotationDeck(tracksOnlyUpsideDown, kUprightPos2),
+         kBargeMessage, {}},
         {"rolled 180, cards exchanged", withCards(with([](auto& c) { c.bargeRoll = 180.0; }), kBargeCards, kBargeExchanged),
-         kBargeIntoMessage, {}},
-        {"jacket's masses under its tracks", with([](auto& c) { c.massAbove = -2.0; }), kJacketMessage, {15.0, 0.0, -2.0}},
-        {"barge's mass over its tracks",
-         withCards(withCards(with([](auto&) {}), "      NSE2 PMAS    4   21", "      NSE2 PMAS    4   23"),
-                   "      NSE1 PMAS    1", "      NODE        23       0.0       0.0      50.0\n      NSE1 PMAS    1"),
-         kBargeIntoMessage, {0.0, 0.0, 50.0}},
+         centreAbove(turnedAndExchanged("  180.000", "    0.000")), {{0, 0, 0}}},
+        {"mass over the tracks", massOver(with([](auto&) {})), centreAbove(kModelledAndExchanged), {{0, 0, 50}}},
+        {"jacket's masses under its tracks", with([](auto& c) { c.massAbove = -2.0; }), kJacketMessage, {{15, 0, -2}}},
+        {"jacket's masses far under its tracks", farUnder([](auto& c) { c.massAbove = -2.0; }), kJacketMessage,
+         {{15, 0, -1.0e7}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(c.deck.empty());
-        expectRefused(run(c.deck), log(), c.message);
-        if (!c.centre.empty()) {
-            EXPECT_EQ(centresNamed(log()), std::vector<std::vector<double>>{c.centre});
-        }
+        expectRefused(run(c.deck), log(), c.message, c.centres);
     }
+    EXPECT_TRUE(deckrun::hasText(log(), "(    15.000,     0.000,-1.000E+07)"));
 }
 
 // A flotation run of the jacket standing on the barge (deck 7 read, the two bodies

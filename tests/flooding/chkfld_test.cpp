@@ -110,7 +110,19 @@ TEST_F(Chkfld, TextsAndCounters) {
               " STRUCTURE 1 USES THEM",
           "                 STRUCTURE 3, THE TRAILING BARGE, TAKES NO FLOODED MEMBERS: GIVE IT NODES OF STRUCTURE 1"}},
         {34, 12, 0, 1, 0.0, kNone, {}},
-        {35, 1, 0, 0, 0.0, kNone, {}},
+        // A structure the run does not have: the jacket and barge made one, or a model without it.
+        {35, 5, 2, 1, 0.0, kError,
+         {"", " **** ERROR **** FLOODED MEMBER    5 NAMES STRUCTURE 2: THE JACKET AND BARGE FLOAT AS ONE BODY,"
+              " STRUCTURE 1, IN THIS RUN",
+          "                 GIVE IT STRUCTURE 1, WHETHER IT IS A TANK OF THE BARGE OR A MEMBER OF THE JACKET"}},
+        {35, 5, 2, 0, 0.0, kError,
+         {"", " **** ERROR **** FLOODED MEMBER    5 NAMES STRUCTURE 2, WHICH THIS RUN DOES NOT HAVE: ITS MODEL HAS NO"
+              " STRUCTURE 2",
+          "                 GIVE IT THE STRUCTURE OF THE ELEMENTS AT ITS NODES, OR THE MODEL STRUCTURE 2 (NSE2 CARDS)"}},
+        {36, 3, 0, 0, 0.0, kWarning,
+         {"", " **** WARNING **** THE ANALYSIS TAKES THE JACKET ALONE (OPTION STR1):    3 FLOODED MEMBERS OF THE"
+              " BARGE ARE PASSED OVER"}},
+        {37, 1, 0, 0, 0.0, kNone, {}},
         {0, 1, 0, 0, 0.0, kNone, {}},
     };
     for (const Case& c : cases) {

@@ -225,14 +225,59 @@ TEST_F(Rc13, StructureNumbers) {
     EXPECT_EQ(ICFPAR(9, 1), 2);
     EXPECT_EQ(floodGroupMember(1, 2, 1), 1);
 
-    // A structure the model lacks: the member is kept, gets no properties, and is
-    // not reported for them.
-    again();
-    STRDAT.NSTRUC = 1;
-    runDeck({member("TUBE", {"2", "5", "6", "0", "0", "4", "40"})});
-    EXPECT_EQ(NCFMEM(1, 2), 1);
-    EXPECT_EQ(CFPROP(4, 1), 0.0);
-    EXPECT_EQ(IOUNIT.NERROR + IOUNIT.NFATAL + NWARN, 0);
+}
+
+// A member of a structure the run does not have is an input error of its card, never
+// passed over in silence: in a flotation of the jacket on its barge (deck 7 read) the
+// two float as structure 1, and a model without a barge has no structure 2.  Only a
+// barge of the model that the analysis leaves out (option STR1) has its members
+// passed over, with one warning for them all.  Each member keeps its row, with no
+// properties where its structure is left out.  Before, every such member was passed
+// over without a word, and a flotation reported its equilibrium without the water.
+TEST_F(Rc13, MembersOfAStructureTheRunDoesNotHave) {
+    const std::string combined = " **** ERROR **** FLOODED MEMBER    3 NAMES STRUCTURE 2: THE JACKET AND BARGE FLOAT AS"
+                                 " ONE BODY, STRUCTURE 1, IN THIS RUN";
+    const std::string noBarge = " **** ERROR **** FLOODED MEMBER    3 NAMES STRUCTURE 2, WHICH THIS RUN DOES NOT HAVE:"
+                                " ITS MODEL HAS NO STRUCTURE 2";
+    const std::string passedOver = " **** WARNING **** THE ANALYSIS TAKES THE JACKET ALONE (OPTION STR1):    2 FLOODED"
+                                   " MEMBERS OF THE BARGE ARE PASSED OVER";
+    struct Case {
+        const char* what;
+        int program, onBarge;  // onBarge: deck 7 read, the jacket on its barge
+        bool bargeInModel;
+        const char* structure;
+        int errors, warnings;
+        std::string line;  // the message, where one is due
+    } cases[] = {
+        {"flotation on the barge, structure 2", 2, 1, true, "2", 2, 0, combined},
+        {"flotation on the barge, structure 1", 2, 1, true, "1", 0, 0, ""},
+        {"flotation of a body alone", 2, 0, false, "2", 2, 0, noBarge},
+        {"launch of a jacket without a barge", 1, 0, false, "2", 2, 0, noBarge},
+        {"launch of the jacket alone (STR1)", 1, 1, true, "2", 0, 1, passedOver},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        again();
+        JOBCOM.IPROG = c.program;
+        JOBCOM.ISTAFL = c.onBarge;
+        STRDAT.NSTRUC = 1;  // as the combination, STR1 or a model of the jacket alone leave it
+        if (!c.bargeInModel) STRDAT.NELS(2) = 0;
+        // The text after the member's label; the listing runs on from case to case.
+        const std::string text = c.line.empty() ? " ARE PASSED OVER" : c.line.substr(36);
+        const int before = count(text);
+        runDeck({member("TUBE", {c.structure, "5", "6", "0", "0", "4", "40"}),
+                 member("TUBE", {c.structure, "5", "6", "0", "0", "4", "40"})});
+        EXPECT_EQ(IOUNIT.NERROR + IOUNIT.NFATAL, c.errors);
+        EXPECT_EQ(NWARN, c.warnings);
+        EXPECT_EQ(count(text) - before, c.errors + c.warnings);
+        if (!c.line.empty()) {
+            EXPECT_TRUE(listed(c.line));
+        }
+        EXPECT_EQ(members(), 2);
+        if (c.structure[0] == '2') {
+            EXPECT_EQ(CFPROP(4, 1), 0.0);
+        }
+    }
 }
 
 // In a launch a member of one structure between nodes that only another
@@ -256,6 +301,7 @@ TEST_F(Rc13, MembersBetweenNodesOfAnotherStructure) {
         std::vector<std::string> cards;
         int errors;
         std::vector<std::string> lines;  // the deck's lines that name structures
+        bool sharedNode2 = false;        // a barge tube from node 2 to node 5: node 2 used by both
     } cases[] = {
         {"the barge's nodes", 1, {tube("1", "5", "6")}, 1, {slip, hint}},
         {"the plate's fourth corner", 1, {tube("1", "7", "10")}, 1, {slip, hint}},
@@ -276,6 +322,8 @@ TEST_F(Rc13, MembersBetweenNodesOfAnotherStructure) {
         {"an own node, a node of no element", 1,
          {tube("1", "2", "5"), tube("1", "5", "3"), tube("1", "3", "4"), tube("2", "5", "6")}, 0, {}},
         {"a flotation: the jacket on its barge is structure 1", 2, {tube("1", "5", "6"), tube("2", "1", "2")}, 0, {}},
+        // One node its own structure uses is enough, though the other uses it too.
+        {"a node both use and a node of the other alone", 1, {tube("1", "2", "5")}, 0, {}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -284,6 +332,7 @@ TEST_F(Rc13, MembersBetweenNodesOfAnotherStructure) {
         const int n9 = node(9, 40.0, 10.0, 0.0), n10 = node(10, 30.0, 10.0, 0.0);
         const int plate = element(202, model::kQPPL, n7, n8, n10, 0, 2);  // word 4: the fourth corner
         ELMTAB.ELEM(3, plate) = n9;
+        if (c.sharedNode2) element(203, model::kTUBE, 2, 5, 1, 4, 2);
         JOBCOM.IPROG = c.program;
         const std::size_t before = listing().size();
         runDeck(c.cards);
