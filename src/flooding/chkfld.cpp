@@ -269,9 +269,13 @@ void CHKFLD(int /*IDUM*/, int IMSG, int IV1, int IV2, int IV3, double RV) {
                 rf::write(lp, "(A,I5,A,I2,A,I2)",
                           {" **** ERROR **** FLOODED MEMBER", IV1, " NAMES STRUCTURE", IV2,
                            ", WHICH THIS RUN DOES NOT HAVE: ITS MODEL HAS NO STRUCTURE", IV2});
-                rf::write(lp, "(17X,A,I2,A,I1,A)",
-                          {"GIVE IT THE STRUCTURE OF THE ELEMENTS AT ITS NODES, OR THE MODEL STRUCTURE", IV2, " (NSE", IV2,
-                           " CARDS)"});
+                if (IV2 == 3)
+                    rf::writeLine(lp, "                 GIVE IT THE STRUCTURE OF THE ELEMENTS AT ITS NODES: STRUCTURE 3, "
+                                      "THE TRAILING BARGE, TAKES NO FLOODED MEMBERS");
+                else
+                    rf::write(lp, "(17X,A,I2,A,I1,A)",
+                              {"GIVE IT THE STRUCTURE OF THE ELEMENTS AT ITS NODES, OR THE MODEL STRUCTURE", IV2, " (NSE",
+                               IV2, " CARDS)"});
             }
             break;
         case 36:

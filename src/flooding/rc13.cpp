@@ -604,7 +604,11 @@ Outcome processCard(DeckState& st, FloodCard& card, Kind kind, bool lastCard) {
                 return Outcome::Next;
             }
             if (structure == 3) {
-                CHKFLD(0, 1);
+                // The trailing barge takes no flooded members; a run without one does not have it.
+                if (STRDAT.NELS(3) > 0)
+                    CHKFLD(0, 1);
+                else
+                    CHKFLD(0, 35, label, structure, 0);
                 return Outcome::Next;
             }
             checkStructureInRun(st, structure, label);

@@ -120,10 +120,10 @@ std::string restartOf(const std::string& deck, int stage) {
 // given on structure 2 (as a launch names it) is refused, in a new run as in a
 // RESTART 1 of its file, which is left as it was; on structure 1 the water is
 // taken and the equilibrium moves.  A flotation of the jacket alone has no
-// structure 2.  A launch of the jacket alone (STR1) whose deck 13 is carried from
-// the full launch passes the barge's members over, as the option asks, and says so
-// once.  Before, every one of these ran without a word, the flotations to an
-// equilibrium without the water.
+// structure 2, a launch without a trailing barge no structure 3.  A launch of the
+// jacket alone (STR1) whose deck 13 is carried from the full launch passes the
+// barge's members over, as the option asks, and says so once.  Before, every one of these ran (structure 3 with a warning, the others
+// without a word), the flotations to an equilibrium without the water.
 TEST(FloodedMemberStructureDecks, AMemberOfAStructureTheRunDoesNotHaveIsRefused) {
     const std::string onBarge = " **** ERROR **** FLOODED MEMBER   41 NAMES STRUCTURE 2: THE JACKET AND BARGE FLOAT AS ONE"
                                 " BODY, STRUCTURE 1, IN THIS RUN";
@@ -175,6 +175,9 @@ TEST(FloodedMemberStructureDecks, AMemberOfAStructureTheRunDoesNotHaveIsRefused)
         {"a flotation on the barge, a tank of the barge on structure 2", flotationWith(tube(2, 21, 22, 41)), 2, onBarge},
         {"a flotation of the jacket alone", jacketAlone, 2, noBarge},
         {"a launch of the jacket alone (STR1)", str1, 0, passedOver},
+        {"a launch without a trailing barge, structure 3", launchWith({tube(3, 21, 22, 41)}), 2,
+         " **** ERROR **** FLOODED MEMBER   41 NAMES STRUCTURE 3, WHICH THIS RUN DOES NOT HAVE: ITS MODEL HAS NO"
+         " STRUCTURE 3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -186,7 +189,7 @@ TEST(FloodedMemberStructureDecks, AMemberOfAStructureTheRunDoesNotHaveIsRefused)
         if (c.deck.find("JOB ZIDIV") != std::string::npos) {
             EXPECT_FALSE(iterated());
         } else {
-            EXPECT_TRUE(deckrun::hasText(log, "POSITION    -COG"));
+            EXPECT_EQ(deckrun::hasText(log, "POSITION    -COG"), !refused);
         }
         // The refused restart leaves the file the flotation wrote as it was.
         if (c.deck.find("RESTART") != std::string::npos) {

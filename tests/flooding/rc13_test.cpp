@@ -202,16 +202,22 @@ TEST_F(Rc13, StructureNumbers) {
         const char* structure;
         int members, warnings, errors;
         const char* message;
+        bool trailingBarge = false;  // the model holds structure 3 (its count: the deck reads no element of it)
     } cases[] = {
         {"7", 0, 0, 1, " **** ERROR **** STRUCTURE NUMBER    7 INVALID FOR FLOODING - CARD IGNORED"},
         {"-1", 0, 0, 1, " **** ERROR **** STRUCTURE NUMBER   -1 INVALID FOR FLOODING - CARD IGNORED"},
-        {"3", 0, 1, 0, " *** WARNING *** FLOODING INVALID FOR STRUCTURE 3 - CARD IGNORED"},
+        // Structure 3 in a run without a trailing barge, and with one (which takes no flooded members).
+        {"3", 0, 0, 1,
+         " **** ERROR **** FLOODED MEMBER    3 NAMES STRUCTURE 3, WHICH THIS RUN DOES NOT HAVE: ITS MODEL HAS NO"
+         " STRUCTURE 3"},
+        {"3", 0, 1, 0, " *** WARNING *** FLOODING INVALID FOR STRUCTURE 3 - CARD IGNORED", true},
         {"0", 1, 0, 0, nullptr},
         {"2", 1, 0, 0, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.structure);
         again();
+        if (c.trailingBarge) STRDAT.NELS(3) = 1;
         runDeck({member("TUBE", {c.structure, "3", "4", "0", "0", "4", "40"})});  // nodes no element uses
         EXPECT_EQ(members(), c.members);
         EXPECT_EQ(MODCON.MAXE, 2 + c.members);
@@ -224,7 +230,6 @@ TEST_F(Rc13, StructureNumbers) {
     EXPECT_EQ(NCFMEM(1, 2), 1);
     EXPECT_EQ(ICFPAR(9, 1), 2);
     EXPECT_EQ(floodGroupMember(1, 2, 1), 1);
-
 }
 
 // A member of a structure the run does not have is an input error of its card, never
