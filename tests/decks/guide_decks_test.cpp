@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -586,6 +587,8 @@ TEST(GuideDecks, LaunchExampleAsTheGuideTellsIt) {
         if (at != std::string::npos && time == 26.0) rocker = numbers(line.substr(at + 24)).at(0);
     }
     EXPECT_NEAR(rocker, 22.05, 0.005);
+    // Its arms of 40 t keep the jacket on them to the separation: no line contact.
+    EXPECT_FALSE(deckrun::hasText(dir.path() / "launch.LOG", "ABOUT TO PITCH ON THE ROCKER"));
 }
 
 // The upending example's stage 5 (record 5): each iteration turns the jacket by the
@@ -817,6 +820,303 @@ TEST(GuideDecks, ABargeModelledAlongYTrimsByRoll) {
     EXPECT_NEAR(r[0], 3.664, 5e-4);
     EXPECT_NEAR(r[1], 0.0, 5e-4);
     EXPECT_NEAR(r[2], 0.0, 5e-4);
+}
+
+
+// ---------------------------------------------------------------- what the guide says beside that deck
+
+// The guide's deck with `edit` applied to each NODE card: edit(number, x, y, z).
+template <class Edit>
+std::string withNodes(const std::string& deck, Edit edit) {
+    std::istringstream in(deck);
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("      NODE", 0) == 0) {
+            std::vector<double> v = deckrun::numbers(line.substr(10));
+            if (v.size() != 4) {
+                ADD_FAILURE() << line;
+                return deck;
+            }
+            edit(static_cast<int>(v[0]), v[1], v[2], v[3]);
+            char card[80];
+            std::snprintf(card, sizeof card, "      NODE%10d%10.4f%10.4f%10.4f", static_cast<int>(v[0]), v[1], v[2], v[3]);
+            line = card;
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
+const std::string kGuidePos2 = "      POS2   15.0000    0.0000   16.5000    0.0000    0.0000    0.0000";
+// The launch's POS2 that the guide converts from the flotation's equilibrium.
+const std::string kConvertedPos2 = "      POS2   12.8560    0.0000   15.4800    0.0000   -3.6640    0.0000";
+
+// The guide's deck as a launch under EQON: POS2 the converted one, `deck9` before a
+// TIME card of `steps` steps of 0.1 s.
+std::string eqonLaunch(const std::string& deck, const std::string& options, const std::string& pos2,
+                       const std::string& deck9, int steps) {
+    std::string l = changed(changed(deck, "JOB ZIDIV ", "JOB DEZEVE"), "OPTIONS END", options);
+    l = changed(l, kGuidePos2, pos2);
+    return changed(l, "      EQON\n",
+                   deck9 + Card("TIME").f(11, 20, std::to_string(steps) + ".").f(21, 30, "0.").f(31, 40, "0.1")
+                               .f(41, 50, "0.").line());
+}
+
+// The guide's POS2 card for the point (x, z) and the pitch.
+std::string pos2Card(double x, double z, double pitch) {
+    char card[96];
+    std::snprintf(card, sizeof card, "      POS2%10.4f%10.4f%10.4f%10.4f%10.4f%10.4f", x, 0.0, z, 0.0, pitch, 0.0);
+    return card;
+}
+
+// Where the flotation's point stands at the equilibrium when its angles start at 0
+// and only the pitch turns the body, and pin 1, `drop` further down the normal.
+std::array<double, 2> pinAtEquilibrium(const fs::path& listing, double drop) {
+    const std::vector<double> start = after(listing, "      1          1 ");
+    const std::vector<double> t = after(listing, "TRANSLATION =", true), r = after(listing, "ROTATION =", true);
+    if (start.size() < 3 || t.size() != 3 || r.size() != 3) {
+        ADD_FAILURE() << listing;
+        return {0.0, 0.0};
+    }
+    const double c = std::cos(r[1] * M_PI / 180.0), sn = std::sin(r[1] * M_PI / 180.0);
+    const double px = 15.0 - start[0], pz = 16.5 - start[2];
+    return {t[0] + c * px + sn * pz - drop * sn, t[2] - sn * px + c * pz - drop * c};
+}
+
+// The flotation takes no rocker arms: it lists RAMS and RAXS as unrelated cards.  A
+// launch carries the arms' weight on the pins: from the guide's converted POS2 the
+// launch with two arms of 30 t settles at the balance of 17060 t, whose pitch is
+// that of a wall-sided tube with the arms' centre of gravity (their steel spread
+// evenly from 12 m forward of the tracks' stern end to 3 m aft: 4.5 m forward of
+// it, X 10.5, and half the section height, 1 m, below the tracks).  The flotation
+// given the arms as a point mass there converts to a POS2 at which the launch with
+// the arms stays.
+TEST(GuideDecks, RockerArmsSettleTheLaunchBelowTheFlotationsEquilibrium) {
+    const std::string deck = guideDeckOfTheJacketOnItsBarge();
+    std::string arms;
+    for (int k = 0; k < 2; ++k) {
+        arms += Card("RAMS").f(11, 20, "30000.").line();
+        for (const char* distance : {"-12.", "0.", "3."}) arms += station(distance).line();
+    }
+    const double jacket = 2.0e6, barge = 1.5e7, arm = 6.0e4, total = jacket + barge + arm;
+    // The jacket 5 m forward of the tube's axis and 42 m above its bottom, the arms
+    // 10.5 m aft and 39 m above it, the barge's mass on the axis at the bottom.
+    const closedform::TubeTrim trim =
+        closedform::tubeTrim(total, 30.0, (jacket * 42.0 + arm * 39.0) / total, (jacket * 5.0 - arm * 10.5) / total, 1025.64);
+
+    deckrun::TempDir dir;
+    const std::string options = "OPTIONS EQON NODL END";
+    ASSERT_EQ(runDeck(dir.path(), "arms", eqonLaunch(deck, options, kConvertedPos2, arms, 100)).exitCode, 0);
+    const std::vector<double> settled = after(dir.path() / "arms.LOG", "POSITION    -ROCKER PIN", true);
+    ASSERT_EQ(settled.size(), 6u);
+    EXPECT_NEAR(settled[4], trim.pitchDeg, 2e-4);
+    // As the guide quotes them.
+    EXPECT_NEAR(settled[0], 12.9800, 1e-9);
+    EXPECT_NEAR(settled[2], 15.3458, 1e-9);
+    EXPECT_NEAR(settled[4], -3.4541, 1e-9);
+
+    // The flotation with the arms as a point mass on the barge (node 40, material
+    // and geometry 4) and the RAMS cards, which it passes over.
+    std::string flotation = changed(deck, "      NSE2 PMAS    4   21              3    3\n",
+                                    "      NSE2 PMAS    4   21              3    3\n      NSE2 PMAS    5   40              4    4\n");
+    flotation = changed(flotation, "      MATE         3", "      MATE         4 6.000E+04\n      MATE         3");
+    flotation = changed(flotation, "      GEOM PMAS    3",
+                        "      GEOM PMAS    4 1.000E+03       0.0       0.0 1.000E+03       0.0 1.000E+03\n      GEOM PMAS    3");
+    flotation = changed(flotation, "      NODE        21", node(40, "10.5", "0.", "-1.").text() + "\n      NODE        21");
+    flotation = changed(flotation, "      EQON\n", arms + "      EQON\n");
+    ASSERT_EQ(runDeck(dir.path(), "flotation", flotation).exitCode, 0);
+    const fs::path listing = dir.path() / "flotation.LOG";
+    EXPECT_TRUE(deckrun::hasText(listing, "NUMBER OF CARDS UNRELATED TO CURRENT ANALYSIS  . =    8"));
+    EXPECT_TRUE(deckrun::hasText(listing, "MASS OF THE JACKET/BARGE COMBINATION    17060000.000"));
+    const std::vector<double> rotation = after(listing, "ROTATION =", true);
+    const std::vector<double> translation = after(listing, "TRANSLATION =", true);
+    const std::vector<double> start = after(listing, "      1          1 ");
+    ASSERT_EQ(rotation.size(), 3u);
+    ASSERT_EQ(translation.size(), 3u);
+    ASSERT_GE(start.size(), 3u);
+    EXPECT_NEAR(rotation[1], trim.pitchDeg, 5e-4);
+    EXPECT_EQ(rotation[1], -3.454);
+    EXPECT_EQ(translation, (std::vector<double>{-0.549, 0.0, -18.470}));
+    EXPECT_EQ(start[0], -0.549);
+    EXPECT_EQ(start[2], -18.439);
+    const std::array<double, 2> pin = pinAtEquilibrium(listing, 2.0);
+    EXPECT_NEAR(pin[0], 12.9873, 5e-5);
+    EXPECT_NEAR(pin[1], 15.3459, 5e-5);
+    ASSERT_EQ(runDeck(dir.path(), "converted", eqonLaunch(deck, options, pos2Card(pin[0], pin[1], rotation[1]), arms, 100))
+                  .exitCode,
+              0);
+    const std::vector<double> kept = after(dir.path() / "converted.LOG", "POSITION    -ROCKER PIN", true);
+    ASSERT_EQ(kept.size(), 6u);
+    EXPECT_NEAR(kept[2], pin[1], 1.5e-4);
+    EXPECT_NEAR(kept[4], rotation[1], 1.5e-4);
+    EXPECT_NEAR(kept[2], settled[2], 1.5e-4);
+    EXPECT_NEAR(kept[4], settled[4], 1.5e-4);
+    // Surge, which nothing holds, follows from where each launch starts.
+    EXPECT_NEAR(kept[0] - settled[0], 0.007, 0.001);
+}
+
+// POS2 of a flotation on the barge is the point the track height below the tracks'
+// stern end, and a launch's pin 1 stands the pin height below it, both along the
+// tracks' normal; a barge without prisms has its track height from its model
+// origin.  With POS2's angles 0 structure 1 starts at POS2 plus the combination's
+// centre of gravity (the barge's plus the ORIGINAL DEFINITION POSITION) less the
+// point, all in the barge's model axes, and a launch's barge at POS2 plus its
+// centre of gravity less the pin: the point and the pin computed here from the
+// track nodes.  The guide's barge modelled on its keel (40 m up: track height 40),
+// and its tracks sloped 3 m over their 30 m (track height 3, the normal leaning
+// forward).
+TEST(GuideDecks, TheTrackHeightAndThePinStandAlongTheTracksNormal) {
+    const std::string deck = guideDeckOfTheJacketOnItsBarge();
+    const std::string keel = withNodes(deck, [](int n, double&, double&, double& z) {
+        if (n >= 21) z += 40.0;
+    });
+    const std::string sloped = withNodes(deck, [](int n, double&, double&, double& z) {
+        if (n == 31 || n == 33) z = 3.0;
+    });
+    using Vec = std::array<double, 3>;
+    // The sloped tracks: from the second nodes to the first (15, 3) - (-15, 0), across +Y.
+    const double length = std::hypot(30.0, 3.0);
+    const Vec slopedNormal = {-3.0 / length, 0.0, 30.0 / length};
+    struct Case {
+        const char* what;
+        std::string deck;
+        Vec pos2, barge, stern, normal;
+        double trackHeight;
+        Vec start;             // as the guide quotes it
+        bool guideEquilibrium; // the equilibrium of the guide's deck
+    };
+    const Case cases[] = {
+        {"on its keel", changed(keel, kGuidePos2, pos2Card(15.0, -23.5, 0.0)), {15.0, 0.0, -23.5}, {0.0, 0.0, 0.0},
+         {15.0, 0.0, 40.0}, {0.0, 0.0, 1.0}, 40.0, {-0.588, 0.0, -18.559}, true},
+        {"on its keel at the deck's POS2", keel, {15.0, 0.0, 16.5}, {0.0, 0.0, 0.0}, {15.0, 0.0, 40.0}, {0.0, 0.0, 1.0},
+         40.0, {-0.588, 0.0, 21.441}, true},
+        {"sloped tracks", sloped, {15.0, 0.0, 16.5}, {0.0, 0.0, -40.0}, {15.0, 0.0, 3.0}, slopedNormal, 3.0,
+         {-0.898, 0.0, -18.456}, false},
+    };
+    deckrun::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(runDeck(dir.path(), "afloat", c.deck).exitCode, 0);
+        const fs::path listing = dir.path() / "afloat.LOG";
+        const std::vector<double> offset = after(listing, "ORIGINAL DEFINITION POSITION");
+        const std::vector<double> start = after(listing, "      1          1 ");
+        const std::vector<double> centre = after(listing, ".. CENTRE OF GRAVITY ......", true);  // structure 2's
+        ASSERT_EQ(offset.size(), 3u);
+        ASSERT_GE(start.size(), 3u);
+        ASSERT_EQ(centre.size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_NEAR(centre[i], c.barge[i], 5e-4) << i;
+            const double point = c.stern[i] - c.trackHeight * c.normal[i];
+            EXPECT_NEAR(start[i], c.pos2[i] + c.barge[i] + offset[i] - point, 6e-4) << i;
+            EXPECT_NEAR(start[i], c.start[i], 1e-9) << i;
+        }
+        if (c.guideEquilibrium) {
+            EXPECT_EQ(after(listing, "TRANSLATION =", true), (std::vector<double>{-0.588, 0.0, -18.507}));
+            EXPECT_EQ(after(listing, "ROTATION =", true), (std::vector<double>{0.0, -3.664, 0.0}));
+        }
+    }
+
+    // The launch of the sloped deck: its barge starts at POS2 plus its centre of
+    // gravity less pin 1, 2 m down the normal from the stern end.
+    ASSERT_EQ(runDeck(dir.path(), "launch", eqonLaunch(sloped, "OPTIONS EQON NODL END", kGuidePos2, "", 1)).exitCode, 0);
+    const std::vector<double> barge = after(dir.path() / "launch.LOG", "      2  POSITION    -COG");
+    ASSERT_GE(barge.size(), 3u);
+    EXPECT_NEAR(barge[0], 15.0 + 0.0 - (15.0 - 2.0 * slopedNormal[0]), 1e-4);
+    EXPECT_NEAR(barge[2], 16.5 - 40.0 - (3.0 - 2.0 * slopedNormal[2]), 1e-4);
+    EXPECT_NEAR(barge[0], -0.1990, 1e-9);
+    EXPECT_NEAR(barge[2], -24.5099, 1e-9);
+}
+
+// A flooded member between nodes that no element uses is water alone, of FLPR's
+// density: the guide's launch under EQON with water of 1000 and a compartment on
+// the barge's axis half full of it (a bore of 4.9 m, 10 m long) shows that density
+// and the member's full mass in its table, keeps the barge's mass summary and
+// settles deeper by about that water's weight over the tube's waterplane.
+TEST(GuideDecks, AFloodedMemberBetweenNodesOfNoElementIsWaterAlone) {
+    std::string deck = guideDeckOfTheJacketOnItsBarge();
+    deck = changed(deck, "      NODE        21",
+                   node(41, "0.", "0.", "-39.").text() + "\n" + node(42, "0.", "0.", "-29.").text() + "\n      NODE        21");
+    deck = changed(deck, "      GEOM PMAS    3",
+                   Card("GEOM").a(12, 15, "TUBE").i(16, 20, 9).f(21, 30, "5.").f(31, 40, "0.05").text() + "\n      GEOM PMAS    3");
+    deck = changed(deck, "      BLT1", Card("FLPR").f(11, 20, "100.").f(21, 30, "1000.").text() + "\n      BLT1");
+    const std::string compartment =
+        Card("CTRL").a(12, 15, "TUBE").i(16, 20, 2).i(21, 25, 41).i(26, 30, 42).i(41, 45, 9).f(46, 50, "50.").line();
+    deckrun::TempDir dir;
+    std::vector<std::vector<double>> barge, summary;
+    for (const char* name : {"dry", "flooded"}) {
+        const std::string launch = eqonLaunch(deck, "OPTIONS EQON END", kConvertedPos2, "", 200) +
+                                   (std::string(name) == "flooded" ? compartment : "");
+        ASSERT_EQ(runDeck(dir.path(), name, launch).exitCode, 0);
+        const fs::path listing = dir.path() / (std::string(name) + ".LOG");
+        barge.push_back(after(listing, "      2  POSITION    -COG", true));
+        summary.push_back(after(listing, "   T O T A L               2 ", true));
+        ASSERT_GE(barge.back().size(), 3u);
+        ASSERT_FALSE(summary.back().empty());
+    }
+    EXPECT_EQ(summary[0][0], 1.5e7);  // the barge's
+    EXPECT_EQ(summary[1], summary[0]);
+    const double bore = M_PI / 4.0 * 4.9 * 4.9 * 10.0;
+    const std::vector<double> row = after(dir.path() / "flooded.LOG", "   TUBE END1 ");
+    ASSERT_GE(row.size(), 12u);  // node, X, Y, Z, bore, cut, length, density, per cents, time, mass
+    EXPECT_EQ(row[7], 1000.0);
+    EXPECT_NEAR(row[11], 1000.0 * bore, 1.0);
+    EXPECT_EQ(row[11], 188574.0);
+    const double sink = barge[0][2] - barge[1][2];
+    EXPECT_NEAR(sink, 0.5 * bore / (M_PI / 4.0 * 30.0 * 30.0), 1.5e-3);
+    EXPECT_NEAR(sink, 0.134, 5e-4);
+}
+
+// A visualisation of a launch deck with a flooded member between the other
+// structure's nodes gets the launch's error and draws nothing: without the card
+// it draws the barge's rocker arms (the trace of MDYNAM), with it not.
+TEST(GuideDecks, AVisualisationWithAForeignFloodedMemberDrawsNothing) {
+    std::string deck = changed(guideDeckOfTheJacketOnItsBarge(), "JOB ZIDIV ", "JOB DUMVO ");
+    deck = changed(deck, "OPTIONS END\n",
+                   "OPTIONS END\n" + Card().a(1, 5, "TRACE").a(7, 12, "MDYNAM").i(13, 15, 1).line() +
+                       Card().a(1, 8, "GRAPHICS").a(11, 18, "CALCOMP").line());
+    deck = changed(deck, "      EQON\n", Card("TIME").f(11, 20, "1.").f(21, 30, "0.").f(31, 40, "0.1").line());
+    const std::string pictures = Card("SIM1").a(12, 15, "PLS2").a(17, 20, "TUBE").line() +
+                                 Card("AIM2").a(12, 15, "TRAC").a(17, 20, "RAPR").line() +
+                                 Card("WDTH").f(11, 20, "100.").line() + Card("SLCT").a(17, 20, "SIM1").line() +
+                                 Card("SLCT").a(17, 20, "AIM2").line() + Card("PLOT").a(17, 20, "PSDA").line();
+    // The barge's tube (nodes 21, 22) named as the jacket's.
+    const std::string foreign =
+        Card("CTRL").a(12, 15, "TUBE").i(16, 20, 1).i(21, 25, 21).i(26, 30, 22).i(41, 45, 2).f(46, 50, "50.").line();
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "with the card" : "without it");
+        deckrun::TempDir dir;
+        const deckrun::Result r = runDeck(dir.path(), "view", deck + (refused ? foreign : "") + pictures);
+        EXPECT_EQ(r.exitCode, refused ? 2 : 0) << r.out;
+        const fs::path log = dir.path() / "view.LOG";
+        EXPECT_EQ(deckrun::hasText(log, " **** ERROR **** FLOODED MEMBER    5 OF STRUCTURE 1 LIES BETWEEN NODES OF STRUCTURE 2"),
+                  refused);
+        EXPECT_TRUE(deckrun::hasText(log, "PLOT0     PSDA"));
+        EXPECT_EQ(deckrun::hasText(dir.path() / "oskavernim.dbg", " *MDYNAM  *"), !refused);
+    }
+}
+
+// Line contact with the rocker arm: the launch example with arms of 10 t warns at
+// 26.30 s and slides off 0.3 s later; with 20 t it does not warn.
+TEST(GuideDecks, LineContactWithTheRockerArmAsTheGuideTellsIt) {
+    std::string example = deckrun::readBytes(fs::path(OSK_SOURCE_DIR) / "examples" / "launch.inp");
+    example = changed(example, "      TIME    1500.0", "      TIME     300.0");
+    const auto withArms = [&example](const std::string& mass) {
+        std::string d = example;
+        for (std::size_t at; (at = d.find("      RAMS   40000.0")) != std::string::npos;)
+            d.replace(at, 20, "      RAMS" + mass);
+        return d;
+    };
+    deckrun::TempDir dir;
+    ASSERT_EQ(runDeck(dir.path(), "light", withArms("   10000.0")).exitCode, 0);
+    const fs::path log = dir.path() / "light.LOG";
+    EXPECT_TRUE(deckrun::hasLine(log, " **** WARNING **** JACKET IS ABOUT TO PITCH ON THE ROCKER ARM AND ONLY HAVE LINE "
+                                      "CONTACT WITH THE ROCKER AT    26.30 SECS ****"));
+    EXPECT_TRUE(deckrun::hasLine(log, "     264            26.30          **** WARNING **** JACKET IS ABOUT TO PITCH ON THE "
+                                      "ROCKER AND ONLY HAVE LINE CONTACT AT26.30SECS ****"));
+    EXPECT_TRUE(deckrun::hasLine(log, " **** JACKET HAS SEPARATED FROM THE BARGE BY SLIDING OFF ROCKER PIN  1 AT    26.60 SECS ****"));
+    EXPECT_TRUE(deckrun::hasText(log, " *** OSKAVERNIM ENDED - OK ***"));
+    ASSERT_EQ(runDeck(dir.path(), "heavier", withArms("   20000.0")).exitCode, 0);
+    EXPECT_FALSE(deckrun::hasText(dir.path() / "heavier.LOG", "ABOUT TO PITCH ON THE ROCKER"));
 }
 
 }  // namespace
