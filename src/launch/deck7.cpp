@@ -620,9 +620,10 @@ namespace {
 const double kLevelNormal = sp(0.1736482);
 
 // F10.3 where the figure fits, else in exponent form, so that a far-off centre
-// of gravity is still printed in figures.
+// of gravity is still printed in figures.  The limits are those of the field
+// itself (ten columns, three decimals, rounded), not figures of the program's.
 const char* figureFormat(double v) {
-    return v > sp(-99999.9995) && v < sp(999999.9995) ? "F10.3" : "1P,E10.3,0P";
+    return v > -99999.9995 && v < 999999.9995 ? "F10.3" : "1P,E10.3,0P";
 }
 
 // A line of the centre of gravity of structure s in its model axes, between two texts.

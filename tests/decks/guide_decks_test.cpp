@@ -822,7 +822,6 @@ TEST(GuideDecks, ABargeModelledAlongYTrimsByRoll) {
     EXPECT_NEAR(r[2], 0.0, 5e-4);
 }
 
-
 // ---------------------------------------------------------------- what the guide says beside that deck
 
 // The guide's deck with `edit` applied to each NODE card: edit(number, x, y, z).
