@@ -260,11 +260,14 @@ void CHKFLD(int /*IDUM*/, int IMSG, int IV1, int IV2, int IV3, double RV) {
         case 35:
             // A flooded member of a structure the run does not have.
             blank();
-            if (IV3 == 1) {
+            if (IV3 == 1 || IV3 == 2) {
+                // A flotation of the jacket on its barge; IV3 2: a barge of tracks only, without tanks.
                 rf::write(lp, "(A,I5,A,I2,A)",
                           {" **** ERROR **** FLOODED MEMBER", IV1, " NAMES STRUCTURE", IV2,
                            ": THE JACKET AND BARGE FLOAT AS ONE BODY, STRUCTURE 1, IN THIS RUN"});
-                rf::write(lp, "(17X,A)", {"GIVE IT STRUCTURE 1, WHETHER IT IS A TANK OF THE BARGE OR A MEMBER OF THE JACKET"});
+                rf::write(lp, "(17X,A)",
+                          {IV3 == 1 ? "GIVE IT STRUCTURE 1, WHETHER IT IS A TANK OF THE BARGE OR A MEMBER OF THE JACKET"
+                                    : "GIVE IT STRUCTURE 1: THE BARGE OF THIS RUN IS ITS TRACKS ALONE"});
             } else {
                 rf::write(lp, "(A,I5,A,I2,A,I2)",
                           {" **** ERROR **** FLOODED MEMBER", IV1, " NAMES STRUCTURE", IV2,
@@ -283,7 +286,8 @@ void CHKFLD(int /*IDUM*/, int IMSG, int IV1, int IV2, int IV3, double RV) {
             blank();
             rf::write(lp, "(A,I5,A)",
                       {" **** WARNING **** THE ANALYSIS TAKES THE JACKET ALONE (OPTION STR1):", IV1,
-                       " FLOODED MEMBERS OF THE BARGE ARE PASSED OVER"});
+                       IV1 == 1 ? " FLOODED MEMBER OF THE BARGE IS PASSED OVER"
+                                : " FLOODED MEMBERS OF THE BARGE ARE PASSED OVER"});
             break;
         default:
             return;

@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
 #include "flooding/chkfld.h"
 #include "flooding/fldtables.h"
 #include "flooding/flooding.h"
 #include "flooding/floodstep.h"
 #include "flooding/fldutil.h"
+#include "flotation/flotation.h"
 #include "jobcontrol/cardfields.h"
 #include "jobcontrol/catalogues.h"
 #include "jobcontrol/jobcom.h"
@@ -165,6 +167,7 @@ struct DeckState {
     int elements = 0;        // running element count
     int members = 0;         // member numbers given so far
     int floodMaterial = 0;   // user number of the flood material
+    bool materialMade = false;  // at the deck's first card that is not passed over
     int master = 0;          // current master member, 0 none
     int masterStructure = 0;
     int masterMaterial = 0;  // user number of the material of the latest VTUB card
@@ -173,6 +176,7 @@ struct DeckState {
     std::unique_ptr<class ElementsByNodes> byNodes;  // for OPND and CLND, built at the first
     std::unique_ptr<NodeStructures> nodeStructures;  // for the members of a launch, built at the first
     int passedOver = 0;      // members of the barge that option STR1 leaves out
+    std::vector<FixedText<5>> passedNames;  // their valve-flooded members' names
 };
 
 // The smallest material number 1-99999 not in use.
@@ -205,8 +209,12 @@ int heldFloodMaterial() {
 }
 
 // The flood material; a restart takes the one its file holds and a later analysis
-// the one of the first, so that the sea water is never added again.
+// the one of the first, so that the sea water is never added again.  Made once, at
+// the first card of the deck that is not passed over: a deck whose cards are all
+// members of a barge the analysis leaves out adds nothing to the model.
 void createFloodMaterial(DeckState& st) {
+    if (st.materialMade) return;
+    st.materialMade = true;
     st.floodMaterial = heldFloodMaterial();
     if (st.floodMaterial == 0) {
         st.floodMaterial = freeMaterialNumber();
@@ -252,27 +260,58 @@ bool roomForMember(const DeckState& st, bool flotationTube) {
 // member of one structure between nodes that only another structure's elements
 // use is a slip (a flotation of the jacket on its barge makes the two structure 1,
 // and its flooding deck names the barge's tanks so): an input error of its card.
-void checkMemberStructure(DeckState& st, int node1, int node2, int structure, int label) {
-    if (structure > STRDAT.NSTRUC) return;  // a structure the run does not have: reported with its card
+// True when the member was refused so.
+bool foreignMember(DeckState& st, int node1, int node2, int structure, int label) {
     if (!st.nodeStructures) st.nodeStructures = std::make_unique<NodeStructures>();
     const int other = st.nodeStructures->foreignStructure(node1, node2, structure);
     if (other != 0) CHKFLD(0, 34, label, structure, other);
+    return other != 0;
 }
+
+// What becomes of a member card of a structure.
+enum class InRun { Taken, PassedOver, Refused };
 
 // A member of a structure the run does not have would be passed over, its water
 // left out of the analysis: an input error of its card.  In a flotation of the
-// jacket on its barge the two float as structure 1.  Only a barge of the model
-// that the analysis leaves out (option STR1, the jacket alone, in this run or in
-// the launch it continues; its deck 13 carried from the full launch) has its
-// members passed over as asked, with one warning at the end of the deck.
-void checkStructureInRun(DeckState& st, int structure, int label) {
-    if (structure <= STRDAT.NSTRUC) return;
-    if (st.flotation && JOBCOM.ISTAFL == 1)
-        CHKFLD(0, 35, label, structure, 1);
-    else if (STRDAT.NELS(structure) > 0)
-        ++st.passedOver;
-    else
-        CHKFLD(0, 35, label, structure, 0);
+// jacket on its barge the two float as structure 1 (a barge of tracks only has
+// no tanks of its own to name).  Only a barge of the model that the analysis
+// leaves out (option STR1, the jacket alone, in this run or in the launch it
+// continues; its deck 13 carried from the full launch) has its members passed
+// over as asked.
+InRun structureInRun(const DeckState& st, int structure, int label) {
+    if (st.flotation && JOBCOM.ISTAFL == 1) {
+        if (structure == 1) return InRun::Taken;
+        // The barge's own elements, as they stood before the two became one body.
+        const int bargeElements = TRSPOS.combined == 1 ? UNCOMB.NELS(2) : STRDAT.NELS(2);
+        CHKFLD(0, 35, label, structure, bargeElements > 0 ? 1 : 2);
+        return structure == 3 ? InRun::Refused : InRun::Taken;  // a tank of the barge keeps its row
+    }
+    if (structure == 3) {
+        // The trailing barge takes no flooded members; a run without one does not have it.
+        if (STRDAT.NELS(3) > 0)
+            CHKFLD(0, 1);
+        else
+            CHKFLD(0, 35, label, structure, 0);
+        return InRun::Refused;
+    }
+    if (structure <= STRDAT.NSTRUC) return InRun::Taken;
+    if (STRDAT.NELS(structure) > 0) return InRun::PassedOver;
+    CHKFLD(0, 35, label, structure, 0);
+    return InRun::Taken;
+}
+
+// A member of the barge that the analysis leaves out counts for nothing: no row,
+// no element, no water, no record.  Its card still gets its nodes looked up and
+// the between-structures check, so that a jacket member given on the barge's
+// structure by a slip is refused, not passed over; the barge's own are counted
+// for the warning at the end of the deck, and the names of its valve-flooded
+// members kept, so that their valve events are passed over with them.
+void passOverMember(DeckState& st, const MemberFields& m, bool valveFlooded, int structure, int label) {
+    const int n1 = locate(1, m.node1, label);
+    const int n2 = locate(1, m.node2, label);
+    if (foreignMember(st, n1, n2, structure, label)) return;
+    ++st.passedOver;
+    if (valveFlooded && !m.name.isBlank()) st.passedNames.push_back(m.name);
 }
 
 // Common steps 3 to 8: the member number, its element and the counts.  Returns k.
@@ -297,7 +336,7 @@ int createMember(DeckState& st, const MemberFields& m, int structure, int materi
     ELMREF(e) = 0;
     const int wanted = type == model::kVTUB ? model::kVTUB : model::kTUBE;
     if (geo != 0 && GEOTAB.GEOTYP(geo) != wanted) CHKFLD(0, 13, label, m.geometry);
-    if (!st.flotation) checkMemberStructure(st, n1, n2, structure, label);
+    if (!st.flotation && structure <= STRDAT.NSTRUC) foreignMember(st, n1, n2, structure, label);
     ICFPAR(9, k) = structure;
     ICFPAR(10, k) = NOFSEQ;
     FLDGRP.label(k) = label;
@@ -567,6 +606,8 @@ void valveEventCard(DeckState& st, FloodCard& card, Kind kind) {
         }
     }
     if (member == 0) {
+        // A valve of a member the analysis passes over goes with it.
+        if (std::find(st.passedNames.begin(), st.passedNames.end(), name) != st.passedNames.end()) return;
         const char fifth[1] = {name.data()[4]};
         CHKFLD(0, 18, wordToInt(name.view().substr(0, 4)), wordToInt(std::string_view(fifth, 1)), n);
     }
@@ -590,6 +631,8 @@ void valveEventCard(DeckState& st, FloodCard& card, Kind kind) {
 
 // One card of the deck.  Stop: the deck reader returns at once.
 Outcome processCard(DeckState& st, FloodCard& card, Kind kind, bool lastCard) {
+    const bool memberCard = kind == kTube || kind == kCtub || kind == kEtub || kind == kVtub || kind == kSmem;
+    if (!memberCard) createFloodMaterial(st);
     switch (kind) {
         case kTube:
         case kCtub:
@@ -600,18 +643,17 @@ Outcome processCard(DeckState& st, FloodCard& card, Kind kind, bool lastCard) {
             const int structure = m.structure == 0 ? 1 : m.structure;
             const int label = m.element != 0 ? m.element : st.elements + 1;
             if (structure < 1 || structure > 3) {
+                createFloodMaterial(st);
                 CHKFLD(0, 31, m.structure);
                 return Outcome::Next;
             }
-            if (structure == 3) {
-                // The trailing barge takes no flooded members; a run without one does not have it.
-                if (STRDAT.NELS(3) > 0)
-                    CHKFLD(0, 1);
-                else
-                    CHKFLD(0, 35, label, structure, 0);
+            const InRun in = structureInRun(st, structure, label);
+            if (in == InRun::PassedOver) {
+                passOverMember(st, m, kind == kVtub, structure, label);
                 return Outcome::Next;
             }
-            checkStructureInRun(st, structure, label);
+            createFloodMaterial(st);
+            if (in == InRun::Refused) return Outcome::Next;
             if (kind == kEtub || (st.flotation && (kind == kTube || kind == kCtub)))
                 return fixedPercentageTube(st, m, structure, label, kind == kEtub);
             if (kind == kVtub) return valveFloodedTube(st, m, structure, label);
@@ -842,7 +884,6 @@ void RC13() {
             return;
         }
         read = true;
-        createFloodMaterial(st);
         while (deck.next()) {
             model::echoCard(deck.card(), 80);
             FloodCard card(deck.card());

@@ -16,6 +16,7 @@
 
 #include "deckrun.h"
 #include "launch_models.h"
+#include "restart_file.h"
 
 namespace {
 
@@ -131,6 +132,10 @@ TEST(FloodedMemberStructureDecks, AMemberOfAStructureTheRunDoesNotHaveIsRefused)
                                 " ITS MODEL HAS NO STRUCTURE 2";
     const std::string passedOver = " **** WARNING **** THE ANALYSIS TAKES THE JACKET ALONE (OPTION STR1):    2 FLOODED"
                                    " MEMBERS OF THE BARGE ARE PASSED OVER";
+    std::string onBarge3 = onBarge;
+    onBarge3.replace(onBarge3.find("STRUCTURE 2"), 11, "STRUCTURE 3");
+    const std::string tanks = "                 GIVE IT STRUCTURE 1, WHETHER IT IS A TANK OF THE BARGE OR A MEMBER OF THE"
+                              " JACKET";
     launchmodels::Launch alone;
     alone.tracks = false;
     alone.hullOn = 1;
@@ -169,10 +174,15 @@ TEST(FloodedMemberStructureDecks, AMemberOfAStructureTheRunDoesNotHaveIsRefused)
         std::string deck;
         int exitCode;
         std::string line;
+        std::string next = "";  // the line after it
     } cases[] = {
         {"a RESTART 1 of the flotation on the barge, a tank of the barge on structure 2",
-         restartOf(flotationWith(tube(2, 21, 22, 41)), 1), 2, onBarge},
-        {"a flotation on the barge, a tank of the barge on structure 2", flotationWith(tube(2, 21, 22, 41)), 2, onBarge},
+         restartOf(flotationWith(tube(2, 21, 22, 41)), 1), 2, onBarge, tanks},
+        {"a flotation on the barge, a tank of the barge on structure 2", flotationWith(tube(2, 21, 22, 41)), 2, onBarge,
+         tanks},
+        // The two float as one body: structure 1 is named for structure 3 too, not the structure of the nodes.
+        {"a flotation on the barge, a tank of the barge on structure 3", flotationWith(tube(3, 21, 22, 41)), 2, onBarge3,
+         tanks},
         {"a flotation of the jacket alone", jacketAlone, 2, noBarge},
         {"a launch of the jacket alone (STR1)", str1, 0, passedOver},
         {"a launch without a trailing barge, structure 3", launchWith({tube(3, 21, 22, 41)}), 2,
@@ -184,6 +194,9 @@ TEST(FloodedMemberStructureDecks, AMemberOfAStructureTheRunDoesNotHaveIsRefused)
         const deckrun::Result r = run(c.deck);
         EXPECT_EQ(r.exitCode, c.exitCode) << r.out;
         EXPECT_TRUE(deckrun::hasLine(log, c.line)) << c.line;
+        if (!c.next.empty()) {
+            EXPECT_TRUE(deckrun::followedBy(log, c.line, c.next)) << c.next;
+        }
         const bool refused = c.exitCode != 0;
         EXPECT_TRUE(deckrun::hasLine(log, refused ? "  NO. OF ERRORS =     1" : "  NO. OF ERRORS =     0"));
         if (c.deck.find("JOB ZIDIV") != std::string::npos) {
@@ -194,6 +207,85 @@ TEST(FloodedMemberStructureDecks, AMemberOfAStructureTheRunDoesNotHaveIsRefused)
         // The refused restart leaves the file the flotation wrote as it was.
         if (c.deck.find("RESTART") != std::string::npos) {
             EXPECT_TRUE(deckrun::readBytes(dir.path() / "oskavernim.res") == written);
+        }
+    }
+}
+
+// The listing's lines but for those of the card passed over (its echo, the card
+// counts, the warning and the warning count) and the run's access time, with the
+// dates masked and without blank lines.
+std::vector<std::string> listingBesidesThePassedOverCard(const deckrun::fs::path& log) {
+    std::vector<std::string> kept;
+    for (std::string line : deckrun::readLines(log)) {
+        bool dropped = line.find_first_not_of(' ') == std::string::npos;
+        for (const char* text : {"CTRL TUBE    2", "PASSED OVER", "NUMBER OF DATA CARDS", "TOTAL NUMBER OF CARDS",
+                                 "NO. OF WARNINGS", "Access time"})
+            dropped = dropped || line.find(text) != std::string::npos;
+        const std::size_t date = line.find("DATE:");
+        if (date != std::string::npos) line = line.substr(0, date);
+        if (!dropped) kept.push_back(line);
+    }
+    return kept;
+}
+
+// A launch of the jacket alone (option STR1) whose deck 13 holds a ballast tube of
+// the barge passes it over: the tube counts for nothing.  The floating cylinder of
+// the launch models, with the barge's tube as structure 2 of its model, print
+// nodes 1 and 2 every tenth step, the ballast report (PTBF) and the viewer files;
+// with and without a flooded member of the jacket beside the barge's, each file
+// the run writes equals that of the same deck without the barge's card but for
+// the card's echo, the card counts and the warning, and so does a RESTART 2 of
+// its file.  Before, the launch counted the barge's member among its flooded
+// members though it wrote no ballast record for it, and its node history read the
+// records of the steps out of step (rows at 0.0, 1.2 and 2.5 s; with a member of
+// the jacket, at 0.0 s only), with a ballast report of the jacket's that it has not.
+TEST(FloodedMemberStructureDecks, ABargeMemberALaunchOfTheJacketAlonePassesOverCountsForNothing) {
+    std::string model = launchmodels::cylinderDeck(" NODL PTBF", "     -18.5", "        30");
+    const std::string jacketTube = "      STRE TUBE    1    1    2    0    1    1\n";
+    model.replace(model.find(jacketTube), jacketTube.size(),
+                  jacketTube + "      NODE         3      50.0       0.0     -10.0\n"
+                               "      NODE         4      50.0       0.0       0.0\n"
+                               "      NSE2 TUBE    3    3    4    0    1    1\n");
+    model += "      NOD1    1    2\n      PREV   10\n";
+    const std::string bargeCard = "      CTRL TUBE    2    3    4    0    0    1 50.0\n";
+    const std::string jacketCard = "      CTRL TUBE    1    1    2    0    0    1 10.0\n";
+    const std::string later = "JOB DEZEVE METRIC               8.1\nTITLE LATER\nOPTIONS STR1 VTFF FORM NODL PTBF END\n"
+                              "RESTART  2\n      TIME        10         0       0.1       0.0\n"
+                              "      NOD1    1    2\n      PREV   10\n";
+    for (const bool jacketMember : {false, true}) {
+        SCOPED_TRACE(jacketMember ? "with a member of the jacket" : "the barge's member alone");
+        const std::string ownCards = jacketMember ? jacketCard : "";
+        deckrun::TempDir with, without;
+        const auto run = [](const deckrun::TempDir& dir, const std::string& deck) {
+            deckrun::writeFile(dir.path() / "job.inp", deck);
+            return deckrun::run(dir.path(), {"/INPUT=job"}, "ulimit -f 20000;").exitCode;
+        };
+        ASSERT_EQ(run(with, model + bargeCard + ownCards), 0);
+        ASSERT_EQ(run(without, model + ownCards), 0);
+        const auto log = [](const deckrun::TempDir& dir) { return dir.path() / "job.LOG"; };
+        EXPECT_TRUE(deckrun::hasLine(log(with), " **** WARNING **** THE ANALYSIS TAKES THE JACKET ALONE (OPTION STR1):"
+                                                "    1 FLOODED MEMBER OF THE BARGE IS PASSED OVER"));
+        EXPECT_EQ(deckrun::hasText(log(with), "T O T A L   B A L L A S T"), jacketMember);
+        for (int stage = 1; stage <= 2; ++stage) {
+            SCOPED_TRACE(stage == 1 ? "the launch" : "its RESTART 2");
+            if (stage == 2) {
+                ASSERT_EQ(run(with, later + bargeCard + ownCards), 0);
+                ASSERT_EQ(run(without, later + ownCards), 0);
+            }
+            // The node history prints every tenth step and the last, in their order.
+            const std::vector<std::string> kept = listingBesidesThePassedOverCard(log(with));
+            if (stage == 1) {
+                std::vector<std::string> times;
+                for (const std::string& line : kept)
+                    if (line.size() > 24 && line.compare(9, 15, "       1     1 ") == 0) times.push_back(line.substr(0, 9));
+                EXPECT_EQ(times, (std::vector<std::string>{"     0.00", "     1.00", "     2.00", "     2.90"}));
+            }
+            EXPECT_TRUE(kept == listingBesidesThePassedOverCard(log(without)));
+            EXPECT_TRUE(deckrun::hasText(log(with), "T I M E   H I S T O R Y   O F   S P E C I F I E D   N O D E S"));
+            for (const char* file : {"job.vtf", "job_PL.vtf"})
+                EXPECT_TRUE(deckrun::readBytes(with.path() / file) == deckrun::readBytes(without.path() / file)) << file;
+            EXPECT_TRUE(restartfile::withoutRecord2(deckrun::readBytes(with.path() / "oskavernim.res")) ==
+                        restartfile::withoutRecord2(deckrun::readBytes(without.path() / "oskavernim.res")));
         }
     }
 }

@@ -239,6 +239,32 @@ TEST_F(RestartKeepsDecks, EveryRestartTakesTheFileOfAJacketAlone) {
     }
 }
 
+// A restart refused for an input error of its decks leaves the restart file it
+// reads byte for byte as it was, whichever analysis it is and at whichever stage:
+// here a flooded member on structure 3, which the example's model does not have.
+// Before, a visualisation wrote the file again before it refused its pictures.
+TEST_F(RestartKeepsDecks, ARefusedRestartLeavesItsFileAsItWas) {
+    ASSERT_EQ(run("first", exampleLaunch("")).exitCode, 0);
+    const std::string written = res();
+    const std::string structure3 = "      CTRL TUBE    3  101  102    0    0    2 50.0\n";
+    const struct {
+        const char* name;
+        std::string deck;
+    } cases[] = {
+        {"a launch RESTART 1", restartHead("DEZEVE", "", 1) + exampleFrom("      BLT1") + structure3},
+        {"a launch RESTART 2", restartHead("DEZEVE", "", 2) + exampleFrom("      TIME") + structure3},
+        {"a visualisation RESTART 1", restartHead("DUMVO ", "", 1) + exampleFrom("      BLT1") + structure3 + kJacketPictures},
+        {"a visualisation RESTART 2", restartHead("DUMVO ", "", 2) + exampleFrom("      TIME") + structure3 + kJacketPictures},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const deckrun::Result r = run("later", c.deck);
+        EXPECT_EQ(r.exitCode, 2) << r.out;
+        EXPECT_TRUE(deckrun::hasText(path("later.LOG"), " **** ERROR **** FLOODED MEMBER"));
+        EXPECT_TRUE(res() == written);
+    }
+}
+
 // Damage of the jacket alone is still refused, by a visualisation RESTART 3: the
 // model part of one structure beside the barge's elements (record 3), a word other
 // than 0 and 1, and the jacket alone said of a launch of the jacket on its barge,

@@ -124,9 +124,17 @@ TEST_F(Chkfld, TextsAndCounters) {
               " STRUCTURE 3",
           "                 GIVE IT THE STRUCTURE OF THE ELEMENTS AT ITS NODES: STRUCTURE 3, THE TRAILING BARGE, TAKES NO"
           " FLOODED MEMBERS"}},
+        // On a barge of tracks only there is no tank of the barge to name.
+        {35, 5, 3, 2, 0.0, kError,
+         {"", " **** ERROR **** FLOODED MEMBER    5 NAMES STRUCTURE 3: THE JACKET AND BARGE FLOAT AS ONE BODY,"
+              " STRUCTURE 1, IN THIS RUN",
+          "                 GIVE IT STRUCTURE 1: THE BARGE OF THIS RUN IS ITS TRACKS ALONE"}},
         {36, 3, 0, 0, 0.0, kWarning,
          {"", " **** WARNING **** THE ANALYSIS TAKES THE JACKET ALONE (OPTION STR1):    3 FLOODED MEMBERS OF THE"
               " BARGE ARE PASSED OVER"}},
+        {36, 1, 0, 0, 0.0, kWarning,
+         {"", " **** WARNING **** THE ANALYSIS TAKES THE JACKET ALONE (OPTION STR1):    1 FLOODED MEMBER OF THE"
+              " BARGE IS PASSED OVER"}},
         {37, 1, 0, 0, 0.0, kNone, {}},
         {0, 1, 0, 0, 0.0, kNone, {}},
     };

@@ -246,6 +246,11 @@ TEST_F(Rc13, MembersOfAStructureTheRunDoesNotHave) {
                                 " ITS MODEL HAS NO STRUCTURE 2";
     const std::string passedOver = " **** WARNING **** THE ANALYSIS TAKES THE JACKET ALONE (OPTION STR1):    2 FLOODED"
                                    " MEMBERS OF THE BARGE ARE PASSED OVER";
+    const std::string withTanks = "                 GIVE IT STRUCTURE 1, WHETHER IT IS A TANK OF THE BARGE OR A MEMBER"
+                                  " OF THE JACKET";
+    const std::string tracksOnly = "                 GIVE IT STRUCTURE 1: THE BARGE OF THIS RUN IS ITS TRACKS ALONE";
+    std::string combined3 = combined;
+    combined3[combined3.find("STRUCTURE 2")+10] = '3';
     struct Case {
         const char* what;
         int program, onBarge;  // onBarge: deck 7 read, the jacket on its barge
@@ -253,12 +258,17 @@ TEST_F(Rc13, MembersOfAStructureTheRunDoesNotHave) {
         const char* structure;
         int errors, warnings;
         std::string line;  // the message, where one is due
+        std::string next;  // the line after it
+        int rows;          // members given rows
     } cases[] = {
-        {"flotation on the barge, structure 2", 2, 1, true, "2", 2, 0, combined},
-        {"flotation on the barge, structure 1", 2, 1, true, "1", 0, 0, ""},
-        {"flotation of a body alone", 2, 0, false, "2", 2, 0, noBarge},
-        {"launch of a jacket without a barge", 1, 0, false, "2", 2, 0, noBarge},
-        {"launch of the jacket alone (STR1)", 1, 1, true, "2", 0, 1, passedOver},
+        {"flotation on the barge, structure 2", 2, 1, true, "2", 2, 0, combined, withTanks, 2},
+        {"flotation on the barge, structure 3", 2, 1, true, "3", 2, 0, combined3, withTanks, 0},
+        {"flotation on a barge of tracks only, structure 2", 2, 1, false, "2", 2, 0, combined, tracksOnly, 2},
+        {"flotation on a barge of tracks only, structure 3", 2, 1, false, "3", 2, 0, combined3, tracksOnly, 0},
+        {"flotation on the barge, structure 1", 2, 1, true, "1", 0, 0, "", "", 2},
+        {"flotation of a body alone", 2, 0, false, "2", 2, 0, noBarge, "", 2},
+        {"launch of a jacket without a barge", 1, 0, false, "2", 2, 0, noBarge, "", 2},
+        {"launch of the jacket alone (STR1)", 1, 1, true, "2", 0, 1, passedOver, "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -278,7 +288,10 @@ TEST_F(Rc13, MembersOfAStructureTheRunDoesNotHave) {
         if (!c.line.empty()) {
             EXPECT_TRUE(listed(c.line));
         }
-        EXPECT_EQ(members(), 2);
+        if (!c.next.empty()) {
+            EXPECT_TRUE(followedBy(c.line, c.next)) << c.next;
+        }
+        EXPECT_EQ(members(), c.rows);
         if (c.structure[0] == '2') {
             EXPECT_EQ(CFPROP(4, 1), 0.0);
         }
@@ -307,6 +320,7 @@ TEST_F(Rc13, MembersBetweenNodesOfAnotherStructure) {
         int errors;
         std::vector<std::string> lines;  // the deck's lines that name structures
         bool sharedNode2 = false;        // a barge tube from node 2 to node 5: node 2 used by both
+        bool jacketAlone = false;        // option STR1: the barge's members are passed over
     } cases[] = {
         {"the barge's nodes", 1, {tube("1", "5", "6")}, 1, {slip, hint}},
         {"the plate's fourth corner", 1, {tube("1", "7", "10")}, 1, {slip, hint}},
@@ -329,6 +343,19 @@ TEST_F(Rc13, MembersBetweenNodesOfAnotherStructure) {
         {"a flotation: the jacket on its barge is structure 1", 2, {tube("1", "5", "6"), tube("2", "1", "2")}, 0, {}},
         // One node its own structure uses is enough, though the other uses it too.
         {"a node both use and a node of the other alone", 1, {tube("1", "2", "5")}, 0, {}, true},
+        // The jacket launched alone passes the barge's members over, but a member
+        // of the jacket given on the barge's structure is still refused.
+        {"the jacket alone: the jacket's nodes",
+         1,
+         {tube("2", "1", "2")},
+         1,
+         {" **** ERROR **** FLOODED MEMBER    4 OF STRUCTURE 2 LIES BETWEEN NODES OF STRUCTURE 1:"
+          " NO ELEMENT OF STRUCTURE 2 USES THEM",
+          "                 IN A LAUNCH STRUCTURE 2 IS THE BARGE AND STRUCTURE 1 THE JACKET:"
+          " GIVE IT STRUCTURE 1 OR NODES OF STRUCTURE 2"},
+         false,
+         true},
+        {"the jacket alone: the barge's nodes", 1, {tube("2", "5", "6")}, 0, {}, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -339,6 +366,7 @@ TEST_F(Rc13, MembersBetweenNodesOfAnotherStructure) {
         ELMTAB.ELEM(3, plate) = n9;
         if (c.sharedNode2) element(203, model::kTUBE, 2, 5, 1, 4, 2);
         JOBCOM.IPROG = c.program;
+        if (c.jacketAlone) STRDAT.NSTRUC = 1;
         const std::size_t before = listing().size();
         runDeck(c.cards);
         const std::vector<std::string> all = listing();
@@ -348,7 +376,11 @@ TEST_F(Rc13, MembersBetweenNodesOfAnotherStructure) {
                 lines.push_back(all[i]);
         EXPECT_EQ(lines, c.lines);
         EXPECT_EQ(IOUNIT.NERROR + IOUNIT.NFATAL, c.errors);
-        EXPECT_EQ(members(), static_cast<int>(c.cards.size()));  // refused members still hold their rows
+        // Refused members still hold their rows; the members of the barge passed over have none.
+        EXPECT_EQ(members(), c.jacketAlone ? 0 : static_cast<int>(c.cards.size()));
+        if (c.jacketAlone) {
+            EXPECT_EQ(NWARN, c.errors == 0 ? 1 : 0);  // the refused member is not the barge's own
+        }
     }
 }
 
@@ -485,6 +517,21 @@ TEST_F(Rc13, FreeFloodingLists) {
 }
 
 class ValveEvents : public Rc13 {};
+
+// The valve events of a valve-flooded member of the barge that a launch of the
+// jacket alone passes over go with it; a name no member has is still an error.
+TEST_F(ValveEvents, TheEventsOfAMemberPassedOverGoWithIt) {
+    JOBCOM.IPROG = 1;
+    STRDAT.NSTRUC = 1;  // option STR1: the model's barge left out
+    runDeck({vtub({"2", "5", "6", "0", "0", "2", "0", "0", "0", "0", "0", "0", "BVLV1"}),
+             valveEvent("OPVL", "FLD", "BVLV1", "1."), valveEvent("CLVL", "FLD", "BVLV1", "2."),
+             valveEvent("OPVL", "FLD", "NOVLV", "3.")});
+    EXPECT_EQ(members(), 0);
+    EXPECT_EQ(FLDTAB.NVLVEV, 1);  // the unknown name's event, reported
+    EXPECT_EQ(IOUNIT.NERROR, 1);
+    EXPECT_EQ(NWARN, 1);
+    EXPECT_TRUE(listed(" **** ERROR **** VALVE NAME -NOVLV- ON OPVL/CLVL CARD NUMBER   1 DOES NOT EXIST"));
+}
 
 TEST_F(ValveEvents, TimesAgainstTheStartAndTheEnd) {
     const std::string valve = vtub({"1", "1", "2", "0", "0", "2", "0", "0", "0", "0", "0", "0", "VALV1"});

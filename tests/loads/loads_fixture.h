@@ -67,6 +67,18 @@ protected:
         }
         return false;
     }
+    // True when a line equal to first is followed at once by one equal to second
+    // (trailing blanks ignored).
+    bool followedBy(const std::string& first, const std::string& second) {
+        const auto trimmed = [](std::string l) {
+            while (!l.empty() && l.back() == ' ') l.pop_back();
+            return l;
+        };
+        const std::vector<std::string> lines = listing();
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+            if (trimmed(lines[i]) == trimmed(first) && trimmed(lines[i + 1]) == trimmed(second)) return true;
+        return false;
+    }
     int count(const std::string& text) {
         const std::vector<std::string> lines = listing();
         return static_cast<int>(std::count_if(lines.begin(), lines.end(),

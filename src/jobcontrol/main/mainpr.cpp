@@ -390,7 +390,9 @@ void launchRuns(bool startWithSetUp) {
 // F: the launch decks of a visualisation run.
 Next visualisationLaunchDecks() {
     launchDecks();
-    WRRST();
+    // A refused restart leaves the file it read as it was; a new run's file is its
+    // own, which its pictures read back.
+    if (JOBCOM.IRSTAG == 0 || (!errors() && !fatal())) WRRST();
     return fatal() ? Next::End : Next::Go;
 }
 
