@@ -250,6 +250,11 @@ void CHKFLD(int /*IDUM*/, int IMSG, int IV1, int IV2, int IV3, double RV) {
                 rf::write(lp, "(17X,A,I2)",
                           {"STRUCTURE 3, THE TRAILING BARGE, TAKES NO FLOODED MEMBERS: GIVE IT NODES OF STRUCTURE",
                            IV2});
+            } else if (RV == 1.0) {
+                // Only the barge's members that option STR1 passes over are checked in a flotation.
+                rf::write(lp, "(17X,A,I2,A,I2,A,I2)",
+                          {"IN THIS FLOTATION OF THE JACKET ALONE (OPTION STR1) STRUCTURE", IV2,
+                           " IS THE BARGE: GIVE IT STRUCTURE", IV3, " OR NODES OF STRUCTURE", IV2});
             } else {
                 rf::write(lp, "(17X,A,I2,3A,I2,3A,I2,A,I2)",
                           {"IN A LAUNCH STRUCTURE", IV2, " IS ", kBodies[IV2 - 1], " AND STRUCTURE", IV3, " ",

@@ -264,7 +264,7 @@ bool roomForMember(const DeckState& st, bool flotationTube) {
 bool foreignMember(DeckState& st, int node1, int node2, int structure, int label) {
     if (!st.nodeStructures) st.nodeStructures = std::make_unique<NodeStructures>();
     const int other = st.nodeStructures->foreignStructure(node1, node2, structure);
-    if (other != 0) CHKFLD(0, 34, label, structure, other);
+    if (other != 0) CHKFLD(0, 34, label, structure, other, st.flotation ? 1.0 : 0.0);
     return other != 0;
 }
 

@@ -109,6 +109,12 @@ TEST_F(Chkfld, TextsAndCounters) {
          {"", " **** ERROR **** FLOODED MEMBER   12 OF STRUCTURE 1 LIES BETWEEN NODES OF STRUCTURE 3: NO ELEMENT OF"
               " STRUCTURE 1 USES THEM",
           "                 STRUCTURE 3, THE TRAILING BARGE, TAKES NO FLOODED MEMBERS: GIVE IT NODES OF STRUCTURE 1"}},
+        // A flotation checks only the barge's members that option STR1 passes over.
+        {34, 12, 2, 1, 1.0, kError,
+         {"", " **** ERROR **** FLOODED MEMBER   12 OF STRUCTURE 2 LIES BETWEEN NODES OF STRUCTURE 1: NO ELEMENT OF"
+              " STRUCTURE 2 USES THEM",
+          "                 IN THIS FLOTATION OF THE JACKET ALONE (OPTION STR1) STRUCTURE 2 IS THE BARGE: GIVE IT"
+          " STRUCTURE 1 OR NODES OF STRUCTURE 2"}},
         {34, 12, 0, 1, 0.0, kNone, {}},
         // A structure the run does not have: the jacket and barge made one, or a model without it.
         {35, 5, 2, 1, 0.0, kError,

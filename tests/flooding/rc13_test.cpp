@@ -356,6 +356,16 @@ TEST_F(Rc13, MembersBetweenNodesOfAnotherStructure) {
          false,
          true},
         {"the jacket alone: the barge's nodes", 1, {tube("2", "5", "6")}, 0, {}, false, true},
+        {"a flotation of the jacket alone: the jacket's nodes",
+         2,
+         {tube("2", "1", "2")},
+         1,
+         {" **** ERROR **** FLOODED MEMBER    4 OF STRUCTURE 2 LIES BETWEEN NODES OF STRUCTURE 1:"
+          " NO ELEMENT OF STRUCTURE 2 USES THEM",
+          "                 IN THIS FLOTATION OF THE JACKET ALONE (OPTION STR1) STRUCTURE 2 IS THE BARGE:"
+          " GIVE IT STRUCTURE 1 OR NODES OF STRUCTURE 2"},
+         false,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
