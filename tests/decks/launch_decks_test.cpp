@@ -392,12 +392,13 @@ const std::string kUprightPos2 = "      POS2   15.0000       0.0  -18.0000      
 // barge upside down (modelled so, or turned over by POS2) with its cards exchanged.
 // A jacket whose point masses lie 2 m under its tracks (as the barge's ballast
 // given on the jacket's structure would put them): its centre of gravity
-// (15, 0, -2) on the barge's side, with both causes; 1.0E7 m under them, its
-// centre of gravity still in figures.  Before, a barge modelled upside down and
-// pitched further down was said to be turned over by the pitch, the cards and the
-// mass over the tracks were said to be right and the barge modelled upside down,
-// a barge of tracks only modelled upside down was said to be turned over, and a
-// centre of gravity 1.0E7 m off printed as asterisks.
+// (15, 0, -2) on the barge's side, with both causes; far from the model's origin,
+// its centre of gravity still in figures: F10.3 up to the field's last figures
+// (999999.999, -99999.999), the exponent form beyond.  Before, a barge modelled
+// upside down and pitched further down was said to be turned over by the pitch,
+// the cards and the mass over the tracks were said to be right and the barge
+// modelled upside down, a barge of tracks only modelled upside down was said to
+// be turned over, and a centre of gravity 1.0E7 m off printed as asterisks.
 TEST_F(LaunchDecks, ARefusalNamesTheAnglesThatTurnedTheBargeOverOrTheJacketsCentreOfGravity) {
     // The launch deck with POS2's roll moved into its pitch field (columns 41-50 to 51-60).
     const auto pitched = [](std::string deck) {
@@ -423,17 +424,19 @@ TEST_F(LaunchDecks, ARefusalNamesTheAnglesThatTurnedTheBargeOverOrTheJacketsCent
         return withCards(withCards(deck, "      NSE2 PMAS    4   21", "      NSE2 PMAS    4   23"), "      NSE1 PMAS    1",
                          "      NODE        23       0.0       0.0      50.0\n      NSE1 PMAS    1");
     };
-    // The jacket's point masses 1.0E7 under its tracks.
-    const auto farUnder = [&](auto change) {
-        return withCards(withCards(with(change), launchmodels::node(1, 15.0, -3.0, -2.0),
-                                   "      NODE         1   15.0000   -3.0000-1.000E+07\n"),
-                         launchmodels::node(2, 15.0, 3.0, -2.0), "      NODE         2   15.0000    3.0000-1.000E+07\n");
+    // The jacket's point masses 2 m under its tracks, moved to X and Z as given in
+    // the ten columns of their cards.
+    const auto massesAt = [&](const std::string& x, const std::string& z) {
+        return withCards(withCards(with([](auto& c) { c.massAbove = -2.0; }), launchmodels::node(1, 15.0, -3.0, -2.0),
+                                   "      NODE         1" + x + "   -3.0000" + z + "\n"),
+                         launchmodels::node(2, 15.0, 3.0, -2.0), "      NODE         2" + x + "    3.0000" + z + "\n");
     };
     struct Case {
         const char* name;
         std::string deck;
         std::vector<std::string> message;
         std::vector<std::vector<double>> centres;  // where the message names them
+        const char* figures = nullptr;             // the listing's text of a centre named
     };
     const Case cases[] = {
         {"rolled 180", with([](auto& c) { c.bargeRoll = 180.0; }), turnedOver("  180.000", "    0.000"), {{0, 0, 0}}},
@@ -461,15 +464,27 @@ TEST_F(LaunchDecks, ARefusalNamesTheAnglesThatTurnedTheBargeOverOrTheJacketsCent
          centreAbove(turnedAndExchanged("  180.000", "    0.000")), {{0, 0, 0}}},
         {"mass over the tracks", massOver(with([](auto&) {})), centreAbove(kModelledAndExchanged), {{0, 0, 50}}},
         {"jacket's masses under its tracks", with([](auto& c) { c.massAbove = -2.0; }), kJacketMessage, {{15, 0, -2}}},
-        {"jacket's masses far under its tracks", farUnder([](auto& c) { c.massAbove = -2.0; }), kJacketMessage,
-         {{15, 0, -1.0e7}}},
+        {"jacket's masses far under its tracks", massesAt("   15.0000", "-1.000E+07"), kJacketMessage, {{15, 0, -1.0e7}},
+         "(    15.000,     0.000,-1.000E+07)"},
+        // F10.3 holds 999999.999 and -99999.999; one step of the third decimal
+        // beyond, the figure takes the exponent form.
+        {"jacket's masses at X 999999.999", massesAt("999999.999", "   -2.0000"), kJacketMessage,
+         {{999999.999, 0, -2}}, "(999999.999,     0.000,    -2.000)"},
+        {"jacket's masses at X 1000000", massesAt(" 1000000.0", "   -2.0000"), kJacketMessage, {{1.0e6, 0, -2}},
+         "( 1.000E+06,     0.000,    -2.000)"},
+        {"jacket's masses at Z -99999.999", massesAt("   15.0000", "-99999.999"), kJacketMessage,
+         {{15, 0, -99999.999}}, "(    15.000,     0.000,-99999.999)"},
+        {"jacket's masses at Z -100000", massesAt("   15.0000", " -100000.0"), kJacketMessage, {{15, 0, -1.0e5}},
+         "(    15.000,     0.000,-1.000E+05)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(c.deck.empty());
         expectRefused(run(c.deck), log(), c.message, c.centres);
+        if (c.figures != nullptr) {
+            EXPECT_TRUE(deckrun::hasText(log(), c.figures)) << c.figures;
+        }
     }
-    EXPECT_TRUE(deckrun::hasText(log(), "(    15.000,     0.000,-1.000E+07)"));
 }
 
 // A flotation run of the jacket standing on the barge (deck 7 read, the two bodies
