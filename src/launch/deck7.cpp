@@ -599,39 +599,57 @@ int sideOfTrackPlane(const launch::geom::Vector3& normal, const launch::geom::Ve
 // Each message first says what the judgement saw, then the causes that fit it.
 // For the barge, what it saw is where the normal points at the start angles (up
 // or down), on which side of the tracks the barge's centre of gravity lies, and
-// where the normal points in the barge's model axes:
+// where the normal points in the barge's model axes.  POS2's angles are named as
+// what turned the barge only where they did: where the normal points up in the
+// model (or level) and down at the angles, or down in the model and up at them.
+// Otherwise the message names the model: upside down, or on its side where the
+// model has the normal within 10 degrees of level (whatever the cards, its tracks
+// then face sideways there).
 // - down, towards the centre of gravity (below the tracks, as every barge's is):
-//   the cards are the wrong way round;
+//   the cards are the wrong way round; the message names each track's first node
+//   and where it lies, so that the user sees which end the cards call the stern;
 // - up, towards the centre of gravity (above the tracks): a mass of the jacket
-//   given on the barge, or a barge upside down with its cards the wrong way round;
+//   given on the barge, or a barge upside down with its cards the wrong way round,
+//   turned over by POS2's angles where the model has the normal down, else
+//   modelled upside down or on its side;
 // - down, away from the centre of gravity (above the tracks): the barge stands
 //   upside down.  Where the model has the normal up (or level), POS2's angles
-//   turned it over; where the model has it down too, the barge is modelled upside
-//   down, or its cards are the wrong way round and a mass of the jacket is on it;
+//   turned it over and the cards are right; where the model has it a little below
+//   level, the barge is modelled on its side and the angles do not stand it up,
+//   its cards right (exchanged, they would still face sideways); where the model
+//   has it down too, the barge is modelled upside down, or its cards are the wrong
+//   way round and a mass of the jacket is on it;
 // - down, without a side: turned over by the angles where the model has the
-//   normal up, else the wrong-way message (nothing tells its cards from its model).
+//   normal up (or level), on its side where the model has it so, else the
+//   wrong-way message (nothing tells its cards from its model).
 // A body whose centre of gravity lies on the other body's side of its tracks
 // has either its pair the wrong way round or a mass on it that belongs to the
 // other (the barge's ballast given on the jacket's structure): the message gives
 // the centre of gravity and both causes.
 namespace {
 // A normal within 10 degrees of level in the barge's model points neither up nor
-// down there.
+// down there: the barge is modelled on its side.
 const double kLevelNormal = sp(0.1736482);
 
-// F10.3 where the figure fits, else in exponent form, so that a far-off centre
-// of gravity is still printed in figures.  The limits are those of the field
-// itself (ten columns, three decimals, rounded), not figures of the program's.
+// F10.3 where the figure fits, else in exponent form, so that a far-off point is
+// still printed in figures.  The limits are those of the field itself (ten
+// columns, three decimals, rounded), not figures of the program's.
 const char* figureFormat(double v) {
     return v > -99999.9995 && v < 999999.9995 ? "F10.3" : "1P,E10.3,0P";
 }
 
+// A line of a point (x, y, z) in model axes, between two texts.
+void pointLine(const std::string& before, double x, double y, double z, const char* after) {
+    const std::array<double, 3> p = {x, y, z};
+    std::string format = "(A";
+    for (std::size_t c = 0; c < 3; ++c) format += std::string(c == 0 ? "," : ",A,") + figureFormat(p[c]);
+    format += ",A)";
+    rf::write(IOUNIT.LPRINT, format, {before, x, ",", y, ",", z, after});
+}
+
 // A line of the centre of gravity of structure s in its model axes, between two texts.
 void centreLine(const char* before, int s, const char* after) {
-    std::string format = "(A";
-    for (int c = 1; c <= 3; ++c) format += std::string(c == 1 ? "," : ",A,") + figureFormat(STRDAT.CGST(c, s));
-    format += ",A)";
-    rf::write(IOUNIT.LPRINT, format, {before, STRDAT.CGST(1, s), ",", STRDAT.CGST(2, s), ",", STRDAT.CGST(3, s), after});
+    pointLine(before, STRDAT.CGST(1, s), STRDAT.CGST(2, s), STRDAT.CGST(3, s), after);
 }
 
 // A line of POS2's roll and pitch in degrees, between three texts.
@@ -640,8 +658,21 @@ void anglesLine(const char* before, const char* between, const char* after) {
               {before, STRDAT.POSN(4, 2) * kDegree, between, STRDAT.POSN(5, 2) * kDegree, after});
 }
 
+// The line of the barge's centre of gravity that tells its cards are right.
+void keepCardsLine() {
+    centreLine("              THEIR NORMAL POINTS AWAY FROM THE BARGE'S CENTRE OF GRAVITY (", 2, "): KEEP THE TRACK CARDS");
+}
+
+// What the wrong way round is seen by: each barge track's first node, by the
+// user's number, and where it lies in the barge's model axes.
 void bargeWrongWayRound() {
     inputError(" **** ERROR - BARGE TRACKS BLT1 AND BLT2 ARE THE WRONG WAY ROUND: THEIR NORMAL POINTS DOWN INTO THE BARGE");
+    for (int t = 1; t <= 2; ++t) {
+        const int n = TRKDAT.TRKIDX(t, 1);
+        pointLine("              BLT" + std::to_string(t) + "'S FIRST NODE " + std::to_string(TRKDAT.TRKNUM(t, 1)) +
+                      " LIES AT (",
+                  NODTAB.X(n), NODTAB.Y(n), NODTAB.Z(n), ") IN THE BARGE'S MODEL AXES");
+    }
     rf::writeLine(IOUNIT.LPRINT, "              LOOKING FROM THE SECOND NODES OF THE TRACKS TO THEIR FIRST WITH THE BARGE "
                                  "DECK BELOW, BLT2 MUST LIE ON THE LEFT OF BLT1");
     rf::writeLine(IOUNIT.LPRINT, "              EITHER THE CARDS ARE EXCHANGED OR EACH TRACK IS GIVEN BOW FIRST: "
@@ -652,6 +683,48 @@ void bargeWrongWayRound() {
 void bargeTurnedOver() {
     inputError(" **** ERROR - THE BARGE STANDS UPSIDE DOWN: ITS TRACKS BLT1 AND BLT2 FACE DOWN INTO THE SEA AT POS2'S ANGLES");
     anglesLine("              POS2'S ROLL", " AND PITCH", " (DEGREES) TURN IT OVER: GIVE THE ANGLES THAT STAND ITS DECK UP");
+}
+
+// The barge modelled on its side, its normal a little below level there and
+// down at POS2's angles: the angles turned nothing over.
+void bargeOnItsSide(bool cardsRight) {
+    inputError(" **** ERROR - BARGE TRACKS BLT1 AND BLT2 FACE DOWN INTO THE SEA AT POS2'S ANGLES AND SIDEWAYS IN THE "
+               "BARGE'S MODEL AXES");
+    if (cardsRight) keepCardsLine();
+    anglesLine("              THE BARGE IS MODELLED ON ITS SIDE AND POS2'S ROLL", " AND PITCH",
+               " (DEGREES) DO NOT STAND ITS DECK UP");
+}
+
+// Facing down at POS2's angles and in the model (more than 10 degrees below level
+// there), away from a centre of gravity above them.
+void bargeModelledUpsideDown() {
+    inputError(" **** ERROR - BARGE TRACKS BLT1 AND BLT2 FACE DOWN INTO THE SEA AT POS2'S ANGLES AND DOWN IN THE "
+               "BARGE'S MODEL AXES");
+    centreLine("              AWAY FROM THE BARGE'S CENTRE OF GRAVITY (", 2, "), WHICH LIES ABOVE THEM");
+    anglesLine("              EITHER THE BARGE IS MODELLED UPSIDE DOWN AND POS2'S ROLL", " AND PITCH", " DO NOT TURN IT BACK");
+    rf::writeLine(IOUNIT.LPRINT, "              OR BLT1 AND BLT2 ARE THE WRONG WAY ROUND AND A MASS GIVEN ON THE BARGE'S "
+                                 "STRUCTURE 2 BELONGS TO THE JACKET");
+}
+
+// The barge's centre of gravity above its tracks, which face up at it at POS2's
+// angles.  Were the cards the wrong way round, the barge would stand upside down:
+// turned over by the angles where the model has the normal down, else modelled so
+// (on its side where the model has the normal within 10 degrees of level).
+void bargeFacesItsCentre(bool turnedByAngles, bool onItsSide) {
+    const int lp = IOUNIT.LPRINT;
+    blankLines(2);
+    centreLine(" **** ERROR - BARGE TRACKS BLT1 AND BLT2 FACE THE BARGE'S CENTRE OF GRAVITY (", 2, ")");
+    ++IOUNIT.NERROR;
+    rf::writeLine(lp, "              WHICH LIES ABOVE THEM AT POS2'S ANGLES, ON THE SIDE THEIR NORMAL POINTS TO");
+    rf::writeLine(lp, "              EITHER A MASS GIVEN ON THE BARGE'S STRUCTURE 2 BELONGS TO THE JACKET "
+                      "(A BARGE'S OWN LIES BELOW ITS TRACKS)");
+    if (turnedByAngles)
+        anglesLine("              OR POS2'S ROLL", " AND PITCH",
+                   " (DEGREES) TURN THE BARGE OVER AND BLT1 AND BLT2 ARE THE WRONG WAY ROUND");
+    else if (onItsSide)
+        rf::writeLine(lp, "              OR THE BARGE IS MODELLED ON ITS SIDE AND BLT1 AND BLT2 ARE THE WRONG WAY ROUND");
+    else
+        rf::writeLine(lp, "              OR THE BARGE IS MODELLED UPSIDE DOWN AND BLT1 AND BLT2 ARE THE WRONG WAY ROUND");
 }
 }  // namespace
 
@@ -668,36 +741,20 @@ void checkTrackOrder() {
     const Mat3 bargeToGlobal = transpose(rotmat(STRDAT.POSN(4, 2), STRDAT.POSN(5, 2), STRDAT.POSN(6, 2)));
     const bool down = times(bargeToGlobal, bargeNormal)[2] < 0.0;
     const int bargeSide = sideOfTrackPlane(bargeNormal, bargeTracks, STRDAT.SMASS(2), d.TRKLB);
-    const bool modelUp = bargeNormal[2] > kLevelNormal, modelDown = bargeNormal[2] < -kLevelNormal;
-    if (!down && bargeSide > 0) {
-        // The barge's centre of gravity above its tracks, which face up at it.
-        blankLines(2);
-        centreLine(" **** ERROR - BARGE TRACKS BLT1 AND BLT2 FACE THE BARGE'S CENTRE OF GRAVITY (", 2, ")");
-        ++IOUNIT.NERROR;
-        rf::writeLine(lp, "              WHICH LIES ABOVE THEM AT POS2'S ANGLES, ON THE SIDE THEIR NORMAL POINTS TO");
-        rf::writeLine(lp, "              EITHER A MASS GIVEN ON THE BARGE'S STRUCTURE 2 BELONGS TO THE JACKET "
-                          "(A BARGE'S OWN LIES BELOW ITS TRACKS)");
-        if (modelUp)
-            rf::writeLine(lp, "              OR THE BARGE IS MODELLED UPSIDE DOWN AND BLT1 AND BLT2 ARE THE WRONG WAY ROUND");
-        else
-            anglesLine("              OR POS2'S ROLL", " AND PITCH",
-                       " (DEGREES) TURN THE BARGE OVER AND BLT1 AND BLT2 ARE THE WRONG WAY ROUND");
-    } else if (down && bargeSide < 0 && modelDown) {
-        // Facing down in the model as at the start, away from a centre of gravity above them.
-        inputError(" **** ERROR - BARGE TRACKS BLT1 AND BLT2 FACE DOWN INTO THE SEA AT POS2'S ANGLES AND DOWN IN THE "
-                   "BARGE'S MODEL AXES");
-        centreLine("              AWAY FROM THE BARGE'S CENTRE OF GRAVITY (", 2, "), WHICH LIES ABOVE THEM");
-        anglesLine("              EITHER THE BARGE IS MODELLED UPSIDE DOWN AND POS2'S ROLL", " AND PITCH",
-                   " DO NOT TURN IT BACK");
-        rf::writeLine(lp, "              OR BLT1 AND BLT2 ARE THE WRONG WAY ROUND AND A MASS GIVEN ON THE BARGE'S "
-                          "STRUCTURE 2 BELONGS TO THE JACKET");
-    } else if (down && (bargeSide < 0 || (bargeSide == 0 && !modelDown))) {
-        bargeTurnedOver();
-        if (bargeSide < 0)
-            centreLine("              THEIR NORMAL POINTS AWAY FROM THE BARGE'S CENTRE OF GRAVITY (", 2,
-                       "): KEEP THE TRACK CARDS");
-    } else if (down) {
+    // The normal's Z in the barge's model axes: up (or level), down, or on its side.
+    const double modelZ = bargeNormal[2];
+    const bool onItsSide = std::fabs(modelZ) <= kLevelNormal;
+    if (!down) {
+        if (bargeSide > 0) bargeFacesItsCentre(modelZ < 0.0, onItsSide);
+    } else if (bargeSide > 0 || (bargeSide == 0 && modelZ < -kLevelNormal)) {
         bargeWrongWayRound();
+    } else if (modelZ >= 0.0) {
+        bargeTurnedOver();
+        if (bargeSide < 0) keepCardsLine();
+    } else if (onItsSide) {
+        bargeOnItsSide(bargeSide < 0);
+    } else {
+        bargeModelledUpsideDown();
     }
     if (sideOfTrackPlane(jacketNormal, jacketTracks, STRDAT.SMASS(1), d.TRKLJ) < 0) {
         blankLines(2);

@@ -75,16 +75,23 @@ TEST_F(LaunchDecks, TrackErrorEndsTheRunAfterDeckSeven) {
 }
 
 // The refusals of the track check.  A message is its lines; a line with "(@)" names
-// a centre of gravity there, "(x, y, z)" in model axes, each figure F10.3 or, where
-// it does not fit, in exponent form.
+// a point there (a centre of gravity, a track's first node), "(x, y, z)" in model
+// axes, each figure F10.3 or, where it does not fit, in exponent form.
 const std::string kWrongWay =
     " **** ERROR - BARGE TRACKS BLT1 AND BLT2 ARE THE WRONG WAY ROUND: THEIR NORMAL POINTS DOWN INTO THE BARGE";
-const std::vector<std::string> kBargeMessage = {
-    kWrongWay,
-    "              LOOKING FROM THE SECOND NODES OF THE TRACKS TO THEIR FIRST WITH THE BARGE DECK BELOW, BLT2 MUST "
-    "LIE ON THE LEFT OF BLT1",
-    "              EITHER THE CARDS ARE EXCHANGED OR EACH TRACK IS GIVEN BOW FIRST: A BARGE TRACK'S FIRST NODE IS ITS "
-    "STERN END"};
+// The barge's normal down, towards its centre of gravity: the cards are the wrong
+// way round.  It names the first nodes of BLT1 and BLT2 and where they lie.
+std::vector<std::string> wrongWayRound(const std::string& first1, const std::string& first2) {
+    return {kWrongWay,
+            "              BLT1'S FIRST NODE " + first1 + " LIES AT (@) IN THE BARGE'S MODEL AXES",
+            "              BLT2'S FIRST NODE " + first2 + " LIES AT (@) IN THE BARGE'S MODEL AXES",
+            "              LOOKING FROM THE SECOND NODES OF THE TRACKS TO THEIR FIRST WITH THE BARGE DECK BELOW, BLT2 MUST "
+            "LIE ON THE LEFT OF BLT1",
+            "              EITHER THE CARDS ARE EXCHANGED OR EACH TRACK IS GIVEN BOW FIRST: A BARGE TRACK'S FIRST NODE IS "
+            "ITS STERN END"};
+}
+// The barge's cards exchanged (BLT1 from node 33, BLT2 from node 31).
+const std::vector<std::string> kBargeMessage = wrongWayRound("33", "31");
 // The barge's centre of gravity above its tracks, which face up at it: a mass of the
 // jacket on the barge, or a barge upside down with its cards the wrong way round,
 // modelled so or turned over by POS2's angles.
@@ -97,6 +104,8 @@ std::vector<std::string> centreAbove(const std::string& upsideDown) {
 }
 const std::string kModelledAndExchanged =
     "              OR THE BARGE IS MODELLED UPSIDE DOWN AND BLT1 AND BLT2 ARE THE WRONG WAY ROUND";
+const std::string kOnItsSideAndExchanged =
+    "              OR THE BARGE IS MODELLED ON ITS SIDE AND BLT1 AND BLT2 ARE THE WRONG WAY ROUND";
 std::string turnedAndExchanged(const char* roll, const char* pitch) {
     return std::string("              OR POS2'S ROLL") + roll + " AND PITCH" + pitch +
            " (DEGREES) TURN THE BARGE OVER AND BLT1 AND BLT2 ARE THE WRONG WAY ROUND";
@@ -122,6 +131,18 @@ std::vector<std::string> turnedOver(const char* roll, const char* pitch, bool si
     if (side) m.push_back(kKeepCards);
     return m;
 }
+// Facing down at POS2's angles and sideways in the barge's model axes (within 10
+// degrees of level): modelled on its side, whatever its angles; its cards right
+// where its centre of gravity lies above the tracks.
+const std::string kSideways = " **** ERROR - BARGE TRACKS BLT1 AND BLT2 FACE DOWN INTO THE SEA AT POS2'S ANGLES AND "
+                              "SIDEWAYS IN THE BARGE'S MODEL AXES";
+std::vector<std::string> modelledOnItsSide(const char* roll, const char* pitch, bool side = true) {
+    std::vector<std::string> m = {kSideways};
+    if (side) m.push_back(kKeepCards);
+    m.push_back(std::string("              THE BARGE IS MODELLED ON ITS SIDE AND POS2'S ROLL") + roll + " AND PITCH" +
+                pitch + " (DEGREES) DO NOT STAND ITS DECK UP");
+    return m;
+}
 // The jacket's: its centre of gravity and both causes.
 const std::vector<std::string> kJacketMessage = {
     " **** ERROR - JACKET TRACKS JLT1 AND JLT2 FACE AWAY FROM THE JACKET'S CENTRE OF GRAVITY (@)",
@@ -144,9 +165,13 @@ const char* const kForms[] = {"ARE THE WRONG WAY ROUND: THEIR NORMAL POINTS DOWN
                               "JACKET TRACKS JLT1 AND JLT2 FACE AWAY",
                               "THE TRACK CARDS ARE RIGHT",
                               "THEIR NORMAL POINTS INTO THE BARGE",
-                              "LIES ON THE SIDE OF THE TRACKS THEIR NORMAL POINTS TO"};
+                              "LIES ON THE SIDE OF THE TRACKS THEIR NORMAL POINTS TO",
+                              ") IN THE BARGE'S MODEL AXES",
+                              "AND SIDEWAYS IN THE BARGE'S MODEL AXES",
+                              "MODELLED ON ITS SIDE AND BLT1",
+                              "MODELLED ON ITS SIDE AND POS2"};
 
-// Whether the listing's line is the message's line; a centre of gravity it names
+// Whether the listing's line is the message's line; a point it names
 // is added to `centres`.
 bool matches(const std::string& line, const std::string& pattern, std::vector<std::vector<double>>& centres) {
     const std::size_t at = pattern.find("(@)");
@@ -229,20 +254,27 @@ void expectRefused(const deckrun::Result& r, const fs::path& listing, const std:
 // lays the jacket's tracks on the barge's, normal on normal, and a pair the other
 // way round starts the jacket upside down.  The jacket of launch_models.h slides
 // down the barge's tracks (8.75 in 100) in the right order; each pair the wrong way
-// round is an input error before the first step.  Before the check the barge pair
-// exchanged stopped the run with the jacket lifting from the pin, the jacket pair
-// ran it upside down on the barge.
+// round is an input error before the first step.  The barge's message names each
+// track's first node and where it lies, so that tracks given bow first show their
+// first nodes at the bow (X -15).  Before the check the barge pair exchanged
+// stopped the run with the jacket lifting from the pin, the jacket pair ran it
+// upside down on the barge.
 TEST_F(LaunchDecks, TrackPairsTheWrongWayRoundStopTheRunBeforeTheFirstStep) {
     struct Case {
         const char* name;
         std::string cards, givenAs;  // the cards as bargeDeck writes them, and as this case gives them
-        const std::vector<std::string>* message;
+        std::vector<std::string> message;          // none: the run goes on
+        std::vector<std::vector<double>> points;  // that the message names
     };
+    // The barge's track nodes: 31 and 33 at the stern (X 15), 32 and 34 at the bow
+    // (X -15, 2.625 higher on the slope), BLT1's at Y -3, BLT2's at Y 3.
     const Case cases[] = {
-        {"right order", kBargeCards, kBargeCards, nullptr},
-        {"BLT1 and BLT2 exchanged", kBargeCards, kBargeExchanged, &kBargeMessage},
-        {"JLT1 and JLT2 exchanged", kJacketCards, kJacketExchanged, &kJacketMessage},
-        {"each JLT card's nodes reversed", kJacketCards, "      JLT1   12   11\n      JLT2   14   13\n", &kJacketMessage},
+        {"right order", kBargeCards, kBargeCards, {}, {}},
+        {"BLT1 and BLT2 exchanged", kBargeCards, kBargeExchanged, kBargeMessage, {{15, 3, 40}, {15, -3, 40}}},
+        {"each BLT card's nodes reversed: the tracks given bow first", kBargeCards,
+         "      BLT1   32   31\n      BLT2   34   33\n", wrongWayRound("32", "34"), {{-15, -3, 42.625}, {-15, 3, 42.625}}},
+        {"JLT1 and JLT2 exchanged", kJacketCards, kJacketExchanged, kJacketMessage, {}},
+        {"each JLT card's nodes reversed", kJacketCards, "      JLT1   12   11\n      JLT2   14   13\n", kJacketMessage, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,8 +285,8 @@ TEST_F(LaunchDecks, TrackPairsTheWrongWayRoundStopTheRunBeforeTheFirstStep) {
         const std::string deck = withCards(launchmodels::bargeDeck(l), c.cards, c.givenAs);
         ASSERT_FALSE(deck.empty());
         const deckrun::Result r = run(deck);
-        if (c.message != nullptr) {
-            expectRefused(r, log(), *c.message);
+        if (!c.message.empty()) {
+            expectRefused(r, log(), c.message, c.points);
             continue;
         }
         EXPECT_EQ(r.exitCode, 0) << r.out;
@@ -380,24 +412,31 @@ TEST_F(LaunchDecks, TrackPairsAreJudgedByWhereTheBodiesLieInAnyModelAxes) {
 // The POS2 card of a flotation of the sliding model: its barge upright, at X 15 and Z -18.
 const std::string kUprightPos2 = "      POS2   15.0000       0.0  -18.0000       0.0       0.0       0.0";
 
-// A refusal says what the judgement saw, then only the causes that fit it.  The
-// barge with its normal away from its centre of gravity standing upside down:
-// turned over by POS2's roll or pitch where its model has the normal up; modelled
-// upside down where its model has it down too, whatever POS2's pitch (its tracks
-// sloped in the model and pitched further down alike), or its cards exchanged with
-// a mass of the jacket on it (15,000 t 10 m over its tracks); a barge of tracks
-// only has no side: turned over by the angles where its model has the normal up,
-// the wrong-way message where the model has it down.  The barge's centre of gravity
-// above its tracks, which face up at it: a mass of the jacket on the barge, or the
-// barge upside down (modelled so, or turned over by POS2) with its cards exchanged.
-// A jacket whose point masses lie 2 m under its tracks (as the barge's ballast
-// given on the jacket's structure would put them): its centre of gravity
-// (15, 0, -2) on the barge's side, with both causes; 1.0E7 m under them, its
-// centre of gravity still in figures.  Before, a barge modelled upside down and
-// pitched further down was said to be turned over by the pitch, the cards and the
-// mass over the tracks were said to be right and the barge modelled upside down,
-// a barge of tracks only modelled upside down was said to be turned over, and a
-// centre of gravity 1.0E7 m off printed as asterisks.
+// A refusal says what the judgement saw, then only the causes that fit it, and
+// names POS2's angles as what turned the barge only where they did.  The barge
+// with its normal away from its centre of gravity standing upside down: turned
+// over by POS2's roll or pitch where its model has the normal up; modelled upside
+// down where its model has it down too, whatever POS2's pitch (its tracks sloped
+// in the model and pitched further down alike), or its cards exchanged with a mass
+// of the jacket on it (15,000 t 10 m over its tracks); modelled on its side where
+// its model has the normal a little below level (turned 95 degrees about X), at
+// angles of 0 that turn nothing, its cards kept.  A barge of tracks only has no
+// side: turned over by the angles where its model has the normal up or level (5
+// degrees above, rolled 90), on its side where the model has it a little below
+// level, the wrong-way message where the model has it down.  The barge's centre of
+// gravity above its tracks, which face up at it: a mass of the jacket on the
+// barge, or the barge upside down (modelled so, or on its side, or turned over by
+// POS2) with its cards exchanged.  A jacket whose point masses lie 2 m under its
+// tracks (as the barge's ballast given on the jacket's structure would put them):
+// its centre of gravity (15, 0, -2) on the barge's side, with both causes; far
+// from the model's origin, its centre of gravity still in figures: F10.3 up to
+// the field's last figures (999999.999, -99999.999), the exponent form beyond.
+// Before, a barge modelled upside down and pitched further down was said to be
+// turned over by the pitch, the cards and the mass over the tracks were said to
+// be right and the barge modelled upside down, a barge of tracks only modelled
+// upside down was said to be turned over, a centre of gravity 1.0E7 m off printed
+// as asterisks, and a barge modelled on its side with POS2's angles 0 was said to
+// be turned over by them.
 TEST_F(LaunchDecks, ARefusalNamesTheAnglesThatTurnedTheBargeOverOrTheJacketsCentreOfGravity) {
     // The launch deck with POS2's roll moved into its pitch field (columns 41-50 to 51-60).
     const auto pitched = [](std::string deck) {
@@ -423,17 +462,29 @@ TEST_F(LaunchDecks, ARefusalNamesTheAnglesThatTurnedTheBargeOverOrTheJacketsCent
         return withCards(withCards(deck, "      NSE2 PMAS    4   21", "      NSE2 PMAS    4   23"), "      NSE1 PMAS    1",
                          "      NODE        23       0.0       0.0      50.0\n      NSE1 PMAS    1");
     };
-    // The jacket's point masses 1.0E7 under its tracks.
-    const auto farUnder = [&](auto change) {
-        return withCards(withCards(with(change), launchmodels::node(1, 15.0, -3.0, -2.0),
-                                   "      NODE         1   15.0000   -3.0000-1.000E+07\n"),
-                         launchmodels::node(2, 15.0, 3.0, -2.0), "      NODE         2   15.0000    3.0000-1.000E+07\n");
+    // The jacket's point masses 2 m under its tracks, moved to X and Z as given in
+    // the ten columns of their cards.
+    const auto massesAt = [&](const std::string& x, const std::string& z) {
+        return withCards(withCards(with([](auto& c) { c.massAbove = -2.0; }), launchmodels::node(1, 15.0, -3.0, -2.0),
+                                   "      NODE         1" + x + "   -3.0000" + z + "\n"),
+                         launchmodels::node(2, 15.0, 3.0, -2.0), "      NODE         2" + x + "    3.0000" + z + "\n");
     };
+    // The barge modelled turned about its model X axis: its tracks' normal (0, -sin,
+    // cos), 95 degrees putting it 5 degrees below level, 85 degrees 5 above.
+    const auto turnedAboutX = [](double degrees) {
+        const double c = std::cos(degrees * M_PI / 180.0), s = std::sin(degrees * M_PI / 180.0);
+        return std::array<double, 9>{1, 0, 0, 0, c, -s, 0, s, c};
+    };
+    launchmodels::Launch tracksOnlyBelowLevel = tracksOnly, tracksOnlyAboveLevel = tracksOnly;
+    tracksOnlyBelowLevel.bargeTurn = turnedAboutX(95.0);
+    tracksOnlyAboveLevel.bargeTurn = turnedAboutX(85.0);
+    const auto onItsSide = with([&](auto& c) { c.bargeTurn = turnedAboutX(95.0); });
     struct Case {
         const char* name;
         std::string deck;
         std::vector<std::string> message;
         std::vector<std::vector<double>> centres;  // where the message names them
+        const char* figures = nullptr;             // the listing's text of a centre named
     };
     const Case cases[] = {
         {"rolled 180", with([](auto& c) { c.bargeRoll = 180.0; }), turnedOver("  180.000", "    0.000"), {{0, 0, 0}}},
@@ -456,20 +507,41 @@ TEST_F(LaunchDecks, ARefusalNamesTheAnglesThatTurnedTheBargeOverOrTheJacketsCent
          flotationDeck(tracksOnly, "      POS2   15.0000       0.0  -18.0000     180.0       0.0       0.0"),
          turnedOver("  180.000", "    0.000", false), {}},
         {"flotation, barge of tracks only modelled upside down", flotationDeck(tracksOnlyUpsideDown, kUprightPos2),
-         kBargeMessage, {}},
+         wrongWayRound("31", "33"), {{15, 3, -40}, {15, -3, -40}}},
+        {"modelled on its side, its tracks 5 degrees below level, not rolled", onItsSide,
+         modelledOnItsSide("    0.000", "    0.000"), {{0, 0, 0}}},
+        {"modelled on its side, its tracks 5 degrees below level, cards exchanged",
+         withCards(onItsSide, kBargeCards, kBargeExchanged), centreAbove(kOnItsSideAndExchanged), {{0, 0, 0}}},
+        {"flotation, barge of tracks only modelled on its side, its tracks 5 degrees below level",
+         flotationDeck(tracksOnlyBelowLevel, kUprightPos2), modelledOnItsSide("    0.000", "    0.000", false), {}},
+        {"flotation, barge of tracks only modelled on its side, its tracks 5 degrees above level, rolled 90",
+         flotationDeck(tracksOnlyAboveLevel, "      POS2   15.0000       0.0  -18.0000      90.0       0.0       0.0"),
+         turnedOver("   90.000", "    0.000", false), {}},
         {"rolled 180, cards exchanged", withCards(with([](auto& c) { c.bargeRoll = 180.0; }), kBargeCards, kBargeExchanged),
          centreAbove(turnedAndExchanged("  180.000", "    0.000")), {{0, 0, 0}}},
         {"mass over the tracks", massOver(with([](auto&) {})), centreAbove(kModelledAndExchanged), {{0, 0, 50}}},
         {"jacket's masses under its tracks", with([](auto& c) { c.massAbove = -2.0; }), kJacketMessage, {{15, 0, -2}}},
-        {"jacket's masses far under its tracks", farUnder([](auto& c) { c.massAbove = -2.0; }), kJacketMessage,
-         {{15, 0, -1.0e7}}},
+        {"jacket's masses far under its tracks", massesAt("   15.0000", "-1.000E+07"), kJacketMessage, {{15, 0, -1.0e7}},
+         "(    15.000,     0.000,-1.000E+07)"},
+        // F10.3 holds 999999.999 and -99999.999; one step of the third decimal
+        // beyond, the figure takes the exponent form.
+        {"jacket's masses at X 999999.999", massesAt("999999.999", "   -2.0000"), kJacketMessage,
+         {{999999.999, 0, -2}}, "(999999.999,     0.000,    -2.000)"},
+        {"jacket's masses at X 1000000", massesAt(" 1000000.0", "   -2.0000"), kJacketMessage, {{1.0e6, 0, -2}},
+         "( 1.000E+06,     0.000,    -2.000)"},
+        {"jacket's masses at Z -99999.999", massesAt("   15.0000", "-99999.999"), kJacketMessage,
+         {{15, 0, -99999.999}}, "(    15.000,     0.000,-99999.999)"},
+        {"jacket's masses at Z -100000", massesAt("   15.0000", " -100000.0"), kJacketMessage, {{15, 0, -1.0e5}},
+         "(    15.000,     0.000,-1.000E+05)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(c.deck.empty());
         expectRefused(run(c.deck), log(), c.message, c.centres);
+        if (c.figures != nullptr) {
+            EXPECT_TRUE(deckrun::hasText(log(), c.figures)) << c.figures;
+        }
     }
-    EXPECT_TRUE(deckrun::hasText(log(), "(    15.000,     0.000,-1.000E+07)"));
 }
 
 // A flotation run of the jacket standing on the barge (deck 7 read, the two bodies
