@@ -1065,6 +1065,45 @@ TEST(GuideDecks, AFloodedMemberBetweenNodesOfNoElementIsWaterAlone) {
     EXPECT_NEAR(sink, 0.134, 5e-4);
 }
 
+// A flotation of the jacket alone (option STR1, no deck 7) on a model that also
+// gives the barge passes over, with one warning, the members its deck 13 gives
+// structure 2: one between nodes of the barge, one between nodes that no element
+// uses.  The jacket floats as it does without them.
+TEST(GuideDecks, AFlotationOfTheJacketAlonePassesTheBargesMembersOver) {
+    const auto member = [](int structure, int node1, int node2) {
+        return Card("CTRL").a(12, 15, "TUBE").i(16, 20, structure).i(21, 25, node1).i(26, 30, node2).i(41, 45, 1)
+            .f(46, 50, "50.").line();
+    };
+    const std::string model = deckText({kUpendHead[0], "TITLE THE JACKET ALONE", "OPTIONS STR1 END"}, jacket() + barge());
+    const std::string decks = Card("FLPR").f(11, 20, "120.").f(21, 30, "1025.64").line() +
+                              Card("POS1").f(11, 20, "15.").f(31, 40, "-4.").line() +
+                              Card("EQON").i(11, 15, 1).i(16, 20, 1).i(21, 25, 1).i(26, 30, 1).line() + member(1, 103, 102);
+    const std::string barges = member(2, 3001, 3005) + member(2, 901, 902);
+    const std::string fini = Card("CTRL").a(12, 15, "FINI").line();
+    deckrun::TempDir dir;
+    std::vector<std::vector<double>> afloat;
+    for (const bool passed : {false, true}) {
+        SCOPED_TRACE(passed ? "with the barge's members" : "without them");
+        const std::string name = passed ? "passed" : "alone";
+        ASSERT_EQ(runDeck(dir.path(), name, model + decks + (passed ? barges : "") + fini).exitCode, 0);
+        const fs::path listing = dir.path() / (name + ".LOG");
+        int warnings = 0;
+        for (const std::string& line : deckrun::readLines(listing))
+            warnings += line.find("OF THE BARGE ARE PASSED OVER") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(warnings, passed ? 1 : 0);
+        EXPECT_EQ(deckrun::hasLine(listing, " **** WARNING **** THE ANALYSIS TAKES THE JACKET ALONE (OPTION STR1):    2 "
+                                            "FLOODED MEMBERS OF THE BARGE ARE PASSED OVER"),
+                  passed);
+        std::vector<double> position = after(listing, "TRANSLATION =", true);
+        const std::vector<double> rotation = after(listing, "ROTATION =", true);
+        ASSERT_EQ(position.size(), 3u);
+        ASSERT_EQ(rotation.size(), 3u);
+        position.insert(position.end(), rotation.begin(), rotation.end());
+        afloat.push_back(position);
+    }
+    EXPECT_EQ(afloat[1], afloat[0]);
+}
+
 // A visualisation of a launch deck with a flooded member between the other
 // structure's nodes gets the launch's error and draws nothing: without the card
 // it draws the barge's rocker arms (the trace of MDYNAM), with it not.
