@@ -882,6 +882,28 @@ std::array<double, 2> pinAtEquilibrium(const fs::path& listing, double drop) {
     return {t[0] + c * px + sn * pz - drop * sn, t[2] - sn * px + c * pz - drop * c};
 }
 
+// Two rocker arms of 30 t, each with stations at -12, 0 and 3 m.
+std::string thirtyTonneArms() {
+    std::string arms;
+    for (int k = 0; k < 2; ++k) {
+        arms += Card("RAMS").f(11, 20, "30000.").line();
+        for (const char* distance : {"-12.", "0.", "3."}) arms += station(distance).line();
+    }
+    return arms;
+}
+
+// The guide's flotation with the arms as a point mass on the barge (node 40,
+// material and geometry 4) and the arms' cards, which it passes over.
+std::string withArmsAsPointMass(const std::string& deck, const std::string& arms) {
+    std::string flotation = changed(deck, "      NSE2 PMAS    4   21              3    3\n",
+                                    "      NSE2 PMAS    4   21              3    3\n      NSE2 PMAS    5   40              4    4\n");
+    flotation = changed(flotation, "      MATE         3", "      MATE         4 6.000E+04\n      MATE         3");
+    flotation = changed(flotation, "      GEOM PMAS    3",
+                        "      GEOM PMAS    4 1.000E+03       0.0       0.0 1.000E+03       0.0 1.000E+03\n      GEOM PMAS    3");
+    flotation = changed(flotation, "      NODE        21", node(40, "10.5", "0.", "-1.").text() + "\n      NODE        21");
+    return changed(flotation, "      EQON\n", arms + "      EQON\n");
+}
+
 // The flotation takes no rocker arms: it lists RAMS and RAXS as unrelated cards.  A
 // launch carries the arms' weight on the pins: from the guide's converted POS2 the
 // launch with two arms of 30 t settles at the balance of 17060 t, whose pitch is
@@ -892,11 +914,7 @@ std::array<double, 2> pinAtEquilibrium(const fs::path& listing, double drop) {
 // the arms stays.
 TEST(GuideDecks, RockerArmsSettleTheLaunchBelowTheFlotationsEquilibrium) {
     const std::string deck = guideDeckOfTheJacketOnItsBarge();
-    std::string arms;
-    for (int k = 0; k < 2; ++k) {
-        arms += Card("RAMS").f(11, 20, "30000.").line();
-        for (const char* distance : {"-12.", "0.", "3."}) arms += station(distance).line();
-    }
+    const std::string arms = thirtyTonneArms();
     const double jacket = 2.0e6, barge = 1.5e7, arm = 6.0e4, total = jacket + barge + arm;
     // The jacket 5 m forward of the tube's axis and 42 m above its bottom, the arms
     // 10.5 m aft and 39 m above it, the barge's mass on the axis at the bottom.
@@ -914,16 +932,8 @@ TEST(GuideDecks, RockerArmsSettleTheLaunchBelowTheFlotationsEquilibrium) {
     EXPECT_NEAR(settled[2], 15.3458, 1e-9);
     EXPECT_NEAR(settled[4], -3.4541, 1e-9);
 
-    // The flotation with the arms as a point mass on the barge (node 40, material
-    // and geometry 4) and the RAMS cards, which it passes over.
-    std::string flotation = changed(deck, "      NSE2 PMAS    4   21              3    3\n",
-                                    "      NSE2 PMAS    4   21              3    3\n      NSE2 PMAS    5   40              4    4\n");
-    flotation = changed(flotation, "      MATE         3", "      MATE         4 6.000E+04\n      MATE         3");
-    flotation = changed(flotation, "      GEOM PMAS    3",
-                        "      GEOM PMAS    4 1.000E+03       0.0       0.0 1.000E+03       0.0 1.000E+03\n      GEOM PMAS    3");
-    flotation = changed(flotation, "      NODE        21", node(40, "10.5", "0.", "-1.").text() + "\n      NODE        21");
-    flotation = changed(flotation, "      EQON\n", arms + "      EQON\n");
-    ASSERT_EQ(runDeck(dir.path(), "flotation", flotation).exitCode, 0);
+    // The flotation with the arms as a point mass on the barge.
+    ASSERT_EQ(runDeck(dir.path(), "flotation", withArmsAsPointMass(deck, arms)).exitCode, 0);
     const fs::path listing = dir.path() / "flotation.LOG";
     EXPECT_TRUE(deckrun::hasText(listing, "NUMBER OF CARDS UNRELATED TO CURRENT ANALYSIS  . =    8"));
     EXPECT_TRUE(deckrun::hasText(listing, "MASS OF THE JACKET/BARGE COMBINATION    17060000.000"));
@@ -952,6 +962,28 @@ TEST(GuideDecks, RockerArmsSettleTheLaunchBelowTheFlotationsEquilibrium) {
     EXPECT_NEAR(kept[4], settled[4], 1.5e-4);
     // Surge, which nothing holds, follows from where each launch starts.
     EXPECT_NEAR(kept[0] - settled[0], 0.007, 0.001);
+}
+
+// A launch of RESTART 1 on the file of that flotation takes the point mass with the
+// model, and its RAMS cards add the arms again: its barge weighs 15060 t in the
+// structure summary, where a new launch of the guide's deck with the arms gives the
+// barge's 15000 t.
+TEST(GuideDecks, ALaunchRestartedFromTheCheckFlotationCarriesTheArmsTwice) {
+    const std::string deck = guideDeckOfTheJacketOnItsBarge();
+    const std::string arms = thirtyTonneArms();
+    const std::string launch = eqonLaunch(deck, "OPTIONS EQON END", kConvertedPos2, arms, 10);
+    deckrun::TempDir dir;
+    ASSERT_EQ(runDeck(dir.path(), "flotation", withArmsAsPointMass(deck, arms)).exitCode, 0);
+    ASSERT_EQ(runDeck(dir.path(), "restarted", changed(launch, "OPTIONS", "RESTART  1\nOPTIONS")).exitCode, 0);
+    ASSERT_EQ(runDeck(dir.path(), "new", launch).exitCode, 0);
+    // The last T O T A L line of the structure summary: the barge's element count and mass.
+    const std::vector<double> restarted = after(dir.path() / "restarted.LOG", "   T O T A L ", true);
+    const std::vector<double> fresh = after(dir.path() / "new.LOG", "   T O T A L ", true);
+    ASSERT_GE(restarted.size(), 2u);
+    ASSERT_GE(fresh.size(), 2u);
+    EXPECT_EQ(restarted[1], 1.506e7);
+    EXPECT_EQ(fresh[1], 1.5e7);
+    EXPECT_TRUE(deckrun::hasText(dir.path() / "restarted.LOG", "RELATING TO PREVIOUS ANALYSIS"));
 }
 
 // POS2 of a flotation on the barge is the point the track height below the tracks'
