@@ -6,10 +6,13 @@
 // card.  The figures the README quotes are checked here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "deckrun.h"
@@ -333,6 +336,68 @@ TEST(GuidePointsDecks, TitlTitleGoesWithTheNextImagesUntilTheNextTitl) {
     for (const std::string& line : run.lines("oskavernim.dbg"))
         if (line.rfind(" TITLE ", 0) == 0) titles.push_back(line.substr(7));
     EXPECT_EQ(titles, (std::vector<std::string>{"THE FIRST IMAGE", "THE FIRST IMAGE", "THE THIRD IMAGE"}));
+}
+
+// The C.O.B. is the centre of the buoyancy net of the water in the flooded
+// compartments.  A closed vertical tube of 10 m x 20 mm without steel, 30 m long,
+// on a point mass of 1000 t at its bottom, its lower 10 m a compartment half full
+// of sea water of 1025: wall-sided, it floats at the draft (M + m) / (rho A), its
+// displaced water centred at half the draft, the compartment's water 2.5 m above the
+// bottom.  The guide's way from the report's figures (the dry weight at the C.O.B.,
+// the ballast page's water at its centre) gives back the displaced water's centre.
+TEST(GuidePointsDecks, TheCentreOfBuoyancyIsNetOfTheEnclosedWater) {
+    const DeckRun run("tube", "JOB ZIDIV  METRIC               8.1\nTITLE A TUBE AFLOAT WITH WATER IN IT\nOPTIONS END\n"
+                              "      NODE         1        0.        0.        0.\n"
+                              "      NODE         2        0.        0.       10.\n"
+                              "      NODE         3        0.        0.       30.\n"
+                              "      NSE1 TUBE    1    1    2         1    1\n"
+                              "      NSE1 TUBE    2    2    3         1    1\n"
+                              "      NSE1 PMAS    3    1              2    2\n"
+                              "      MATE         1       0.0\n"
+                              "      MATE         2     1.0E6\n"
+                              "      GEOM TUBE    1       10.      0.02\n"
+                              "      GEOM PMAS    2     1.0E8                         1.0E8               1.0E8\n"
+                              "      FLPR      100.     1025.\n"
+                              "      POS1                          -15.\n"
+                              "      EQON    1    1    1    1\n"
+                              "      CTRL TUBE    1    1    2              1  50.\n"
+                              "      CTRL FINI\n");
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.out;
+    const std::vector<std::string> log = run.lines("tube.LOG");
+    const double rho = 1025.0, mass = 1.0E6, bore = 10.0 - 2.0 * 0.02;
+    const double water = rho * M_PI / 4.0 * bore * bore * 10.0 * 0.5;
+    const double draft = (mass + water) / (rho * M_PI / 4.0 * 10.0 * 10.0);
+    const double displaced = -draft / 2.0, held = -draft + 2.5;
+    const auto last = [&log](const std::string& label) {
+        const std::vector<std::vector<double>> rows = after(log, label);
+        return rows.empty() ? std::vector<double>{} : rows.back();
+    };
+    const std::vector<double> t = last("TRANSLATION ="), cob = last("C.O.B. =");
+    const std::vector<double> weight = last("   WEIGHT ="), ballast = last("WEIGHT OF BALLAST . . . . . . . . . . =");
+    ASSERT_EQ(t.size(), 3u);
+    ASSERT_EQ(cob.size(), 3u);
+    ASSERT_EQ(weight.size(), 1u);
+    ASSERT_EQ(ballast.size(), 1u);
+    std::vector<double> centre;  // the water's, from the centre of gravity
+    for (std::size_t i = 0; i + 2 < log.size(); ++i)
+        if (log[i].find("CENTER OF BALLAST RELATIVE TO COG . X =") != std::string::npos)
+            for (std::size_t k = 0; k < 3; ++k) centre.push_back(deckrun::numbers(log[i + k].substr(log[i + k].find('=') + 1)).at(0));
+    ASSERT_EQ(centre.size(), 3u);
+    EXPECT_NEAR(t[2], -draft, 1.0E-3);
+    EXPECT_NEAR(ballast[0], water * 9.81, 1.0E-4 * water * 9.81);
+    EXPECT_NEAR(t[2] + centre[2], held, 1.0E-3);
+    EXPECT_NEAR(cob[2], ((mass + water) * displaced - water * held) / mass, 1.5E-3);
+    const double back = (weight[0] * cob[2] + ballast[0] * (t[2] + centre[2])) / (weight[0] + ballast[0]);
+    EXPECT_NEAR(back, displaced, 1.5E-3);
+    // As the guide quotes them.
+    EXPECT_EQ(t[2], -17.382);
+    EXPECT_EQ(cob[2], -6.219);
+    EXPECT_EQ(weight[0], 9.8100E+06);
+    EXPECT_EQ(centre[2], 2.5);
+    for (std::size_t i : {0u, 1u}) {
+        EXPECT_LT(std::fabs(cob[i]), 1.0E-3) << i;
+        EXPECT_LT(std::fabs(centre[i]), 1.0E-3) << i;
+    }
 }
 
 }  // namespace
