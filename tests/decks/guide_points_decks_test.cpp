@@ -338,6 +338,91 @@ TEST(GuidePointsDecks, TitlTitleGoesWithTheNextImagesUntilTheNextTitl) {
     EXPECT_EQ(titles, (std::vector<std::string>{"THE FIRST IMAGE", "THE FIRST IMAGE", "THE THIRD IMAGE"}));
 }
 
+// The numbers on the line labelled `label` within the printed block that the line
+// starting with `head` opens (the next such label after it).
+std::vector<double> inBlock(const std::vector<std::string>& lines, const std::string& head, const std::string& label) {
+    bool in = false;
+    for (const std::string& line : lines) {
+        if (line.rfind(head, 0) == 0) in = true;
+        const std::size_t at = line.find(label);
+        if (in && at != std::string::npos) return deckrun::numbers(line.substr(at + label.size()));
+    }
+    return {};
+}
+
+// The launch example as the guide changes it: `edits` replace texts, `drops` remove
+// the cards that start with them.
+std::string launchExample(const std::vector<std::pair<std::string, std::string>>& edits,
+                          const std::vector<std::string>& drops = {}) {
+    std::string deck = deckrun::readBytes(fs::path(OSK_SOURCE_DIR) / "examples" / "launch.inp");
+    for (const auto& [from, to] : edits) {
+        const std::size_t at = deck.find(from);
+        if (at == std::string::npos) {
+            ADD_FAILURE() << "not in the example: " << from;
+            continue;
+        }
+        deck.replace(at, from.size(), to);
+    }
+    for (const std::string& card : drops)
+        for (std::size_t at = deck.find(card); at != std::string::npos; at = deck.find(card, at)) {
+            if (at == 0 || deck[at - 1] == '\n') {
+                deck.erase(at, deck.find('\n', at) + 1 - at);
+            } else {
+                ++at;
+            }
+        }
+    return deck;
+}
+
+// At 0.00 s the barge's TOTAL FORCE holds its own loads alone, as the jacket's holds
+// its weight alone.  In still water they are the weight of what the barge carries
+// from the first step on, the jacket and the two arms of 40000 kg, and at 0.10 s, with
+// the jacket on the tracks, the TOTAL FORCE is down to the arms' weight (which only its
+// pin reaction holds).  In the wave the 0.00 s figures the guide quotes: the barge
+// takes the wave's Froude-Krylov force at once and has pitched further at 1.00 s.
+TEST(GuidePointsDecks, AtTheStartTheBargesTotalForceLacksTheJacketAndTheArms) {
+    const double g = static_cast<float>(9.81), arms = 2.0 * 40000.0 * g;
+    const std::string barge0 = "    0.00    1      2  POSITION", barge1 = "    0.10    2      2  POSITION";
+    const std::pair<std::string, std::string> oneSecond = {"      TIME    1500.0", "      TIME      11.0"};
+    const std::string barge10 = "    1.00   11      2  POSITION    -COG";
+    const std::pair<std::string, std::string> everyStep = {"      PREV   10", "      PREV    1"};
+    const DeckRun still("still", launchExample({oneSecond, everyStep}, {"      WDEF "}));
+    ASSERT_EQ(still.result.exitCode, 0) << still.result.out;
+    const std::vector<std::string> log = still.lines("still.LOG");
+    const std::vector<double> jacket = inBlock(log, "    0.00    1      1  POSITION", "GRAVITY");
+    const std::vector<double> start = inBlock(log, barge0, "TOTAL FORCE"), next = inBlock(log, barge1, "TOTAL FORCE");
+    ASSERT_EQ(jacket.size(), 6u);
+    ASSERT_EQ(start.size(), 6u);
+    ASSERT_EQ(next.size(), 6u);
+    EXPECT_EQ(jacket[2], -8.1214E+06);
+    EXPECT_EQ(start[2], 8.9074E+06);
+    EXPECT_NEAR(start[2], -jacket[2] + arms, 2.0E-4 * start[2]);
+    EXPECT_NEAR(next[2], arms, 2.0E-2 * arms);
+    const std::vector<double> calm = after(log, barge10).at(0);
+
+    const DeckRun wave("wave", launchExample({oneSecond, {"      PREV   10", "      PREV   10\n      PRN2   17"}}));
+    ASSERT_EQ(wave.result.exitCode, 0) << wave.result.out;
+    const std::vector<std::string> w = wave.lines("wave.LOG");
+    const std::vector<double> total = inBlock(w, barge0, "TOTAL FORCE");
+    ASSERT_EQ(total.size(), 6u);
+    EXPECT_EQ(total[2], 1.1043E+07);
+    double own = 0.0;
+    for (const char* row : {"HYDROSTATIC", "GRAVITY", "FROUDE KRYLOV"}) {
+        const std::vector<double> v = inBlock(w, barge0, row);
+        ASSERT_EQ(v.size(), 6u) << row;
+        own += v[2];
+    }
+    EXPECT_NEAR(total[2], own, 1.0E-3 * own);
+    const std::vector<double> froudeKrylov = inBlock(w, barge0, "FROUDE KRYLOV");
+    EXPECT_EQ(froudeKrylov[2], 2.1372E+06);
+    EXPECT_EQ(froudeKrylov[4], 1.5274E+08);
+    const std::vector<double> pitched = after(w, barge10).at(0);
+    ASSERT_EQ(calm.size(), 6u);
+    ASSERT_EQ(pitched.size(), 6u);
+    EXPECT_EQ(calm[4], 2.9934);
+    EXPECT_EQ(pitched[4], 3.2324);
+}
+
 // The C.O.B. is the centre of the buoyancy net of the water in the flooded
 // compartments.  A closed vertical tube of 10 m x 20 mm without steel, 30 m long,
 // on a point mass of 1000 t at its bottom, its lower 10 m a compartment half full
