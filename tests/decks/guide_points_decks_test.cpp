@@ -485,4 +485,81 @@ TEST(GuidePointsDecks, TheCentreOfBuoyancyIsNetOfTheEnclosedWater) {
     }
 }
 
+// Past 90 degrees of pitch the flotation prints a roll and a yaw of 180 with the
+// pitch 180 less the true one.  Two closed tubes along Z, 10 m apart, with 10 t at
+// their upper ends, afloat on their side: the upper ends go down, and the printed
+// nodes give the turn of the tubes' axis (the model's Z axis turned by the pitch
+// p: (sin p, 0, cos p)).  A STRY from the pitch 90 in steps of 2 degrees prints roll
+// and pitch only: 180 and 88 for the pitch 92; its last increment's nodes stand at
+// the pitch 94 that its line prints as 180 and 86.
+TEST(GuidePointsDecks, APitchPast90ReadsAsRollAndYawOf180) {
+    const DeckRun run("raft", "JOB ZIDIV  METRIC               8.1\nTITLE TWO TUBES AFLOAT\nOPTIONS END\n"
+                              "      NODE         1        0.       -5.        0.\n"
+                              "      NODE         2        0.       -5.       30.\n"
+                              "      NODE         3        0.        5.        0.\n"
+                              "      NODE         4        0.        5.       30.\n"
+                              "      STRE TUBE    1    1    2         1    1\n"
+                              "      STRE TUBE    2    3    4         1    1\n"
+                              "      STRE TUBE    3    1    3         1    2\n"
+                              "      STRE TUBE    4    2    4         1    2\n"
+                              "      NSE1 PMAS    5    2              2    3\n"
+                              "      NSE1 PMAS    6    4              2    3\n"
+                              "      MATE         1     7850.\n"
+                              "      MATE         2    10000.\n"
+                              "      GEOM TUBE    1        2.      0.02\n"
+                              "      GEOM TUBE    2       0.5     0.012\n"
+                              "      GEOM PMAS    3     1.0E3                         1.0E3               1.0E3\n"
+                              "      FLPR      100.     1025.\n"
+                              "      POS1       15.                -0.5                 90.\n"
+                              "      EQON\n"
+                              "      STRY    1    0    1    0    0    2       2.0\n"
+                              "      NOD1    1    2    3    4\n");
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.out;
+    const std::vector<std::string> log = run.lines("raft.LOG");
+    const std::vector<std::vector<double>> rotation = after(log, "ROTATION =");
+    ASSERT_GE(rotation.size(), 1u);
+    ASSERT_EQ(rotation[0].size(), 3u);
+    EXPECT_EQ(std::fabs(rotation[0][0]), 180.0);
+    EXPECT_EQ(rotation[0][1], 88.261);
+    EXPECT_EQ(std::fabs(rotation[0][2]), 180.0);
+    // The node tables: the equilibrium's, then the STRY's last increment's.  Node 2
+    // (upper end) less node 1 (lower end) along the tubes' axis.
+    std::vector<std::vector<double>> axis;
+    std::vector<double> lower;
+    bool nodes = false;
+    for (const std::string& line : log) {
+        if (line.find("N O D A L   C O O D I N A T E S") != std::string::npos) nodes = true;
+        if (line.find("DATE:") != std::string::npos) nodes = false;
+        const std::vector<double> v = deckrun::numbers(line);
+        if (!nodes || v.size() != 7) continue;
+        if (v[0] == 1.0) lower = v;
+        if (v[0] == 2.0 && lower.size() == 7) axis.push_back({v[1] - lower[1], v[2] - lower[2], v[3] - lower[3]});
+    }
+    ASSERT_EQ(axis.size(), 2u);
+    const double deg = 180.0 / M_PI;
+    for (std::size_t k = 0; k < 2; ++k) {
+        const double pitch = std::atan2(axis[k][0], axis[k][2]) * deg;
+        const double printed = k == 0 ? 88.261 : 86.0;
+        EXPECT_NEAR(pitch, 180.0 - printed, 4.0E-3) << k;
+        EXPECT_NEAR(std::hypot(axis[k][0], axis[k][2]), 30.0, 2.0E-3) << k;
+        EXPECT_NEAR(axis[k][1], 0.0, 1.0E-9) << k;
+    }
+    EXPECT_NEAR(axis[0][2], -0.910, 1.0E-9);
+    // The STRY lines: step, rotation, depth, roll, pitch, ...
+    std::vector<std::vector<double>> steps;
+    bool report = false;
+    for (const std::string& line : log) {
+        if (line.find(" NUMBER ABOUT Y ") != std::string::npos) report = true;
+        const std::vector<double> v = deckrun::numbers(line);
+        if (report && v.size() == 14 && v[0] == static_cast<double>(steps.size() + 1)) steps.push_back(v);
+    }
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0][3], 0.0);
+    EXPECT_EQ(steps[0][4], 90.0);
+    for (std::size_t k : {1u, 2u}) {
+        EXPECT_EQ(std::fabs(steps[k][3]), 180.0) << k;
+        EXPECT_EQ(steps[k][4], 90.0 - 2.0 * static_cast<double>(k)) << k;
+    }
+}
+
 }  // namespace
