@@ -2,8 +2,10 @@
 // and start positions of the stability analyses, the unit of the residual moments
 // of the iteration line, MXNI in the comma form, CTRL OPEN and CLOS, the barge's
 // TOTAL FORCE at rest and its pitch when it is modelled with its stern towards -X,
-// the rocker arms' mass, the comma form of TITLE and VIM, and the title of a TITL
-// card.  The figures the README quotes are checked here.
+// the rocker arms' mass, the comma form of TITLE and VIM, the title of a TITL card,
+// the barge's TOTAL FORCE at 0.00 s, the flotation's C.O.B. with water on board,
+// angles past 90 degrees of pitch and the start transient of a wave.  The figures
+// the README quotes are checked here.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -559,6 +561,58 @@ TEST(GuidePointsDecks, APitchPast90ReadsAsRollAndYawOf180) {
     for (std::size_t k : {1u, 2u}) {
         EXPECT_EQ(std::fabs(steps[k][3]), 180.0) << k;
         EXPECT_EQ(steps[k][4], 90.0 - 2.0 * static_cast<double>(k)) << k;
+    }
+}
+
+// A wave acts in full from the first step.  The launch example's jacket launched
+// alone in the example's wave and current, from its flotation equilibrium, swings
+// more in its first wave period than once the start transient has died out, where
+// every period swings alike; no phase of the wave removes the transient.
+TEST(GuidePointsDecks, AWaveActsInFullFromTheFirstStep) {
+    const auto alone = [](const std::string& steps, const std::string& phase) {
+        return launchExample({{"OPTIONS VTFF NODL END", "OPTIONS STR1 NODL END"},
+                              {"      POS1  -10.0000    0.0000    0.0000", "      POS1   30.0000    0.0000   -6.0430"},
+                              {"      TIME    1500.0", "      TIME" + steps},
+                              {"      PREV   10", "      PREV    1"},
+                              {"      WDEF              8.0000    1.0000    0.0000", "      WDEF              8.0000    1.0000" + phase}},
+                             {"      BLT", "      JLT", "      RPN1", "      WNCH", "      FRIC", "      POS2", "      RAMS",
+                              "      RAXS"});
+    };
+    // The heave and pitch swing of the jacket (its centre of gravity) in each wave
+    // period of 8 s.
+    const auto swings = [](const DeckRun& run, const std::string& name) {
+        std::vector<std::array<double, 4>> periods;  // heave min, max, pitch min, max
+        for (const std::string& line : run.lines(name + ".LOG")) {
+            const std::size_t at = line.find("  1  POSITION    -COG");
+            if (at == std::string::npos) continue;
+            const double time = deckrun::numbers(line).at(0);
+            const std::vector<double> v = deckrun::numbers(line.substr(at + 21));
+            const std::size_t k = static_cast<std::size_t>(time / 8.0 + 1.0E-9);
+            if (periods.size() <= k) periods.push_back({v[2], v[2], v[4], v[4]});
+            auto& p = periods[k];
+            p = {std::min(p[0], v[2]), std::max(p[1], v[2]), std::min(p[2], v[4]), std::max(p[3], v[4])};
+        }
+        return periods;
+    };
+    const DeckRun run("alone", alone("    1600.0", "    0.0000"));
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.out;
+    const auto periods = swings(run, "alone");
+    ASSERT_EQ(periods.size(), 20u);  // the steps start at 0.0 ... 159.9 s
+    const double heave0 = periods[0][1] - periods[0][0], pitch0 = periods[0][3] - periods[0][2];
+    EXPECT_NEAR(heave0, 0.84, 0.005);
+    EXPECT_NEAR(pitch0, 4.16, 0.005);
+    for (std::size_t k = 15; k < 20; ++k) {
+        EXPECT_NEAR(periods[k][1] - periods[k][0], 0.59, 0.01) << k;
+        EXPECT_NEAR(periods[k][3] - periods[k][2], 2.93, 0.01) << k;
+    }
+    for (const char* phase : {"   90.0000", "  180.0000", "  270.0000"}) {
+        SCOPED_TRACE(phase);
+        const DeckRun shifted("shifted", alone("      80.0", phase));
+        ASSERT_EQ(shifted.result.exitCode, 0) << shifted.result.out;
+        const auto first = swings(shifted, "shifted");
+        ASSERT_GE(first.size(), 1u);
+        EXPECT_GT(first[0][1] - first[0][0], 1.35 * 0.59);
+        EXPECT_GT(first[0][3] - first[0][2], 1.05 * 2.93);
     }
 }
 
