@@ -591,6 +591,54 @@ TEST(GuideDecks, LaunchExampleAsTheGuideTellsIt) {
     EXPECT_FALSE(deckrun::hasText(dir.path() / "launch.LOG", "ABOUT TO PITCH ON THE ROCKER"));
 }
 
+// The pictures of `examples/view.inp` after the launch example: `PLOT      POSC`
+// draws the barge where the launch ended and the jacket on its rocker, at the place
+// relative to the pin where it slid off (past the last print on the rocker, 26.00 s),
+// not afloat where the launch ended.  The RC25 trace lists for each image the stored
+// positions (the end of the launch: ORIG) and those it draws (POSN), with the
+// jacket's position relative to the pin (RPOSN: X along the tracks, pitch in radians).
+TEST(GuideDecks, TheStoredStatePictureDrawsTheJacketWhereItLeftTheBarge) {
+    deckrun::TempDir dir;
+    ASSERT_EQ(runExample(dir.path(), "launch").exitCode, 0);
+    const std::string view = deckrun::readBytes(fs::path(OSK_SOURCE_DIR) / "examples" / "view.inp");
+    ASSERT_EQ(runDeck(dir.path(), "view", changed(view, "GRAPHICS  CALCOMP\n", "GRAPHICS  CALCOMP\nTRACE RC25     3\n")).exitCode,
+              0);
+    const std::vector<std::string> dbg = deckrun::readLines(dir.path() / "oskavernim.dbg");
+    std::vector<std::size_t> summaries;  // the trace's summary of each image
+    for (std::size_t i = 0; i < dbg.size(); ++i)
+        if (dbg[i] == " PRESENT POSITIONS") summaries.push_back(i);
+    ASSERT_EQ(summaries.size(), 2u);  // PSDA, then POSC
+    const std::size_t at = summaries[1];
+    ASSERT_LT(at + 7, dbg.size());
+    const auto row = [&dbg](std::size_t i, const std::string& label) {
+        return deckrun::numbers(dbg[i].substr(dbg[i].rfind(label, 0) == 0 ? label.size() : 0));
+    };
+    const std::vector<double> jacket = row(at + 1, " POSN"), barge = row(at + 2, "");
+    const std::vector<double> relative = row(at + 4, " RPOSN");
+    const std::vector<double> endJacket = row(at + 6, " ORIG"), endBarge = row(at + 7, "");
+    for (const auto* v : {&jacket, &barge, &relative, &endJacket, &endBarge}) ASSERT_EQ(v->size(), 6u);
+    const double deg = 180.0 / M_PI;
+    // The barge where the launch ended; the jacket on it, turned with it by its pitch
+    // on the rocker.
+    EXPECT_EQ(barge, endBarge);
+    EXPECT_NEAR(jacket[4], barge[4] + relative[4], 1e-3);
+    // Where it slid off: further along and pitched further than at the last print on
+    // the rocker (61.3488 m and 22.0500 degrees at 26.00 s).
+    EXPECT_GT(relative[0], 61.3488);
+    EXPECT_GT(relative[4] * deg, 22.05);
+    EXPECT_LT(relative[4] * deg, 22.05 + 0.3);
+    // Not afloat where the launch ended: the last print of the jacket (149.00 s).
+    const std::vector<double> last = figures::after(dir.path() / "launch.LOG", "  1  POSITION    -COG", true);
+    ASSERT_EQ(last.size(), 6u);
+    EXPECT_NEAR(endJacket[0], last[0], 0.5);
+    EXPECT_GT(endJacket[0] - jacket[0], 90.0);
+    // As the guide quotes them.
+    EXPECT_EQ(relative[0], 62.1426);
+    EXPECT_NEAR(relative[4] * deg, 22.11, 0.005);
+    EXPECT_NEAR(jacket[0], -53.3, 0.05);
+    EXPECT_NEAR(endJacket[0], 43.6, 0.05);
+}
+
 // The upending example's stage 5 (record 5): each iteration turns the jacket by the
 // default rotation limit of MMVE until the last two settle it, the warning stands
 // after the lines of iterations 4 to 19, and the increment converges in iteration 63.
