@@ -591,6 +591,54 @@ TEST(GuideDecks, LaunchExampleAsTheGuideTellsIt) {
     EXPECT_FALSE(deckrun::hasText(dir.path() / "launch.LOG", "ABOUT TO PITCH ON THE ROCKER"));
 }
 
+// The pictures of `examples/view.inp` after the launch example: `PLOT      POSC`
+// draws the barge where the launch ended and the jacket on its rocker, at the place
+// relative to the pin where it slid off (past the last print on the rocker, 26.00 s),
+// not afloat where the launch ended.  The RC25 trace lists for each image the stored
+// positions (the end of the launch: ORIG) and those it draws (POSN), with the
+// jacket's position relative to the pin (RPOSN: X along the tracks, pitch in radians).
+TEST(GuideDecks, TheStoredStatePictureDrawsTheJacketWhereItLeftTheBarge) {
+    deckrun::TempDir dir;
+    ASSERT_EQ(runExample(dir.path(), "launch").exitCode, 0);
+    const std::string view = deckrun::readBytes(fs::path(OSK_SOURCE_DIR) / "examples" / "view.inp");
+    ASSERT_EQ(runDeck(dir.path(), "view", changed(view, "GRAPHICS  CALCOMP\n", "GRAPHICS  CALCOMP\nTRACE RC25     3\n")).exitCode,
+              0);
+    const std::vector<std::string> dbg = deckrun::readLines(dir.path() / "oskavernim.dbg");
+    std::vector<std::size_t> summaries;  // the trace's summary of each image
+    for (std::size_t i = 0; i < dbg.size(); ++i)
+        if (dbg[i] == " PRESENT POSITIONS") summaries.push_back(i);
+    ASSERT_EQ(summaries.size(), 2u);  // PSDA, then POSC
+    const std::size_t at = summaries[1];
+    ASSERT_LT(at + 7, dbg.size());
+    const auto row = [&dbg](std::size_t i, const std::string& label) {
+        return deckrun::numbers(dbg[i].substr(dbg[i].rfind(label, 0) == 0 ? label.size() : 0));
+    };
+    const std::vector<double> jacket = row(at + 1, " POSN"), barge = row(at + 2, "");
+    const std::vector<double> relative = row(at + 4, " RPOSN");
+    const std::vector<double> endJacket = row(at + 6, " ORIG"), endBarge = row(at + 7, "");
+    for (const auto* v : {&jacket, &barge, &relative, &endJacket, &endBarge}) ASSERT_EQ(v->size(), 6u);
+    const double deg = 180.0 / M_PI;
+    // The barge where the launch ended; the jacket on it, turned with it by its pitch
+    // on the rocker.
+    EXPECT_EQ(barge, endBarge);
+    EXPECT_NEAR(jacket[4], barge[4] + relative[4], 1e-3);
+    // Where it slid off: further along and pitched further than at the last print on
+    // the rocker (61.3488 m and 22.0500 degrees at 26.00 s).
+    EXPECT_GT(relative[0], 61.3488);
+    EXPECT_GT(relative[4] * deg, 22.05);
+    EXPECT_LT(relative[4] * deg, 22.05 + 0.3);
+    // Not afloat where the launch ended: the last print of the jacket (149.00 s).
+    const std::vector<double> last = figures::after(dir.path() / "launch.LOG", "  1  POSITION    -COG", true);
+    ASSERT_EQ(last.size(), 6u);
+    EXPECT_NEAR(endJacket[0], last[0], 0.5);
+    EXPECT_GT(endJacket[0] - jacket[0], 90.0);
+    // As the guide quotes them.
+    EXPECT_EQ(relative[0], 62.1426);
+    EXPECT_NEAR(relative[4] * deg, 22.11, 0.005);
+    EXPECT_NEAR(jacket[0], -53.3, 0.05);
+    EXPECT_NEAR(endJacket[0], 43.6, 0.05);
+}
+
 // The upending example's stage 5 (record 5): each iteration turns the jacket by the
 // default rotation limit of MMVE until the last two settle it, the warning stands
 // after the lines of iterations 4 to 19, and the increment converges in iteration 63.
@@ -882,6 +930,28 @@ std::array<double, 2> pinAtEquilibrium(const fs::path& listing, double drop) {
     return {t[0] + c * px + sn * pz - drop * sn, t[2] - sn * px + c * pz - drop * c};
 }
 
+// Two rocker arms of 30 t, each with stations at -12, 0 and 3 m.
+std::string thirtyTonneArms() {
+    std::string arms;
+    for (int k = 0; k < 2; ++k) {
+        arms += Card("RAMS").f(11, 20, "30000.").line();
+        for (const char* distance : {"-12.", "0.", "3."}) arms += station(distance).line();
+    }
+    return arms;
+}
+
+// The guide's flotation with the arms as a point mass on the barge (node 40,
+// material and geometry 4) and the arms' cards, which it passes over.
+std::string withArmsAsPointMass(const std::string& deck, const std::string& arms) {
+    std::string flotation = changed(deck, "      NSE2 PMAS    4   21              3    3\n",
+                                    "      NSE2 PMAS    4   21              3    3\n      NSE2 PMAS    5   40              4    4\n");
+    flotation = changed(flotation, "      MATE         3", "      MATE         4 6.000E+04\n      MATE         3");
+    flotation = changed(flotation, "      GEOM PMAS    3",
+                        "      GEOM PMAS    4 1.000E+03       0.0       0.0 1.000E+03       0.0 1.000E+03\n      GEOM PMAS    3");
+    flotation = changed(flotation, "      NODE        21", node(40, "10.5", "0.", "-1.").text() + "\n      NODE        21");
+    return changed(flotation, "      EQON\n", arms + "      EQON\n");
+}
+
 // The flotation takes no rocker arms: it lists RAMS and RAXS as unrelated cards.  A
 // launch carries the arms' weight on the pins: from the guide's converted POS2 the
 // launch with two arms of 30 t settles at the balance of 17060 t, whose pitch is
@@ -892,11 +962,7 @@ std::array<double, 2> pinAtEquilibrium(const fs::path& listing, double drop) {
 // the arms stays.
 TEST(GuideDecks, RockerArmsSettleTheLaunchBelowTheFlotationsEquilibrium) {
     const std::string deck = guideDeckOfTheJacketOnItsBarge();
-    std::string arms;
-    for (int k = 0; k < 2; ++k) {
-        arms += Card("RAMS").f(11, 20, "30000.").line();
-        for (const char* distance : {"-12.", "0.", "3."}) arms += station(distance).line();
-    }
+    const std::string arms = thirtyTonneArms();
     const double jacket = 2.0e6, barge = 1.5e7, arm = 6.0e4, total = jacket + barge + arm;
     // The jacket 5 m forward of the tube's axis and 42 m above its bottom, the arms
     // 10.5 m aft and 39 m above it, the barge's mass on the axis at the bottom.
@@ -914,16 +980,8 @@ TEST(GuideDecks, RockerArmsSettleTheLaunchBelowTheFlotationsEquilibrium) {
     EXPECT_NEAR(settled[2], 15.3458, 1e-9);
     EXPECT_NEAR(settled[4], -3.4541, 1e-9);
 
-    // The flotation with the arms as a point mass on the barge (node 40, material
-    // and geometry 4) and the RAMS cards, which it passes over.
-    std::string flotation = changed(deck, "      NSE2 PMAS    4   21              3    3\n",
-                                    "      NSE2 PMAS    4   21              3    3\n      NSE2 PMAS    5   40              4    4\n");
-    flotation = changed(flotation, "      MATE         3", "      MATE         4 6.000E+04\n      MATE         3");
-    flotation = changed(flotation, "      GEOM PMAS    3",
-                        "      GEOM PMAS    4 1.000E+03       0.0       0.0 1.000E+03       0.0 1.000E+03\n      GEOM PMAS    3");
-    flotation = changed(flotation, "      NODE        21", node(40, "10.5", "0.", "-1.").text() + "\n      NODE        21");
-    flotation = changed(flotation, "      EQON\n", arms + "      EQON\n");
-    ASSERT_EQ(runDeck(dir.path(), "flotation", flotation).exitCode, 0);
+    // The flotation with the arms as a point mass on the barge.
+    ASSERT_EQ(runDeck(dir.path(), "flotation", withArmsAsPointMass(deck, arms)).exitCode, 0);
     const fs::path listing = dir.path() / "flotation.LOG";
     EXPECT_TRUE(deckrun::hasText(listing, "NUMBER OF CARDS UNRELATED TO CURRENT ANALYSIS  . =    8"));
     EXPECT_TRUE(deckrun::hasText(listing, "MASS OF THE JACKET/BARGE COMBINATION    17060000.000"));
@@ -952,6 +1010,28 @@ TEST(GuideDecks, RockerArmsSettleTheLaunchBelowTheFlotationsEquilibrium) {
     EXPECT_NEAR(kept[4], settled[4], 1.5e-4);
     // Surge, which nothing holds, follows from where each launch starts.
     EXPECT_NEAR(kept[0] - settled[0], 0.007, 0.001);
+}
+
+// A launch of RESTART 1 on the file of that flotation takes the point mass with the
+// model, and its RAMS cards add the arms again: its barge weighs 15060 t in the
+// structure summary, where a new launch of the guide's deck with the arms gives the
+// barge's 15000 t.
+TEST(GuideDecks, ALaunchRestartedFromTheCheckFlotationCarriesTheArmsTwice) {
+    const std::string deck = guideDeckOfTheJacketOnItsBarge();
+    const std::string arms = thirtyTonneArms();
+    const std::string launch = eqonLaunch(deck, "OPTIONS EQON END", kConvertedPos2, arms, 10);
+    deckrun::TempDir dir;
+    ASSERT_EQ(runDeck(dir.path(), "flotation", withArmsAsPointMass(deck, arms)).exitCode, 0);
+    ASSERT_EQ(runDeck(dir.path(), "restarted", changed(launch, "OPTIONS", "RESTART  1\nOPTIONS")).exitCode, 0);
+    ASSERT_EQ(runDeck(dir.path(), "new", launch).exitCode, 0);
+    // The last T O T A L line of the structure summary: the barge's element count and mass.
+    const std::vector<double> restarted = after(dir.path() / "restarted.LOG", "   T O T A L ", true);
+    const std::vector<double> fresh = after(dir.path() / "new.LOG", "   T O T A L ", true);
+    ASSERT_GE(restarted.size(), 2u);
+    ASSERT_GE(fresh.size(), 2u);
+    EXPECT_EQ(restarted[1], 1.506e7);
+    EXPECT_EQ(fresh[1], 1.5e7);
+    EXPECT_TRUE(deckrun::hasText(dir.path() / "restarted.LOG", "RELATING TO PREVIOUS ANALYSIS"));
 }
 
 // POS2 of a flotation on the barge is the point the track height below the tracks'
@@ -1063,6 +1143,45 @@ TEST(GuideDecks, AFloodedMemberBetweenNodesOfNoElementIsWaterAlone) {
     const double sink = barge[0][2] - barge[1][2];
     EXPECT_NEAR(sink, 0.5 * bore / (M_PI / 4.0 * 30.0 * 30.0), 1.5e-3);
     EXPECT_NEAR(sink, 0.134, 5e-4);
+}
+
+// A flotation of the jacket alone (option STR1, no deck 7) on a model that also
+// gives the barge passes over, with one warning, the members its deck 13 gives
+// structure 2: one between nodes of the barge, one between nodes that no element
+// uses.  The jacket floats as it does without them.
+TEST(GuideDecks, AFlotationOfTheJacketAlonePassesTheBargesMembersOver) {
+    const auto member = [](int structure, int node1, int node2) {
+        return Card("CTRL").a(12, 15, "TUBE").i(16, 20, structure).i(21, 25, node1).i(26, 30, node2).i(41, 45, 1)
+            .f(46, 50, "50.").line();
+    };
+    const std::string model = deckText({kUpendHead[0], "TITLE THE JACKET ALONE", "OPTIONS STR1 END"}, jacket() + barge());
+    const std::string decks = Card("FLPR").f(11, 20, "120.").f(21, 30, "1025.64").line() +
+                              Card("POS1").f(11, 20, "15.").f(31, 40, "-4.").line() +
+                              Card("EQON").i(11, 15, 1).i(16, 20, 1).i(21, 25, 1).i(26, 30, 1).line() + member(1, 103, 102);
+    const std::string barges = member(2, 3001, 3005) + member(2, 901, 902);
+    const std::string fini = Card("CTRL").a(12, 15, "FINI").line();
+    deckrun::TempDir dir;
+    std::vector<std::vector<double>> afloat;
+    for (const bool passed : {false, true}) {
+        SCOPED_TRACE(passed ? "with the barge's members" : "without them");
+        const std::string name = passed ? "passed" : "alone";
+        ASSERT_EQ(runDeck(dir.path(), name, model + decks + (passed ? barges : "") + fini).exitCode, 0);
+        const fs::path listing = dir.path() / (name + ".LOG");
+        int warnings = 0;
+        for (const std::string& line : deckrun::readLines(listing))
+            warnings += line.find("OF THE BARGE ARE PASSED OVER") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(warnings, passed ? 1 : 0);
+        EXPECT_EQ(deckrun::hasLine(listing, " **** WARNING **** THE ANALYSIS TAKES THE JACKET ALONE (OPTION STR1):    2 "
+                                            "FLOODED MEMBERS OF THE BARGE ARE PASSED OVER"),
+                  passed);
+        std::vector<double> position = after(listing, "TRANSLATION =", true);
+        const std::vector<double> rotation = after(listing, "ROTATION =", true);
+        ASSERT_EQ(position.size(), 3u);
+        ASSERT_EQ(rotation.size(), 3u);
+        position.insert(position.end(), rotation.begin(), rotation.end());
+        afloat.push_back(position);
+    }
+    EXPECT_EQ(afloat[1], afloat[0]);
 }
 
 // A visualisation of a launch deck with a flooded member between the other

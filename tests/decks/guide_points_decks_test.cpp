@@ -2,14 +2,19 @@
 // and start positions of the stability analyses, the unit of the residual moments
 // of the iteration line, MXNI in the comma form, CTRL OPEN and CLOS, the barge's
 // TOTAL FORCE at rest and its pitch when it is modelled with its stern towards -X,
-// the rocker arms' mass, the comma form of TITLE and VIM, and the title of a TITL
-// card.  The figures the README quotes are checked here.
+// the rocker arms' mass, the comma form of TITLE and VIM, the title of a TITL card,
+// the barge's TOTAL FORCE at 0.00 s, the flotation's C.O.B. with water on board,
+// angles past 90 degrees of pitch and the start transient of a wave.  The figures
+// the README quotes are checked here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "deckrun.h"
@@ -333,6 +338,282 @@ TEST(GuidePointsDecks, TitlTitleGoesWithTheNextImagesUntilTheNextTitl) {
     for (const std::string& line : run.lines("oskavernim.dbg"))
         if (line.rfind(" TITLE ", 0) == 0) titles.push_back(line.substr(7));
     EXPECT_EQ(titles, (std::vector<std::string>{"THE FIRST IMAGE", "THE FIRST IMAGE", "THE THIRD IMAGE"}));
+}
+
+// The numbers on the line labelled `label` within the printed block that the line
+// starting with `head` opens (the next such label after it).
+std::vector<double> inBlock(const std::vector<std::string>& lines, const std::string& head, const std::string& label) {
+    bool in = false;
+    for (const std::string& line : lines) {
+        if (line.rfind(head, 0) == 0) in = true;
+        const std::size_t at = line.find(label);
+        if (in && at != std::string::npos) return deckrun::numbers(line.substr(at + label.size()));
+    }
+    return {};
+}
+
+// The launch example as the guide changes it: `edits` replace texts, `drops` remove
+// the cards that start with them.
+std::string launchExample(const std::vector<std::pair<std::string, std::string>>& edits,
+                          const std::vector<std::string>& drops = {}) {
+    std::string deck = deckrun::readBytes(fs::path(OSK_SOURCE_DIR) / "examples" / "launch.inp");
+    for (const auto& [from, to] : edits) {
+        const std::size_t at = deck.find(from);
+        if (at == std::string::npos) {
+            ADD_FAILURE() << "not in the example: " << from;
+            continue;
+        }
+        deck.replace(at, from.size(), to);
+    }
+    for (const std::string& card : drops)
+        for (std::size_t at = deck.find(card); at != std::string::npos; at = deck.find(card, at)) {
+            if (at == 0 || deck[at - 1] == '\n') {
+                deck.erase(at, deck.find('\n', at) + 1 - at);
+            } else {
+                ++at;
+            }
+        }
+    return deck;
+}
+
+// At 0.00 s the barge's TOTAL FORCE holds its own loads alone, as the jacket's holds
+// its weight alone.  In still water they are the weight of what the barge carries
+// from the first step on, the jacket and the two arms of 40000 kg, and at 0.10 s, with
+// the jacket on the tracks, the TOTAL FORCE is down to the arms' weight (which only its
+// pin reaction holds).  In the wave the 0.00 s figures the guide quotes: the barge
+// takes the wave's Froude-Krylov force at once and has pitched further at 1.00 s.
+TEST(GuidePointsDecks, AtTheStartTheBargesTotalForceLacksTheJacketAndTheArms) {
+    const double g = static_cast<float>(9.81), arms = 2.0 * 40000.0 * g;
+    const std::string barge0 = "    0.00    1      2  POSITION", barge1 = "    0.10    2      2  POSITION";
+    const std::pair<std::string, std::string> oneSecond = {"      TIME    1500.0", "      TIME      11.0"};
+    const std::string barge10 = "    1.00   11      2  POSITION    -COG";
+    const std::pair<std::string, std::string> everyStep = {"      PREV   10", "      PREV    1"};
+    const DeckRun still("still", launchExample({oneSecond, everyStep}, {"      WDEF "}));
+    ASSERT_EQ(still.result.exitCode, 0) << still.result.out;
+    const std::vector<std::string> log = still.lines("still.LOG");
+    const std::vector<double> jacket = inBlock(log, "    0.00    1      1  POSITION", "GRAVITY");
+    const std::vector<double> start = inBlock(log, barge0, "TOTAL FORCE"), next = inBlock(log, barge1, "TOTAL FORCE");
+    ASSERT_EQ(jacket.size(), 6u);
+    ASSERT_EQ(start.size(), 6u);
+    ASSERT_EQ(next.size(), 6u);
+    EXPECT_EQ(jacket[2], -8.1214E+06);
+    EXPECT_EQ(start[2], 8.9074E+06);
+    EXPECT_NEAR(start[2], -jacket[2] + arms, 2.0E-4 * start[2]);
+    EXPECT_NEAR(next[2], arms, 2.0E-2 * arms);
+    const std::vector<double> calm = after(log, barge10).at(0);
+
+    const DeckRun wave("wave", launchExample({oneSecond, {"      PREV   10", "      PREV   10\n      PRN2   17"}}));
+    ASSERT_EQ(wave.result.exitCode, 0) << wave.result.out;
+    const std::vector<std::string> w = wave.lines("wave.LOG");
+    const std::vector<double> total = inBlock(w, barge0, "TOTAL FORCE");
+    ASSERT_EQ(total.size(), 6u);
+    EXPECT_EQ(total[2], 1.1043E+07);
+    double own = 0.0;
+    for (const char* row : {"HYDROSTATIC", "GRAVITY", "FROUDE KRYLOV"}) {
+        const std::vector<double> v = inBlock(w, barge0, row);
+        ASSERT_EQ(v.size(), 6u) << row;
+        own += v[2];
+    }
+    EXPECT_NEAR(total[2], own, 1.0E-3 * own);
+    const std::vector<double> froudeKrylov = inBlock(w, barge0, "FROUDE KRYLOV");
+    EXPECT_EQ(froudeKrylov[2], 2.1372E+06);
+    EXPECT_EQ(froudeKrylov[4], 1.5274E+08);
+    const std::vector<double> pitched = after(w, barge10).at(0);
+    ASSERT_EQ(calm.size(), 6u);
+    ASSERT_EQ(pitched.size(), 6u);
+    EXPECT_EQ(calm[4], 2.9934);
+    EXPECT_EQ(pitched[4], 3.2324);
+}
+
+// The C.O.B. is the centre of the buoyancy net of the water in the flooded
+// compartments.  A closed vertical tube of 10 m x 20 mm without steel, 30 m long,
+// on a point mass of 1000 t at its bottom, its lower 10 m a compartment half full
+// of sea water of 1025: wall-sided, it floats at the draft (M + m) / (rho A), its
+// displaced water centred at half the draft, the compartment's water 2.5 m above the
+// bottom.  The guide's way from the report's figures (the dry weight at the C.O.B.,
+// the ballast page's water at its centre) gives back the displaced water's centre.
+TEST(GuidePointsDecks, TheCentreOfBuoyancyIsNetOfTheEnclosedWater) {
+    const DeckRun run("tube", "JOB ZIDIV  METRIC               8.1\nTITLE A TUBE AFLOAT WITH WATER IN IT\nOPTIONS END\n"
+                              "      NODE         1        0.        0.        0.\n"
+                              "      NODE         2        0.        0.       10.\n"
+                              "      NODE         3        0.        0.       30.\n"
+                              "      NSE1 TUBE    1    1    2         1    1\n"
+                              "      NSE1 TUBE    2    2    3         1    1\n"
+                              "      NSE1 PMAS    3    1              2    2\n"
+                              "      MATE         1       0.0\n"
+                              "      MATE         2     1.0E6\n"
+                              "      GEOM TUBE    1       10.      0.02\n"
+                              "      GEOM PMAS    2     1.0E8                         1.0E8               1.0E8\n"
+                              "      FLPR      100.     1025.\n"
+                              "      POS1                          -15.\n"
+                              "      EQON    1    1    1    1\n"
+                              "      CTRL TUBE    1    1    2              1  50.\n"
+                              "      CTRL FINI\n");
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.out;
+    const std::vector<std::string> log = run.lines("tube.LOG");
+    const double rho = 1025.0, mass = 1.0E6, bore = 10.0 - 2.0 * 0.02;
+    const double water = rho * M_PI / 4.0 * bore * bore * 10.0 * 0.5;
+    const double draft = (mass + water) / (rho * M_PI / 4.0 * 10.0 * 10.0);
+    const double displaced = -draft / 2.0, held = -draft + 2.5;
+    const auto last = [&log](const std::string& label) {
+        const std::vector<std::vector<double>> rows = after(log, label);
+        return rows.empty() ? std::vector<double>{} : rows.back();
+    };
+    const std::vector<double> t = last("TRANSLATION ="), cob = last("C.O.B. =");
+    const std::vector<double> weight = last("   WEIGHT ="), ballast = last("WEIGHT OF BALLAST . . . . . . . . . . =");
+    ASSERT_EQ(t.size(), 3u);
+    ASSERT_EQ(cob.size(), 3u);
+    ASSERT_EQ(weight.size(), 1u);
+    ASSERT_EQ(ballast.size(), 1u);
+    std::vector<double> centre;  // the water's, from the centre of gravity
+    for (std::size_t i = 0; i + 2 < log.size(); ++i)
+        if (log[i].find("CENTER OF BALLAST RELATIVE TO COG . X =") != std::string::npos)
+            for (std::size_t k = 0; k < 3; ++k) centre.push_back(deckrun::numbers(log[i + k].substr(log[i + k].find('=') + 1)).at(0));
+    ASSERT_EQ(centre.size(), 3u);
+    EXPECT_NEAR(t[2], -draft, 1.0E-3);
+    EXPECT_NEAR(ballast[0], water * 9.81, 1.0E-4 * water * 9.81);
+    EXPECT_NEAR(t[2] + centre[2], held, 1.0E-3);
+    EXPECT_NEAR(cob[2], ((mass + water) * displaced - water * held) / mass, 1.5E-3);
+    const double back = (weight[0] * cob[2] + ballast[0] * (t[2] + centre[2])) / (weight[0] + ballast[0]);
+    EXPECT_NEAR(back, displaced, 1.5E-3);
+    // As the guide quotes them.
+    EXPECT_EQ(t[2], -17.382);
+    EXPECT_EQ(cob[2], -6.219);
+    EXPECT_EQ(weight[0], 9.8100E+06);
+    EXPECT_EQ(centre[2], 2.5);
+    for (std::size_t i : {0u, 1u}) {
+        EXPECT_LT(std::fabs(cob[i]), 1.0E-3) << i;
+        EXPECT_LT(std::fabs(centre[i]), 1.0E-3) << i;
+    }
+}
+
+// Past 90 degrees of pitch the flotation prints a roll and a yaw of 180 with the
+// pitch 180 less the true one.  Two closed tubes along Z, 10 m apart, with 10 t at
+// their upper ends, afloat on their side: the upper ends go down, and the printed
+// nodes give the turn of the tubes' axis (the model's Z axis turned by the pitch
+// p: (sin p, 0, cos p)).  A STRY from the pitch 90 in steps of 2 degrees prints roll
+// and pitch only: 180 and 88 for the pitch 92; its last increment's nodes stand at
+// the pitch 94 that its line prints as 180 and 86.
+TEST(GuidePointsDecks, APitchPast90ReadsAsRollAndYawOf180) {
+    const DeckRun run("raft", "JOB ZIDIV  METRIC               8.1\nTITLE TWO TUBES AFLOAT\nOPTIONS END\n"
+                              "      NODE         1        0.       -5.        0.\n"
+                              "      NODE         2        0.       -5.       30.\n"
+                              "      NODE         3        0.        5.        0.\n"
+                              "      NODE         4        0.        5.       30.\n"
+                              "      STRE TUBE    1    1    2         1    1\n"
+                              "      STRE TUBE    2    3    4         1    1\n"
+                              "      STRE TUBE    3    1    3         1    2\n"
+                              "      STRE TUBE    4    2    4         1    2\n"
+                              "      NSE1 PMAS    5    2              2    3\n"
+                              "      NSE1 PMAS    6    4              2    3\n"
+                              "      MATE         1     7850.\n"
+                              "      MATE         2    10000.\n"
+                              "      GEOM TUBE    1        2.      0.02\n"
+                              "      GEOM TUBE    2       0.5     0.012\n"
+                              "      GEOM PMAS    3     1.0E3                         1.0E3               1.0E3\n"
+                              "      FLPR      100.     1025.\n"
+                              "      POS1       15.                -0.5                 90.\n"
+                              "      EQON\n"
+                              "      STRY    1    0    1    0    0    2       2.0\n"
+                              "      NOD1    1    2    3    4\n");
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.out;
+    const std::vector<std::string> log = run.lines("raft.LOG");
+    const std::vector<std::vector<double>> rotation = after(log, "ROTATION =");
+    ASSERT_GE(rotation.size(), 1u);
+    ASSERT_EQ(rotation[0].size(), 3u);
+    EXPECT_EQ(std::fabs(rotation[0][0]), 180.0);
+    EXPECT_EQ(rotation[0][1], 88.261);
+    EXPECT_EQ(std::fabs(rotation[0][2]), 180.0);
+    // The node tables: the equilibrium's, then the STRY's last increment's.  Node 2
+    // (upper end) less node 1 (lower end) along the tubes' axis.
+    std::vector<std::vector<double>> axis;
+    std::vector<double> lower;
+    bool nodes = false;
+    for (const std::string& line : log) {
+        if (line.find("N O D A L   C O O D I N A T E S") != std::string::npos) nodes = true;
+        if (line.find("DATE:") != std::string::npos) nodes = false;
+        const std::vector<double> v = deckrun::numbers(line);
+        if (!nodes || v.size() != 7) continue;
+        if (v[0] == 1.0) lower = v;
+        if (v[0] == 2.0 && lower.size() == 7) axis.push_back({v[1] - lower[1], v[2] - lower[2], v[3] - lower[3]});
+    }
+    ASSERT_EQ(axis.size(), 2u);
+    const double deg = 180.0 / M_PI;
+    for (std::size_t k = 0; k < 2; ++k) {
+        const double pitch = std::atan2(axis[k][0], axis[k][2]) * deg;
+        const double printed = k == 0 ? 88.261 : 86.0;
+        EXPECT_NEAR(pitch, 180.0 - printed, 4.0E-3) << k;
+        EXPECT_NEAR(std::hypot(axis[k][0], axis[k][2]), 30.0, 2.0E-3) << k;
+        EXPECT_NEAR(axis[k][1], 0.0, 1.0E-9) << k;
+    }
+    EXPECT_NEAR(axis[0][2], -0.910, 1.0E-9);
+    // The STRY lines: step, rotation, depth, roll, pitch, ...
+    std::vector<std::vector<double>> steps;
+    bool report = false;
+    for (const std::string& line : log) {
+        if (line.find(" NUMBER ABOUT Y ") != std::string::npos) report = true;
+        const std::vector<double> v = deckrun::numbers(line);
+        if (report && v.size() == 14 && v[0] == static_cast<double>(steps.size() + 1)) steps.push_back(v);
+    }
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0][3], 0.0);
+    EXPECT_EQ(steps[0][4], 90.0);
+    for (std::size_t k : {1u, 2u}) {
+        EXPECT_EQ(std::fabs(steps[k][3]), 180.0) << k;
+        EXPECT_EQ(steps[k][4], 90.0 - 2.0 * static_cast<double>(k)) << k;
+    }
+}
+
+// A wave acts in full from the first step.  The launch example's jacket launched
+// alone in the example's wave and current, from its flotation equilibrium, swings
+// more in its first wave period than once the start transient has died out, where
+// every period swings alike; no phase of the wave removes the transient.
+TEST(GuidePointsDecks, AWaveActsInFullFromTheFirstStep) {
+    const auto alone = [](const std::string& steps, const std::string& phase) {
+        return launchExample({{"OPTIONS VTFF NODL END", "OPTIONS STR1 NODL END"},
+                              {"      POS1  -10.0000    0.0000    0.0000", "      POS1   30.0000    0.0000   -6.0430"},
+                              {"      TIME    1500.0", "      TIME" + steps},
+                              {"      PREV   10", "      PREV    1"},
+                              {"      WDEF              8.0000    1.0000    0.0000", "      WDEF              8.0000    1.0000" + phase}},
+                             {"      BLT", "      JLT", "      RPN1", "      WNCH", "      FRIC", "      POS2", "      RAMS",
+                              "      RAXS"});
+    };
+    // The heave and pitch swing of the jacket (its centre of gravity) in each wave
+    // period of 8 s.
+    const auto swings = [](const DeckRun& run, const std::string& name) {
+        std::vector<std::array<double, 4>> periods;  // heave min, max, pitch min, max
+        for (const std::string& line : run.lines(name + ".LOG")) {
+            const std::size_t at = line.find("  1  POSITION    -COG");
+            if (at == std::string::npos) continue;
+            const double time = deckrun::numbers(line).at(0);
+            const std::vector<double> v = deckrun::numbers(line.substr(at + 21));
+            const std::size_t k = static_cast<std::size_t>(time / 8.0 + 1.0E-9);
+            if (periods.size() <= k) periods.push_back({v[2], v[2], v[4], v[4]});
+            auto& p = periods[k];
+            p = {std::min(p[0], v[2]), std::max(p[1], v[2]), std::min(p[2], v[4]), std::max(p[3], v[4])};
+        }
+        return periods;
+    };
+    const DeckRun run("alone", alone("    1600.0", "    0.0000"));
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.out;
+    const auto periods = swings(run, "alone");
+    ASSERT_EQ(periods.size(), 20u);  // the steps start at 0.0 ... 159.9 s
+    const double heave0 = periods[0][1] - periods[0][0], pitch0 = periods[0][3] - periods[0][2];
+    EXPECT_NEAR(heave0, 0.84, 0.005);
+    EXPECT_NEAR(pitch0, 4.16, 0.005);
+    for (std::size_t k = 15; k < 20; ++k) {
+        EXPECT_NEAR(periods[k][1] - periods[k][0], 0.59, 0.01) << k;
+        EXPECT_NEAR(periods[k][3] - periods[k][2], 2.93, 0.01) << k;
+    }
+    for (const char* phase : {"   90.0000", "  180.0000", "  270.0000"}) {
+        SCOPED_TRACE(phase);
+        const DeckRun shifted("shifted", alone("      80.0", phase));
+        ASSERT_EQ(shifted.result.exitCode, 0) << shifted.result.out;
+        const auto first = swings(shifted, "shifted");
+        ASSERT_GE(first.size(), 1u);
+        EXPECT_GT(first[0][1] - first[0][0], 1.35 * 0.59);
+        EXPECT_GT(first[0][3] - first[0][2], 1.05 * 2.93);
+    }
 }
 
 }  // namespace
