@@ -1213,6 +1213,33 @@ TEST(GuideDecks, AVisualisationWithAForeignFloodedMemberDrawsNothing) {
     }
 }
 
+// The guide's barge with each track given bow first is refused, and the message
+// names each track's first node and where it lies: nodes 32 and 34 at X -15, the
+// bow.  Its cards exchanged as well, the normal points up again and the run goes
+// on, with the stern at the bow: the barge settles end for end, X 30.588 and pitch
+// +3.664 where the guide's deck settles at -0.588 and -3.664, as the guide says.
+TEST(GuideDecks, TracksGivenBowFirstNameTheirFirstNodesAndExchangedSettleEndForEnd) {
+    const std::string deck = guideDeckOfTheJacketOnItsBarge();
+    const std::string tracks = "      BLT1   31   32\n      BLT2   33   34\n";
+    const std::string bowFirst = changed(deck, tracks, "      BLT1   32   31\n      BLT2   34   33\n");
+    deckrun::TempDir dir;
+    ASSERT_EQ(runDeck(dir.path(), "bow", bowFirst).exitCode, 2);
+    const fs::path log = dir.path() / "bow.LOG";
+    EXPECT_TRUE(deckrun::followedBy(
+        log, " **** ERROR - BARGE TRACKS BLT1 AND BLT2 ARE THE WRONG WAY ROUND: THEIR NORMAL POINTS DOWN INTO THE BARGE",
+        "              BLT1'S FIRST NODE 32 LIES AT (   -15.000,    -3.000,     0.000) IN THE BARGE'S MODEL AXES"));
+    EXPECT_TRUE(deckrun::hasLine(
+        log, "              BLT2'S FIRST NODE 34 LIES AT (   -15.000,     3.000,     0.000) IN THE BARGE'S MODEL AXES"));
+    ASSERT_EQ(runDeck(dir.path(), "exchanged", changed(deck, tracks, "      BLT1   34   33\n      BLT2   32   31\n")).exitCode,
+              0);
+    const std::vector<double> translation = after(dir.path() / "exchanged.LOG", "TRANSLATION =", true);
+    const std::vector<double> rotation = after(dir.path() / "exchanged.LOG", "ROTATION =", true);
+    ASSERT_EQ(translation.size(), 3u);
+    ASSERT_EQ(rotation.size(), 3u);
+    EXPECT_NEAR(translation[0], 30.588, 5e-4);
+    EXPECT_NEAR(rotation[1], 3.664, 5e-4);
+}
+
 // Line contact with the rocker arm: the launch example with arms of 10 t warns at
 // 26.30 s and slides off 0.3 s later; with 20 t it does not warn.
 TEST(GuideDecks, LineContactWithTheRockerArmAsTheGuideTellsIt) {
