@@ -212,14 +212,14 @@ TEST(FloodedMemberStructureDecks, AMemberOfAStructureTheRunDoesNotHaveIsRefused)
 }
 
 // The listing's lines but for those of the card passed over (its echo, the card
-// counts, the warning and the warning count) and the run's access time, with the
-// dates masked and without blank lines.
+// counts, the warning and the warning count), the run's access time and the
+// restart file's time of writing, with the dates masked and without blank lines.
 std::vector<std::string> listingBesidesThePassedOverCard(const deckrun::fs::path& log) {
     std::vector<std::string> kept;
     for (std::string line : deckrun::readLines(log)) {
         bool dropped = line.find_first_not_of(' ') == std::string::npos;
         for (const char* text : {"CTRL TUBE    2", "PASSED OVER", "NUMBER OF DATA CARDS", "TOTAL NUMBER OF CARDS",
-                                 "NO. OF WARNINGS", "Access time"})
+                                 "NO. OF WARNINGS", "Access time", "RESTART FILE USED CREATED"})
             dropped = dropped || line.find(text) != std::string::npos;
         const std::size_t date = line.find("DATE:");
         if (date != std::string::npos) line = line.substr(0, date);
