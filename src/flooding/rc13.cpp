@@ -300,18 +300,11 @@ InRun structureInRun(const DeckState& st, int structure, int label) {
     return InRun::Taken;
 }
 
-// A member of the barge that the analysis leaves out counts for nothing: no row,
-// no element, no water, no record.  Its card still gets its nodes looked up and
-// the between-structures check, so that a jacket member given on the barge's
-// structure by a slip is refused, not passed over; the barge's own are counted
-// for the warning at the end of the deck, and the names of its valve-flooded
-// members kept, so that their valve events are passed over with them.
-void passOverMember(DeckState& st, const MemberFields& m, bool valveFlooded, int structure, int label) {
-    const int n1 = locate(1, m.node1, label);
-    const int n2 = locate(1, m.node2, label);
-    if (foreignMember(st, n1, n2, structure, label)) return;
-    ++st.passedOver;
-    if (valveFlooded && !m.name.isBlank()) st.passedNames.push_back(m.name);
+// A member's geometry (internal index geo, 0 when not found) is of its own kind:
+// VTUB for a valve-flooded tube, TUBE for every other.
+void checkGeometryType(int geo, int type, int number, int label) {
+    const int wanted = type == model::kVTUB ? model::kVTUB : model::kTUBE;
+    if (geo != 0 && GEOTAB.GEOTYP(geo) != wanted) CHKFLD(0, 13, label, number);
 }
 
 // Common steps 3 to 8: the member number, its element and the counts.  Returns k.
@@ -334,8 +327,7 @@ int createMember(DeckState& st, const MemberFields& m, int structure, int materi
     ELMTAB.ELEM(6, e) = type;
     for (int i = 1; i <= 5; ++i) ELMTAB.LOADET(i, e) = 0;
     ELMREF(e) = 0;
-    const int wanted = type == model::kVTUB ? model::kVTUB : model::kTUBE;
-    if (geo != 0 && GEOTAB.GEOTYP(geo) != wanted) CHKFLD(0, 13, label, m.geometry);
+    checkGeometryType(geo, type, m.geometry, label);
     if (!st.flotation && structure <= STRDAT.NSTRUC) foreignMember(st, n1, n2, structure, label);
     ICFPAR(9, k) = structure;
     ICFPAR(10, k) = NOFSEQ;
@@ -358,7 +350,8 @@ int geometryIndexOf(int e) {
 enum class Outcome { Next, Stop };
 
 // TUBE and CTUB of a launch: a control-flooded tube.
-Outcome controlFloodedTube(DeckState& st, MemberFields m, int structure, int label) {
+// A control-flooded tube's percentages, each kept within 0 to 100.
+void checkPercentages(MemberFields& m, int label) {
     if (m.percent1 < 0.0 || m.percent2 < 0.0) {
         CHKFLD(0, 22, label);
         m.percent1 = std::max(m.percent1, 0.0);
@@ -369,34 +362,52 @@ Outcome controlFloodedTube(DeckState& st, MemberFields m, int structure, int lab
         if (m.percent1 > 0.0) m.percent1 = 100.0;
         if (m.percent2 > 0.0) m.percent2 = 100.0;
     }
-    const int material = m.material == 0 ? st.floodMaterial : m.material;
-    if (!roomForMember(st, false)) return Outcome::Stop;
-    const double T = st.endTime;
+}
+
+// A control-flooded tube's schedule: its mode (1 by time, 2 by flow rate, 0 none
+// that can be read) and whether it is a constant level, with the card's times
+// made whole.
+struct Schedule {
     int mode = 0;
     bool constant = false;
+};
+Schedule readSchedule(const DeckState& st, MemberFields& m, int label) {
+    const double T = st.endTime;
+    Schedule s;
     if (m.indicator.isBlank()) {
         if (m.percent2 > 0.0 || m.start > 0.0 || m.finish > 0.0) {
             CHKFLD(0, 8, label);
         } else {
-            constant = true;
-            mode = 1;
+            s.constant = true;
+            s.mode = 1;
             m.percent2 = m.percent1;
             m.start = st.startTime;
             m.finish = T;
         }
     } else if (m.indicator == "TIME") {
-        mode = 1;
+        s.mode = 1;
     } else if (m.indicator == "FLOW") {
-        mode = 2;
+        s.mode = 2;
     } else {
         CHKFLD(0, 8, label);
     }
     if (m.start > T + sp(0.01)) CHKFLD(0, 10, label);
-    if (mode == 1) {
+    if (s.mode == 1) {
         if (m.finish == 0.0) m.finish = T;
         if (m.start >= m.finish) CHKFLD(0, 21, label);
         if (m.finish > T + sp(0.01)) CHKFLD(0, 9, label);
     }
+    return s;
+}
+
+Outcome controlFloodedTube(DeckState& st, MemberFields m, int structure, int label) {
+    checkPercentages(m, label);
+    const int material = m.material == 0 ? st.floodMaterial : m.material;
+    if (!roomForMember(st, false)) return Outcome::Stop;
+    const double T = st.endTime;
+    const Schedule schedule = readSchedule(st, m, label);
+    const int mode = schedule.mode;
+    const bool constant = schedule.constant;
     const int k = createMember(st, m, structure, material, model::kTUBE, label);
     ICFPAR(1, k) = 0;
     ICFPAR(6, k) = mode;
@@ -423,11 +434,8 @@ Outcome fixedPercentageTube(DeckState& st, MemberFields m, int structure, int la
     return Outcome::Next;
 }
 
-Outcome valveFloodedTube(DeckState& st, MemberFields m, int structure, int label) {
-    m.percent1 = std::max(m.percent1, 0.0);
-    const int material = m.material == 0 ? st.floodMaterial : m.material;
-    st.masterMaterial = material;
-    if (!roomForMember(st, false)) return Outcome::Stop;
+// A valve-flooded tube's two valves, each given by both its nodes or by neither.
+void checkValvePairs(MemberFields& m, int label) {
     for (int v = 0; v < 2; ++v) {
         int& wall = m.valve[2 * v];
         int& pipe = m.valve[2 * v + 1];
@@ -435,6 +443,14 @@ Outcome valveFloodedTube(DeckState& st, MemberFields m, int structure, int label
         pipe = std::max(pipe, 0);
         if ((wall == 0) != (pipe == 0)) CHKFLD(0, 14 + v, label, wall, pipe);
     }
+}
+
+Outcome valveFloodedTube(DeckState& st, MemberFields m, int structure, int label) {
+    m.percent1 = std::max(m.percent1, 0.0);
+    const int material = m.material == 0 ? st.floodMaterial : m.material;
+    st.masterMaterial = material;
+    if (!roomForMember(st, false)) return Outcome::Stop;
+    checkValvePairs(m, label);
     if (m.name.isBlank()) m.name = workName("VM", st.members);
     const int k = createMember(st, m, structure, material, model::kVTUB, label);
     for (int i = 0; i < 4; ++i) ICFPAR(2 + i, k) = m.valve[i] > 0 ? locate(1, m.valve[i], label) : 0;
@@ -629,6 +645,31 @@ void valveEventCard(DeckState& st, FloodCard& card, Kind kind) {
     FLDTAB.VLVNEW(n) = open;
 }
 
+// A member of the barge that the analysis leaves out counts for nothing: no row,
+// no element, no water, no record.  Its card still gets the checks of its kind
+// (its nodes, material and geometry looked up, its percentages, schedule and
+// valves) and the between-structures check, so that a jacket member given on the
+// barge's structure by a slip is refused, not passed over; the barge's own are
+// counted for the warning at the end of the deck, and the names of its
+// valve-flooded members kept, so that their valve events are passed over with
+// them.  A supermember tube's master is passed over with it, so that no master
+// is looked for.
+void passOverMember(DeckState& st, MemberFields m, Kind kind, int structure, int label) {
+    if (!st.flotation && (kind == kTube || kind == kCtub)) {
+        checkPercentages(m, label);
+        readSchedule(st, m, label);
+    }
+    if (kind == kVtub) checkValvePairs(m, label);
+    const int n1 = locate(1, m.node1, label);
+    const int n2 = locate(1, m.node2, label);
+    if (m.material != 0) locate(2, m.material, label);
+    const int type = kind == kVtub ? model::kVTUB : kind == kEtub ? model::kETUB : model::kTUBE;
+    checkGeometryType(locate(3, m.geometry, label), type, m.geometry, label);
+    if (foreignMember(st, n1, n2, structure, label)) return;
+    ++st.passedOver;
+    if (kind == kVtub && !m.name.isBlank()) st.passedNames.push_back(m.name);
+}
+
 // One card of the deck.  Stop: the deck reader returns at once.
 Outcome processCard(DeckState& st, FloodCard& card, Kind kind, bool lastCard) {
     const bool memberCard = kind == kTube || kind == kCtub || kind == kEtub || kind == kVtub || kind == kSmem;
@@ -649,7 +690,7 @@ Outcome processCard(DeckState& st, FloodCard& card, Kind kind, bool lastCard) {
             }
             const InRun in = structureInRun(st, structure, label);
             if (in == InRun::PassedOver) {
-                passOverMember(st, m, kind == kVtub, structure, label);
+                passOverMember(st, m, kind, structure, label);
                 return Outcome::Next;
             }
             createFloodMaterial(st);

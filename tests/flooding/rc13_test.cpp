@@ -394,6 +394,29 @@ TEST_F(Rc13, MembersBetweenNodesOfAnotherStructure) {
     }
 }
 
+// A card that a launch of the jacket alone passes over as the barge's still gets
+// the checks of its kind: a percentage above 100, a flood valve without its pipe
+// node, a VTUB geometry on a TUBE card and a node that does not exist are each an
+// error of their own card (each labelled with the element the next member would
+// become, as the card echo above it shows which), the members hold no rows and all
+// four are the barge's.
+TEST_F(Rc13, ACardPassedOverGetsTheChecksOfItsKind) {
+    JOBCOM.IPROG = 1;
+    STRDAT.NSTRUC = 1;  // option STR1: the model's barge left out
+    runDeck({member("TUBE", {"2", "5", "6", "0", "0", "3", "150"}),
+             vtub({"2", "5", "6", "0", "0", "2", "0", "0", "5", "0", "0", "0"}),
+             member("TUBE", {"2", "5", "6", "0", "0", "2", "40"}),
+             member("TUBE", {"2", "5", "99", "0", "0", "3", "40"})});
+    EXPECT_EQ(members(), 0);
+    EXPECT_EQ(IOUNIT.NERROR + IOUNIT.NFATAL, 4);
+    EXPECT_TRUE(listed(" **** ERROR **** PERCENTAGE FLOODED MUST BE LESS THAN 100 ON ELEMENT NUMBER    3"));
+    EXPECT_TRUE(listed(" **** ERROR **** NODE AT FLOOD VALVE PIPE OMITTED ON ELEMENT NUMBER    3"));
+    EXPECT_TRUE(listed(" **** ERROR **** GEOMETRIC GROUP NUMBER    2 DOES NOT CORRESPOND TO THE ELEMENT TYPE ON ELEMENT"
+                       " NUMBER    3"));
+    EXPECT_TRUE(listed(" **** WARNING **** THE ANALYSIS TAKES THE JACKET ALONE (OPTION STR1):    4 FLOODED MEMBERS OF THE"
+                       " BARGE ARE PASSED OVER"));
+}
+
 // A supermember tube needs a master on its own structure since the deck start
 // or the last FINI.
 TEST_F(Rc13, SupermemberMasters) {
