@@ -349,7 +349,6 @@ int geometryIndexOf(int e) {
 
 enum class Outcome { Next, Stop };
 
-// TUBE and CTUB of a launch: a control-flooded tube.
 // A control-flooded tube's percentages, each kept within 0 to 100.
 void checkPercentages(MemberFields& m, int label) {
     if (m.percent1 < 0.0 || m.percent2 < 0.0) {
@@ -400,6 +399,7 @@ Schedule readSchedule(const DeckState& st, MemberFields& m, int label) {
     return s;
 }
 
+// TUBE and CTUB of a launch: a control-flooded tube.
 Outcome controlFloodedTube(DeckState& st, MemberFields m, int structure, int label) {
     checkPercentages(m, label);
     const int material = m.material == 0 ? st.floodMaterial : m.material;
