@@ -8,28 +8,17 @@
 #include <sys/stat.h>
 
 #include <functional>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "deckrun.h"
+#include "listing_mask.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The listing from its first page heading on (after the banner page), with the date
-// and time masked.
-std::vector<std::string> maskedListing(const fs::path& listing) {
-    static const std::regex stamp("[0-9]{2}-[A-Z]{3}-[0-9]{4}[ /]+[0-9]{2}:[0-9]{2}:[0-9]{2}");
-    std::vector<std::string> lines;
-    bool headed = false;
-    for (const std::string& line : deckrun::readLines(listing)) {
-        headed = headed || line.find(" DATE:") != std::string::npos;
-        if (headed) lines.push_back(std::regex_replace(line, stamp, "DATE"));
-    }
-    return lines;
-}
+using deckrun::maskedListing;
 
 struct Swap {
     std::string after;     // the swap comes at the next open after this file's

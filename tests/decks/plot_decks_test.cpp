@@ -40,10 +40,11 @@ std::vector<std::string> tail(const deckrun::fs::path& p, std::size_t n) {
     return lines;
 }
 
-// Runs the job, then its restart of stage 3 in the same directory.
+// Runs the job with a known device and a plot request it takes (a refused run
+// leaves no restart file), then its restart of stage 3 in the same directory.
 deckrun::Result runPlotPass(const deckrun::fs::path& dir, const std::string& device,
                             const std::string& request = "      PLOT      PCGA\n") {
-    deckrun::writeFile(dir / "first.inp", plotDeck(device, false, request));
+    deckrun::writeFile(dir / "first.inp", plotDeck("CALCOMP", false));
     deckrun::run(dir, {"/INPUT=first"});
     deckrun::writeFile(dir / "p.inp", plotDeck(device, true, request));
     return deckrun::run(dir, {"/INPUT=p"});

@@ -7,7 +7,22 @@
 #include <filesystem>
 #include <string>
 
+#include "deckrun.h"
+
 namespace restartfile {
+
+// A folder of its own where the runs of a test follow one another, as a user's
+// runs do, reading and writing oskavernim.res there.
+class RunFolder {
+protected:
+    std::filesystem::path path(const std::string& name) const { return dir_.path() / name; }
+    deckrun::Result run(const std::string& name, const std::string& deck) {
+        deckrun::writeFile(path(name + ".inp"), deck);
+        return deckrun::run(dir_.path(), {"/INPUT=" + name});
+    }
+    std::string res() const { return deckrun::readBytes(path("oskavernim.res")); }
+    deckrun::TempDir dir_;
+};
 
 inline bool havePython() { return std::system("python3 -c '' >/dev/null 2>&1") == 0; }
 

@@ -32,16 +32,7 @@ std::string decoded(const fs::path& file, const std::string& name) {
     return line.empty() ? line : line.substr(name.size() + 1);
 }
 
-class RestartKeepsDecks : public ::testing::Test {
-protected:
-    fs::path path(const std::string& name) const { return dir_.path() / name; }
-    deckrun::Result run(const std::string& name, const std::string& deck) {
-        deckrun::writeFile(path(name + ".inp"), deck);
-        return deckrun::run(dir_.path(), {"/INPUT=" + name});
-    }
-    std::string res() const { return deckrun::readBytes(path("oskavernim.res")); }
-    deckrun::TempDir dir_;
-};
+class RestartKeepsDecks : public ::testing::Test, protected restartfile::RunFolder {};
 
 // The vertical tube of diameter 10 (materials 1 and 2) with a compartment of
 // diameter 2 from Z -18 to -14 half flooded by the flooding deck with the sea

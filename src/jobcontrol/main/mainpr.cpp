@@ -390,9 +390,9 @@ void launchRuns(bool startWithSetUp) {
 // F: the launch decks of a visualisation run.
 Next visualisationLaunchDecks() {
     launchDecks();
-    // A refused restart leaves the file it read as it was; a new run's file is its
-    // own, which its pictures read back.
-    if (JOBCOM.IRSTAG == 0 || (!errors() && !fatal())) WRRST();
+    // Written beside the file the run found (restartWrittenBeside), which a refused
+    // run leaves as it was; the pictures read back what this run set up.
+    WRRST();
     return fatal() ? Next::End : Next::Go;
 }
 
@@ -487,6 +487,14 @@ void zidiv() {
     MFLOAT();
 }
 
+// A visualisation that writes the restart file (every stage but 3) writes it beside
+// the one it found, for its pictures may still refuse the run after they have read
+// it back: the end block puts it in place only when nothing refused the run.
+Next restartWrittenBeside() {
+    writeRestartBeside();
+    return fatal() ? Next::End : Next::Go;
+}
+
 void dumvo() {
     RCMFIL();
     if (fatal()) return;
@@ -494,12 +502,12 @@ void dumvo() {
         case 1:
             restartRead(RDRSTM);
             STMASS();
-            if (visualisationSetUp() == Next::End) return;
+            if (restartWrittenBeside() == Next::End || visualisationSetUp() == Next::End) return;
             break;
         case 2:
             restartRead(RDRST);
             STMASS();
-            if (fatal() || visualisationLaunchDecks() == Next::End) return;
+            if (fatal() || restartWrittenBeside() == Next::End || visualisationLaunchDecks() == Next::End) return;
             break;
         case 3:
             restartRead(RDRST, false);
@@ -507,7 +515,9 @@ void dumvo() {
             if (fatal()) return;
             break;
         default:
-            if (modelInput() == Next::End || visualisationSetUp() == Next::End) return;
+            if (restartWrittenBeside() == Next::End || modelInput() == Next::End ||
+                visualisationSetUp() == Next::End)
+                return;
             break;
     }
     plots();
@@ -583,17 +593,21 @@ std::string shortFileLine(int unit, std::string_view what) {
     return incompleteLine(what, {rf::inquire(unit).name, rf::writeFailure(unit), rf::writeFailureError(unit)});
 }
 
+// A file of the run that could not be written completely: one line on the listing
+// and in the message log, one error.  The line joins `lines`.
+void reportIncompleteFile(const rf::IncompleteFile& file, std::vector<std::string>& lines) {
+    lines.push_back(incompleteLine("file", file));
+    rf::writeLine(IOUNIT.LPRINT, " " + lines.back());
+    logLine(lines.back());
+    ++IOUNIT.NERROR;
+}
+
 // Every other file of the run that could not be written completely (those closed
-// already and those still open): one line on the listing and in the message log,
-// one error each.  The lines written.
+// already and those still open), each reported.  The lines written.
 std::vector<std::string> reportIncompleteFiles() {
     std::vector<std::string> lines;
-    for (const rf::IncompleteFile& file : rf::takeIncompleteFiles({IOUNIT.LPRINT, IOUNIT.LLOG})) {
-        lines.push_back(incompleteLine("file", file));
-        rf::writeLine(IOUNIT.LPRINT, " " + lines.back());
-        logLine(lines.back());
-        ++IOUNIT.NERROR;
-    }
+    for (const rf::IncompleteFile& file : rf::takeIncompleteFiles({IOUNIT.LPRINT, IOUNIT.LLOG}))
+        reportIncompleteFile(file, lines);
     return lines;
 }
 
@@ -624,6 +638,10 @@ void endBlock() {
     if (JOBCOM.IPROG == 1) EVTSUM();
     if (JOBCOM.IOPT(opt::VTFF) == 1) VTFEND();
     std::vector<std::string> shortFiles = reportIncompleteFiles();
+    // A restart file written beside the one the run found takes its place only now,
+    // when nothing has refused the run.
+    if (const auto failed = placeRestartWritten(IOUNIT.NERROR + IOUNIT.NFATAL == 0))
+        reportIncompleteFile(*failed, shortFiles);
     rf::write(print, "(2A)", {"  NO. OF WARNINGS = ", countText(NWARN, 5)});
     rf::write(print, "(2A)", {"  NO. OF ERRORS = ", countText(IOUNIT.NERROR, 5)});
     rf::write(print, "(2A)", {"  NO. OF FATAL ERRORS = ", countText(IOUNIT.NFATAL, 5)});

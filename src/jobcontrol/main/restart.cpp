@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <span>
 #include <string>
@@ -17,6 +19,7 @@
 #include "jobcontrol/runfiles.h"
 #include "flooding/fldtables.h"
 #include "flotation/flotation.h"
+#include "frame/files.h"
 #include "launch/integration.h"
 #include "launch/launchstate.h"
 #include "loads/cables.h"
@@ -29,6 +32,15 @@ namespace osk {
 namespace {
 
 int unit() { return IOUNIT.LRESTA; }
+
+constexpr const char* kRestartName = "oskavernim.res";
+constexpr const char* kBesideName = "oskavernim.res.new";
+
+// Whether the restart unit holds the file written beside the restart file (1).
+struct RestartBeside {
+    int active = 0;
+};
+OSK_BLOCK(RestartBeside, RSTBES);
 
 template <class T>
 std::span<T> items(T* first, int n) {
@@ -867,6 +879,35 @@ void RDRST() {
     Reader in(true);
     readModelPart(in, true);
     readFullPart(in);
+}
+
+void writeRestartBeside() {
+    // Nothing else the run writes may take its name while the pictures read it.
+    noteFileRead(kBesideName, "the restart file this run writes", unit());
+    int iostat = 0;
+    OPNFIL(unit(), "", kBesideName, "", "SCRATCH", "UNFORMATTED", iostat);
+    if (iostat != 0) {
+        rf::write(IOUNIT.LPRINT, "(1X,A,I8)", {" ***** COULD NOT OPEN FILE oskavernim.res.new. ISTAT=", iostat});
+        if (!openFailureReason().empty()) rf::writeLine(IOUNIT.LPRINT, "       " + openFailureReason());
+        ++IOUNIT.NFATAL;
+        return;
+    }
+    RSTBES.active = 1;
+}
+
+std::optional<rf::IncompleteFile> placeRestartWritten(bool keep) {
+    if (RSTBES.active == 0) return std::nullopt;
+    RSTBES.active = 0;
+    std::optional<rf::IncompleteFile> failed;
+    rf::flush(unit());
+    // The file beside is a regular file of this run's own; rename() replaces the
+    // restart file with it in one step.
+    if (keep && rf::writeFailure(unit()) == 0 && std::rename(kBesideName, kRestartName) != 0)
+        failed = rf::IncompleteFile{kRestartName, rf::kWriteError, errno};
+    // A work file: closing removes it where it was not put in place.
+    int iostat = 0;
+    CLSFIL(unit(), iostat);
+    return failed;
 }
 
 void refuseFlotationForLaunch() {

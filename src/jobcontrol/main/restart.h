@@ -8,10 +8,12 @@
 // the run with exit code 3.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "platform/common.h"
 #include "platform/fixedtext.h"
+#include "platform/recfile.h"
 
 namespace osk {
 
@@ -42,6 +44,18 @@ void RDRST();
 void WRRSTM();
 // Writes the full restart file.
 void WRRST();
+
+// A run whose pictures read back the restart file it writes (a visualisation) may
+// still be refused after writing it; it writes the file beside the one it found:
+// writeRestartBeside connects the restart unit to oskavernim.res.new, a work file of
+// the run removed whenever the run stops, so that oskavernim.res stays as it was
+// until the end.  A failed open counts a fatal error.  At the end of the run,
+// placeRestartWritten(keep) puts the file beside in oskavernim.res's place when
+// `keep` (nothing refused the run), and removes it otherwise.  A rename that fails
+// comes back as the restart file that could not be written (the file beside is
+// removed, the restart file left as it was); nullopt otherwise.
+void writeRestartBeside();
+std::optional<rf::IncompleteFile> placeRestartWritten(bool keep);
 
 // After RDRST in a launch that goes on from the file: stops the run (exit code 3)
 // when the file holds the set-up and state of a flotation, which a launch cannot
