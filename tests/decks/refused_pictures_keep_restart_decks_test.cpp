@@ -137,3 +137,18 @@ TEST_F(RefusedPicturesKeepRestart, ALaunchGoesOnFromItsEndStateAfterARefusedVisu
 }
 
 }  // namespace
+
+// Where the file beside cannot be made (a directory of its name), the
+// visualisation is refused before its decks, naming the file and why, and leaves
+// the restart file and the directory as they were.
+TEST_F(RefusedPicturesKeepRestart, AVisualisationThatCannotWriteBesideIsRefused) {
+    ASSERT_EQ(run("launch", exampleLaunch()).exitCode, 0);
+    const std::string launched = res();
+    fs::create_directory(path("oskavernim.res.new"));
+    const deckrun::Result r = run("later", exampleRestart("DUMVO ", "", 1, "      BLT1") + jacketPictures(Fault::None));
+    EXPECT_EQ(r.exitCode, 2) << r.out;
+    EXPECT_TRUE(deckrun::followedBy(path("later.LOG"), " ***** COULD NOT OPEN FILE oskavernim.res.new. ISTAT=",
+                                    "       oskavernim.res.new is a directory, not a regular file: it is left alone"));
+    EXPECT_TRUE(res() == launched);
+    EXPECT_TRUE(fs::is_directory(path("oskavernim.res.new")));
+}
