@@ -200,10 +200,26 @@ void applyCard(int key, const Values& v, Reader& rd) {
     }
 }
 
-// Class-3 keywords not given in load case `caseNumber` (message 11).
+// The structures the launch moves: the jacket alone under option STR1 (deck 12,
+// read after this deck, takes the barges out), else those of the model.
+int launchStructures() {
+    if (JOBCOM.IOPT(opt::STR1) == 1) return 1;
+    return std::clamp(static_cast<int>(STRDAT.NSTRUC), 1, 3);
+}
+
+// The structure whose position or velocity keyword k gives (0 for the others).
+int structureOfKeyword(int k) {
+    const char last = kKeywords[k - 1].word[3];
+    return last >= '1' && last <= '3' ? last - '0' : 0;
+}
+
+// Class-3 keywords not given in load case `caseNumber` (message 11): those of the
+// structures the launch moves, the cards a single launch of the run would take.
 void missingCards(const Reader& rd, int caseNumber) {
+    const int structures = launchStructures();
     for (int k = 1; k <= kKeywordCount; ++k)
-        if (kKeywords[k - 1].cls == 3 && rd.counts[static_cast<std::size_t>(k - 1)] == 0)
+        if (kKeywords[k - 1].cls == 3 && rd.counts[static_cast<std::size_t>(k - 1)] == 0 &&
+            structureOfKeyword(k) <= structures)
             message(k, 11, wordToInt(kKeywords[k - 1].word), caseNumber);
 }
 

@@ -69,6 +69,14 @@ bool allZero(const Vec6& v) {
 
 float loadCase() { return static_cast<float>(JOBCOM.ILCASE); }
 
+// True when node n (its place in the node table) is the node of that number in the
+// model copied into the file: the same place there and the same user number.
+bool modelHasNode(int n) {
+    const auto& nodes = LDFSTA.modelNodes;
+    if (LDFSTA.model != 1 || n < 1 || static_cast<std::size_t>(n) >= nodes.size()) return false;
+    return nodes[static_cast<std::size_t>(n)] != 0 && nodes[static_cast<std::size_t>(n)] == NODTAB.NODNO(n);
+}
+
 // One BNLOAD record of node n with the load v (model axes).
 void nodeLoad(bool formatted, int n, const Vec6& v) {
     std::array<float, 12> r{loadCase(), 1.0f, 0.0f, 0.0f, static_cast<float>(n), 6.0f};
@@ -76,6 +84,99 @@ void nodeLoad(bool formatted, int n, const Vec6& v) {
     int lines = 0, status = 0;
     WRIREC(IOUNIT.LFEMLD, formatted ? -1 : 0, "BNLOAD  ", r, 12, lines, status);
     if (status != 0) writeFailure(" *** ERROR WRITING NODE LOADS TO LOADS FILE", status);
+    if (modelHasNode(n)) return;
+    LoadFileGaps& g = LDFSTA.current;
+    if (g.offModelNodeLoads++ == 0) g.firstOffModelNode = n;
+}
+
+// One more element of a kind the file leaves out; an element counts once.
+void countElement(int& count, int& last, int e) {
+    if (!LDFSTA.opened || e == last) return;
+    last = e;
+    ++count;
+}
+
+// The load case's counts into the largest over the run; the next case starts at 0.
+void foldLoadCase() {
+    LoadFileGaps& c = LDFSTA.current;
+    LoadFileGaps& w = LDFSTA.worst;
+    w.lineLoadsLeftOut = std::max(w.lineLoadsLeftOut, c.lineLoadsLeftOut);
+    w.jointLoadOption = std::max(w.jointLoadOption, c.jointLoadOption);
+    if (c.offModelNodeLoads > w.offModelNodeLoads) {
+        w.offModelNodeLoads = c.offModelNodeLoads;
+        w.firstOffModelNode = c.firstOffModelNode;
+    }
+    c = LoadFileGaps{};
+}
+
+// A warning of the load file, in the listing and in the message log: its first line
+// after the warning mark, the others indented beneath it.
+void loadFileWarning(const std::vector<std::string>& lines) {
+    rf::writeLine(IOUNIT.LPRINT, "");
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string text = (i == 0 ? " **** WARNING **** " : std::string(19, ' ')) + lines[i];
+        rf::writeLine(IOUNIT.LPRINT, text);
+        rf::writeLine(IOUNIT.LLOG, text);
+    }
+    ++NWARN;
+}
+
+std::string count(int n, const char* one, const char* more) {
+    return std::to_string(n) + " " + (n == 1 ? one : more);
+}
+
+// The warnings of what the file leaves out, one for each kind, with the count.
+void gapWarnings() {
+    const LoadFileGaps& w = LDFSTA.worst;
+    if (w.jointLoadOption > 0)
+        loadFileWarning({"LOAD FILE: OPTION SGJL LEAVES OUT THE LOAD RECORDS OF " +
+                             count(w.jointLoadOption, "ELEMENT", "ELEMENTS") + " - THE FILE HOLDS NO LOADS",
+                         "SGJL ASKS FOR A FILE OF JOINT LOADS IN PLACE OF MEMBER LOADS, AND THIS PROGRAM WRITES NO",
+                         "JOINT-LOAD FILE: THE LOADS ARE IN THE LISTING ONLY. WITHOUT SGJL THE FILE HOLDS THEM"});
+    if (w.lineLoadsLeftOut > 0)
+        loadFileWarning({"LOAD FILE: NO LINE LOADS FOR " + count(w.lineLoadsLeftOut, "TUBE", "TUBES") +
+                             " WITHOUT AN ELEMENT OF AN FEM MODEL FILE",
+                         "A LINE-LOAD RECORD (BELOAD1) NAMES ITS ELEMENT BY ITS NUMBER IN THE FEM FILE THE JACKET WAS",
+                         "CONVERTED FROM, AND A MEMBER GIVEN IN CARDS HAS NONE: ITS LINE LOADS ARE IN THE LISTING ONLY"});
+    if (w.offModelNodeLoads > 0) {
+        const int n = w.firstOffModelNode;
+        const int user = n >= 1 && n <= model::kNodeCapacity ? NODTAB.NODNO(n) : 0;
+        const std::string example =
+            "NODE " + std::to_string(user) + " IS WRITTEN AS NODE " + std::to_string(n);
+        const std::string head = "LOAD FILE: " + count(w.offModelNodeLoads, "NODE LOAD", "NODE LOADS") + " (BNLOAD) ";
+        if (LDFSTA.model == 1)
+            loadFileWarning({head + "ON NODES THE FEM MODEL IN THE FILE DOES NOT HAVE",
+                             "A NODE LOAD NAMES ITS NODE BY ITS PLACE IN THIS RUN'S NODE TABLE, AND A NODE GIVEN IN",
+                             "CARDS IS NOT IN THE FEM FILE: " + example + ", WHICH THE COPIED MODEL LACKS"});
+        else
+            loadFileWarning({head + "ON NODES NUMBERED BY THEIR PLACE IN THIS RUN'S NODE TABLE",
+                             LDFSTA.model == 0
+                                 ? "THE FILE HOLDS NO STRUCTURAL MODEL: THE JACKET WAS NOT CONVERTED FROM AN FEM FILE"
+                                 : "THE FILE HOLDS NO STRUCTURAL MODEL: THE JACKET'S FEM FILE COULD NOT BE READ",
+                             example});
+    }
+}
+
+// The warnings and the one IEND that close the file.
+void finishLoadFile(int formatted) {
+    if (LDFSTA.ended || !loadFileReady()) return;
+    gapWarnings();
+    WRIEND(formatted);
+    LDFSTA.ended = true;
+}
+
+// A GNODE line of the model copy: the node's external and internal numbers.
+void keepModelNode(const std::string& line) {
+    char* end = nullptr;
+    const double external = std::strtod(line.c_str() + 8, &end);
+    const char* at = end;
+    const double internal = std::strtod(at, &end);
+    if (end == at || !(internal >= 1.0 && internal <= model::kNodeCapacity) || !(std::fabs(external) < 1.0e9))
+        return;
+    auto& nodes = LDFSTA.modelNodes;
+    const auto k = static_cast<std::size_t>(internal);
+    if (nodes.size() <= k) nodes.resize(k + 1, 0);
+    nodes[k] = static_cast<int>(external);
 }
 
 // The number of text lines of a DATE record: the third value of its first line (4
@@ -110,6 +211,7 @@ void copyModel(int u, bool formatted) {
             skip = dateTextLines(line);
             continue;
         }
+        if (line.compare(0, 8, "GNODE   ") == 0) keepModelNode(line);
         if (formatted)
             rf::writeLine(IOUNIT.LFEMLD, line);
         else
@@ -151,6 +253,8 @@ bool memberLoadSelected(int e) {
 void OPNLDF(std::string_view prefix, std::string_view name, std::string_view extension, std::string_view status,
             std::string_view form) {
     LDFSTA.opened = false;
+    LDFSTA.model = 0;
+    LDFSTA.modelNodes.clear();
     int iostat = 0;
     OPNFIL(IOUNIT.LFEMLD, prefix, name, extension, status, form, iostat);
     if (iostat != 0) {
@@ -185,6 +289,7 @@ void OPNLDF(std::string_view prefix, std::string_view name, std::string_view ext
     const int u = IOUNIT.LLDTPL;
     const FemModelAccess& fem = femModelAccess();
     int rc = 0;
+    LDFSTA.model = -1;
     fem.RDTFEM(u, model, ".fem", rc);
     if (rc < 0) return;  // a model refused by the loader, which has counted the input error
     int count = 0, words = 0, nrefs = 0;
@@ -196,6 +301,7 @@ void OPNLDF(std::string_view prefix, std::string_view name, std::string_view ext
     fem.GRES73("DATE    ", words, reference, 1, buffer, static_cast<int>(buffer.size()), rc);
     if (rc < 0) SYSERR("DATE");
     copyModel(u, formatted);
+    LDFSTA.model = 1;
     int closeStatus = 0;
     CLSFIL(u, closeStatus);
 }
@@ -208,7 +314,8 @@ void WRLOAD(int mode, int elementNumber, int s, int element, int nodeA, int node
     if (mode == 1) {
         // The FEM import keeps each element's FEM number by its place in card order.
         const int fem = element >= 1 && element <= kFemelmSlots ? FEMELM.slot(element) : 0;
-        if (fem == 0 || !loadFileReady()) return;
+        if (fem == 0) return countElement(LDFSTA.current.lineLoadsLeftOut, LDFSTA.current.lastLineElement, element);
+        if (!loadFileReady()) return;
         std::array<float, 16> r{loadCase(), 1.0f, 0.0f, static_cast<float>(elementNumber), static_cast<float>(fem)};
         const Vec6& first = swap == 0 ? vA : vB;
         const Vec6& second = swap == 0 ? vB : vA;
@@ -251,7 +358,8 @@ void TAMORN(int NSI, int IJ2, int NN, int IN1, int IN2, int IN3, const Vec6& FNO
         traceVector(IOUNIT.LDEBUG, "AXIST ", AXIST.data(), 9);
     }
     const bool formatted = option(opt::FORM);
-    if (option(opt::SGJL) || !memberLoadSelected(IJ2)) return;
+    if (!memberLoadSelected(IJ2)) return;
+    if (option(opt::SGJL)) return jointLoadsLeaveOut(IJ2);
     const Mat3 M = toModelAxes(NSI, AXIST, false);
     const std::array<const Vec6*, 3> loads{&FNODE1, &FNODE2, &FNODE3};
     const std::array<int, 3> nodes{IN1, IN2, IN3};
@@ -261,6 +369,26 @@ void TAMORN(int NSI, int IJ2, int NN, int IN1, int IN2, int IN3, const Vec6& FNO
         if (!loadFileReady()) return;
         nodeLoad(formatted, nodes[static_cast<std::size_t>(j)], v);
     }
+}
+
+void jointLoadsLeaveOut(int e) {
+    countElement(LDFSTA.current.jointLoadOption, LDFSTA.current.lastJointElement, e);
+}
+
+void endLoadCase(int formatted) {
+    foldLoadCase();
+    ++LDFSTA.casesEnded;
+    if (JOBCOM.NLCASE == 0 || JOBCOM.ILCASE >= JOBCOM.NLCASE) finishLoadFile(formatted);
+}
+
+void endLoadFileOfTheRun() {
+    if (!LDFSTA.opened || LDFSTA.ended || !rf::inquire(IOUNIT.LFEMLD).opened) return;
+    foldLoadCase();
+    const int cases = std::max(JOBCOM.NLCASE, 1);
+    loadFileWarning({"LOAD FILE: IT HOLDS THE LOADS OF " + std::to_string(LDFSTA.casesEnded) + " OF THE " +
+                         count(cases, "LOAD CASE", "LOAD CASES"),
+                     "NO LOADS WERE GENERATED FOR THE OTHERS (SEE THE MESSAGES ABOVE)"});
+    finishLoadFile(option(opt::FORM) ? -1 : 0);
 }
 
 void WRIEND(int formatted) {

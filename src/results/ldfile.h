@@ -7,6 +7,7 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "loads/elmwrk.h"
 #include "model/ecctab.h"
@@ -18,10 +19,28 @@
 namespace osk {
 
 
+// What the load file leaves out of one load case, or puts on nodes its model lacks.
+// An element counts once however many records it would have had.
+struct LoadFileGaps {
+    int lineLoadsLeftOut = 0;   // tubes without an FEM element number: no line-load record
+    int offModelNodeLoads = 0;  // node-load records on nodes the file's model does not have
+    int firstOffModelNode = 0;  // the first of these nodes (its place in the node table)
+    int jointLoadOption = 0;    // elements whose records option SGJL leaves out
+    int lastLineElement = 0;    // the elements counted last
+    int lastJointElement = 0;
+};
+
 // State of the load file in this run.
 struct LoadFileState {
     bool opened = false;       // OPNLDF opened the file and wrote its header records
     bool warned = false;       // the warning of a missing load file has been printed
+    bool ended = false;        // the end record IEND is written
+    int casesEnded = 0;        // load cases whose loads are all in the file
+    LoadFileGaps current;      // the load case in hand
+    LoadFileGaps worst;        // the largest of each count over the load cases
+    int model = 0;             // 0 no FEM file named, 1 the FEM model copied, -1 its file refused
+    // The external number of the copied model's node at each internal number (0 none).
+    std::vector<int> modelNodes;
 };
 OSK_BLOCK(LoadFileState, LDFSTA);
 
@@ -56,6 +75,18 @@ void TAMORN(int NSI, int IJ2, int NN, int IN1, int IN2, int IN3, const Vec6& FNO
 
 // The end record IEND of the load file.
 void WRIEND(int formatted);
+
+// The end of a load case's loads, called by the launch driver after the reactions
+// report.  After the last load case of the run the file gets the warnings of what
+// it leaves out and its one IEND.
+void endLoadCase(int formatted);
+
+// At the end of a launch run: a load file still without its IEND (a load case was
+// refused, or an analysis ended early) says which load cases it holds and is ended.
+void endLoadFileOfTheRun();
+
+// Element e's records are left out because of option SGJL.
+void jointLoadsLeaveOut(int e);
 
 // True when the load file is open for load records.  Otherwise the warning that no
 // load file is open is printed once in the run (it counts as a warning).

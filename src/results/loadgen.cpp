@@ -334,6 +334,7 @@ void tubeLoads(int NSI, int IJ2, int NCS, bool eccentric) {
     const int G = option(opt::SGJL) ? -1
                   : (IJ2 <= STRDAT.NELST || ELMTAB.LOADET(2, IJ2) == 2 || ELMTAB.LOADET(2, IJ2) == 3) ? 1
                                                                                                       : 0;
+    if (G == -1) jointLoadsLeaveOut(IJ2);
     const int number = eccentric ? 0 : 1;
     Vec6 loadA = zero6(), loadB = zero6();
 

@@ -131,7 +131,7 @@ void installResultsEntries() {
     e.tubeLoads = &tubeLoadGeneration;
     e.elementLoads = &elementLoadGeneration;
     e.reactionsReport = &PRREAC;
-    e.loadFileEnd = &WRIEND;
+    e.loadFileEnd = &endLoadCase;
     e.plotSeries = &WRTPLS;
     installHistoryEntries(e);  // the per-step printed results and time histories
     installLaunchResultsEntries(e);

@@ -246,8 +246,8 @@ TEST(FemConversionDecks, LoadFileOfARestartCopiesTheConvertedModel) {
 }
 
 // Two load cases (an NXLC card), the jacket 5 m lower in the second: each analysis
-// writes its own records, marked with its case number, and ends them with an IEND;
-// the second analysis has a results file of its own.
+// writes its own records, marked with its case number, and one IEND after the last
+// ends the file; the second analysis has a results file of its own.
 TEST(FemConversionDecks, TwoLoadCasesFollowEachOtherInTheLoadFile) {
     deckrun::TempDir dir;
     writeJob(dir.path(), "JOB,DEZEVE,METRIC,,CONV,8.1");
@@ -257,16 +257,19 @@ TEST(FemConversionDecks, TwoLoadCasesFollowEachOtherInTheLoadFile) {
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_TRUE(deckrun::hasText(dir.path() / "loads.LOG", "LOAD CASE NUMBER=   2"));
     EXPECT_TRUE(deckrun::exists(dir.path() / "loads_LC2.vtf"));
-    int ends = 0;
+    int ends = 0, loadCase = 1;
     std::vector<int> loads(2, 0);
     for (const std::string& l : deckrun::readLines(dir.path() / "loads_LDOPT0.FEM")) {
         if (l.rfind("IEND", 0) == 0) ++ends;
         if (l.rfind("BELOAD1 ", 0) != 0 && l.rfind("BNLOAD  ", 0) != 0) continue;
-        ASSERT_LT(ends, 2) << l;
-        EXPECT_EQ(std::atof(l.substr(8, 16).c_str()), ends + 1.0) << l;
-        ++loads[static_cast<std::size_t>(ends)];
+        ASSERT_EQ(ends, 0) << l;
+        const int c = static_cast<int>(std::atof(l.substr(8, 16).c_str()));
+        ASSERT_TRUE(c == loadCase || c == loadCase + 1) << l;
+        loadCase = c;
+        ++loads[static_cast<std::size_t>(c - 1)];
     }
-    EXPECT_EQ(ends, 2);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(loadCase, 2);
     EXPECT_GT(loads[0], 0);
     EXPECT_EQ(loads[0], loads[1]);
 }

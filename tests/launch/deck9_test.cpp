@@ -218,7 +218,9 @@ TEST_F(Deck9Test, TwoLoadCases) {
     EXPECT_EQ(STRDAT.POSN(1, 2), 41.0);
     EXPECT_EQ(STRDAT.ACC(1, 1), 0.5);
     EXPECT_EQ(IOUNIT.NERROR, 0);
-    // A class-3 card missing from a load case of the first analysis.
+    // A class-3 card missing from a load case of the first analysis (of a run with
+    // a trailing barge, which asks for its cards).
+    STRDAT.NSTRUC = 3;
     JOBCOM.ILCASE = 1;
     std::vector<std::string> missing = cards;
     missing.pop_back();

@@ -445,6 +445,15 @@ Next viewerFiles() {
     return fatal() ? Next::End : Next::Go;
 }
 
+// The launch of a restart, from the model or from the launch it continues.
+void restartLaunch() {
+    STMASS();
+    if (JOBCOM.IRSTAG == 2 && fatal()) return;
+    // A continued launch starts without its set-up: its barge is checked here.
+    if (JOBCOM.IRSTAG == 2) checkBargeBody();
+    launchRuns(JOBCOM.IRSTAG == 1);
+}
+
 void dezeve() {
     if (viewerFiles() == Next::End) return;
     switch (JOBCOM.IRSTAG) {
@@ -453,11 +462,8 @@ void dezeve() {
             restartRead(JOBCOM.IRSTAG == 1 ? RDRSTM : RDRST);
             if (JOBCOM.IRSTAG == 2) refuseFlotationForLaunch();
             openLoadFile();
-            STMASS();
-            if (JOBCOM.IRSTAG == 2 && fatal()) return;
-            // A continued launch starts without its set-up: its barge is checked here.
-            if (JOBCOM.IRSTAG == 2) checkBargeBody();
-            launchRuns(JOBCOM.IRSTAG == 1);
+            restartLaunch();
+            endLoadFileOfTheRun();
             return;
         case 3:
             return;
