@@ -23,6 +23,7 @@
 #include "model/cardread.h"
 #include "model/kernels/vecmat.h"
 #include "model/launchblocks.h"
+#include "model/nodestructures.h"
 #include "model/strdat.h"
 #include "model/tables.h"
 
@@ -115,50 +116,6 @@ MemberFields readMember(FloodCard& card, bool valveLayout) {
     return m;
 }
 
-// The structures whose model elements use each node: bit s - 1 for structure s.
-// The model's own elements only (those of structure 1 first, then 2, then 3),
-// not the members the deck adds; each element's nodes by its type (words 1 to 4).
-// Built once per reading of the deck, at its first member card of a launch.
-class NodeStructures {
-public:
-    NodeStructures() : nodes_(std::clamp(MODCON.NNODE, 0, model::kNodeCapacity)) {
-        const int total = std::clamp(static_cast<int>(STRDAT.NELTOT), 0, model::kMaxElements);
-        int last = 0;
-        for (int s = 1; s <= 3; ++s) {
-            const int first = last + 1;
-            last = std::min(last + std::max(static_cast<int>(STRDAT.NELS(s)), 0), total);
-            for (int e = first; e <= last; ++e) mark(e, s);
-        }
-    }
-
-    // A member of structure s between the two nodes: the structure (the lowest
-    // when several) whose elements use both nodes when no element of s uses
-    // either; 0 otherwise, also when a node is used by no element at all.
-    int foreignStructure(int node1, int node2, int s) const {
-        const unsigned a = of(node1), b = of(node2);
-        if (((a | b) & bit(s)) != 0) return 0;
-        for (int t = 1; t <= 3; ++t)
-            if ((a & b & bit(t)) != 0) return t;
-        return 0;
-    }
-
-private:
-    static unsigned bit(int s) { return 1u << (s - 1); }
-    unsigned of(int node) const { return node >= 1 && node <= nodes_ ? sets_(node) : 0u; }
-    void mark(int e, int s) {
-        const int t = std::abs(ELMTAB.ELEM(6, e));
-        if (t < 1 || t > NETYP) return;
-        const int n = std::min(ETYREQ(1, t), 4);
-        for (int j = 1; j <= n; ++j) {
-            const int node = ELMTAB.ELEM(j, e);
-            if (node >= 1 && node <= nodes_) sets_(node) = static_cast<std::uint8_t>(sets_(node) | bit(s));
-        }
-    }
-
-    int nodes_;
-    FArray<std::uint8_t, model::kNodeCapacity> sets_;
-};
-
 // What the deck reader carries from card to card.
 struct DeckState {
     bool flotation = false;
@@ -174,7 +131,7 @@ struct DeckState {
     bool namedVtub = false;
     FixedText<5> lastName;   // name of the latest VTUB card
     std::unique_ptr<class ElementsByNodes> byNodes;  // for OPND and CLND, built at the first
-    std::unique_ptr<NodeStructures> nodeStructures;  // for the members of a launch, built at the first
+    std::unique_ptr<model::NodeStructures> nodeStructures;  // for the members of a launch, built at the first
     int passedOver = 0;      // members of the barge that option STR1 leaves out
     std::vector<FixedText<5>> passedNames;  // their valve-flooded members' names
 };
@@ -262,7 +219,7 @@ bool roomForMember(const DeckState& st, bool flotationTube) {
 // and its flooding deck names the barge's tanks so): an input error of its card.
 // True when the member was refused so.
 bool foreignMember(DeckState& st, int node1, int node2, int structure, int label) {
-    if (!st.nodeStructures) st.nodeStructures = std::make_unique<NodeStructures>();
+    if (!st.nodeStructures) st.nodeStructures = std::make_unique<model::NodeStructures>();
     const int other = st.nodeStructures->foreignStructure(node1, node2, structure);
     if (other != 0) CHKFLD(0, 34, label, structure, other, st.flotation ? 1.0 : 0.0);
     return other != 0;

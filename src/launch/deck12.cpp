@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <array>
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "jobcontrol/catalogues.h"
@@ -16,6 +18,7 @@
 #include "launch/deckread.h"
 #include "model/cardread.h"
 #include "model/launchblocks.h"
+#include "model/nodestructures.h"
 #include "model/strdat.h"
 #include "model/tables.h"
 #include "platform/recfile.h"
@@ -88,8 +91,11 @@ void defaults() {
     }
 }
 
-// NOD s: the print nodes of structure s.
-void printNodes(int s, const std::array<int, 14>& v) {
+// NOD s: the print nodes of structure s.  A node that only another structure's
+// elements use is a slip that would print a point carried with the wrong body:
+// an input error, and the node stays out of the list (a node no element uses is
+// s's own).  The node-to-structures lookup is built at the first print node.
+void printNodes(int s, const std::array<int, 14>& v, std::unique_ptr<model::NodeStructures>& owners) {
     auto& p = PRSEL;
     for (const int user : v) {
         if (user <= 0) continue;
@@ -107,6 +113,15 @@ void printNodes(int s, const std::array<int, 14>& v) {
         if (index == 0) {
             int number = user;
             NUMLOC(1, number, 0, 0, 0);  // reported; the node stays out of the list
+            continue;
+        }
+        if (!owners) owners = std::make_unique<model::NodeStructures>();
+        if (const int other = owners->otherOwner(index, s); other != 0) {
+            char card[5] = "NOD1";
+            card[3] = static_cast<char>('0' + s);
+            rf::writeLine(IOUNIT.LPRINT, "");
+            rf::writeLine(IOUNIT.LPRINT, " **** ERROR **** " + model::foreignNodeText(std::string(card) + " CARD", user, s, other));
+            ++IOUNIT.NERROR;
             continue;
         }
         const int n = ++p.NTOTPN;
@@ -214,6 +229,7 @@ void RC12() {
     rf::writeLine(lp, "     DECK 12");
     rf::writeLine(lp, "     -------");
     rf::writeLine(lp, "");
+    std::unique_ptr<model::NodeStructures> owners;
     int header = 0;
     FNDKY4("PROPNONE", 2, section.word(), header);
     if (header == 0) {
@@ -244,7 +260,7 @@ void RC12() {
         d.finish();
         rf::write(lp, "(5X,A,14I5)", {head, std::span<const int>(v.data(), v.size())});
         if (key <= 3) {
-            printNodes(key, v);
+            printNodes(key, v, owners);
         } else if (key <= 9) {
             switches((key - 1) % 3 + 1, v, key <= 6 ? 1 : 0);
         } else if (key == kPREV) {

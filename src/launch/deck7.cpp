@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "launch/resultsentries.h"
 #include "model/cardread.h"
 #include "model/launchblocks.h"
+#include "model/nodestructures.h"
 #include "model/strdat.h"
 #include "model/tables.h"
 #include "platform/recfile.h"
@@ -156,6 +158,29 @@ void weightCard(const CardValues& v) {
     for (int k = 0; k < 5; ++k) d.RDWGT(first + k) = v.r[static_cast<std::size_t>(k)];
 }
 
+// The hinge's first pair is the lead barge's (structure 2), its second the
+// trailing barge's (structure 3).  A node of a pair that only the other body's
+// elements use (or the jacket's) is a slip that would hinge the barges at a
+// wrong point: an input error for each such node.  A node no element uses (a
+// free hinge point) is its pair's.  True when all four are their pair's.
+bool hingeNodesOwn(const CardValues& v, const std::array<int, 4>& nodes) {
+    const auto owners = std::make_unique<model::NodeStructures>();
+    bool own = true;
+    for (std::size_t k = 0; k < 4; ++k) {
+        const int s = k < 2 ? 2 : 3;
+        const int other = owners->otherOwner(nodes[k], s);
+        if (other == 0) continue;
+        if (own) blankLines(2);
+        rf::writeLine(IOUNIT.LPRINT, " **** ERROR - " + model::foreignNodeText("AXIS CARD", v.i[k], s, other));
+        ++IOUNIT.NERROR;
+        own = false;
+    }
+    if (!own)
+        rf::writeLine(IOUNIT.LPRINT, "              THE AXIS CARD GIVES THE LEAD BARGE'S PAIR (STRUCTURE 2) FIRST, THEN THE "
+                                     "TRAILING BARGE'S (STRUCTURE 3) - CARD IGNORED");
+    return own;
+}
+
 // The hinge axis: one connection between the lead and the trailing barge.
 void axisCard(const CardValues& v) {
     if (RKRDAT.NCONST >= 1 || STRDAT.NSTRUC < 3) {
@@ -169,6 +194,7 @@ void axisCard(const CardValues& v) {
         resolved = resolved && nodes[k] != 0;
     }
     if (!resolved) return;  // NUMLOC has reported the node
+    if (!hingeNodesOwn(v, nodes)) return;
     auto& d = TRKDAT;
     d.HNGANG = v.r[0] / kDegree;
     const int c = ++RKRDAT.NCONST;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,7 @@
 #include "model/kernels/solvers.h"
 #include "model/kernels/vecmat.h"
 #include "model/launchblocks.h"
+#include "model/nodestructures.h"
 #include "model/strdat.h"
 #include "model/tables.h"
 #include "platform/recfile.h"
@@ -75,6 +77,7 @@ struct DeckState {
     double load = 0.0;
     Vec3 direction{};
     Vec3 hook{};
+    std::unique_ptr<model::NodeStructures> owners;  // built at the first line's check
 };
 
 void decode(DeckCard& c) {
@@ -155,6 +158,41 @@ bool resolveNode(int& node) {
     return found;
 }
 
+// The marker under a field of the card echo (its first column, 0 for none), an
+// empty line and the heading of deck-14 message ICODE.
+void messageHead(int ISEC, int ICODE, int marker, bool warning) {
+    const int lp = IOUNIT.LPRINT;
+    if (marker > 0) rf::writeLine(lp, std::string(static_cast<std::size_t>(marker - 1), ' ') + "*****");
+    rf::writeLine(lp, "");
+    rf::write(lp, "(A,A,I2,A,I2,A)",
+              {warning ? " **** INPUT DATA WARNING " : " **** INPUT DATA ERROR ", "C14.", ISEC, "/", ICODE, " ****"});
+    rf::writeLine(lp, "");
+}
+
+// A line end on a node that only another structure's elements use is a slip
+// that would carry the line with the wrong body: an input error of the card for
+// each such end, the marker under its node.  A node no element uses (a lifting
+// point of its own) is the structure's given.  True when the card is refused.
+bool foreignLineEnd(const DeckCard& c, int key, bool firstOfType2, DeckState& st) {
+    bool refused = false;
+    for (int end = 1; end <= 2; ++end) {
+        const int s = c.I[2 * end - 1], user = c.I[2 * end];
+        if (s <= 0 || user <= 0 || (end == 1 && firstOfType2)) continue;
+        const int node = model::firstIndex(model::Table::Node, user);
+        if (node == 0) continue;  // looked up and reported when the line is stored
+        if (!st.owners) st.owners = std::make_unique<model::NodeStructures>();
+        const int other = st.owners->otherOwner(node, s);
+        if (other == 0) continue;
+        messageHead(1, 14, 16 + 5 * (2 * end - 1), false);
+        const std::string card = std::string(kKeywords[static_cast<std::size_t>(key - 1)]) + " CARD, END " +
+                                 static_cast<char>('0' + end);
+        rf::write(IOUNIT.LPRINT, "(16X,A)", {model::foreignNodeText(card, user, s, other)});
+        ++IOUNIT.NERROR;
+        refused = true;
+    }
+    return refused;
+}
+
 // FORC, WNCH, CWIN, LINE, NLIN.
 void lineCard(DeckCard& c, int key, DeckState& st) {
     const int type = key == FORC ? kLineForce : key == LINE ? kLineElastic : key == NLIN ? kLineNonLinear : kLineWinch;
@@ -171,6 +209,7 @@ void lineCard(DeckCard& c, int key, DeckState& st) {
     if (CABTAB.NLINES >= kMaxCableLines) return CHKCRN(1, 5, kMaxCableLines);
     if (!hangs && st.slingOpen) return CHKCRN(1, 8);
     if (key == NLIN && st.characteristics == 0) return CHKCRN(1, 6);
+    if (foreignLineEnd(c, key, firstOfType2, st)) return;
 
     if (key == FORC && c.R[3] == 0.0 && c.R[4] == 0.0 && c.R[5] == 0.0) c.R[5] = 1.0;
     const int comb = st.combination;
@@ -749,12 +788,8 @@ void CHKCRN(int ISEC, int ICODE, int IVAL, int IVAL2, double XVAL) {
     if (ICODE == 1 || ICODE == 3) marker = 16 + 5 * (std::clamp(IVAL, 1, 4) - 1);
     if (ICODE == 2) marker = 16;
     if (ICODE == 8) marker = 11;
-    if (marker > 0) rf::writeLine(lp, std::string(static_cast<std::size_t>(marker - 1), ' ') + "*****");
     const bool warning = ICODE >= 12;
-    rf::writeLine(lp, "");
-    rf::write(lp, "(A,A,I2,A,I2,A)",
-              {warning ? " **** INPUT DATA WARNING " : " **** INPUT DATA ERROR ", "C14.", ISEC, "/", ICODE, " ****"});
-    rf::writeLine(lp, "");
+    messageHead(ISEC, ICODE, marker, warning);
     switch (ICODE) {
         case 1: rf::write(lp, "(16X,A)", {"NON-EXISTENT STRUCTURE"}); break;
         case 2:
