@@ -215,6 +215,17 @@ void RC9E() {
             for (int i = 1; i <= 6; ++i) tp(i, s, n) = tp(i, s, c);
     }
     if (JOBCOM.ISTAFL == 1) {
+        // Deck 7's tracks float the jacket on its barge, as one body; option STR1
+        // asks for the jacket alone.  The run cannot float both.
+        if (option(opt::STR1)) {
+            rf::writeLine(lp, "");
+            rf::writeLine(lp, "");
+            rf::writeLine(lp, " **** ERROR - OPTION STR1 ASKS FOR A FLOTATION OF THE JACKET ALONE AND DECK 7'S TRACKS FOR "
+                              "ONE OF THE JACKET ON ITS BARGE");
+            rf::writeLine(lp, "              DROP OPTION STR1 TO FLOAT THE JACKET ON ITS BARGE, OR DECK 7 TO FLOAT THE "
+                              "JACKET ALONE");
+            ++IOUNIT.NERROR;
+        }
         // The rocker pin stands along the barge pair's normal: the pairs are judged
         // before the two bodies become one.
         checkTrackOrder();

@@ -642,12 +642,15 @@ int sideOfTrackPlane(const launch::geom::Vector3& normal, const launch::geom::Ve
 //   upside down.  Where the model has the normal up (or level), POS2's angles
 //   turned it over and the cards are right; where the model has it a little below
 //   level, the barge is modelled on its side and the angles do not stand it up,
-//   its cards right (exchanged, they would still face sideways); where the model
+//   its cards right (exchanged, they would still face sideways): the message
+//   names the roll and pitch that do; where the model
 //   has it down too, the barge is modelled upside down, or its cards are the wrong
 //   way round and a mass of the jacket is on it;
 // - down, without a side: turned over by the angles where the model has the
-//   normal up (or level), on its side where the model has it so, else the
-//   wrong-way message (nothing tells its cards from its model).
+//   normal up (or level), on its side where the model has it so (the angles that
+//   stand it up as its cards are, or its cards the wrong way round and the angles
+//   that stand it up once they are put right), else the wrong-way message
+//   (nothing tells its cards from its model).
 // A body whose centre of gravity lies on the other body's side of its tracks
 // has either its pair the wrong way round or a mass on it that belongs to the
 // other (the barge's ballast given on the jacket's structure): the message gives
@@ -711,14 +714,60 @@ void bargeTurnedOver() {
     anglesLine("              POS2'S ROLL", " AND PITCH", " (DEGREES) TURN IT OVER: GIVE THE ANGLES THAT STAND ITS DECK UP");
 }
 
+// The roll and pitch (degrees) at which a normal given in the barge's model axes
+// points straight up.  A model vector's global Z is -sin(pitch) n1 + cos(pitch)
+// (sin(roll) n2 + cos(roll) n3), whatever the yaw: the roll turns (n2, n3) onto
+// Z, the pitch then the rest of n1 away.  Half a turn more of roll and the pitch
+// from the other side do the same; the pair that turns less is named (roll 0 and
+// pitch -95 rather than roll 180 and pitch -85 for a barge modelled turned 95
+// degrees about its Y axis).
+std::array<double, 2> standingAngles(const launch::geom::Vector3& n) {
+    const double roll = std::atan2(n[1], n[2]) * kDegree, pitch = std::atan2(-n[0], std::hypot(n[1], n[2])) * kDegree;
+    const double otherRoll = roll > 0.0 ? roll - 180.0 : roll + 180.0;
+    const double otherPitch = pitch > 0.0 ? 180.0 - pitch : -180.0 - pitch;
+    if (std::fabs(otherRoll) + std::fabs(otherPitch) < std::fabs(roll) + std::fabs(pitch)) return {otherRoll, otherPitch};
+    return {roll, pitch};
+}
+
+// A line of the roll and pitch that stand the barge's deck up, the tracks' normal
+// as given, between two texts.
+void standingLine(const char* before, const launch::geom::Vector3& normal, const char* after) {
+    // Rounded to the printed thousandth, a pitch of -0.0002 prints as 0.000, not -0.000.
+    const auto printed = [](double v) { return std::round(v * 1000.0) / 1000.0 + 0.0; };
+    const std::array<double, 2> a = standingAngles(normal);
+    rf::write(IOUNIT.LPRINT, "(A,F9.3,A,F9.3,A)", {before, printed(a[0]), " AND PITCH", printed(a[1]), after});
+}
+
 // The barge modelled on its side, its normal a little below level there and
-// down at POS2's angles: the angles turned nothing over.
-void bargeOnItsSide(bool cardsRight) {
+// down at POS2's angles: the angles turned nothing over.  The message names the
+// roll and pitch that point the normal up.  Where nothing tells which side of
+// the tracks the barge lies (a barge of tracks alone, without mass, or a centre
+// of gravity in their plane), the cards may as well be the wrong way round: the
+// normal then points the other way, and the message names the angles that stand
+// that one up.
+void bargeOnItsSide(int side, const launch::geom::Vector3& normal) {
+    using launch::geom::scale;
     inputError(" **** ERROR - BARGE TRACKS BLT1 AND BLT2 FACE DOWN INTO THE SEA AT POS2'S ANGLES AND SIDEWAYS IN THE "
                "BARGE'S MODEL AXES");
-    if (cardsRight) keepCardsLine();
-    anglesLine("              THE BARGE IS MODELLED ON ITS SIDE AND POS2'S ROLL", " AND PITCH",
+    if (side < 0) {
+        keepCardsLine();
+        anglesLine("              THE BARGE IS MODELLED ON ITS SIDE AND POS2'S ROLL", " AND PITCH",
+                   " (DEGREES) DO NOT STAND ITS DECK UP");
+        standingLine("              POS2'S ROLL", normal, " (DEGREES) STAND IT UP");
+        return;
+    }
+    if (STRDAT.SMASS(2) > 0.0)
+        centreLine("              THE BARGE'S CENTRE OF GRAVITY (", 2,
+                   ") LIES IN THE PLANE OF ITS TRACKS: NOTHING TELLS WHICH WAY ROUND THEY ARE");
+    else
+        rf::writeLine(IOUNIT.LPRINT, "              THE BARGE HAS NO MASS, ITS TRACKS ALONE: NOTHING TELLS WHICH WAY ROUND "
+                                     "THEY ARE");
+    anglesLine("              EITHER THE BARGE IS MODELLED ON ITS SIDE AND POS2'S ROLL", " AND PITCH",
                " (DEGREES) DO NOT STAND ITS DECK UP");
+    standingLine("              POS2'S ROLL", normal, " (DEGREES) STAND IT UP");
+    rf::writeLine(IOUNIT.LPRINT, "              OR BLT1 AND BLT2 ARE THE WRONG WAY ROUND: THE CARDS EXCHANGED OR EACH TRACK "
+                                 "GIVEN BOW FIRST");
+    standingLine("              PUT THEM RIGHT AND GIVE POS2 ROLL", scale(-1.0, normal), " (DEGREES)");
 }
 
 // Facing down at POS2's angles and in the model (more than 10 degrees below level
@@ -735,8 +784,9 @@ void bargeModelledUpsideDown() {
 // The barge's centre of gravity above its tracks, which face up at it at POS2's
 // angles.  Were the cards the wrong way round, the barge would stand upside down:
 // turned over by the angles where the model has the normal down, else modelled so
-// (on its side where the model has the normal within 10 degrees of level).
-void bargeFacesItsCentre(bool turnedByAngles, bool onItsSide) {
+// (on its side where the model has the normal within 10 degrees of level, with
+// the angles that stand it up once its cards are put right).
+void bargeFacesItsCentre(bool turnedByAngles, bool onItsSide, const launch::geom::Vector3& normal) {
     const int lp = IOUNIT.LPRINT;
     blankLines(2);
     centreLine(" **** ERROR - BARGE TRACKS BLT1 AND BLT2 FACE THE BARGE'S CENTRE OF GRAVITY (", 2, ")");
@@ -747,8 +797,10 @@ void bargeFacesItsCentre(bool turnedByAngles, bool onItsSide) {
     if (turnedByAngles)
         anglesLine("              OR POS2'S ROLL", " AND PITCH",
                    " (DEGREES) TURN THE BARGE OVER AND BLT1 AND BLT2 ARE THE WRONG WAY ROUND");
-    else if (onItsSide)
+    else if (onItsSide) {
         rf::writeLine(lp, "              OR THE BARGE IS MODELLED ON ITS SIDE AND BLT1 AND BLT2 ARE THE WRONG WAY ROUND");
+        standingLine("              PUT THEM RIGHT AND GIVE POS2 ROLL", launch::geom::scale(-1.0, normal), " (DEGREES)");
+    }
     else
         rf::writeLine(lp, "              OR THE BARGE IS MODELLED UPSIDE DOWN AND BLT1 AND BLT2 ARE THE WRONG WAY ROUND");
 }
@@ -771,14 +823,14 @@ void checkTrackOrder() {
     const double modelZ = bargeNormal[2];
     const bool onItsSide = std::fabs(modelZ) <= kLevelNormal;
     if (!down) {
-        if (bargeSide > 0) bargeFacesItsCentre(modelZ < 0.0, onItsSide);
+        if (bargeSide > 0) bargeFacesItsCentre(modelZ < 0.0, onItsSide, bargeNormal);
     } else if (bargeSide > 0 || (bargeSide == 0 && modelZ < -kLevelNormal)) {
         bargeWrongWayRound();
     } else if (modelZ >= 0.0) {
         bargeTurnedOver();
         if (bargeSide < 0) keepCardsLine();
     } else if (onItsSide) {
-        bargeOnItsSide(bargeSide < 0);
+        bargeOnItsSide(bargeSide, bargeNormal);
     } else {
         bargeModelledUpsideDown();
     }

@@ -102,18 +102,7 @@ TEST(FloodedMemberStructureDecks, AMemberBetweenAnotherStructuresNodesIsRefusedB
     }
 }
 
-// The deck as a RESTART run of the given stage gives it: without its model decks.
-std::string restartOf(const std::string& deck, int stage) {
-    std::string out;
-    std::istringstream in(deck);
-    for (std::string line; std::getline(in, line);) {
-        bool model = false;
-        for (const char* word : {"      NODE", "      NSE", "      MATE", "      GEOM"}) model = model || line.rfind(word, 0) == 0;
-        if (line.rfind("OPTIONS", 0) == 0) line += "\nRESTART  " + std::to_string(stage);
-        if (!model) out += line + "\n";
-    }
-    return out;
-}
+using launchmodels::restartOf;
 
 // A flooded member of a structure the run does not have would be passed over, its
 // water left out: an input error before the first iteration or step.  A flotation

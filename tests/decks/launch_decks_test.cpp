@@ -104,8 +104,14 @@ std::vector<std::string> centreAbove(const std::string& upsideDown) {
 }
 const std::string kModelledAndExchanged =
     "              OR THE BARGE IS MODELLED UPSIDE DOWN AND BLT1 AND BLT2 ARE THE WRONG WAY ROUND";
+// On its side with its cards the wrong way round, it names the angles that stand
+// the barge up once they are put right: a roll of -95 for one modelled turned 95
+// degrees about its X axis (-95.001 from its nodes' four decimals: the tracks'
+// normal (0, -5.9772, -0.5230) / 6.0, at a roll of -95.0006 degrees).
 const std::string kOnItsSideAndExchanged =
     "              OR THE BARGE IS MODELLED ON ITS SIDE AND BLT1 AND BLT2 ARE THE WRONG WAY ROUND";
+const std::string kPutRightRollMinus95 =
+    "              PUT THEM RIGHT AND GIVE POS2 ROLL  -95.001 AND PITCH    0.000 (DEGREES)";
 std::string turnedAndExchanged(const char* roll, const char* pitch) {
     return std::string("              OR POS2'S ROLL") + roll + " AND PITCH" + pitch +
            " (DEGREES) TURN THE BARGE OVER AND BLT1 AND BLT2 ARE THE WRONG WAY ROUND";
@@ -132,16 +138,25 @@ std::vector<std::string> turnedOver(const char* roll, const char* pitch, bool si
     return m;
 }
 // Facing down at POS2's angles and sideways in the barge's model axes (within 10
-// degrees of level): modelled on its side, whatever its angles; its cards right
-// where its centre of gravity lies above the tracks.
+// degrees of level): modelled on its side, whatever its angles, and the angles
+// that stand it up (a roll of -95 for the barge modelled turned 95 degrees about
+// its X axis, -95.001 and 84.999 from the nodes' four decimals, as above); its
+// cards right where its centre of gravity lies above the tracks.  Without a side
+// (a barge of tracks only) its cards may be the wrong way round instead, and the
+// message names the angles that stand it up once they are put right (a roll of 85).
 const std::string kSideways = " **** ERROR - BARGE TRACKS BLT1 AND BLT2 FACE DOWN INTO THE SEA AT POS2'S ANGLES AND "
                               "SIDEWAYS IN THE BARGE'S MODEL AXES";
 std::vector<std::string> modelledOnItsSide(const char* roll, const char* pitch, bool side = true) {
-    std::vector<std::string> m = {kSideways};
-    if (side) m.push_back(kKeepCards);
-    m.push_back(std::string("              THE BARGE IS MODELLED ON ITS SIDE AND POS2'S ROLL") + roll + " AND PITCH" +
-                pitch + " (DEGREES) DO NOT STAND ITS DECK UP");
-    return m;
+    const std::string given = std::string(" AND POS2'S ROLL") + roll + " AND PITCH" + pitch +
+                              " (DEGREES) DO NOT STAND ITS DECK UP";
+    const std::string standing = "              POS2'S ROLL  -95.001 AND PITCH    0.000 (DEGREES) STAND IT UP";
+    if (side) return {kSideways, kKeepCards, "              THE BARGE IS MODELLED ON ITS SIDE" + given, standing};
+    return {kSideways,
+            "              THE BARGE HAS NO MASS, ITS TRACKS ALONE: NOTHING TELLS WHICH WAY ROUND THEY ARE",
+            "              EITHER THE BARGE IS MODELLED ON ITS SIDE" + given,
+            standing,
+            "              OR BLT1 AND BLT2 ARE THE WRONG WAY ROUND: THE CARDS EXCHANGED OR EACH TRACK GIVEN BOW FIRST",
+            "              PUT THEM RIGHT AND GIVE POS2 ROLL   84.999 AND PITCH    0.000 (DEGREES)"};
 }
 // The jacket's: its centre of gravity and both causes.
 const std::vector<std::string> kJacketMessage = {
@@ -169,7 +184,10 @@ const char* const kForms[] = {"ARE THE WRONG WAY ROUND: THEIR NORMAL POINTS DOWN
                               ") IN THE BARGE'S MODEL AXES",
                               "AND SIDEWAYS IN THE BARGE'S MODEL AXES",
                               "MODELLED ON ITS SIDE AND BLT1",
-                              "MODELLED ON ITS SIDE AND POS2"};
+                              "MODELLED ON ITS SIDE AND POS2",
+                              "(DEGREES) STAND IT UP",
+                              "PUT THEM RIGHT AND GIVE POS2",
+                              "NOTHING TELLS WHICH WAY ROUND"};
 
 // Whether the listing's line is the message's line; a point it names
 // is added to `centres`.
@@ -511,7 +529,13 @@ TEST_F(LaunchDecks, ARefusalNamesTheAnglesThatTurnedTheBargeOverOrTheJacketsCent
         {"modelled on its side, its tracks 5 degrees below level, not rolled", onItsSide,
          modelledOnItsSide("    0.000", "    0.000"), {{0, 0, 0}}},
         {"modelled on its side, its tracks 5 degrees below level, cards exchanged",
-         withCards(onItsSide, kBargeCards, kBargeExchanged), centreAbove(kOnItsSideAndExchanged), {{0, 0, 0}}},
+         withCards(onItsSide, kBargeCards, kBargeExchanged),
+         [] {
+             std::vector<std::string> m = centreAbove(kOnItsSideAndExchanged);
+             m.push_back(kPutRightRollMinus95);
+             return m;
+         }(),
+         {{0, 0, 0}}},
         {"flotation, barge of tracks only modelled on its side, its tracks 5 degrees below level",
          flotationDeck(tracksOnlyBelowLevel, kUprightPos2), modelledOnItsSide("    0.000", "    0.000", false), {}},
         {"flotation, barge of tracks only modelled on its side, its tracks 5 degrees above level, rolled 90",

@@ -374,4 +374,17 @@ inline const std::string kTrackLaunchCards =
     "      TIME       100         0      0.05       2.0\n"
     "      NOD1    1    2\n";
 
+// The deck as a RESTART run of the given stage gives it: without its model decks.
+inline std::string restartOf(const std::string& deck, int stage) {
+    std::string out;
+    std::istringstream in(deck);
+    for (std::string line; std::getline(in, line);) {
+        bool model = false;
+        for (const char* word : {"      NODE", "      NSE", "      MATE", "      GEOM"}) model = model || line.rfind(word, 0) == 0;
+        if (line.rfind("OPTIONS", 0) == 0) line += "\nRESTART  " + std::to_string(stage);
+        if (!model) out += line + "\n";
+    }
+    return out;
+}
+
 }  // namespace launchmodels
