@@ -25,10 +25,6 @@ void storePoint(int k, int p, const double (&x)[3]) {
     for (int i = 1; i <= 3; ++i) cfcoor(i, p, k) = x[i - 1];
 }
 
-// A valve loss coefficient that the flow routines divide by: one below 0.5 (a
-// value that did not come through a VTUB geometry) takes 2.5.
-double lossCoefficient(double value) { return value < sp(0.5) ? sp(2.5) : value; }
-
 // The wall point of a valve: the node moved radially onto the inner wall of the
 // member at its axial position.  Warns when its radial distance differs from the
 // inner radius by more than RADTOL of it.
@@ -202,9 +198,9 @@ void CALCFB() {
                 if (type != 0) {
                     CFPROP(9, k) = haveMaterial ? MATTAB.MATP2(mat) : 0.0;
                     CFPROP(10, k) = geometry(3);
-                    CFPROP(11, k) = lossCoefficient(geometry(4));
+                    CFPROP(11, k) = flood::valveLossCoefficient(geometry(4));
                     CFPROP(12, k) = geometry(5);
-                    CFPROP(13, k) = lossCoefficient(geometry(6));
+                    CFPROP(13, k) = flood::valveLossCoefficient(geometry(6));
                 }
             }
             for (int m = 1; m <= count && launch; ++m) {

@@ -1,5 +1,7 @@
 #include "flooding/fldutil.h"
 
+#include <algorithm>
+
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/prelim.h"
 #include "model/kernels/nodepos.h"
@@ -29,12 +31,14 @@ void modelPosition(int node, double (&x)[3]) {
     }
 }
 
-void floodedStretch(int e, bool structureOne, EndValues values, FloodedStretch& stretch) {
+namespace {
+
+// The stretch between nodes n1 and n2 of geometry geo; e the element they make,
+// whose eccentricity data are looked up, or 0 for a member without an element.
+void floodedStretch(int e, int n1, int n2, int geo, bool structureOne, EndValues values, FloodedStretch& stretch) {
     FloodedStretch& f = stretch;
     f = FloodedStretch{};
     const bool haveElement = e >= 1 && e <= model::kMaxElements;
-    const int n1 = haveElement ? ELMTAB.ELEM(1, e) : 0, n2 = haveElement ? ELMTAB.ELEM(2, e) : 0;
-    const int geo = haveElement ? ELMTAB.ELEM(5, e) : 0;
     const bool haveGeometry = geo >= 1 && geo <= MODCON.NGEOM;
     modelPosition(n1, f.node1);
     modelPosition(n2, f.node2);
@@ -89,6 +93,23 @@ void floodedStretch(int e, bool structureOne, EndValues values, FloodedStretch& 
     f.cut1 = unsignedZero(a1);
     f.cut2 = unsignedZero(a2);
     f.cut = true;
+}
+
+}  // namespace
+
+void floodedStretch(int e, bool structureOne, EndValues values, FloodedStretch& stretch) {
+    const bool haveElement = e >= 1 && e <= model::kMaxElements;
+    const int n1 = haveElement ? ELMTAB.ELEM(1, e) : 0, n2 = haveElement ? ELMTAB.ELEM(2, e) : 0;
+    const int geo = haveElement ? ELMTAB.ELEM(5, e) : 0;
+    floodedStretch(haveElement ? e : 0, n1, n2, geo, structureOne, values, stretch);
+}
+
+double memberVolume(int type, int n1, int n2, int geo) {
+    FloodedStretch stretch;
+    floodedStretch(0, n1, n2, geo, true, type == 0 ? EndValues::memberCuts : EndValues::valveData, stretch);
+    const bool haveGeometry = geo >= 1 && geo <= MODCON.NGEOM;
+    const double din = haveGeometry ? std::max(0.0, GEOTAB.P(1, geo) - 2.0 * GEOTAB.P(2, geo)) : 0.0;
+    return MODCON.PI / 4.0 * din * din * stretch.length;
 }
 
 void floodedStretch(int type, int e, FloodedStretch& stretch) {
