@@ -1,11 +1,15 @@
 #include "flooding/fldutil.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "flooding/fldtables.h"
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/prelim.h"
 #include "model/kernels/nodepos.h"
+#include "model/kernels/rotations.h"
 #include "model/kernels/vecmat.h"
+#include "model/modmsg.h"
 #include "model/strdat.h"
 #include "model/tables.h"
 
@@ -110,6 +114,34 @@ double memberVolume(int type, int n1, int n2, int geo) {
     const bool haveGeometry = geo >= 1 && geo <= MODCON.NGEOM;
     const double din = haveGeometry ? std::max(0.0, GEOTAB.P(1, geo) - 2.0 * GEOTAB.P(2, geo)) : 0.0;
     return MODCON.PI / 4.0 * din * din * stretch.length;
+}
+
+void valveWallPoint(int node, const double (&x1)[3], const double (&x2)[3], double din, int label, double (&point)[3]) {
+    double p[3], axis[3], r[9], local[3];
+    modelPosition(node, p);
+    VSUBI(p, x1, 3);
+    VSUB(axis, x2, x1, 3);
+    MEMDCM(axis, r);
+    MATVEC(r, p, local, 3);
+    const double radius = din / 2.0;
+    const double radial = std::hypot(local[1], local[2]);
+    const double radtol = FLDCON(1);
+    if (radtol > 0.0 && radius > 0.0) {
+        const double drn = std::fabs(radial / radius - 1.0);
+        if (drn > radtol) MODMSG(0, 13, label, 0, 0, drn);
+    }
+    double w[3] = {0.0, local[1], local[2]};
+    if (radial < sp(1.0E-10)) {
+        w[1] = 0.0;
+        w[2] = -1.0;
+    }
+    UNITV(w);
+    VSCAL(radius, w, 3);
+    w[0] = local[0];
+    double rt[9], global[3];
+    MTRAN(rt, r, 3);
+    MATVEC(rt, w, global, 3);
+    VADD(point, x1, global, 3);
 }
 
 void floodedStretch(int type, int e, FloodedStretch& stretch) {

@@ -50,6 +50,11 @@ void floodedStretch(int type, int e, FloodedStretch& stretch);
 // value that did not come through a VTUB geometry) takes 2.5.
 inline double valveLossCoefficient(double value) { return value < sp(0.5) ? sp(2.5) : value; }
 
+// The wall point of a valve: the node moved radially onto the inner wall (of
+// diameter din) of the member from x1 to x2 at its axial position.  Warns when its
+// radial distance differs from the inner radius by more than RADTOL of it.
+void valveWallPoint(int node, const double (&x1)[3], const double (&x2)[3], double din, int label, double (&point)[3]);
+
 // The volume inside a flooded member of the given type between internal nodes n1
 // and n2 of geometry geo (0 when either is missing), as the member's properties
 // hold it, for a member that has no element of its own (one the analysis passes

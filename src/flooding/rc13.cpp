@@ -1045,6 +1045,20 @@ void checkGasPumping(const DeckState& st, double defaultDensity, double minimumD
     if (ignored) CHKFLD(0, 29);
 }
 
+// The valves' wall nodes of the valve-flooded cards of a launch passed over, as the
+// members' properties place them for those taken.
+void checkPassedValveWalls(const DeckState& st) {
+    for (const PassedMember& p : st.passed) {
+        if (p.type != 2) continue;
+        double x1[3], x2[3], point[3];
+        modelPosition(p.node1, x1);
+        modelPosition(p.node2, x2);
+        const double din = std::max(0.0, geometryValue(p.geometry, 1) - 2.0 * geometryValue(p.geometry, 2));
+        flood::valveWallPoint(p.valve[0] != 0 ? p.valve[0] : p.node1, x1, x2, din, p.label, point);
+        if (p.valve[2] != 0) flood::valveWallPoint(p.valve[2], x1, x2, din, p.label, point);
+    }
+}
+
 // Members whose volume, flood density or valve diameter a later division needs.
 void checkDivisors(const DeckState& st, double defaultDensity, double minimumDensity) {
     for (const DeckMember& d : st.order) {
@@ -1177,6 +1191,7 @@ void RC13() {
         }
     }
     CALCFB();
+    if (read && !st.flotation) checkPassedValveWalls(st);
     if (read) {
         checkGasPumping(st, defaultGas, minimumGas);
         checkDivisors(st, defaultGas, minimumGas);

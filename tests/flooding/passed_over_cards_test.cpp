@@ -133,6 +133,11 @@ const Row kRows[] = {
          vtub({s, "5", "6", "41", "0", "2"}), member("SMEM", {s, "6", "8", "42", "0", "3"}),
          member("SMEM", {s, "7", "9", "43", "0", "3"})}; },
      "                   ELEMENT NUMBER   43 IS  10.770"},
+    // Node 7 lies on the tube's axis, a radius from its wall; the tolerance 1 per cent.
+    {"a valve's wall node off the wall", [](const std::string& s) { return std::vector<std::string>{
+         tolerance("VTOL", "0.01"), vtub({s, "5", "6", "41", "0", "2", "0", "0", "7", "8"})}; },
+     " **** WARNING **** VALVE POSITION ON ELEMENT NUMBER   41 IS OUT OF TOLERANCE.ERROR IN TERMS OF A FRACTION OF THE"
+     " RADIUS=     1.000"},
     {"its valve events", [](const std::string& s) { return std::vector<std::string>{
          vtub({s, "5", "6", "41", "0", "2", "0", "0", "0", "0", "0", "0", "BVLV1"}),
          valveEvent("OPVL", "FLX", "BVLV1", "1."), valveEvent("OPVL", "FLD", "BVLV1", "3."),
