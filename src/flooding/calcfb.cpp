@@ -25,41 +25,6 @@ void storePoint(int k, int p, const double (&x)[3]) {
     for (int i = 1; i <= 3; ++i) cfcoor(i, p, k) = x[i - 1];
 }
 
-// A valve loss coefficient that the flow routines divide by: one below 0.5 (a
-// value that did not come through a VTUB geometry) takes 2.5.
-double lossCoefficient(double value) { return value < sp(0.5) ? sp(2.5) : value; }
-
-// The wall point of a valve: the node moved radially onto the inner wall of the
-// member at its axial position.  Warns when its radial distance differs from the
-// inner radius by more than RADTOL of it.
-void wallPoint(int node, const double (&x1)[3], const double (&x2)[3], double din, int label, double (&point)[3]) {
-    double p[3], axis[3], r[9], local[3];
-    modelPosition(node, p);
-    VSUBI(p, x1, 3);
-    VSUB(axis, x2, x1, 3);
-    MEMDCM(axis, r);
-    MATVEC(r, p, local, 3);
-    const double radius = din / 2.0;
-    const double radial = std::hypot(local[1], local[2]);
-    const double radtol = FLDCON(1);
-    if (radtol > 0.0 && radius > 0.0) {
-        const double drn = std::fabs(radial / radius - 1.0);
-        if (drn > radtol) MODMSG(0, 13, label, 0, 0, drn);
-    }
-    double w[3] = {0.0, local[1], local[2]};
-    if (radial < sp(1.0E-10)) {
-        w[1] = 0.0;
-        w[2] = -1.0;
-    }
-    UNITV(w);
-    VSCAL(radius, w, 3);
-    w[0] = local[0];
-    double rt[9], global[3];
-    MTRAN(rt, r, 3);
-    MATVEC(rt, w, global, 3);
-    VADD(point, x1, global, 3);
-}
-
 // Finish time of a FLOW member, flow rate of a TIME member.
 void completeSchedule(int k) {
     const int itq = ICFPAR(6, k);
@@ -178,10 +143,10 @@ void CALCFB() {
                     const int label = FLDGRP.label(k);
                     double point[3];
                     const int floodWall = ICFPAR(2, k) != 0 ? ICFPAR(2, k) : n1;
-                    wallPoint(floodWall, x1, x2, din, label, point);
+                    flood::valveWallPoint(floodWall, x1, x2, din, label, point);
                     storePoint(k, 3, point);
                     if (ICFPAR(4, k) != 0) {
-                        wallPoint(ICFPAR(4, k), x1, x2, din, label, point);
+                        flood::valveWallPoint(ICFPAR(4, k), x1, x2, din, label, point);
                         storePoint(k, 5, point);
                     }
                     modelPosition(ICFPAR(3, k), point);
@@ -202,9 +167,9 @@ void CALCFB() {
                 if (type != 0) {
                     CFPROP(9, k) = haveMaterial ? MATTAB.MATP2(mat) : 0.0;
                     CFPROP(10, k) = geometry(3);
-                    CFPROP(11, k) = lossCoefficient(geometry(4));
+                    CFPROP(11, k) = flood::valveLossCoefficient(geometry(4));
                     CFPROP(12, k) = geometry(5);
-                    CFPROP(13, k) = lossCoefficient(geometry(6));
+                    CFPROP(13, k) = flood::valveLossCoefficient(geometry(6));
                 }
             }
             for (int m = 1; m <= count && launch; ++m) {

@@ -1,9 +1,15 @@
 #include "flooding/fldutil.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "flooding/fldtables.h"
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/prelim.h"
 #include "model/kernels/nodepos.h"
+#include "model/kernels/rotations.h"
 #include "model/kernels/vecmat.h"
+#include "model/modmsg.h"
 #include "model/strdat.h"
 #include "model/tables.h"
 
@@ -29,12 +35,14 @@ void modelPosition(int node, double (&x)[3]) {
     }
 }
 
-void floodedStretch(int e, bool structureOne, EndValues values, FloodedStretch& stretch) {
+namespace {
+
+// The stretch between nodes n1 and n2 of geometry geo; e the element they make,
+// whose eccentricity data are looked up, or 0 for a member without an element.
+void floodedStretch(int e, int n1, int n2, int geo, bool structureOne, EndValues values, FloodedStretch& stretch) {
     FloodedStretch& f = stretch;
     f = FloodedStretch{};
     const bool haveElement = e >= 1 && e <= model::kMaxElements;
-    const int n1 = haveElement ? ELMTAB.ELEM(1, e) : 0, n2 = haveElement ? ELMTAB.ELEM(2, e) : 0;
-    const int geo = haveElement ? ELMTAB.ELEM(5, e) : 0;
     const bool haveGeometry = geo >= 1 && geo <= MODCON.NGEOM;
     modelPosition(n1, f.node1);
     modelPosition(n2, f.node2);
@@ -89,6 +97,51 @@ void floodedStretch(int e, bool structureOne, EndValues values, FloodedStretch& 
     f.cut1 = unsignedZero(a1);
     f.cut2 = unsignedZero(a2);
     f.cut = true;
+}
+
+}  // namespace
+
+void floodedStretch(int e, bool structureOne, EndValues values, FloodedStretch& stretch) {
+    const bool haveElement = e >= 1 && e <= model::kMaxElements;
+    const int n1 = haveElement ? ELMTAB.ELEM(1, e) : 0, n2 = haveElement ? ELMTAB.ELEM(2, e) : 0;
+    const int geo = haveElement ? ELMTAB.ELEM(5, e) : 0;
+    floodedStretch(haveElement ? e : 0, n1, n2, geo, structureOne, values, stretch);
+}
+
+double memberVolume(int type, int n1, int n2, int geo) {
+    FloodedStretch stretch;
+    floodedStretch(0, n1, n2, geo, true, type == 0 ? EndValues::memberCuts : EndValues::valveData, stretch);
+    const bool haveGeometry = geo >= 1 && geo <= MODCON.NGEOM;
+    const double din = haveGeometry ? std::max(0.0, GEOTAB.P(1, geo) - 2.0 * GEOTAB.P(2, geo)) : 0.0;
+    return MODCON.PI / 4.0 * din * din * stretch.length;
+}
+
+void valveWallPoint(int node, const double (&x1)[3], const double (&x2)[3], double din, int label, double (&point)[3]) {
+    double p[3], axis[3], r[9], local[3];
+    modelPosition(node, p);
+    VSUBI(p, x1, 3);
+    VSUB(axis, x2, x1, 3);
+    MEMDCM(axis, r);
+    MATVEC(r, p, local, 3);
+    const double radius = din / 2.0;
+    const double radial = std::hypot(local[1], local[2]);
+    const double radtol = FLDCON(1);
+    if (radtol > 0.0 && radius > 0.0) {
+        const double drn = std::fabs(radial / radius - 1.0);
+        if (drn > radtol) MODMSG(0, 13, label, 0, 0, drn);
+    }
+    double w[3] = {0.0, local[1], local[2]};
+    if (radial < sp(1.0E-10)) {
+        w[1] = 0.0;
+        w[2] = -1.0;
+    }
+    UNITV(w);
+    VSCAL(radius, w, 3);
+    w[0] = local[0];
+    double rt[9], global[3];
+    MTRAN(rt, r, 3);
+    MATVEC(rt, w, global, 3);
+    VADD(point, x1, global, 3);
 }
 
 void floodedStretch(int type, int e, FloodedStretch& stretch) {

@@ -1,6 +1,8 @@
 // Small pieces shared by the flooding routines.
 #pragma once
 
+#include "platform/common.h"
+
 namespace osk::flood {
 
 // A flotation analysis: ZIDIV, or DUMVO with option FLTE; anything else is a launch.
@@ -43,5 +45,20 @@ void floodedStretch(int e, bool structureOne, EndValues values, FloodedStretch& 
 // The stretch of a flooded member of the given type on element e: the end values
 // of a control-flooded tube (type 0) are its cuts, those of the others are not.
 void floodedStretch(int type, int e, FloodedStretch& stretch);
+
+// A valve loss coefficient that the flow routines divide by: one below 0.5 (a
+// value that did not come through a VTUB geometry) takes 2.5.
+inline double valveLossCoefficient(double value) { return value < sp(0.5) ? sp(2.5) : value; }
+
+// The wall point of a valve: the node moved radially onto the inner wall (of
+// diameter din) of the member from x1 to x2 at its axial position.  Warns when its
+// radial distance differs from the inner radius by more than RADTOL of it.
+void valveWallPoint(int node, const double (&x1)[3], const double (&x2)[3], double din, int label, double (&point)[3]);
+
+// The volume inside a flooded member of the given type between internal nodes n1
+// and n2 of geometry geo (0 when either is missing), as the member's properties
+// hold it, for a member that has no element of its own (one the analysis passes
+// over): a created element has no eccentricity data of its own either.
+double memberVolume(int type, int n1, int n2, int geo);
 
 }  // namespace osk::flood

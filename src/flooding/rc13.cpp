@@ -2,6 +2,7 @@
 #include <array>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -9,11 +10,11 @@
 #include <vector>
 
 #include "flooding/chkfld.h"
+#include "flooding/combinedbarge.h"
 #include "flooding/fldtables.h"
 #include "flooding/flooding.h"
 #include "flooding/floodstep.h"
 #include "flooding/fldutil.h"
-#include "flotation/flotation.h"
 #include "jobcontrol/cardfields.h"
 #include "jobcontrol/catalogues.h"
 #include "jobcontrol/jobcom.h"
@@ -116,6 +117,25 @@ MemberFields readMember(FloodCard& card, bool valveLayout) {
     return m;
 }
 
+// A member card the analysis passes over (a member of a barge it leaves out, a
+// tank of the trailing barge): what the checks at the end of the deck need of
+// it.  It takes no member number and makes no element.
+struct PassedMember {
+    int label = 0;
+    int type = 0;  // as a member's first integer parameter: 0 tube, 2 valve-flooded, 3 supermember tube
+    int node1 = 0, node2 = 0, material = 0, geometry = 0;  // internal indices, 0 when absent
+    bool seaWater = false;  // material 0 before the deck added the flood material
+    int valve[4] = {};     // internal indices of the valve nodes, 0 when none
+    double density = 0.0;  // its flood density, a supermember tube's that of its group's tube before it
+};
+
+// A member card in card order: the element of a member taken, or the place
+// (1-based) of a card passed over among them.
+struct DeckMember {
+    int element = 0;
+    int passed = 0;
+};
+
 // What the deck reader carries from card to card.
 struct DeckState {
     bool flotation = false;
@@ -133,7 +153,19 @@ struct DeckState {
     std::unique_ptr<class ElementsByNodes> byNodes;  // for OPND and CLND, built at the first
     std::unique_ptr<model::NodeStructures> nodeStructures;  // for the members of a launch, built at the first
     int passedOver = 0;      // members of the barge that option STR1 leaves out
-    std::vector<FixedText<5>> passedNames;  // their valve-flooded members' names
+    std::vector<FixedText<5>> passedNames;  // the names of the valve-flooded members passed over
+    std::vector<PassedMember> passed;       // the member cards passed over, in card order
+    std::vector<DeckMember> order;          // the members taken and the cards passed over, in card order
+    // The deck as a run that took every card would read it, for the checks of the
+    // cards passed over; the cards taken never see these.
+    int anyMasterStructure = 0;    // structure of the latest card that heads a supermember, 0 none
+    int anyVtubMaterial = 0;       // user number of the material of the latest VTUB card
+    double groupDensity[3] = {};   // flood density of the latest card passed over, not SMEM, per structure
+    std::unordered_set<int> passedElementNumbers;  // the element numbers of the cards passed over (FLOD)
+    int anyEvents = 0;             // valve events kept
+    double anyLastEvent = 0.0;     // time of the latest of them
+    // The cards of the current flood sequence: taken or read, and passed over.
+    int sequenceOwn = 0, sequencePassed = 0;
 };
 
 // The smallest material number 1-99999 not in use.
@@ -167,8 +199,10 @@ int heldFloodMaterial() {
 
 // The flood material; a restart takes the one its file holds and a later analysis
 // the one of the first, so that the sea water is never added again.  Made once, at
-// the first card of the deck that is not passed over: a deck whose cards are all
-// members of a barge the analysis leaves out adds nothing to the model.
+// the first card of the deck that is not passed over and goes with none passed
+// over (a valve event of a member passed over, the FINI of a flood sequence of
+// them): a deck whose cards are all members of a barge the analysis leaves out
+// adds nothing to the model.
 void createFloodMaterial(DeckState& st) {
     if (st.materialMade) return;
     st.materialMade = true;
@@ -200,13 +234,16 @@ int locate(int kind, int number, int label) {
 int elementLimit() { return std::min(MODCON.MALEN, model::kMaxElements); }
 
 // Common step 2: false (after the fatal message) when no further member fits.
-bool roomForMember(const DeckState& st, bool flotationTube) {
-    if (st.elements >= elementLimit()) {
+// A card passed over counts the cards passed over before it, as a run that took
+// them all would.
+bool roomForMember(const DeckState& st, bool flotationTube, bool passed) {
+    const int before = passed ? static_cast<int>(st.passed.size()) : 0;
+    if (st.elements + before >= elementLimit()) {
         MSGINP(6, MODCON.MALEN);
         return false;
     }
     const int limit = flotationTube ? flood::kMaxMembers : flood::kMaxLaunchMembers;
-    if (st.members >= limit) {
+    if (st.members + before >= limit) {
         CHKFLD(0, 7, limit);
         return false;
     }
@@ -225,8 +262,10 @@ bool foreignMember(DeckState& st, int node1, int node2, int structure, int label
     return other != 0;
 }
 
-// What becomes of a member card of a structure.
-enum class InRun { Taken, PassedOver, Refused };
+// What becomes of a member card of a structure: taken, passed over as a member
+// of a barge the analysis leaves out or as a tank of the trailing barge (which
+// takes no flooded members), or refused.
+enum class InRun { Taken, PassedOver, TrailingBarge, Refused };
 
 // A member of a structure the run does not have would be passed over, its water
 // left out of the analysis: an input error of its card.  In a flotation of the
@@ -234,21 +273,24 @@ enum class InRun { Taken, PassedOver, Refused };
 // no tanks of its own to name).  Only a barge of the model that the analysis
 // leaves out (option STR1, the jacket alone, in this run or in the launch it
 // continues; its deck 13 carried from the full launch) has its members passed
-// over as asked.
+// over as asked; and the trailing barge of a model that has one, in a launch as
+// in a flotation, its tanks with a warning each.
 InRun structureInRun(const DeckState& st, int structure, int label) {
+    // The trailing barge takes no flooded members; a run without one does not have it.
+    const bool trailingBarge = structure == 3 && STRDAT.NELS(3) > 0;
+    if (trailingBarge) {
+        CHKFLD(0, 1);
+        return InRun::TrailingBarge;
+    }
     if (st.flotation && JOBCOM.ISTAFL == 1) {
         if (structure == 1) return InRun::Taken;
         // The barge's own elements, as they stood before the two became one body.
-        const int bargeElements = TRSPOS.combined == 1 ? UNCOMB.NELS(2) : STRDAT.NELS(2);
+        const int bargeElements = std::max<int>(STRDAT.NELS(2), CMBBRG.ownElements);
         CHKFLD(0, 35, label, structure, bargeElements > 0 ? 1 : 2);
         return structure == 3 ? InRun::Refused : InRun::Taken;  // a tank of the barge keeps its row
     }
     if (structure == 3) {
-        // The trailing barge takes no flooded members; a run without one does not have it.
-        if (STRDAT.NELS(3) > 0)
-            CHKFLD(0, 1);
-        else
-            CHKFLD(0, 35, label, structure, 0);
+        CHKFLD(0, 35, label, structure, 0);
         return InRun::Refused;
     }
     if (structure <= STRDAT.NSTRUC) return InRun::Taken;
@@ -264,13 +306,46 @@ void checkGeometryType(int geo, int type, int number, int label) {
     if (geo != 0 && GEOTAB.GEOTYP(geo) != wanted) CHKFLD(0, 13, label, number);
 }
 
+double materialDensity(int mat) { return mat >= 1 && mat <= MODCON.NMAT ? MATTAB.MATP1(mat) : 0.0; }
+
 // Common steps 3 to 8: the member number, its element and the counts.  Returns k.
-int createMember(DeckState& st, const MemberFields& m, int structure, int material, int type, int label) {
-    if (m.element != 0 && model::firstIndex(Table::Element, m.element) != 0) MSGINP(39, m.element);
+// A card passed over gets the same checks in the same order (its element number
+// against those in use, its nodes, material and geometry looked up, the
+// geometry's kind) and takes no number: it is kept for the checks at the end of
+// the deck, the barge's counted for the warning there.  Returns 0 for it.
+// material: the user number, 0 for the sea water not added (a card passed over).
+int createMember(DeckState& st, const MemberFields& m, int structure, int material, int type, int label, InRun in) {
+    const bool passed = in != InRun::Taken;
+    const bool flod = option(opt::FLOD);
+    const bool inUse = m.element != 0 && (model::firstIndex(Table::Element, m.element) != 0 ||
+                                          (passed && flod && st.passedElementNumbers.count(m.element) != 0));
+    if (inUse) MSGINP(39, m.element);
+    if (passed) {
+        const int n1 = locate(1, m.node1, label);
+        const int n2 = locate(1, m.node2, label);
+        const int mat = material != 0 ? locate(2, material, label) : 0;
+        const int geo = locate(3, m.geometry, label);
+        checkGeometryType(geo, type, m.geometry, label);
+        // A jacket member given on the barge's structure by a slip is refused, not passed over.
+        const bool slip = in == InRun::PassedOver && foreignMember(st, n1, n2, structure, label);
+        if (in == InRun::PassedOver && !slip) ++st.passedOver;
+        if (flod && m.element != 0) st.passedElementNumbers.insert(m.element);
+        PassedMember p;
+        p.label = label;
+        p.node1 = n1;
+        p.node2 = n2;
+        p.material = mat;
+        p.geometry = geo;
+        p.seaWater = material == 0;
+        p.density = material != 0 ? materialDensity(mat) : MODCON.RHOW;
+        st.passed.push_back(p);
+        st.order.push_back({0, static_cast<int>(st.passed.size())});
+        return 0;
+    }
     const int k = ++st.members;
     const int e = ++st.elements;
     MODCON.MAXE = e;
-    ELMTAB.ELEMNO(e) = option(opt::FLOD) ? m.element : 0;
+    ELMTAB.ELEMNO(e) = flod ? m.element : 0;
     ++NCFMEM(NOFSEQ, structure);
     const int n1 = locate(1, m.node1, label);
     const int n2 = locate(1, m.node2, label);
@@ -289,7 +364,19 @@ int createMember(DeckState& st, const MemberFields& m, int structure, int materi
     ICFPAR(9, k) = structure;
     ICFPAR(10, k) = NOFSEQ;
     FLDGRP.label(k) = label;
+    st.order.push_back({e, 0});
     return k;
+}
+
+// A card passed over as a member of the given type of its structure's group.
+void passedAs(DeckState& st, int type, int structure) {
+    PassedMember& p = st.passed.back();
+    p.type = type;
+    double& group = st.groupDensity[structure - 1];
+    if (type == 3)
+        p.density = group;
+    else
+        group = p.density;
 }
 
 // The work name "VM" or "SM" and the member numbers given before this card.
@@ -357,15 +444,21 @@ Schedule readSchedule(const DeckState& st, MemberFields& m, int label) {
 }
 
 // TUBE and CTUB of a launch: a control-flooded tube.
-Outcome controlFloodedTube(DeckState& st, MemberFields m, int structure, int label) {
+Outcome controlFloodedTube(DeckState& st, MemberFields m, int structure, int label, InRun in) {
+    const bool passed = in != InRun::Taken;
     checkPercentages(m, label);
     const int material = m.material == 0 ? st.floodMaterial : m.material;
-    if (!roomForMember(st, false)) return Outcome::Stop;
+    if (!roomForMember(st, false, passed)) return Outcome::Stop;
     const double T = st.endTime;
     const Schedule schedule = readSchedule(st, m, label);
     const int mode = schedule.mode;
     const bool constant = schedule.constant;
-    const int k = createMember(st, m, structure, material, model::kTUBE, label);
+    const int k = createMember(st, m, structure, material, model::kTUBE, label, in);
+    st.anyMasterStructure = structure;
+    if (passed) {
+        passedAs(st, 0, structure);
+        return Outcome::Next;
+    }
     ICFPAR(1, k) = 0;
     ICFPAR(6, k) = mode;
     ICFPAR(7, k) = 1;
@@ -382,11 +475,16 @@ Outcome controlFloodedTube(DeckState& st, MemberFields m, int structure, int lab
 }
 
 // ETUB, and TUBE and CTUB of a flotation analysis: a fixed percentage.
-Outcome fixedPercentageTube(DeckState& st, MemberFields m, int structure, int label, bool entrapped) {
+Outcome fixedPercentageTube(DeckState& st, MemberFields m, int structure, int label, bool entrapped, InRun in) {
+    const bool passed = in != InRun::Taken;
     m.percent1 = std::max(m.percent1, 0.0);
     const int material = m.material == 0 ? st.floodMaterial : m.material;
-    if (!roomForMember(st, true)) return Outcome::Stop;
-    const int k = createMember(st, m, structure, material, entrapped ? model::kETUB : model::kTUBE, label);
+    if (!roomForMember(st, true, passed)) return Outcome::Stop;
+    const int k = createMember(st, m, structure, material, entrapped ? model::kETUB : model::kTUBE, label, in);
+    if (passed) {
+        passedAs(st, 0, structure);
+        return Outcome::Next;
+    }
     FLTPFL(k) = m.percent1;
     return Outcome::Next;
 }
@@ -402,15 +500,27 @@ void checkValvePairs(MemberFields& m, int label) {
     }
 }
 
-Outcome valveFloodedTube(DeckState& st, MemberFields m, int structure, int label) {
+Outcome valveFloodedTube(DeckState& st, MemberFields m, int structure, int label, InRun in) {
+    const bool passed = in != InRun::Taken;
     m.percent1 = std::max(m.percent1, 0.0);
     const int material = m.material == 0 ? st.floodMaterial : m.material;
-    st.masterMaterial = material;
-    if (!roomForMember(st, false)) return Outcome::Stop;
+    if (!passed) st.masterMaterial = material;
+    st.anyVtubMaterial = material;
+    if (!roomForMember(st, false, passed)) return Outcome::Stop;
     checkValvePairs(m, label);
-    if (m.name.isBlank()) m.name = workName("VM", st.members);
-    const int k = createMember(st, m, structure, material, model::kVTUB, label);
-    for (int i = 0; i < 4; ++i) ICFPAR(2 + i, k) = m.valve[i] > 0 ? locate(1, m.valve[i], label) : 0;
+    if (m.name.isBlank() && !passed) m.name = workName("VM", st.members);
+    const int k = createMember(st, m, structure, material, model::kVTUB, label, in);
+    int valves[4];
+    for (int i = 0; i < 4; ++i) valves[i] = m.valve[i] > 0 ? locate(1, m.valve[i], label) : 0;
+    st.anyMasterStructure = structure;
+    if (passed) {
+        passedAs(st, 2, structure);
+        std::copy(valves, valves + 4, st.passed.back().valve);
+        // Its valve events go with it.
+        if (!m.name.isBlank()) st.passedNames.push_back(m.name);
+        return Outcome::Next;
+    }
+    for (int i = 0; i < 4; ++i) ICFPAR(2 + i, k) = valves[i];
     ICFPAR(1, k) = 2;
     ICFPAR(7, k) = 1;
     ICFPAR(8, k) = k;
@@ -428,17 +538,27 @@ Outcome valveFloodedTube(DeckState& st, MemberFields m, int structure, int label
     return Outcome::Next;
 }
 
-// SMEM: a further tube of the current supermember, on its master's structure.
-Outcome supermemberTube(DeckState& st, const MemberFields& m, int structure, int label) {
-    if (st.master == 0 || st.masterStructure != structure) {
+// SMEM: a further tube of the current supermember, on its master's structure.  A
+// card passed over has its master among the cards before it, taken or passed
+// over, as a run that took them all would.
+Outcome supermemberTube(DeckState& st, const MemberFields& m, int structure, int label, InRun in) {
+    const bool passed = in != InRun::Taken;
+    const bool master = passed ? st.anyMasterStructure == structure : st.master != 0 && st.masterStructure == structure;
+    if (!master) {
         CHKFLD(0, 32, label);
         return Outcome::Next;
     }
-    const int material = st.masterMaterial != 0 ? st.masterMaterial : st.floodMaterial;
-    if (!roomForMember(st, false)) return Outcome::Stop;
+    const int masterMaterial = passed ? st.anyVtubMaterial : st.masterMaterial;
+    const int material = masterMaterial != 0 ? masterMaterial : st.floodMaterial;
+    if (!roomForMember(st, false, passed)) return Outcome::Stop;
+    if (passed) {
+        createMember(st, m, structure, material, model::kTUBE, label, in);
+        passedAs(st, 3, structure);
+        return Outcome::Next;
+    }
     ++ICFPAR(7, st.master);
     const FixedText<5> name = st.namedVtub ? st.lastName : workName("SM", st.members);
-    const int k = createMember(st, m, structure, material, model::kTUBE, label);
+    const int k = createMember(st, m, structure, material, model::kTUBE, label, in);
     ICFPAR(1, k) = 3;
     ICFPAR(8, k) = st.master;
     const int g = geometryIndexOf(st.elements);
@@ -552,15 +672,38 @@ void freeFloodingCard(DeckState& st, FloodCard& card, Kind kind) {
     }
 }
 
+// A card of the deck taken or read: the deck adds the flood material.
+void ownCard(DeckState& st) {
+    createFloodMaterial(st);
+    ++st.sequenceOwn;
+}
+
+// A valve event of a member passed over goes with it: it adds nothing, and gets
+// its checks as in a run that took the member, against the events of every card.
 void valveEventCard(DeckState& st, FloodCard& card, Kind kind) {
-    if (FLDTAB.NVLVEV >= flood::kMaxValveEvents) {
-        CHKFLD(0, 17, flood::kMaxValveEvents);
-        return;
-    }
-    const int n = FLDTAB.NVLVEV + 1;
     const FixedText<4> type = card.extraWord(17, 19, 3);
     const FixedText<5> name = card.extraName(21, 25, 4);
     const double t = card.extraReal(31, 40, 5);
+    // A blank name names no valve: the rows of unnamed members are blank.
+    int member = 0;
+    for (int k = 1; k <= st.members && !name.isBlank(); ++k) {
+        if (FLDNAM(k) == name) {
+            member = k;
+            break;
+        }
+    }
+    const bool passed = member == 0 && !name.isBlank() &&
+                        std::find(st.passedNames.begin(), st.passedNames.end(), name) != st.passedNames.end();
+    if (passed)
+        ++st.sequencePassed;
+    else
+        ownCard(st);
+    const int kept = passed ? st.anyEvents : FLDTAB.NVLVEV;
+    if (kept >= flood::kMaxValveEvents) {
+        CHKFLD(0, 17, flood::kMaxValveEvents);
+        return;
+    }
+    const int n = kept + 1;
     int valve = 0;
     if (type == "FLD") {
         valve = 0;
@@ -570,17 +713,7 @@ void valveEventCard(DeckState& st, FloodCard& card, Kind kind) {
         CHKFLD(0, 16, n);
         return;
     }
-    // A blank name names no valve: the rows of unnamed members are blank.
-    int member = 0;
-    for (int k = 1; k <= st.members && !name.isBlank(); ++k) {
-        if (FLDNAM(k) == name) {
-            member = k;
-            break;
-        }
-    }
-    if (member == 0) {
-        // A valve of a member the analysis passes over goes with it.
-        if (std::find(st.passedNames.begin(), st.passedNames.end(), name) != st.passedNames.end()) return;
+    if (member == 0 && !passed) {
         const char fifth[1] = {name.data()[4]};
         CHKFLD(0, 18, wordToInt(name.view().substr(0, 4)), wordToInt(std::string_view(fifth, 1)), n);
     }
@@ -590,11 +723,14 @@ void valveEventCard(DeckState& st, FloodCard& card, Kind kind) {
         CHKFLD(0, 20, n);
         return;
     }
-    const double previous = FLDTAB.NVLVEV > 0 ? FLDTAB.VLVTIM(FLDTAB.NVLVEV) : 0.0;
+    const double previous = passed ? st.anyLastEvent : FLDTAB.NVLVEV > 0 ? FLDTAB.VLVTIM(FLDTAB.NVLVEV) : 0.0;
     if (t < previous) {
         CHKFLD(0, 30, n);
         return;
     }
+    ++st.anyEvents;
+    st.anyLastEvent = t;
+    if (passed) return;
     FLDTAB.NVLVEV = n;
     FLDTAB.VLVTIM(n) = t;
     FLDTAB.VLVMEM(n) = member;
@@ -602,35 +738,8 @@ void valveEventCard(DeckState& st, FloodCard& card, Kind kind) {
     FLDTAB.VLVNEW(n) = open;
 }
 
-// A member of the barge that the analysis leaves out counts for nothing: no row,
-// no element, no water, no record.  Its card still gets the checks of its kind
-// (its nodes, material and geometry looked up, its percentages, schedule and
-// valves) and the between-structures check, so that a jacket member given on the
-// barge's structure by a slip is refused, not passed over; the barge's own are
-// counted for the warning at the end of the deck, and the names of its
-// valve-flooded members kept, so that their valve events are passed over with
-// them.  A supermember tube's master is passed over with it, so that no master
-// is looked for.
-void passOverMember(DeckState& st, MemberFields m, Kind kind, int structure, int label) {
-    if (!st.flotation && (kind == kTube || kind == kCtub)) {
-        checkPercentages(m, label);
-        readSchedule(st, m, label);
-    }
-    if (kind == kVtub) checkValvePairs(m, label);
-    const int n1 = locate(1, m.node1, label);
-    const int n2 = locate(1, m.node2, label);
-    if (m.material != 0) locate(2, m.material, label);
-    const int type = kind == kVtub ? model::kVTUB : kind == kEtub ? model::kETUB : model::kTUBE;
-    checkGeometryType(locate(3, m.geometry, label), type, m.geometry, label);
-    if (foreignMember(st, n1, n2, structure, label)) return;
-    ++st.passedOver;
-    if (kind == kVtub && !m.name.isBlank()) st.passedNames.push_back(m.name);
-}
-
 // One card of the deck.  Stop: the deck reader returns at once.
 Outcome processCard(DeckState& st, FloodCard& card, Kind kind, bool lastCard) {
-    const bool memberCard = kind == kTube || kind == kCtub || kind == kEtub || kind == kVtub || kind == kSmem;
-    if (!memberCard) createFloodMaterial(st);
     switch (kind) {
         case kTube:
         case kCtub:
@@ -641,32 +750,38 @@ Outcome processCard(DeckState& st, FloodCard& card, Kind kind, bool lastCard) {
             const int structure = m.structure == 0 ? 1 : m.structure;
             const int label = m.element != 0 ? m.element : st.elements + 1;
             if (structure < 1 || structure > 3) {
-                createFloodMaterial(st);
+                ownCard(st);
                 CHKFLD(0, 31, m.structure);
                 return Outcome::Next;
             }
             const InRun in = structureInRun(st, structure, label);
-            if (in == InRun::PassedOver) {
-                passOverMember(st, m, kind, structure, label);
-                return Outcome::Next;
-            }
-            createFloodMaterial(st);
+            if (in == InRun::PassedOver || in == InRun::TrailingBarge)
+                ++st.sequencePassed;
+            else
+                ownCard(st);
             if (in == InRun::Refused) return Outcome::Next;
             if (kind == kEtub || (st.flotation && (kind == kTube || kind == kCtub)))
-                return fixedPercentageTube(st, m, structure, label, kind == kEtub);
-            if (kind == kVtub) return valveFloodedTube(st, m, structure, label);
-            if (kind == kSmem) return supermemberTube(st, m, structure, label);
-            return controlFloodedTube(st, m, structure, label);
+                return fixedPercentageTube(st, m, structure, label, kind == kEtub, in);
+            if (kind == kVtub) return valveFloodedTube(st, m, structure, label, in);
+            if (kind == kSmem) return supermemberTube(st, m, structure, label, in);
+            return controlFloodedTube(st, m, structure, label, in);
         }
         case kOpen:
         case kClos:
         case kOpnd:
         case kClnd:
+            ownCard(st);
             freeFloodingCard(st, card, kind);
             return Outcome::Next;
-        case kFini:
+        case kFini: {
+            // A FINI that closes a flood sequence of cards passed over goes with them.
+            const bool passedWith = st.sequencePassed > 0 && st.sequenceOwn == 0;
+            if (!passedWith) createFloodMaterial(st);
+            st.sequenceOwn = 0;
+            st.sequencePassed = 0;
             st.master = 0;
             st.masterStructure = 0;
+            st.anyMasterStructure = 0;
             if (lastCard) return Outcome::Next;
             if (NOFSEQ >= flood::kMaxSequences) {
                 CHKFLD(0, 4, flood::kMaxSequences);
@@ -674,13 +789,17 @@ Outcome processCard(DeckState& st, FloodCard& card, Kind kind, bool lastCard) {
             }
             ++NOFSEQ;
             if (st.members < flood::kMaxMembers) ++st.members;  // an empty row
+            std::fill(std::begin(st.groupDensity), std::end(st.groupDensity), 0.0);
             return Outcome::Next;
+        }
         case kVtol: {
+            ownCard(st);
             const double value = card.extraReal(16, 25, 3);
             if (value >= sp(0.01)) FLDCON(1) = value;
             return Outcome::Next;
         }
         case kFtol:
+            ownCard(st);
             return Outcome::Next;
         case kOpvl:
         case kClvl:
@@ -692,13 +811,38 @@ Outcome processCard(DeckState& st, FloodCard& card, Kind kind, bool lastCard) {
 
 // ---------------------------------------------------------------- end of the deck
 
+// What the checks at the end of the deck see of a member card, taken or passed
+// over: for a card taken, its member k and its element's figures.
+struct CardMember {
+    int k = 0;
+    bool passed = false;
+    PassedMember m;
+};
+
+CardMember cardMember(const DeckState& st, const DeckMember& d) {
+    if (d.passed > 0) return {0, true, st.passed[static_cast<std::size_t>(d.passed - 1)]};
+    const int e = d.element;
+    CardMember c;
+    c.k = ELMTAB.ELEM(3, e);
+    c.m.label = FLDGRP.label(c.k);
+    c.m.type = ICFPAR(1, c.k);
+    c.m.node1 = ELMTAB.ELEM(1, e);
+    c.m.node2 = ELMTAB.ELEM(2, e);
+    c.m.material = ELMTAB.ELEM(4, e);
+    c.m.geometry = ELMTAB.ELEM(5, e);
+    return c;
+}
+
+double geometryValue(int geo, int i) { return geo >= 1 && geo <= MODCON.NGEOM ? GEOTAB.P(i, geo) : 0.0; }
+double geometryExtra(int geo, int i) { return geo >= 1 && geo <= MODCON.NGEOM ? GEOTAB.GEOX(i, geo) : 0.0; }
+
 void checkFloodDensities(const DeckState& st) {
     const double dentol = FLDCON(2);
-    for (int e = FLDTAB.IELFL1; e <= st.elements; ++e) {
-        const int m = ELMTAB.ELEM(4, e);
+    for (const DeckMember& d : st.order) {
+        const CardMember c = cardMember(st, d);
+        const int m = c.m.material;
         if (m < 1 || m > MODCON.NMAT) continue;
-        const int k = ELMTAB.ELEM(3, e);
-        if ((MATTAB.MATP1(m) - MODCON.RHOW) / MODCON.RHOW > dentol) CHKFLD(0, 12, FLDGRP.label(k), 0, 0, 100.0 * dentol);
+        if ((MATTAB.MATP1(m) - MODCON.RHOW) / MODCON.RHOW > dentol) CHKFLD(0, 12, c.m.label, 0, 0, 100.0 * dentol);
     }
 }
 
@@ -713,22 +857,23 @@ void direction(int a, int b, double (&d)[3]) {
     UNITV(d);
 }
 
-void checkSupermemberGeometry(const DeckState& st) {
+// A chain of supermember tubes: where its last tube ends and its first tube's
+// direction.
+struct Chain {
     double p2[3] = {}, d1[3] = {};
     int firstLabel = 0;
-    for (int e = FLDTAB.IELFL1; e <= st.elements; ++e) {
-        const int k = ELMTAB.ELEM(3, e);
-        const int n1 = ELMTAB.ELEM(1, e), n2 = ELMTAB.ELEM(2, e);
-        if (ICFPAR(1, k) != 3) {
-            modelPosition(n2, p2);
-            direction(n1, n2, d1);
-            firstLabel = FLDGRP.label(k);
-            continue;
-        }
+
+    void start(const CardMember& c) {
+        modelPosition(c.m.node2, p2);
+        direction(c.m.node1, c.m.node2, d1);
+        firstLabel = c.m.label;
+    }
+    // The next tube, reported when it leaves the chain's line or its end.
+    void extend(const CardMember& c, bool report) {
         double q1[3], q2[3], d2[3], cross[3], gapVector[3];
-        modelPosition(n1, q1);
-        modelPosition(n2, q2);
-        direction(n1, n2, d2);
+        modelPosition(c.m.node1, q1);
+        modelPosition(c.m.node2, q2);
+        direction(c.m.node1, c.m.node2, d2);
         VSUB(gapVector, q1, p2, 3);
         double gap = 0.0, sine = 0.0;
         VNORM(gapVector, gap, 3);
@@ -736,33 +881,106 @@ void checkSupermemberGeometry(const DeckState& st) {
         VNORM(cross, sine, 3);
         sine = std::min(1.0, sine);
         const double angle = std::atan2(sine, std::sqrt(1.0 - sine * sine));
-        if (angle > sp(0.01745)) CHKFLD(0, 24, FLDGRP.label(k), firstLabel, 0, angle * sp(57.29578));
-        if (gap > sp(0.0025895)) CHKFLD(0, 25, FLDGRP.label(k), firstLabel, 0, gap);
+        if (report && angle > sp(0.01745)) CHKFLD(0, 24, c.m.label, firstLabel, 0, angle * sp(57.29578));
+        if (report && gap > sp(0.0025895)) CHKFLD(0, 25, c.m.label, firstLabel, 0, gap);
         VCOPY(p2, q2, 3);
     }
-}
+};
 
-void checkGasDensities(const DeckState& st, double defaultDensity, double minimumDensity) {
-    for (int e = FLDTAB.IELFL1; e <= st.elements; ++e) {
-        const int k = ELMTAB.ELEM(3, e);
-        const int m = ELMTAB.ELEM(4, e);
-        if (ICFPAR(1, k) != 2 || m < 1 || m > MODCON.NMAT) continue;
-        double gas = MATTAB.MATP2(m);
-        if (gas == 0.0) gas = defaultDensity;
-        if (minimumDensity > gas) CHKFLD(0, 26, MATTAB.MATNO(m), 0, 0, minimumDensity);
-        MATTAB.MATP2(m) = std::max(minimumDensity, gas);
+// The members taken make their chains alone; a card passed over is checked in the
+// chain every card makes.
+void checkSupermemberGeometry(const DeckState& st) {
+    Chain taken, every;
+    for (const DeckMember& d : st.order) {
+        const CardMember c = cardMember(st, d);
+        const bool passed = c.passed;
+        if (c.m.type != 3) {
+            if (!passed) taken.start(c);
+            every.start(c);
+            continue;
+        }
+        if (!passed) taken.extend(c, true);
+        every.extend(c, passed);
     }
 }
 
-void checkGasPumping(const DeckState& st) {
+// A card passed over leaves the material as it was; it is checked as the first
+// card of its material would be, unless a card before it had that material.
+void checkGasDensities(const DeckState& st, double defaultDensity, double minimumDensity) {
+    std::unordered_set<int> seen;  // the materials of the cards passed over
+    for (const DeckMember& d : st.order) {
+        const CardMember c = cardMember(st, d);
+        const int m = c.m.material;
+        if (c.m.type != 2 || m < 1 || m > MODCON.NMAT) continue;
+        double gas = MATTAB.MATP2(m);
+        if (gas == 0.0) gas = defaultDensity;
+        if (c.passed && !seen.insert(m).second) continue;
+        if (minimumDensity > gas) CHKFLD(0, 26, MATTAB.MATNO(m), 0, 0, minimumDensity);
+        if (!c.passed) MATTAB.MATP2(m) = std::max(minimumDensity, gas);
+    }
+}
+
+// What the gas pumping check and the divisors need of a member: its properties,
+// or for a card passed over what they would be.
+struct MemberFigures {
+    double volume = 0.0, density = 0.0;
+    double floodValve = 0.0, ventValve = 0.0;  // diameters
+    bool vent = false;                         // the vent valve has nodes
+    double gas = 0.0, ventLoss = 0.0;          // gas density, vent valve loss coefficient
+    double pressure = 0.0, flow = 0.0;         // gas pumping pressure and volume flow rate
+};
+
+// The gas density a card passed over would have: in a launch its material's as
+// the check of the gas densities leaves it.
+double passedGas(const DeckState& st, const PassedMember& p, double defaultDensity, double minimumDensity) {
+    const int m = p.material;
+    const bool held = m >= 1 && m <= MODCON.NMAT;
+    if (!held && !p.seaWater) return 0.0;
+    const double gas = held ? MATTAB.MATP2(m) : 0.0;
+    if (st.flotation) return gas;
+    return std::max(minimumDensity, gas == 0.0 ? defaultDensity : gas);
+}
+
+MemberFigures figuresOf(const DeckState& st, const CardMember& c, double defaultDensity, double minimumDensity) {
+    MemberFigures f;
+    if (!c.passed) {
+        const int k = c.k;
+        f.volume = CFPROP(4, k);
+        f.density = CFPROP(8, k);
+        f.floodValve = CFPROP(10, k);
+        f.ventValve = CFPROP(12, k);
+        f.vent = ICFPAR(4, k) > 0 || ICFPAR(5, k) > 0;
+        f.gas = CFPROP(9, k);
+        f.ventLoss = CFPROP(13, k);
+        f.pressure = RCFPAR(7, k);
+        f.flow = RCFPAR(8, k);
+        return f;
+    }
+    const PassedMember& p = c.m;
+    const int g = p.geometry;
+    f.volume = flood::memberVolume(p.type, p.node1, p.node2, g);
+    f.density = p.density;
+    f.floodValve = geometryValue(g, 3);
+    f.ventValve = geometryValue(g, 5);
+    f.vent = p.valve[2] > 0 || p.valve[3] > 0;
+    f.gas = passedGas(st, p, defaultDensity, minimumDensity);
+    f.ventLoss = flood::valveLossCoefficient(geometryValue(g, 6));
+    f.pressure = geometryExtra(g, 1);
+    f.flow = geometryExtra(g, 2);
+    return f;
+}
+
+void checkGasPumping(const DeckState& st, double defaultDensity, double minimumDensity) {
     const double patm = FLDCON(3), csound = FLDCON(4);
-    for (int e = FLDTAB.IELFL1; e <= st.elements; ++e) {
-        const int k = ELMTAB.ELEM(3, e);
-        const double q = RCFPAR(8, k);
-        if (ICFPAR(1, k) != 2 || q == 0.0) continue;
-        const double area = MODCON.PI / 4.0 * CFPROP(12, k) * CFPROP(12, k);
+    for (const DeckMember& d : st.order) {
+        const CardMember c = cardMember(st, d);
+        if (c.m.type != 2) continue;
+        const MemberFigures f = figuresOf(st, c, defaultDensity, minimumDensity);
+        const double q = f.flow;
+        if (q == 0.0) continue;
+        const double area = MODCON.PI / 4.0 * f.ventValve * f.ventValve;
         const double v = area == 0.0 ? 0.0 : q / area;
-        const double product = CFPROP(9, k) * CFPROP(13, k);
+        const double product = f.gas * f.ventLoss;
         const bool tooFast = product > 0.0 && v > std::sqrt(2.0 * patm / product);
         if (tooFast || v >= 0.5 * csound) {
             CHKFLD(0, 27);
@@ -770,27 +988,44 @@ void checkGasPumping(const DeckState& st) {
         }
     }
     bool ignored = false;
-    for (int e = FLDTAB.IELFL1; e <= st.elements; ++e) {
-        const int k = ELMTAB.ELEM(3, e);
-        if (ICFPAR(1, k) != 2 || RCFPAR(7, k) == 0.0 || RCFPAR(8, k) == 0.0) continue;
-        RCFPAR(7, k) = 0.0;
-        RCFPAR(8, k) = std::fabs(RCFPAR(8, k));
+    for (const DeckMember& d : st.order) {
+        const CardMember c = cardMember(st, d);
+        if (c.m.type != 2) continue;
+        const MemberFigures f = figuresOf(st, c, defaultDensity, minimumDensity);
+        if (f.pressure == 0.0 || f.flow == 0.0) continue;
+        if (!c.passed) {
+            RCFPAR(7, c.k) = 0.0;
+            RCFPAR(8, c.k) = std::fabs(RCFPAR(8, c.k));
+        }
         ignored = true;
     }
     if (ignored) CHKFLD(0, 29);
 }
 
+// The valves' wall nodes of the valve-flooded cards of a launch passed over, as the
+// members' properties place them for those taken.
+void checkPassedValveWalls(const DeckState& st) {
+    for (const PassedMember& p : st.passed) {
+        if (p.type != 2) continue;
+        double x1[3], x2[3], point[3];
+        modelPosition(p.node1, x1);
+        modelPosition(p.node2, x2);
+        const double din = std::max(0.0, geometryValue(p.geometry, 1) - 2.0 * geometryValue(p.geometry, 2));
+        flood::valveWallPoint(p.valve[0] != 0 ? p.valve[0] : p.node1, x1, x2, din, p.label, point);
+        if (p.valve[2] != 0) flood::valveWallPoint(p.valve[2], x1, x2, din, p.label, point);
+    }
+}
+
 // Members whose volume, flood density or valve diameter a later division needs.
-void checkDivisors(const DeckState& st) {
-    for (int k = 1; k <= st.members; ++k) {
+void checkDivisors(const DeckState& st, double defaultDensity, double minimumDensity) {
+    for (const DeckMember& d : st.order) {
+        const CardMember c = cardMember(st, d);
         // Members of a structure the model lacks get no properties and no analysis.
-        if (floodMemberElement(k) == 0 || ICFPAR(9, k) > STRDAT.NSTRUC) continue;
-        if (!(CFPROP(4, k) > 0.0)) CHKFLD(0, 33, FLDGRP.label(k), 1);
-        if (!(CFPROP(8, k) > 0.0)) CHKFLD(0, 33, FLDGRP.label(k), 2);
-        if (ICFPAR(1, k) == 2) {
-            const bool vent = ICFPAR(4, k) > 0 || ICFPAR(5, k) > 0;
-            if (!(CFPROP(10, k) > 0.0) || (vent && !(CFPROP(12, k) > 0.0))) CHKFLD(0, 33, FLDGRP.label(k), 3);
-        }
+        if (!c.passed && ICFPAR(9, c.k) > STRDAT.NSTRUC) continue;
+        const MemberFigures f = figuresOf(st, c, defaultDensity, minimumDensity);
+        if (!(f.volume > 0.0)) CHKFLD(0, 33, c.m.label, 1);
+        if (!(f.density > 0.0)) CHKFLD(0, 33, c.m.label, 2);
+        if (c.m.type == 2 && (!(f.floodValve > 0.0) || (f.vent && !(f.ventValve > 0.0)))) CHKFLD(0, 33, c.m.label, 3);
     }
 }
 
@@ -913,9 +1148,10 @@ void RC13() {
         }
     }
     CALCFB();
+    if (read && !st.flotation) checkPassedValveWalls(st);
     if (read) {
-        checkGasPumping(st);
-        checkDivisors(st);
+        checkGasPumping(st, defaultGas, minimumGas);
+        checkDivisors(st, defaultGas, minimumGas);
     }
     checkFloodSequences();
     switchOffPrints(st.members);

@@ -105,7 +105,8 @@ void ADEFER(int code, int value = 0);
 // ---------------------------------------------------------------- positions
 // Jacket and barge combined into structure 1 (only with the start-state flag set).
 void COMBBJ();
-// Keeps the structure data and node coordinates of the blocks in UNCOMB.
+// Keeps the structure data and node coordinates of the blocks in UNCOMB, and the
+// barge's own element count for the flooding deck (CMBBRG).
 void keepUncombinedModel();
 // Every structure of the trial-position table (structures 1 and 2) takes
 // position set IAPOS; a trailing barge stays where it stands.  The matrices are

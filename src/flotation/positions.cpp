@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "flooding/combinedbarge.h"
 #include "flotation/flotation.h"
 #include "flotation/geometry.h"
 #include "jobcontrol/jobcom.h"
@@ -225,6 +226,7 @@ void keepUncombinedModel() {
     const int nodes = std::clamp(MODCON.NNODE, 0, model::kNodeCapacity);
     UNCOMB.xyz.resize(static_cast<std::size_t>(3 * nodes));
     forUncombinedData(UNCOMB, nodes, [](const auto& datum, auto& kept) { kept = datum; });
+    CMBBRG.ownElements = STRDAT.NELS(2);
 }
 
 void COMBBJ() {
