@@ -423,3 +423,29 @@ TEST(MemberLoadMarksDecks, ADamagedMemberLoadRecordStopsTheRunWithTheRestartMess
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MemberLoadMarksDecks, AFullFileWithMemberLoadsIsReadBackByTheVisualisation) {
+    if (!restartfile::havePython()) GTEST_SKIP() << "python3 not available";
+    // The launch example with its first member marked LOAD (a run without LDOP):
+    // the full file holds the member-load record between records 6 and 7, and the
+    // view example's RESTART 3 reads it.
+    deckrun::TempDir dir;
+    const fs::path examples = fs::path(OSK_SOURCE_DIR) / "examples";
+    std::string deck = deckrun::readBytes(examples / "launch.inp");
+    const std::string member = "      STRE TUBE    1  101  102    0    1    1\n";
+    const std::size_t at = deck.find(member);
+    ASSERT_NE(at, std::string::npos);
+    deck.insert(at + member.size() - 1, " LOAD");
+    deckrun::writeFile(dir.path() / "launch.inp", deck);
+    deckrun::writeFile(dir.path() / "view.inp", deckrun::readBytes(examples / "view.inp"));
+    ASSERT_EQ(deckrun::run(dir.path(), {"/INPUT=launch.inp"}).exitCode, 0);
+    const std::string decoded = restartfile::decode("model", dir.path() / "oskavernim.res");
+    EXPECT_EQ(restartfile::lineOf(decoded, "ANYLOD"), "ANYLOD=1");
+    EXPECT_EQ(restartfile::lineOf(decoded, "LOADET").substr(0, 17), "LOADET=1 0 0 0 0 ");
+    EXPECT_NE(restartfile::lineOf(decoded, "STAGE"), "");
+    EXPECT_EQ(deckrun::run(dir.path(), {"/INPUT=view.inp"}).exitCode, 0);
+}
+
+}  // namespace

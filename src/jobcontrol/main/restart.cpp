@@ -360,9 +360,10 @@ auto reader(Reader& in) {
 // The member-load records of the model (the LOAD marks of decks 2 and 5, the load
 // projections and supports of the non-structural elements) follow record 6 in a
 // record of their own: the word "LOADET", the element count MAXE, ANYLOD and
-// LOADET(1..5, 1..MAXE).  A model that has none (every word 0) writes no such
-// record, so its file is the file that programs without the record wrote, and a
-// file without it reads as a model without member loads.  The record is not one
+// LOADET(1..5, 1..MAXE).  A model without marks and projections (words 1 and 2 all
+// 0: a support or member node then serves nothing) writes no such record, so its
+// file is the file that programs without the record wrote, and a file without it
+// reads as a model without member loads.  The record is not one
 // of the numbered records 1-12: a reader that finds another record after record 6
 // steps back over it.
 constexpr std::string_view kMemberLoadWord = "LOADET";
@@ -370,7 +371,9 @@ constexpr std::string_view kMemberLoadWord = "LOADET";
 bool anyMemberLoad() {
     if (ELMTAB.ANYLOD != 0) return true;
     const int ne = std::clamp(MODCON.MAXE, 0, model::kElementCapacity);
-    return std::any_of(ELMTAB.LOADET.data(), ELMTAB.LOADET.data() + 5 * ne, [](int w) { return w != 0; });
+    for (int e = 1; e <= ne; ++e)
+        if (ELMTAB.LOADET(1, e) != 0 || ELMTAB.LOADET(2, e) != 0) return true;
+    return false;
 }
 
 void writeMemberLoads() {
