@@ -1,6 +1,7 @@
 // Reads a full restart file damaged by the input.  The first input byte picks the
 // run (its value modulo 3): 0, a jacket pulled along its barge by its winch, continued
-// by RESTART 2; 1, flooding tubes continued with option CONF (records 8 and 9 in
+// by RESTART 2 (a point mass marked LOAD: the member-load record follows record 6);
+// 1, flooding tubes continued with option CONF (records 8 and 9 in
 // use); 2, a visualisation run (RESTART 3) drawing the winch launch's file.  The
 // rest is read as patches to the file that the launch's first five steps leave,
 // each 8 bytes: a byte offset into the file (4 bytes, taken modulo its size) and the
@@ -37,6 +38,9 @@ std::string winchLaunch(int steps) {
     // No contact trace: the debug file would only slow the runs down.
     deck.erase(deck.find("TRACE CTNDOF  3\n"), 16);
     deck.replace(deck.find("OPTIONS TRCE END"), 16, "OPTIONS VTFF END");
+    // A point mass marked LOAD: the file holds the member-load record after record 6.
+    const std::string member = "      NSE1 PMAS    1    1              1    1\n";
+    if (const std::size_t at = deck.find(member); at != std::string::npos) deck.insert(at + member.size() - 1, " LOAD");
     return deck;
 }
 

@@ -80,13 +80,12 @@ void elementCard(int s, std::string_view text, const TraceSetting& trace) {
     }
     const int e = MODCON.MAXE + 1;  // the index the element receives
 
+    // The LOAD mark is kept whatever the run's options (as in deck 2).
     int loadFlag = 0;
-    if (option(opt::LDOP) && JOBCOM.NEWFRM >= 3 && !loadKey.isBlank()) {
-        if (loadKey == "LOAD") {
-            loadFlag = 1;
-        } else {
-            RC5MSG(s, 10);
-        }
+    if (JOBCOM.NEWFRM >= 3 && loadKey == "LOAD") {
+        loadFlag = 1;
+    } else if (option(opt::LDOP) && JOBCOM.NEWFRM >= 3 && !loadKey.isBlank()) {
+        RC5MSG(s, 10);
     }
 
     nu1 = magnitude(nu1);

@@ -122,7 +122,10 @@ void RC2() {
     MODCON.MAXE = 0;
     ELMTAB.ANYLOD = 0;
     ELMTAB.LOADET.fill(0);
-    const bool loads = option(opt::LDOP) && JOBCOM.NEWFRM >= 3;
+    // The LOAD mark is kept with the model whatever the run's options, for the load
+    // file of a later run with LDOP; another word is checked only under LDOP.
+    const bool marks = JOBCOM.NEWFRM >= 3;
+    const bool loads = option(opt::LDOP) && marks;
     model::CardSection deck = openDeck(2, 80);
     while (deck.next()) {
         model::CardDecoder card(deck.card());
@@ -143,13 +146,11 @@ void RC2() {
             continue;
         }
         int flag = 0;
-        if (loads && !key.isBlank()) {
-            if (key == "LOAD") {
-                flag = 1;
-                ELMTAB.ANYLOD = 1;
-            } else {
-                RC2MSG(1, 1);
-            }
+        if (marks && key == "LOAD") {
+            flag = 1;
+            ELMTAB.ANYLOD = 1;
+        } else if (loads && !key.isBlank()) {
+            RC2MSG(1, 1);
         }
         if (number > 0 && model::firstIndex(model::Table::Element, number) != 0) MSGINP(39, number);
         const int e = ++MODCON.MAXE;

@@ -18,6 +18,7 @@
 #include "model/strdat.h"
 #include "platform/recfile.h"
 #include "results/femaccess.h"
+#include "results/ldproject.h"
 
 namespace osk {
 namespace {
@@ -312,20 +313,22 @@ void WRLOAD(int mode, int elementNumber, int s, int element, int nodeA, int node
     const Mat3 M = toModelAxes(s, A, true);
     const Vec6 vA = turn(M, loadA), vB = turn(M, loadB);
     if (mode == 1) {
+        // The line load of a tube projected onto a structural member stands on that member.
+        const LineLoadPlace on = lineLoadPlace(element, swap, a, c, L);
         // The FEM import keeps each element's FEM number by its place in card order.
-        const int fem = element >= 1 && element <= kFemelmSlots ? FEMELM.slot(element) : 0;
+        const int fem = on.element >= 1 && on.element <= kFemelmSlots ? FEMELM.slot(on.element) : 0;
         if (fem == 0) return countElement(LDFSTA.current.lineLoadsLeftOut, LDFSTA.current.lastLineElement, element);
         if (!loadFileReady()) return;
         std::array<float, 16> r{loadCase(), 1.0f, 0.0f, static_cast<float>(elementNumber), static_cast<float>(fem)};
-        const Vec6& first = swap == 0 ? vA : vB;
-        const Vec6& second = swap == 0 ? vB : vA;
-        r[5] = static_cast<float>(swap == 0 ? a : L - c - a);
-        r[6] = static_cast<float>(swap == 0 ? L - c - a : a);
+        const Vec6& first = on.swap == 0 ? vA : vB;
+        const Vec6& second = on.swap == 0 ? vB : vA;
+        r[5] = static_cast<float>(on.swap == 0 ? on.a : on.L - on.c - on.a);
+        r[6] = static_cast<float>(on.swap == 0 ? on.L - on.c - on.a : on.a);
         r[7] = 6.0f;
         r[8] = 0.0f;
         for (int i = 1; i <= 3; ++i) {
-            r[static_cast<std::size_t>(i + 8)] = static_cast<float>(first(i));
-            r[static_cast<std::size_t>(i + 11)] = static_cast<float>(second(i));
+            r[static_cast<std::size_t>(i + 8)] = static_cast<float>(first(i) * on.factor);
+            r[static_cast<std::size_t>(i + 11)] = static_cast<float>(second(i) * on.factor);
         }
         int lines = 0, status = 0;
         WRIREC(IOUNIT.LFEMLD, formatted ? -1 : 0, "BELOAD1 ", r, 15, lines, status);

@@ -3,7 +3,8 @@
 
 Every record is framed by a 4-byte little-endian byte count before and after it.
 Integers and logicals are 4-byte little-endian, reals 8-byte IEEE, texts
-blank-padded bytes.  The model part is records 1-6; the full file adds 7-10.
+blank-padded bytes.  The model part is records 1-6 (and, after record 6, the member-load record when
+the model has member loads); the full file adds 7-10.
 
 usage: restart_decode.py sizes FILE      one line per record: its byte count
        restart_decode.py model FILE      the named items of records 1-6 (1-10 for the
@@ -143,6 +144,19 @@ def model(recs, offsets=False):
     r = items(5)
     put("LOGICALS", r.ints(3))
     r.done()
+    if len(recs) > 6 and recs[6][:8] == b"LOADET  ":
+        # The member-load record after record 6: the element count, ANYLOD and
+        # five words per element.  It is no numbered record: the rest follows it.
+        r = items(6)
+        r.text(8)
+        n = r.ints(1)[0]
+        if n != ne:
+            raise ValueError("member-load record of %d elements, model of %d" % (n, ne))
+        put("ANYLOD", r.ints(1)[0])
+        put("LOADET", r.ints(5 * n))
+        r.done()
+        del recs[6]
+        del starts[6]
     if len(recs) > 6:
         full(recs, items, put)
     return out

@@ -328,7 +328,11 @@ TEST_F(Deck5Test, LoadProjectionAndSupportKeys) {
          " NO STRUCTRUAL ELEMENT (MEMBER/STRE) FOUND FOR NODES     1-    3 TO PROJECT LOADS ON"},
         {"version 6.0", true, 2, {"TUBE", 9, 3, 4, 0, 1, 10, "LOAD", "PPLD", 1, 2, "XXXX"}, {0, 0, 0, 0, 0}, 0,
          nullptr},
-        {"load option off", false, 4, {"TUBE", 9, 3, 4, 0, 1, 10, "LOAD", "PPLD", 1, 2}, {0, 0, 0, 0, 0}, 0, nullptr},
+        // The mark is kept for the load file of a later restart; the projection and
+        // any other word are read only with the load option.
+        {"load option off", false, 4, {"TUBE", 9, 3, 4, 0, 1, 10, "LOAD", "PPLD", 1, 2}, {1, 0, 0, 0, 0}, 0, nullptr},
+        {"bad load key, load option off", false, 4, {"TUBE", 9, 3, 4, 0, 1, 10, "LAOD"}, {0, 0, 0, 0, 0}, 0,
+         nullptr},
         {"not a tube", true, 4, {"PBOY", 9, 7, 0, 0, 3, 0, "", "PPLD", 1, 2}, {0, 0, 0, 0, 0}, 0, nullptr},
     };
     for (const Case& c : cases) {

@@ -289,8 +289,11 @@ TEST_F(DecksTest, MemberTypesAndLoadKeys) {
         const char* key;
         int flag, errors;
     };
+    // LOAD is kept without the load option too (for a later restart's load file);
+    // another word is an error only with it, and nothing below version 6.4.
     const std::vector<Case> cases = {{1, 3, "LOAD", 1, 0}, {1, 3, "XYZW", 0, 1}, {1, 2, "XYZW", 0, 0},
-                                     {0, 4, "XYZW", 0, 0}, {1, 4, "", 0, 0}};
+                                     {0, 4, "XYZW", 0, 0}, {1, 4, "", 0, 0},     {0, 4, "LOAD", 1, 0},
+                                     {0, 2, "LOAD", 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         TearDown();

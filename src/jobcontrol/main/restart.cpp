@@ -367,6 +367,77 @@ auto reader(Reader& in) {
     return [&in](auto&&... a) { in.record({rf::In(a)...}); };
 }
 
+// ---------------------------------------------------------------- member loads
+
+// The member-load records of the model (the LOAD marks of decks 2 and 5, the load
+// projections and supports of the non-structural elements) follow record 6 in a
+// record of their own: the word "LOADET", the element count MAXE, ANYLOD and
+// LOADET(1..5, 1..MAXE).  A model without marks and projections (words 1 and 2 all
+// 0: a support or member node then serves nothing) writes no such record, so its
+// file is the file that programs without the record wrote, and a file without it
+// reads as a model without member loads.  The record is not one
+// of the numbered records 1-12: a reader that finds another record after record 6
+// steps back over it.
+constexpr std::string_view kMemberLoadWord = "LOADET";
+
+bool anyMemberLoad() {
+    if (ELMTAB.ANYLOD != 0) return true;
+    const int ne = std::clamp(MODCON.MAXE, 0, model::kElementCapacity);
+    for (int e = 1; e <= ne; ++e)
+        if (ELMTAB.LOADET(1, e) != 0 || ELMTAB.LOADET(2, e) != 0) return true;
+    return false;
+}
+
+void writeMemberLoads() {
+    if (!anyMemberLoad()) return;
+    FixedText<8> word = kMemberLoadWord;
+    const int ne = std::clamp(MODCON.MAXE, 0, model::kElementCapacity);
+    rf::writeRecord(unit(), {rf::Out(word), rf::Out(ne), rf::Out(ELMTAB.ANYLOD),
+                             rf::Out(items(ELMTAB.LOADET.data(), 5 * ne))});
+}
+
+[[noreturn]] void memberLoadFault() {
+    restartStop({" **** FATAL ERROR **** THE RESTART FILE GIVEN IS DAMAGED IN ITS MEMBER-LOAD RECORD, AFTER RECORD 6."});
+}
+
+// The words of each element's member-load record: the load flag 0 or 1, the
+// projection kind 0-3, the support kind 0-2 and the member's nodes, 0 or stored
+// nodes; ANYLOD 0 or 1.
+bool memberLoadsValid(int anylod) {
+    if (anylod != 0 && anylod != 1) return false;
+    for (int e = 1; e <= MODCON.MAXE; ++e) {
+        const auto word = [e](int k) { return ELMTAB.LOADET(k, e); };
+        if (word(1) < 0 || word(1) > 1 || word(2) < 0 || word(2) > 3 || word(3) < 0 || word(3) > 2 || word(4) < 0 ||
+            word(4) > MODCON.NNODE || word(5) < 0 || word(5) > MODCON.NNODE)
+            return false;
+    }
+    return true;
+}
+
+// After record 6: the member-load record when the file has one, else the model
+// has no member loads and the next record is left for the reader that follows.
+void readMemberLoads() {
+    ELMTAB.LOADET.fill(0);
+    ELMTAB.ANYLOD = 0;
+    FixedText<8> word;
+    int ne = 0, anylod = 0;
+    const int status = rf::readRecord(unit(), {rf::In(word), rf::In(ne), rf::In(anylod)});
+    if (status == rf::kEndOfFile) return;
+    if (status != rf::kOk || word != kMemberLoadWord) {
+        rf::backspace(unit());  // record 7 of the full form, for its own reader
+        return;
+    }
+    if (ne != MODCON.MAXE || ne < 0 || ne > model::kElementCapacity) memberLoadFault();
+    rf::backspace(unit());
+    if (rf::readRecord(unit(), {rf::In(word), rf::In(ne), rf::In(anylod),
+                                rf::In(items(ELMTAB.LOADET.data(), 5 * ne))}) != rf::kOk ||
+        !memberLoadsValid(anylod)) {
+        ELMTAB.LOADET.fill(0);
+        memberLoadFault();
+    }
+    ELMTAB.ANYLOD = anylod;
+}
+
 // Option STR1 leaves the model's barges in the tables and has the analysis take the
 // jacket alone (NSTRUC 1).  The model part holds the structures of the model, so
 // that a restart that takes the model has them all; the full form says in record 7
@@ -412,6 +483,7 @@ void writeModelPart(Writer& out) {
     if (combined) exchangeUncombined();
     io(JOBCOM.IRUNNO);
     io(rf::Logical{JOBCOM.IECCUT}, rf::Logical{JOBCOM.IECCRS}, rf::Logical{JOBCOM.LKSAVE});
+    writeMemberLoads();
 }
 
 // The density and gravity of the file against those the run had before the read.
@@ -464,6 +536,7 @@ void readModelPart(Reader& in, bool compare) {
     JOBCOM.IECCUT = eccut.value;
     JOBCOM.IECCRS = eccrs.value;
     JOBCOM.LKSAVE = lksave.value;
+    readMemberLoads();
     model::invalidateLookups();
     if (compare) compareConstants(rhow, gravty);
 }
