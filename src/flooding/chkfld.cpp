@@ -294,6 +294,17 @@ void CHKFLD(int /*IDUM*/, int IMSG, int IV1, int IV2, int IV3, double RV) {
                        IV1 == 1 ? " FLOODED MEMBER OF THE BARGE IS PASSED OVER"
                                 : " FLOODED MEMBERS OF THE BARGE ARE PASSED OVER"});
             break;
+        case 37:
+            // A continuation that leaves the water of the restart file's flooded members behind.
+            counter = Counter::Warning;
+            blank();
+            rf::write(lp, "(A,I5,A,1P,E11.4,A)",
+                      {" **** WARNING **** THE RESTART FILE'S", IV1,
+                       IV1 == 1 ? " FLOODED MEMBER HOLDS WATER OF WEIGHT" : " FLOODED MEMBERS HOLD WATER OF WEIGHT", RV,
+                       ": THIS RESTART 2 WITHOUT OPTION CONF"});
+            rf::writeLine(lp, "                   AND WITHOUT A DECK 13 LEAVES IT BEHIND AND GOES ON WITH NO FLOODED "
+                              "MEMBERS. OPTION CONF KEEPS IT");
+            break;
         default:
             return;
     }

@@ -164,6 +164,7 @@ struct DeckState {
     std::unordered_set<int> passedElementNumbers;  // the element numbers of the cards passed over (FLOD)
     int anyEvents = 0;             // valve events kept
     double anyLastEvent = 0.0;     // time of the latest of them
+    int valveCards = 0;            // OPVL and CLVL cards read, those ignored and passed over too
     // The cards of the current flood sequence: taken or read, and passed over.
     int sequenceOwn = 0, sequencePassed = 0;
 };
@@ -680,7 +681,9 @@ void ownCard(DeckState& st) {
 
 // A valve event of a member passed over goes with it: it adds nothing, and gets
 // its checks as in a run that took the member, against the events of every card.
+// The messages name the card by its place among the deck's OPVL and CLVL cards.
 void valveEventCard(DeckState& st, FloodCard& card, Kind kind) {
+    const int number = ++st.valveCards;
     const FixedText<4> type = card.extraWord(17, 19, 3);
     const FixedText<5> name = card.extraName(21, 25, 4);
     const double t = card.extraReal(31, 40, 5);
@@ -710,22 +713,22 @@ void valveEventCard(DeckState& st, FloodCard& card, Kind kind) {
     } else if (type == "VNT") {
         valve = 1;
     } else {
-        CHKFLD(0, 16, n);
+        CHKFLD(0, 16, number);
         return;
     }
     if (member == 0 && !passed) {
         const char fifth[1] = {name.data()[4]};
-        CHKFLD(0, 18, wordToInt(name.view().substr(0, 4)), wordToInt(std::string_view(fifth, 1)), n);
+        CHKFLD(0, 18, wordToInt(name.view().substr(0, 4)), wordToInt(std::string_view(fifth, 1)), number);
     }
     const int open = kind == kOpvl ? 1 : 0;
-    if (t < st.startTime - sp(0.01)) CHKFLD(0, 19, n, open);
+    if (t < st.startTime - sp(0.01)) CHKFLD(0, 19, number, open);
     if (t > st.endTime + sp(0.01)) {
-        CHKFLD(0, 20, n);
+        CHKFLD(0, 20, number);
         return;
     }
     const double previous = passed ? st.anyLastEvent : FLDTAB.NVLVEV > 0 ? FLDTAB.VLVTIM(FLDTAB.NVLVEV) : 0.0;
     if (t < previous) {
-        CHKFLD(0, 30, n);
+        CHKFLD(0, 30, number);
         return;
     }
     ++st.anyEvents;
@@ -1075,6 +1078,24 @@ void clearTables() {
     FLDGRP.label.fill(0);
 }
 
+// A launch continued by RESTART 2 without option CONF and without a deck 13 of
+// its own goes on with no flooded members: the water the restart file's members
+// hold (as the file left them, before the tables are cleared) is left behind, and
+// the run says so.  A supermember counts once, its water standing in its master's row.
+void warnWaterLeftBehind(const loads::DeckCards& deck) {
+    if (JOBCOM.IPROG != 1 || JOBCOM.IRSTAG != 2 || JOBCOM.ILCASE > 1 || !deck.absent()) return;
+    int members = 0;
+    double weight = 0.0;
+    for (int k = 1; k <= flood::kMaxMembers; ++k) {
+        if (ICFPAR(9, k) < 1 || ICFPAR(1, k) == 3) continue;  // an empty row, or a supermember's further tube
+        const double water = RCFVAR(1, k);
+        if (!(water > 0.0)) continue;
+        ++members;
+        weight += MODCON.GRAVTY * CFPROP(8, k) * water;
+    }
+    if (members > 0) CHKFLD(0, 37, members, 0, 0, weight);
+}
+
 }  // namespace
 
 void RC13() {
@@ -1087,6 +1108,7 @@ void RC13() {
         return;
     }
 
+    warnWaterLeftBehind(deck);
     DeckState st;
     st.flotation = flood::flotationRun();
     const bool english = JOBCOM.NUNITS != 2;

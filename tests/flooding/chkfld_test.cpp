@@ -141,7 +141,12 @@ TEST_F(Chkfld, TextsAndCounters) {
         {36, 1, 0, 0, 0.0, kWarning,
          {"", " **** WARNING **** THE ANALYSIS TAKES THE JACKET ALONE (OPTION STR1):    1 FLOODED MEMBER OF THE"
               " BARGE IS PASSED OVER"}},
-        {37, 1, 0, 0, 0.0, kNone, {}},
+        {37, 1, 0, 0, 48033.8, kWarning,
+         {"", " **** WARNING **** THE RESTART FILE'S    1 FLOODED MEMBER HOLDS WATER OF WEIGHT 4.8034E+04: THIS RESTART"
+              " 2 WITHOUT OPTION CONF",
+          "                   AND WITHOUT A DECK 13 LEAVES IT BEHIND AND GOES ON WITH NO FLOODED MEMBERS. OPTION CONF"
+          " KEEPS IT"}},
+        {38, 1, 0, 0, 0.0, kNone, {}},
         {0, 1, 0, 0, 0.0, kNone, {}},
     };
     for (const Case& c : cases) {

@@ -142,7 +142,22 @@ const Row kRows[] = {
          vtub({s, "5", "6", "41", "0", "2", "0", "0", "0", "0", "0", "0", "BVLV1"}),
          valveEvent("OPVL", "FLX", "BVLV1", "1."), valveEvent("OPVL", "FLD", "BVLV1", "3."),
          valveEvent("CLVL", "FLD", "BVLV1", "2."), valveEvent("CLVL", "FLD", "BVLV1", "20.")}; },
-     " **** ERROR **** VALVE OPEN/CLOSE TIMES MUST BE INPUT IN CHRONOLOGICAL ORDER. OPEN/CLOSE CARD   2 IGNORED"},
+     " **** ERROR **** VALVE OPEN/CLOSE TIMES MUST BE INPUT IN CHRONOLOGICAL ORDER. OPEN/CLOSE CARD   3 IGNORED"},
+    // The capacities count the cards passed over: a jacket's member and 200 more
+    // are one more than a launch takes, whichever of them are passed over.
+    {"members beyond the capacity", [](const std::string& s) {
+         std::vector<std::string> c{member("TUBE", {"1", "1", "2", "31", "0", "3", "40"})};
+         for (int i = 1; i <= 200; ++i) c.push_back(member("TUBE", {s, "5", "6", str(1000 + i), "0", "3", "40"}));
+         return c; },
+     " **** ERROR **** MAXIMUM NUMBER OF FLOODED MEMBERS EXCEEDED. MAXIMUM=  200"},
+    // A jacket's valve event and 250 of a member passed over: one beyond the capacity.
+    {"valve events beyond the capacity", [](const std::string& s) {
+         std::vector<std::string> c{vtub({"1", "1", "2", "31", "0", "2", "0", "0", "0", "0", "0", "0", "JVLV1"}),
+                                    vtub({s, "5", "6", "41", "0", "2", "0", "0", "0", "0", "0", "0", "BVLV1"}),
+                                    valveEvent("OPVL", "FLD", "JVLV1", "1.")};
+         for (int i = 1; i <= 250; ++i) c.push_back(valveEvent("OPVL", "FLD", "BVLV1", "1."));
+         return c; },
+     " **** ERROR **** NUMBER OF OPVL/CLVL CARDS EXCEEDED. MAXIMUM=  250"},
 };
 
 // Every row in each mode: the listing of the cards passed over is that of the

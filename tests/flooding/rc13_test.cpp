@@ -563,7 +563,8 @@ TEST_F(ValveEvents, TheEventsOfAMemberPassedOverGoWithIt) {
     EXPECT_EQ(FLDTAB.NVLVEV, 1);  // the unknown name's event, reported
     EXPECT_EQ(IOUNIT.NERROR, 1);
     EXPECT_EQ(NWARN, 1);
-    EXPECT_TRUE(listed(" **** ERROR **** VALVE NAME -NOVLV- ON OPVL/CLVL CARD NUMBER   1 DOES NOT EXIST"));
+    // The third valve card of the deck, the first two passed over.
+    EXPECT_TRUE(listed(" **** ERROR **** VALVE NAME -NOVLV- ON OPVL/CLVL CARD NUMBER   3 DOES NOT EXIST"));
 }
 
 TEST_F(ValveEvents, TimesAgainstTheStartAndTheEnd) {
