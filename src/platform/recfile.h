@@ -268,6 +268,10 @@ int writeRecord(int unit, std::initializer_list<Out> items);
 int readRecord(int unit, std::initializer_list<In> items);
 int skipRecord(int unit);
 int copyRecord(int fromUnit, int toUnit);
+// Up to n bytes of the file from the unit's position on, as they stand, whatever
+// record framing they hold; `got` says how many (fewer where the file ends).  The
+// position does not move.  -1 after an end of file, 39 on a unit that cannot seek.
+int peekBytes(int unit, void* data, std::size_t n, std::size_t& got);
 
 // Direct access (record n at (n-1)*RECL).
 int writeDirect(int unit, long long rec, std::initializer_list<Out> items);

@@ -1092,6 +1092,16 @@ int skipRecord(int unit) {
     return detail::readUnformatted(*u, {});
 }
 
+int peekBytes(int unit, void* data, std::size_t n, std::size_t& got) {
+    got = 0;
+    Unit* u = nullptr;
+    if (int st = detail::sequentialUnit(unit, u, Form::Unformatted)) return st;
+    if (u->atEof) return kEndOfFile;
+    if (!u->seekable) return kReadError;
+    if (int st = u->beginRead()) return st;
+    return u->readAt(u->pos, data, n, got);
+}
+
 int copyRecord(int fromUnit, int toUnit) {
     Unit* from = nullptr;
     Unit* to = nullptr;

@@ -274,6 +274,25 @@ double lineForce(const Record& r, double length) {
     return std::hypot(f[0], f[1], f[2]);
 }
 
+// The line loads of the two projected tubes: tube 97 proportionally over the
+// whole of FEM element 5 (15 m), tube 96 square onto FEM element 1 from Z 2 to 10:
+// 2 m from its node 101, 5 m from 102.  Each keeps its tube's total: the listing's
+// force on the tube's two nodes (global axes; the file's model axes turn it, its
+// length stays).
+void expectProjectedLines(const Record& tube97, const Record& tube96, const fs::path& listing) {
+    EXPECT_EQ(tube97.v[4], 5.0f);
+    EXPECT_FLOAT_EQ(tube97.v[5], 0.0f);
+    EXPECT_FLOAT_EQ(tube97.v[6], 0.0f);
+    EXPECT_EQ(tube96.v[4], 1.0f);
+    EXPECT_NEAR(tube96.v[5], 2.0f, 1e-5);
+    EXPECT_NEAR(tube96.v[6], 5.0f, 1e-5);
+    const double f97 = listedForce(listing, "97"), f96 = listedForce(listing, "96");
+    ASSERT_GT(f97, 1.0e4);
+    ASSERT_GT(f96, 1.0e4);
+    EXPECT_NEAR(lineForce(tube97, 15.0), f97, 1.0e-5 * f97);
+    EXPECT_NEAR(lineForce(tube96, 15.0), f96, 1.0e-5 * f96);
+}
+
 const std::string kSelected = "   N.B.RESIDUAL FORCE WILL GENERALLY BE NON-ZERO FOR LOADS ON SELECTED ELEMENTS ONLY";
 
 TEST(MemberLoadMarksDecks, MarksAndProjectionsOfTheModelReachTheLoadFileOfARestart) {
@@ -305,23 +324,8 @@ TEST(MemberLoadMarksDecks, MarksAndProjectionsOfTheModelReachTheLoadFileOfAResta
     for (const Record& r : records)
         if (r.name == "BELOAD1") lines.push_back(r);
     ASSERT_EQ(lines.size(), 2u);
-    // Tube 97 proportionally over the whole of FEM element 5 (15 m), tube 96 square
-    // onto FEM element 1 from Z 2 to 10: 2 m from its node 101, 5 m from 102.
-    EXPECT_EQ(lines[0].v[4], 5.0f);
-    EXPECT_FLOAT_EQ(lines[0].v[5], 0.0f);
-    EXPECT_FLOAT_EQ(lines[0].v[6], 0.0f);
-    EXPECT_EQ(lines[1].v[4], 1.0f);
-    EXPECT_NEAR(lines[1].v[5], 2.0f, 1e-5);
-    EXPECT_NEAR(lines[1].v[6], 5.0f, 1e-5);
-    // Each keeps its tube's total: the listing's force on the tube's two nodes
-    // (global axes; the file's model axes turn it, its length stays).
-    const fs::path listing = dir.path() / "ld.LOG";
-    const double f97 = listedForce(listing, "97"), f96 = listedForce(listing, "96");
-    ASSERT_GT(f97, 1.0e4);
-    ASSERT_GT(f96, 1.0e4);
-    EXPECT_NEAR(lineForce(lines[0], 15.0), f97, 1.0e-5 * f97);
-    EXPECT_NEAR(lineForce(lines[1], 15.0), f96, 1.0e-5 * f96);
-    EXPECT_TRUE(deckrun::hasLine(listing, kSelected));
+    expectProjectedLines(lines[0], lines[1], dir.path() / "ld.LOG");
+    EXPECT_TRUE(deckrun::hasLine(dir.path() / "ld.LOG", kSelected));
 }
 
 TEST(MemberLoadMarksDecks, AModelRunWithoutLdopKeepsItsMarksForTheLoadFile) {
@@ -342,6 +346,33 @@ TEST(MemberLoadMarksDecks, AModelRunWithoutLdopKeepsItsMarksForTheLoadFile) {
     EXPECT_EQ(n.count("BELOAD1"), 0u);
     EXPECT_EQ(n.at("BNLOAD"), 5);
     EXPECT_TRUE(deckrun::hasLine(dir.path() / "ld.LOG", kSelected));
+}
+
+// Projections without a single LOAD mark (the model run with LDOP, the marks
+// left out): the member-load record is written all the same, for the projections
+// are in it, and the RESTART 1 with LDOP puts each projected tube's line load on
+// its member as with the marks; with no mark every element is in the load file.
+TEST(MemberLoadMarksDecks, ProjectionsWithoutMarksReachTheLoadFileOfARestart) {
+    if (!restartfile::havePython()) GTEST_SKIP() << "python3 not available";
+    deckrun::TempDir dir;
+    ASSERT_EQ(model(dir.path(), "LDOP,NODL,DATA", false), 0);
+    const std::string decoded = restartfile::decode("model", dir.path() / "oskavernim.res");
+    EXPECT_EQ(restartfile::lineOf(decoded, "ANYLOD"), "ANYLOD=0");
+    const auto words = memberLoads(dir.path() / "oskavernim.res");
+    ASSERT_GE(words.size(), 32u);
+    EXPECT_EQ(words[30], (std::vector<long>{0, 2, 0, 7, 8}));
+    EXPECT_EQ(words[31], (std::vector<long>{0, 3, 0, 1, 2}));
+
+    ASSERT_EQ(launch(dir.path()), 0);
+    const std::vector<Record> records = loadRecords(dir.path() / "ld.cn_LDOPT0.FEM");
+    std::vector<Record> lines;
+    for (const Record& r : records)
+        if (r.name == "BELOAD1") lines.push_back(r);
+    // The 24 FEM members' own line loads, then the two projected tubes'; without
+    // the projections the tubes' loads would stand at their own nodes.
+    ASSERT_EQ(lines.size(), 26u);
+    expectProjectedLines(lines[24], lines[25], dir.path() / "ld.LOG");
+    EXPECT_FALSE(deckrun::hasText(dir.path() / "ld.LOG", "N.B.RESIDUAL FORCE"));
 }
 
 // Where the record after record 6 of a restart file starts (its byte count).

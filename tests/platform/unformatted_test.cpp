@@ -209,4 +209,35 @@ TEST_F(Unformatted, ItemsBeyondTheRecordAndHugeRecords) {
     EXPECT_EQ(bytes("o.bin").size(), (4 + 4 + 8 + 4) + (4 + 4 + 4u));
 }
 
+// A look at the bytes ahead: they come as the file holds them, whatever their
+// framing says, and the position stays where it was.
+TEST_F(Unformatted, PeekShowsTheBytesAheadWithoutMoving) {
+    // A good record, then one whose leading count points past the end of the file.
+    put("p.bin", std::string("\4\0\0\0\7\0\0\0\4\0\0\0" "\x64\0\0\0LOA", 19));
+    ASSERT_EQ(rf::open(15, spec("p.bin", rf::OpenStatus::Old)), 0);
+    char head[12] = {};
+    std::size_t got = 99;
+    EXPECT_EQ(rf::peekBytes(15, head, sizeof head, got), 0);
+    EXPECT_EQ(std::string(head, got), std::string("\4\0\0\0\7\0\0\0\4\0\0\0", 12));
+    int v = 0;
+    ASSERT_EQ(rf::readRecord(15, {v}), 0);
+    EXPECT_EQ(v, 7);
+    // Fewer bytes where the file ends first; the damaged record still reads as such.
+    EXPECT_EQ(rf::peekBytes(15, head, sizeof head, got), 0);
+    EXPECT_EQ(std::string(head, got), std::string("\x64\0\0\0LOA", 7));
+    EXPECT_EQ(rf::readRecord(15, {v}), rf::kDamagedFraming);
+    EXPECT_EQ(rf::peekBytes(15, head, sizeof head, got), 0);
+    EXPECT_EQ(got, 0u);
+    EXPECT_EQ(rf::readRecord(15, {v}), rf::kEndOfFile);
+    EXPECT_EQ(rf::peekBytes(15, head, sizeof head, got), rf::kEndOfFile);
+    EXPECT_EQ(got, 0u);
+    // A record just written is seen once the unit goes back to it.
+    ASSERT_EQ(rf::open(16, spec("w.bin", rf::OpenStatus::New)), 0);
+    ASSERT_EQ(rf::writeRecord(16, {5}), 0);
+    ASSERT_EQ(rf::backspace(16), 0);
+    EXPECT_EQ(rf::peekBytes(16, head, sizeof head, got), 0);
+    EXPECT_EQ(std::string(head, got), std::string("\4\0\0\0\5\0\0\0\4\0\0\0", 12));
+    EXPECT_EQ(rf::peekBytes(99, head, sizeof head, got), rf::kNotConnected);
+}
+
 }  // namespace

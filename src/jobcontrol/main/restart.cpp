@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -375,9 +376,10 @@ auto reader(Reader& in) {
 // LOADET(1..5, 1..MAXE).  A model without marks and projections (words 1 and 2 all
 // 0: a support or member node then serves nothing) writes no such record, so its
 // file is the file that programs without the record wrote, and a file without it
-// reads as a model without member loads.  The record is not one
-// of the numbered records 1-12: a reader that finds another record after record 6
-// steps back over it.
+// reads as a model without member loads.  The record is not one of the numbered
+// records 1-12: a record after record 6 that does not start with the word is left
+// for the reader that follows.  One that does is the member-load record, whatever
+// its framing: damaged in length or content, it stops the run.
 constexpr std::string_view kMemberLoadWord = "LOADET";
 
 bool anyMemberLoad() {
@@ -397,44 +399,57 @@ void writeMemberLoads() {
 }
 
 [[noreturn]] void memberLoadFault() {
+    ELMTAB.LOADET.fill(0);
+    ELMTAB.ANYLOD = 0;
     restartStop({" **** FATAL ERROR **** THE RESTART FILE GIVEN IS DAMAGED IN ITS MEMBER-LOAD RECORD, AFTER RECORD 6."});
+}
+
+// When the bytes at the file's position start the member-load record (a byte count
+// and the word; a file that ends inside the word holds the start of it): its
+// leading byte count.
+std::optional<std::uint32_t> memberLoadRecordLength() {
+    std::array<unsigned char, 12> head{};
+    std::size_t got = 0;
+    if (rf::peekBytes(unit(), head.data(), head.size(), got) != rf::kOk || got <= 4) return std::nullopt;
+    const FixedText<8> word = kMemberLoadWord;
+    if (!std::equal(head.begin() + 4, head.begin() + static_cast<std::ptrdiff_t>(got), word.view().begin()))
+        return std::nullopt;
+    return static_cast<std::uint32_t>(head[0]) | static_cast<std::uint32_t>(head[1]) << 8 |
+           static_cast<std::uint32_t>(head[2]) << 16 | static_cast<std::uint32_t>(head[3]) << 24;
 }
 
 // The words of each element's member-load record: the load flag 0 or 1, the
 // projection kind 0-3, the support kind 0-2 and the member's nodes, 0 or stored
-// nodes; ANYLOD 0 or 1.
+// nodes; ANYLOD 1 when some element carries the load flag, else 0.
 bool memberLoadsValid(int anylod) {
-    if (anylod != 0 && anylod != 1) return false;
+    bool flagged = false;
     for (int e = 1; e <= MODCON.MAXE; ++e) {
         const auto word = [e](int k) { return ELMTAB.LOADET(k, e); };
         if (word(1) < 0 || word(1) > 1 || word(2) < 0 || word(2) > 3 || word(3) < 0 || word(3) > 2 || word(4) < 0 ||
             word(4) > MODCON.NNODE || word(5) < 0 || word(5) > MODCON.NNODE)
             return false;
+        flagged = flagged || word(1) == 1;
     }
-    return true;
+    return anylod == (flagged ? 1 : 0);
 }
 
 // After record 6: the member-load record when the file has one, else the model
 // has no member loads and the next record is left for the reader that follows.
+// The record holds the word, the element count, ANYLOD and five words for each of
+// the MAXE elements of record 3, no byte more or less.
 void readMemberLoads() {
     ELMTAB.LOADET.fill(0);
     ELMTAB.ANYLOD = 0;
+    const std::optional<std::uint32_t> length = memberLoadRecordLength();
+    if (!length) return;
+    const int ne = MODCON.MAXE;  // within the element capacity: record 3 is checked
+    if (*length != 16 + 20 * static_cast<std::uint32_t>(ne)) memberLoadFault();
     FixedText<8> word;
-    int ne = 0, anylod = 0;
-    const int status = rf::readRecord(unit(), {rf::In(word), rf::In(ne), rf::In(anylod)});
-    if (status == rf::kEndOfFile) return;
-    if (status != rf::kOk || word != kMemberLoadWord) {
-        rf::backspace(unit());  // record 7 of the full form, for its own reader
-        return;
-    }
-    if (ne != MODCON.MAXE || ne < 0 || ne > model::kElementCapacity) memberLoadFault();
-    rf::backspace(unit());
-    if (rf::readRecord(unit(), {rf::In(word), rf::In(ne), rf::In(anylod),
+    int count = 0, anylod = 0;
+    if (rf::readRecord(unit(), {rf::In(word), rf::In(count), rf::In(anylod),
                                 rf::In(items(ELMTAB.LOADET.data(), 5 * ne))}) != rf::kOk ||
-        !memberLoadsValid(anylod)) {
-        ELMTAB.LOADET.fill(0);
+        count != ne || !memberLoadsValid(anylod))
         memberLoadFault();
-    }
     ELMTAB.ANYLOD = anylod;
 }
 
