@@ -216,8 +216,10 @@ void RC9E() {
     }
     if (JOBCOM.ISTAFL == 1) {
         // Deck 7's tracks float the jacket on its barge, as one body; option STR1
-        // asks for the jacket alone.  The run cannot float both.
-        if (option(opt::STR1)) {
+        // asks for the jacket alone.  The run cannot float both where the barge has
+        // elements; a barge of tracks only adds no body, so both ask for the same
+        // flotation.
+        if (option(opt::STR1) && st.NELS(2) > 0) {
             rf::writeLine(lp, "");
             rf::writeLine(lp, "");
             rf::writeLine(lp, " **** ERROR - OPTION STR1 ASKS FOR A FLOTATION OF THE JACKET ALONE AND DECK 7'S TRACKS FOR "

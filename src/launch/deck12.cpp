@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "flooding/fldutil.h"
 #include "jobcontrol/catalogues.h"
 #include "jobcontrol/cardfields.h"
 #include "jobcontrol/jobcom.h"
@@ -91,6 +92,9 @@ void defaults() {
     }
 }
 
+// "NODs CARD", as the messages name the card of structure s's print nodes.
+std::string nodCard(int s) { return "NOD" + std::to_string(s) + " CARD"; }
+
 // NOD s: the print nodes of structure s.  A node that only another structure's
 // elements use is a slip that would print a point carried with the wrong body:
 // an input error, and the node stays out of the list (a node no element uses is
@@ -117,10 +121,8 @@ void printNodes(int s, const std::array<int, 14>& v, std::unique_ptr<model::Node
         }
         if (!owners) owners = std::make_unique<model::NodeStructures>();
         if (const int other = owners->otherOwner(index, s); other != 0) {
-            char card[5] = "NOD1";
-            card[3] = static_cast<char>('0' + s);
             rf::writeLine(IOUNIT.LPRINT, "");
-            rf::writeLine(IOUNIT.LPRINT, " **** ERROR **** " + model::foreignNodeText(std::string(card) + " CARD", user, s, other));
+            rf::writeLine(IOUNIT.LPRINT, " **** ERROR **** " + model::foreignNodeText(nodCard(s), user, s, other));
             ++IOUNIT.NERROR;
             continue;
         }
@@ -130,6 +132,19 @@ void printNodes(int s, const std::array<int, 14>& v, std::unique_ptr<model::Node
         TSTEP.PRNSTR(n) = s;
         TSTEP.PRNNOD(n) = index;
     }
+}
+
+// A flotation of the jacket on its barge floats the two as one body, structure 1:
+// a NOD2 or NOD3 card names a body the run does not have, whatever its nodes.  An
+// input error of the card; its nodes stay out of the list.
+bool oneBodyRefuses(int s) {
+    if (s < 2 || !flood::flotationRun() || JOBCOM.ISTAFL != 1) return false;
+    rf::writeLine(IOUNIT.LPRINT, "");
+    rf::writeLine(IOUNIT.LPRINT, " **** ERROR **** " + nodCard(s) +
+                                     ": IN THIS FLOTATION THE JACKET AND ITS BARGE FLOAT AS ONE BODY, STRUCTURE 1");
+    rf::writeLine(IOUNIT.LPRINT, "                 GIVE THE NODES OF EITHER ON A NOD1 CARD");
+    ++IOUNIT.NERROR;
+    return true;
 }
 
 // PRN s and NOP s: switches of structure s on or off.
@@ -260,7 +275,7 @@ void RC12() {
         d.finish();
         rf::write(lp, "(5X,A,14I5)", {head, std::span<const int>(v.data(), v.size())});
         if (key <= 3) {
-            printNodes(key, v, owners);
+            if (!oneBodyRefuses(key)) printNodes(key, v, owners);
         } else if (key <= 9) {
             switches((key - 1) % 3 + 1, v, key <= 6 ? 1 : 0);
         } else if (key == kPREV) {

@@ -16,7 +16,9 @@ namespace osk::model {
 // The model's own elements only (those of structure 1 first, then 2, then 3, as
 // the structure block counts them now: a flotation of the jacket on its barge has
 // made the barge's elements structure 1's), not the members a flooding deck adds;
-// each element's nodes by its type.  Built once, then each lookup is direct.
+// each element's nodes by its type.  A flotation passes the trailing barge's
+// element cards (NSE3) over: the nodes they name count as structure 3's, as they
+// do in a launch of the same model.  Built once, then each lookup is direct.
 class NodeStructures {
 public:
     NodeStructures();
@@ -38,6 +40,8 @@ public:
 private:
     static unsigned bit(int s) { return 1u << (s - 1); }
     void mark(int e, int s);
+    void markNode(int node, int s);
+    void markPassedOverTrailingBarge();
 
     int nodes_;
     FArray<std::uint8_t, kNodeCapacity> sets_;

@@ -9,6 +9,10 @@
 // The two barges of launch_models.h: the jacket's point masses on nodes 1 and 2;
 // the lead barge's tube 21-22, the trailing barge's 23-24; the hinge on nodes
 // 41-44 and the tracks' nodes 11-14, 31-34, all used by no element.
+// A flotation passes the trailing barge's element cards over, yet their nodes are
+// its own as in a launch: a card naming one for the jacket is refused alike.  In a
+// flotation of the jacket on its barge the two float as one body, structure 1: a
+// NOD2 or NOD3 card names a body the run does not have, whatever its nodes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,6 +45,20 @@ std::string onItsBarge(const std::string& cards) {
     return launchmodels::flotationDeck(launchmodels::Launch{}, pos2) + cards;
 }
 
+// A flotation of the jacket alone (option STR1), the floating tube on it, in a
+// model with a lead barge (a point mass on node 25) and a trailing barge (a tube
+// 23-24), whose cards the flotation passes over.
+std::string afloatAlone(const std::string& cards) {
+    launchmodels::Launch l;
+    l.hullOn = 1;
+    l.hullAt = {15.0, 0.0, 1.0};
+    l.tracks = false;
+    return launchmodels::flotationDeck(l, "", "OPTIONS STR1 END") + launchmodels::node(23, -60.0, 0.0, 0.0) +
+           launchmodels::node(24, -60.0, 0.0, 40.0) + launchmodels::node(25, 0.0, 0.0, 0.0) +
+           "      NSE2 PMAS    5   25              1    1\n"
+           "      NSE3 TUBE    6   23   24         2    2\n" + cards;
+}
+
 std::string jacketAlone(const std::string& cards) {
     launchmodels::Launch l;
     l.steps = 3;
@@ -51,6 +69,12 @@ std::string jacketAlone(const std::string& cards) {
 
 const std::string kHingeHint = "              THE AXIS CARD GIVES THE LEAD BARGE'S PAIR (STRUCTURE 2) FIRST, THEN THE "
                                "TRAILING BARGE'S (STRUCTURE 3) - CARD IGNORED";
+
+const std::string kOneBodyHint = "                 GIVE THE NODES OF EITHER ON A NOD1 CARD";
+
+std::string oneBody(const std::string& card) {
+    return " **** ERROR **** " + card + ": IN THIS FLOTATION THE JACKET AND ITS BARGE FLOAT AS ONE BODY, STRUCTURE 1";
+}
 
 std::string refusal(const std::string& card, int node, int s, int other) {
     return card + ": NODE " + std::to_string(node) + " GIVEN FOR STRUCTURE " + std::to_string(s) +
@@ -87,6 +111,17 @@ TEST(ForeignNodeCardsDecks, ANodeOnlyAnotherStructuresElementsUseIsRefusedWithIt
          {lineError + refusal("FORC CARD, END 1", 22, 1, 2)}},
         {"the jacket alone (STR1): a printed node of the barge", jacketAlone("      NOD1   21\n"),
          {printError + refusal("NOD1 CARD", 21, 1, 2)}},
+        {"afloat alone (STR1): a printed node of the trailing barge", afloatAlone("      NOD1    1   23\n"),
+         {printError + refusal("NOD1 CARD", 23, 1, 3)}},
+        {"afloat alone (STR1): a force on the trailing barge's node",
+         afloatAlone("      FORC    1   24    0    0     1000.\n"), {lineError + refusal("FORC CARD, END 1", 24, 1, 3)}},
+        {"afloat alone (STR1): a line's second end on the trailing barge's node",
+         afloatAlone("      LINE    1    2    1   23     1000.       1.0\n"),
+         {lineError + refusal("LINE CARD, END 2", 23, 1, 3)}},
+        {"the jacket on its barge: NOD2 on the barge's node", onItsBarge("      NOD2   21\n"),
+         {oneBody("NOD2 CARD"), kOneBodyHint}},
+        {"the jacket on its barge: NOD3 on a node no element uses", onItsBarge("      NOD3   31\n"),
+         {oneBody("NOD3 CARD"), kOneBodyHint}},
         // Allowed: nodes of no element (free hinge and lifting points), a structure's own nodes.
         {"a free hinge", hinged(axis(41, 42, 43, 44)), {}},
         {"the barges' own nodes", hinged(axis(21, 22, 23, 24), "      NOD2   21\n      NOD3   24\n"), {}},
@@ -100,6 +135,16 @@ TEST(ForeignNodeCardsDecks, ANodeOnlyAnotherStructuresElementsUseIsRefusedWithIt
          {}},
         {"the jacket on its barge: the barge's nodes are structure 1's",
          onItsBarge("      FORC    1   21    0    0     1000.\n      NOD1   22    1\n"), {}},
+        // A node that elements of two structures use is either's.
+        {"a node of the jacket and the lead barge, for each",
+         hinged(axis(41, 42, 43, 44), "      NSE2 PMAS    7    1              1    1\n"
+                                      "      NOD1    1\n      NOD2    1\n"
+                                      "      FORC    2    1    0    0     1000.\n"),
+         {}},
+        {"afloat alone (STR1): a node of the jacket and the trailing barge",
+         afloatAlone("      NSE3 PMAS    7    1              1    1\n      NOD1    1\n"
+                     "      FORC    1    1    0    0     1000.\n"),
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -114,12 +159,21 @@ TEST(ForeignNodeCardsDecks, ANodeOnlyAnotherStructuresElementsUseIsRefusedWithIt
         if (refused) {
             EXPECT_TRUE(deckrun::hasLine(log, c.lines.back())) << c.lines.back();
         }
-        EXPECT_EQ(deckrun::hasText(log, ": NO ELEMENT OF STRUCTURE"), refused);
-        const int nodes = static_cast<int>(c.lines.size()) - (c.lines.empty() || c.lines.back() != kHingeHint ? 0 : 1);
-        EXPECT_TRUE(deckrun::hasLine(log, "  NO. OF ERRORS =     " + std::to_string(nodes)));
-        // A refused launch takes no step.
+        // One error for each line but the hints.
+        int errors = 0;
+        bool nodeNamed = false;
+        for (const std::string& line : c.lines) {
+            errors += line != kHingeHint && line != kOneBodyHint ? 1 : 0;
+            nodeNamed = nodeNamed || line.find(": NO ELEMENT OF STRUCTURE") != std::string::npos;
+        }
+        EXPECT_EQ(deckrun::hasText(log, ": NO ELEMENT OF STRUCTURE"), nodeNamed);
+        EXPECT_EQ(deckrun::hasText(log, "FLOAT AS ONE BODY"), refused && !nodeNamed);
+        EXPECT_TRUE(deckrun::hasLine(log, "  NO. OF ERRORS =     " + std::to_string(errors)));
+        // A refused launch takes no step, a refused flotation no iteration.
         if (c.deck.find("JOB DEZEVE") != std::string::npos) {
             EXPECT_EQ(deckrun::hasText(log, "POSITION    -COG"), !refused);
+        } else {
+            EXPECT_EQ(deckrun::hasText(log, "ANL CRN FLD REC ITR"), !refused);
         }
     }
 }

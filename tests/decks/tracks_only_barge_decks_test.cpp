@@ -45,8 +45,8 @@ std::string fixed(double value) {
 // The sliding model with its tube and point mass on the jacket, their bottom 1
 // above the jacket's tracks under its masses, the barge's tracks as modelled
 // upright or upside down (the same tracks rolled 180 degrees about the model X
-// axis).
-std::string deck(bool upsideDown, const std::array<double, 6>& pos2) {
+// axis).  options: the OPTIONS card.
+std::string deck(bool upsideDown, const std::array<double, 6>& pos2, const std::string& options = "OPTIONS END") {
     launchmodels::Launch l;
     l.hullOn = 1;
     l.hullAt = {15.0, 0.0, 1.0};
@@ -54,7 +54,7 @@ std::string deck(bool upsideDown, const std::array<double, 6>& pos2) {
     l.limitCards = "      MERR    0    0    0.0001    0.0001    0.0001    0.0001    0.0001    0.0001\n";
     std::string card = "      POS2";
     for (double v : pos2) card += fixed(v);
-    return launchmodels::flotationDeck(l, card);
+    return launchmodels::flotationDeck(l, card, options);
 }
 
 // X, Y, Z, RX, RY, RZ of structure 1 in the table of initial positions.
@@ -79,16 +79,19 @@ TEST(TracksOnlyBargeDecks, Pos2PlacesAndTurnsTheBarge) {
         bool upsideDown;
         std::array<double, 6> pos2;
         std::array<double, 2> along;  // the tracks' direction (second nodes to first), global X and Y
+        std::string options = "OPTIONS END";
     };
     const Case cases[] = {
         {"upright", false, {25, 7, -18, 0, 0, 0}, {1, 0}},
         {"upright, yaw 90", false, {25, 7, -18, 0, 0, 90}, {0, 1}},
         {"modelled upside down, roll 180", true, {15, 0, -18, 180, 0, 0}, {1, 0}},
+        // The barge adds no body: the jacket alone floats as the jacket on it.
+        {"upright, option STR1", false, {25, 7, -18, 0, 0, 0}, {1, 0}, "OPTIONS STR1 END"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         deckrun::TempDir dir;
-        deckrun::writeFile(dir.path() / "job.inp", deck(c.upsideDown, c.pos2));
+        deckrun::writeFile(dir.path() / "job.inp", deck(c.upsideDown, c.pos2, c.options));
         const deckrun::Result result = deckrun::run(dir.path(), {"/INPUT=job"});
         EXPECT_EQ(result.exitCode, 0) << result.out;
         const auto log = dir.path() / "job.LOG";
