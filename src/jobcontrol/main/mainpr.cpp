@@ -252,6 +252,30 @@ void openListing() {
     if (openFormatted(IOUNIT.LPRINT, listing, "NEW") != 0) openStop("**** ERROR: Cannot open output file ", listing);
 }
 
+// ---------------------------------------------------------------- the restart file
+
+// Whether the run writes the restart file: every run but a RESTART 3 and a flotation
+// of RESTART 2, which end after their preliminary cards.
+bool writesRestartFile() { return JOBCOM.IRSTAG != 3 && !(JOBCOM.IPROG == 2 && JOBCOM.IRSTAG == 2); }
+
+// A run that is to write the restart file and cannot (a read-only file, or a folder
+// that does not take it) stops before its first deck, naming the file and why, on
+// the listing and in the message log: it never ends OK with the file unwritten, and
+// a visualisation never renames its file over one its user made read-only.  Known
+// once the preliminary cards have given the restart stage.
+void refuseUnwritableRestartFile() {
+    if (!writesRestartFile()) return;
+    const std::string why = restartFileUnwritable(JOBCOM.IPROG == 3);
+    if (why.empty()) return;
+    for (const std::string& line : {std::string("**** ERROR: Cannot write restart file oskavernim.res"),
+                                    "****       " + why}) {
+        rf::writeLine(IOUNIT.LPRINT, " " + line);
+        logLine(line);
+    }
+    logLine("");
+    throw ProgramStop{3};
+}
+
 // ---------------------------------------------------------------- tests between the steps
 
 bool fatal() { return IOUNIT.NFATAL > 0; }
@@ -565,6 +589,7 @@ Next jobCardAndCards(bool rebuilt) {
 
     if (JOBCOM.NEWFRM >= 2) {
         RCPRE();
+        refuseUnwritableRestartFile();
         OPTSUM(MODCON.RHOW, MODCON.GRAVTY, JOBCOM.FEMFIL);
         if (JOBCOM.IECHO != 0) INPECH();
         REFORM();
@@ -578,7 +603,10 @@ Next jobCardAndCards(bool rebuilt) {
 }
 
 void dispatch() {
-    if (JOBCOM.NEWFRM < 2) RCPRE4();
+    if (JOBCOM.NEWFRM < 2) {
+        RCPRE4();
+        refuseUnwritableRestartFile();
+    }
     switch (JOBCOM.IPROG) {
         case 2: zidiv(); break;
         case 3: dumvo(); break;

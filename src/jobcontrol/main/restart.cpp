@@ -974,13 +974,25 @@ std::optional<rf::IncompleteFile> placeRestartWritten(bool keep) {
     std::optional<rf::IncompleteFile> failed;
     rf::flush(unit());
     // The file beside is a regular file of this run's own; rename() replaces the
-    // restart file with it in one step.
-    if (keep && rf::writeFailure(unit()) == 0 && std::rename(kBesideName, kRestartName) != 0)
-        failed = rf::IncompleteFile{kRestartName, rf::kWriteError, errno};
+    // restart file with it in one step, but never one the run could not write (its
+    // user made it read-only while the run went on).
+    if (keep && rf::writeFailure(unit()) == 0) {
+        int refused = 0;
+        if (!cannotWriteReason(kRestartName, &refused).empty())
+            failed = rf::IncompleteFile{kRestartName, rf::kWriteError, refused};
+        else if (std::rename(kBesideName, kRestartName) != 0)
+            failed = rf::IncompleteFile{kRestartName, rf::kWriteError, errno};
+    }
     // A work file: closing removes it where it was not put in place.
     int iostat = 0;
     CLSFIL(unit(), iostat);
     return failed;
+}
+
+std::string restartFileUnwritable(bool beside) {
+    std::string why = cannotWriteReason(kRestartName);
+    if (why.empty() && beside) why = cannotMakeReason(kBesideName);
+    return why;
 }
 
 void refuseFlotationForLaunch() {
