@@ -1,9 +1,10 @@
 // A run that is to write oskavernim.res and cannot (its user made the file or the
 // folder read-only) is refused before its first deck, naming the file and why, and
 // leaves the folder as it was: it never ends OK with the file unwritten, and a
-// visualisation never renames its file over a read-only one.  A RESTART 3 writes
-// no restart file and runs.  Every run here runs as an ordinary user (root writes
-// read-only files).
+// visualisation never renames its file over a read-only one; the same holds for
+// the card file that the run writes and reads back.  A RESTART 3 writes no restart
+// file and runs.  Every run here runs as an ordinary user (root writes read-only
+// files).
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -59,23 +60,29 @@ void expectLeftAsItWas(const Folder& before, const Folder& after, const std::vec
     }
 }
 
-const std::vector<std::string> kRefusal = {" **** ERROR: Cannot write restart file oskavernim.res",
-                                          " ****       oskavernim.res: Permission denied"};
+// The refusal of a file that cannot be written, as the listing shows it.
+std::vector<std::string> refusal(const std::string& what, const std::string& file) {
+    return {" **** ERROR: Cannot write " + what + " " + file, " ****       " + file + ": Permission denied"};
+}
 
 TEST(UnwritableRestartFile, ARunThatCannotWriteItIsRefusedAndChangesNothing) {
     const struct {
         const char* name;
-        std::string deck;  // the run under test, after the launch example ran in the folder
-        bool folder;       // the folder made read-only, else oskavernim.res
+        std::string deck;     // the run under test, after the launch example ran in the folder
+        const char* protect;  // the file made read-only; "" for the folder
         int exitCode;
     } rows[] = {
-        {"a new launch", exampleLaunch(), false, 3},
-        {"a launch that goes on from the file (RESTART 2)", exampleRestart("DEZEVE", "", 2, "      TIME"), false, 3},
+        {"a new launch", exampleLaunch(), "oskavernim.res", 3},
+        {"a launch that goes on from the file (RESTART 2)", exampleRestart("DEZEVE", "", 2, "      TIME"),
+         "oskavernim.res", 3},
         {"a visualisation of RESTART 1 with the launch decks",
-         exampleRestart("DUMVO ", "", 1, "      BLT1") + kPictures, false, 3},
-        {"a visualisation of RESTART 2", exampleRestart("DUMVO ", "", 2, "      TIME") + kPictures, false, 3},
+         exampleRestart("DUMVO ", "", 1, "      BLT1") + kPictures, "oskavernim.res", 3},
+        {"a visualisation of RESTART 2", exampleRestart("DUMVO ", "", 2, "      TIME") + kPictures, "oskavernim.res",
+         3},
+        // The cards are written there and read back: an old file's would be read.
+        {"a launch whose card file is read-only", exampleRestart("DEZEVE", "", 2, "      TIME"), "inp_echo.txt", 3},
         // The message log, which every run makes first, is refused before anything.
-        {"a new launch in a read-only folder", exampleLaunch(), true, 1},
+        {"a new launch in a read-only folder", exampleLaunch(), "", 1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -84,28 +91,29 @@ TEST(UnwritableRestartFile, ARunThatCannotWriteItIsRefusedAndChangesNothing) {
         deckrun::writeFile(dir.path() / "first.inp", exampleLaunch());
         ASSERT_EQ(unprivileged::runProgram(dir.path(), {"/INPUT=first.inp"}).exitCode, 0);
         deckrun::writeFile(dir.path() / "later.inp", row.deck);
-        const fs::path protect = row.folder ? dir.path() : dir.path() / "oskavernim.res";
-        const mode_t writable = row.folder ? 0755 : 0644;
-        ASSERT_EQ(::chmod(protect.c_str(), row.folder ? 0555 : 0444), 0);
+        const std::string file = row.protect;
+        const fs::path protect = dir.path() / file;
+        ASSERT_EQ(::chmod(protect.c_str(), file.empty() ? 0555 : 0444), 0);
         const Folder before = filesOf(dir.path());
 
         const unprivileged::Result r = unprivileged::runProgram(dir.path(), {"/INPUT=later.inp"});
         EXPECT_EQ(r.exitCode, row.exitCode) << r.out;
-        if (row.folder) {
+        if (file.empty()) {
             EXPECT_NE(r.out.find("Error: Error opening OSKAVERNIM.MLG\nOSKAVERNIM.MLG exists and cannot be renamed to "
                                  "OSKAVERNIM.MLG.bak: Permission denied"),
                       std::string::npos)
                 << r.out;
             expectLeftAsItWas(before, filesOf(dir.path()), {});
         } else {
-            EXPECT_TRUE(deckrun::followedBy(dir.path() / "later.LOG", kRefusal[0].substr(1), kRefusal[1])) << r.out;
-            EXPECT_TRUE(deckrun::followedBy(dir.path() / "OSKAVERNIM.MLG", kRefusal[0].substr(2),
-                                            kRefusal[1].substr(1)));
+            const std::vector<std::string> lines =
+                refusal(file == "oskavernim.res" ? "restart file" : "card file", file);
+            EXPECT_TRUE(deckrun::followedBy(dir.path() / "later.LOG", lines[0], lines[1])) << r.out;
+            EXPECT_TRUE(deckrun::followedBy(dir.path() / "OSKAVERNIM.MLG", lines[0].substr(1), lines[1].substr(1)));
             expectLeftAsItWas(before, filesOf(dir.path()), {"later.LOG"});
         }
 
         // Writable again, the same run ends OK.
-        ASSERT_EQ(::chmod(protect.c_str(), writable), 0);
+        ASSERT_EQ(::chmod(protect.c_str(), file.empty() ? 0755 : 0644), 0);
         const unprivileged::Result again = unprivileged::runProgram(dir.path(), {"/INPUT=later.inp"});
         EXPECT_EQ(again.exitCode, 0) << again.out;
         EXPECT_FALSE(deckrun::exists(dir.path() / "oskavernim.res.new"));

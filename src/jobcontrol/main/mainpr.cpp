@@ -258,22 +258,30 @@ void openListing() {
 // of RESTART 2, which end after their preliminary cards.
 bool writesRestartFile() { return JOBCOM.IRSTAG != 3 && !(JOBCOM.IPROG == 2 && JOBCOM.IRSTAG == 2); }
 
-// A run that is to write the restart file and cannot (a read-only file, or a folder
-// that does not take it) stops before its first deck, naming the file and why, on
-// the listing and in the message log: it never ends OK with the file unwritten, and
-// a visualisation never renames its file over one its user made read-only.  Known
-// once the preliminary cards have given the restart stage.
-void refuseUnwritableRestartFile() {
-    if (!writesRestartFile()) return;
-    const std::string why = restartFileUnwritable(JOBCOM.IPROG == 3);
-    if (why.empty()) return;
-    for (const std::string& line : {std::string("**** ERROR: Cannot write restart file oskavernim.res"),
-                                    "****       " + why}) {
+// A file the run is to write and cannot: the file and why, on the listing and in the
+// message log, and the run stops before its first deck.
+[[noreturn]] void cannotWriteStop(std::string_view file, const std::string& why) {
+    for (const std::string& line : {"**** ERROR: Cannot write " + std::string(file), "****       " + why}) {
         rf::writeLine(IOUNIT.LPRINT, " " + line);
         logLine(line);
     }
     logLine("");
     throw ProgramStop{3};
+}
+
+// A run that is to write the restart file and cannot (a read-only file, or a folder
+// that does not take it) is refused: it never ends OK with the file unwritten, and a
+// visualisation never renames its file over one its user made read-only.  So is a
+// run whose reformatted card file is read-only: the deck readers would read an old
+// one's cards in place of the input's.  Known once the preliminary cards have given
+// the restart stage, before the card pre-processor.
+void refuseUnwritableFiles() {
+    if (writesRestartFile())
+        if (const std::string why = restartFileUnwritable(JOBCOM.IPROG == 3); !why.empty())
+            cannotWriteStop("restart file oskavernim.res", why);
+    const std::string cards = rf::inquire(IOUNIT.NSD8).name;
+    if (JOBCOM.NEWFRM >= 2 && !cards.empty())
+        if (const std::string why = cannotWriteReason(cards); !why.empty()) cannotWriteStop("card file " + cards, why);
 }
 
 // ---------------------------------------------------------------- tests between the steps
@@ -589,7 +597,7 @@ Next jobCardAndCards(bool rebuilt) {
 
     if (JOBCOM.NEWFRM >= 2) {
         RCPRE();
-        refuseUnwritableRestartFile();
+        refuseUnwritableFiles();
         OPTSUM(MODCON.RHOW, MODCON.GRAVTY, JOBCOM.FEMFIL);
         if (JOBCOM.IECHO != 0) INPECH();
         REFORM();
@@ -605,7 +613,7 @@ Next jobCardAndCards(bool rebuilt) {
 void dispatch() {
     if (JOBCOM.NEWFRM < 2) {
         RCPRE4();
-        refuseUnwritableRestartFile();
+        refuseUnwritableFiles();
     }
     switch (JOBCOM.IPROG) {
         case 2: zidiv(); break;
