@@ -2,8 +2,8 @@
 // folder read-only) is refused before its first deck, naming the file and why, and
 // leaves the folder as it was: it never ends OK with the file unwritten, and a
 // visualisation never renames its file over a read-only one; the same holds for
-// the card file that the run writes and reads back.  A RESTART 3 writes no restart
-// file and runs.  Every run here runs as an ordinary user (root writes read-only
+// the card file that the run writes and reads back.  A run that writes no restart
+// file (a RESTART 3, a launch split into load cases) runs.  Every run here runs as an ordinary user (root writes read-only
 // files).
 #include <gtest/gtest.h>
 
@@ -79,6 +79,9 @@ TEST(UnwritableRestartFile, ARunThatCannotWriteItIsRefusedAndChangesNothing) {
          exampleRestart("DUMVO ", "", 1, "      BLT1") + kPictures, "oskavernim.res", 3},
         {"a visualisation of RESTART 2", exampleRestart("DUMVO ", "", 2, "      TIME") + kPictures, "oskavernim.res",
          3},
+        // One load case: the launch writes its end state.
+        {"a launch of RESTART 1 with the LDOP option", exampleRestart("DEZEVE", " LDOP", 1, "      BLT1"),
+         "oskavernim.res", 3},
         // The cards are written there and read back: an old file's would be read.
         {"a launch whose card file is read-only", exampleRestart("DEZEVE", "", 2, "      TIME"), "inp_echo.txt", 3},
         // The message log, which every run makes first, is refused before anything.
@@ -120,17 +123,35 @@ TEST(UnwritableRestartFile, ARunThatCannotWriteItIsRefusedAndChangesNothing) {
     }
 }
 
-// A RESTART 3 writes no restart file: a read-only one is read and kept as it is,
-// and the run ends OK.
-TEST(UnwritableRestartFile, ARestart3OfAReadOnlyFileRuns) {
-    for (const std::string module : {"DEZEVE", "DUMVO "}) {
-        SCOPED_TRACE(module);
+// A launch of RESTART 1 with the LDOP option whose start state is given twice, an
+// NXLC card between: two load cases, one after the other.
+std::string twoLoadCases() {
+    std::string deck = exampleRestart("DEZEVE", " LDOP", 1, "      BLT1");
+    const std::size_t first = deck.find("      POS1"), last = deck.find("      RAMS");
+    std::string cases = deck.substr(first, last - first);
+    for (const char* card : {"VEL1", "VEL2", "POS3", "VEL3"})
+        cases += "      " + std::string(card) + "       0.0       0.0       0.0       0.0       0.0       0.0\n";
+    return deck.replace(first, last - first, cases + "      NXLC\n" + cases);
+}
+
+// A run that writes no restart file (a RESTART 3; a launch split into load cases)
+// reads a read-only one, keeps it as it is and ends OK.
+TEST(UnwritableRestartFile, ARunThatWritesNoneRunsBesideAReadOnlyOne) {
+    const struct {
+        const char* name;
+        std::string deck;
+    } rows[] = {
+        {"a launch of RESTART 3", exampleRestart("DEZEVE", "", 3, "      TIME")},
+        {"a visualisation of RESTART 3", exampleRestart("DUMVO ", "", 3, "      TIME") + kPictures},
+        {"a launch of RESTART 1 in two load cases", twoLoadCases()},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
         deckrun::TempDir dir("oskro-");
         ASSERT_TRUE(unprivileged::admit(dir.path()));
         deckrun::writeFile(dir.path() / "first.inp", exampleLaunch());
         ASSERT_EQ(unprivileged::runProgram(dir.path(), {"/INPUT=first.inp"}).exitCode, 0);
-        const std::string deck = exampleRestart(module, "", 3, "      TIME") + (module == "DUMVO " ? kPictures : "");
-        deckrun::writeFile(dir.path() / "later.inp", deck);
+        deckrun::writeFile(dir.path() / "later.inp", row.deck);
         ASSERT_EQ(::chmod((dir.path() / "oskavernim.res").c_str(), 0444), 0);
         const Kept res = filesOf(dir.path()).at("oskavernim.res");
         const unprivileged::Result r = unprivileged::runProgram(dir.path(), {"/INPUT=later.inp"});

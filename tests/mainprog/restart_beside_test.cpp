@@ -1,7 +1,8 @@
 // The restart file a visualisation writes beside oskavernim.res is renamed over it
 // at the end only where the run could have written oskavernim.res itself: a file
 // its user made read-only while the run went on stays as it was, and the run is
-// told so.  Judged as an ordinary user (root writes read-only files).
+// told so.  Judged as an ordinary user (root writes read-only files).  A record
+// that the restart unit refuses is a failed write.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "jobcontrol/main/restart.h"
 #include "jobcontrol/runfiles.h"
@@ -60,6 +62,29 @@ TEST(RestartBeside, NeverRenamedOverAFileTheRunCouldNotWrite) {
         };
         EXPECT_TRUE(boundedchild::runBounded(body));
     }
+}
+
+// A restart file on a unit that holds it for reading only takes no record: the
+// write counts as failed, one fatal error, and the end names the file.
+TEST(RestartWrite, ARecordTheUnitRefusesIsAFailedWrite) {
+    resetRunState();
+    deckrun::TempDir dir("oskbes-");
+    const std::string name = (dir.path() / "oskavernim.res").string();
+    deckrun::writeFile(name, "kept");
+    rf::OpenSpec spec;
+    spec.name = name;
+    spec.status = rf::OpenStatus::Read;
+    spec.form = rf::Form::Unformatted;
+    ASSERT_EQ(rf::open(IOUNIT.LRESTA, spec), 0);
+    WRRSTM();
+    EXPECT_EQ(IOUNIT.NFATAL, 1);
+    const std::vector<rf::IncompleteFile> files = rf::takeIncompleteFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].name, name);
+    EXPECT_EQ(files[0].status, rf::kReadOnly);
+    rf::close_all();
+    EXPECT_EQ(deckrun::readBytes(name), "kept");
+    resetRunState();
 }
 
 }  // namespace

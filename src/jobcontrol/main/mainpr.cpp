@@ -254,9 +254,30 @@ void openListing() {
 
 // ---------------------------------------------------------------- the restart file
 
+// Whether the input holds an NXLC card, a data card whose keyword is NXLC as the card
+// pre-processor reads it (after RCPRE, which leaves every card on the raw-card scratch).
+bool holdsLoadCaseCards() {
+    const int raw = IOUNIT.NSD3;
+    rf::rewind(raw);
+    int cls = 0;
+    Card card;
+    bool found = false;
+    while (!found && rf::readRecord(raw, {cls, card}) == rf::kOk) {
+        if (cls != kClassData) continue;
+        CRDNRM(card, static_cast<int>(Card::size()));
+        found = card.slice(1, 4) == "NXLC";
+    }
+    rf::rewind(raw);
+    return found;
+}
+
 // Whether the run writes the restart file: every run but a RESTART 3 and a flotation
-// of RESTART 2, which end after their preliminary cards.
-bool writesRestartFile() { return JOBCOM.IRSTAG != 3 && !(JOBCOM.IPROG == 2 && JOBCOM.IRSTAG == 2); }
+// of RESTART 2, which end after their preliminary cards, and a launch of RESTART 1
+// with the LDOP option that NXLC cards split into load cases.
+bool writesRestartFile() {
+    if (JOBCOM.IRSTAG == 3 || (JOBCOM.IPROG == 2 && JOBCOM.IRSTAG == 2)) return false;
+    return !(JOBCOM.IPROG == 1 && JOBCOM.IRSTAG == 1 && JOBCOM.IOPT(opt::LDOP) == 1 && holdsLoadCaseCards());
+}
 
 // A file the run is to write and cannot: the file and why, on the listing and in the
 // message log, and the run stops before its first deck.

@@ -347,17 +347,23 @@ public:
                                          "FINITE NUMBER IN RECORD " + std::to_string(record_) + ".");
             ++IOUNIT.NFATAL;
         }
-        rf::writeRecord(unit(), list);
+        // A record the unit refuses (a file open for reading only) is a failed write too.
+        if (const int status = rf::writeRecord(unit(), list); status != 0 && refused_ == 0) {
+            refused_ = status;
+            rf::noteIncompleteFile(rf::inquire(unit()).name, status,
+                                   status == rf::kReadOnly ? 0 : rf::lastSystemError());
+        }
     }
     // After the last record: a file that could not be written completely (the
     // end block names it and the reason) ends the run's further work.
-    static void finish() {
+    void finish() const {
         rf::flush(unit());
-        if (rf::writeFailure(unit()) != 0) ++IOUNIT.NFATAL;
+        if (rf::writeFailure(unit()) != 0 || refused_ != 0) ++IOUNIT.NFATAL;
     }
 
 private:
     int record_ = 0;
+    int refused_ = 0;
 };
 
 auto writer(Writer& out) {
@@ -932,7 +938,7 @@ void WRRSTM() {
     rf::rewind(unit());
     Writer out;
     writeModelPart(out);
-    Writer::finish();
+    out.finish();
 }
 
 void RDRSTM() {
@@ -945,7 +951,7 @@ void WRRST() {
     Writer out;
     writeModelPart(out);
     writeFullPart(out);
-    Writer::finish();
+    out.finish();
 }
 
 void RDRST() {
