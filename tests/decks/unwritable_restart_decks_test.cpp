@@ -71,6 +71,7 @@ TEST(UnwritableRestartFile, ARunThatCannotWriteItIsRefusedAndChangesNothing) {
         std::string deck;     // the run under test, after the launch example ran in the folder
         const char* protect;  // the file made read-only; "" for the folder
         int exitCode;
+        bool listed = true;   // the refusal is on the listing as well as in the message log
     } rows[] = {
         {"a new launch", exampleLaunch(), "oskavernim.res", 3},
         {"a launch that goes on from the file (RESTART 2)", exampleRestart("DEZEVE", "", 2, "      TIME"),
@@ -79,6 +80,11 @@ TEST(UnwritableRestartFile, ARunThatCannotWriteItIsRefusedAndChangesNothing) {
          exampleRestart("DUMVO ", "", 1, "      BLT1") + kPictures, "oskavernim.res", 3},
         {"a visualisation of RESTART 2", exampleRestart("DUMVO ", "", 2, "      TIME") + kPictures, "oskavernim.res",
          3},
+        // Refused before its restart input is made, and before its listing.
+        {"a launch of RESTART 2 whose input is rebuilt (comma form)",
+         "JOB,DEZEVE,METRIC,,,8.1\nTITLE LATER\nOPTIONS NODL END\nRESTART,2\nTIME,20.0,0.0,0.1,0.0\n"
+         "CURR,0.1,0.0,0.0\nNOD1,113,413,101,401\nPREV,10\nWDEF,,8.0,1.0,0.0,0.0\n",
+         "oskavernim.res", 3, false},
         // One load case: the launch writes its end state.
         {"a launch of RESTART 1 with the LDOP option", exampleRestart("DEZEVE", " LDOP", 1, "      BLT1"),
          "oskavernim.res", 3},
@@ -110,9 +116,10 @@ TEST(UnwritableRestartFile, ARunThatCannotWriteItIsRefusedAndChangesNothing) {
         } else {
             const std::vector<std::string> lines =
                 refusal(file == "oskavernim.res" ? "restart file" : "card file", file);
-            EXPECT_TRUE(deckrun::followedBy(dir.path() / "later.LOG", lines[0], lines[1])) << r.out;
+            EXPECT_EQ(deckrun::followedBy(dir.path() / "later.LOG", lines[0], lines[1]), row.listed) << r.out;
             EXPECT_TRUE(deckrun::followedBy(dir.path() / "OSKAVERNIM.MLG", lines[0].substr(1), lines[1].substr(1)));
-            expectLeftAsItWas(before, filesOf(dir.path()), {"later.LOG"});
+            expectLeftAsItWas(before, filesOf(dir.path()), row.listed ? std::vector<std::string>{"later.LOG"}
+                                                                      : std::vector<std::string>{});
         }
 
         // Writable again, the same run ends OK.
