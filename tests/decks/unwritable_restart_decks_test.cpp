@@ -3,8 +3,8 @@
 // leaves the folder as it was: it never ends OK with the file unwritten, and a
 // visualisation never renames its file over a read-only one; the same holds for
 // the card file that the run writes and reads back.  A run that writes no restart
-// file (a RESTART 3, a launch split into load cases) runs.  Every run here runs as an ordinary user (root writes read-only
-// files).
+// file (a RESTART 3, a launch split into load cases) runs.  Every run here runs as
+// an ordinary user (root writes read-only files).
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>

@@ -222,8 +222,10 @@ bool rebuildWritesRestartFile() {
 void refuseUnwritableFiles() {
     if (writesRestartFile()) refuseUnwritableRestartFile();
     const std::string cards = rf::inquire(IOUNIT.NSD8).name;
+    int error = 0;
     if (JOBCOM.NEWFRM >= 2 && !cards.empty())
-        if (const std::string why = cannotWriteReason(cards); !why.empty()) cannotWriteStop("card file " + cards, why);
+        if (const std::string why = cannotWriteReason(cards, &error); error != 0)
+            cannotWriteStop("card file " + cards, why);
 }
 
 // ---------------------------------------------------------------- start and file names

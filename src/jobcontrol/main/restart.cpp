@@ -996,7 +996,10 @@ std::optional<rf::IncompleteFile> placeRestartWritten(bool keep) {
 }
 
 std::string restartFileUnwritable(bool beside) {
-    std::string why = cannotWriteReason(kRestartName);
+    int error = 0;
+    std::string why = cannotWriteReason(kRestartName, &error);
+    // Anything but a regular file under the name is the open's to refuse.
+    if (error == 0) why.clear();
     if (why.empty() && beside) why = cannotMakeReason(kBesideName);
     return why;
 }
