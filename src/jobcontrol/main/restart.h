@@ -61,8 +61,8 @@ std::optional<rf::IncompleteFile> placeRestartWritten(bool keep);
 // folder that does not take it where it must be made), judged as the run's user;
 // with `beside` (a visualisation) the folder must also take the file beside and its
 // rename.  "" when it can, and for a name that is no regular file, which the open
-// of the run files refuses with its own fatal error.  placeRestartWritten never renames the file beside over
-// a restart file that the run could not write itself.
+// of the run files refuses with its own fatal error.  placeRestartWritten never
+// renames the file beside over a restart file that the run could not write itself.
 std::string restartFileUnwritable(bool beside);
 
 // After RDRST in a launch that goes on from the file: stops the run (exit code 3)
