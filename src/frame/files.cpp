@@ -325,6 +325,40 @@ std::string notRegularFile(std::string_view path, bool followLinks) {
 
 namespace {
 
+// Why a name cannot be written: the name and the system's message.
+std::string systemReason(const std::string& path, int err, int* error) {
+    if (error) *error = err;
+    return path + ": " + systemErrorText(err);
+}
+
+}  // namespace
+
+std::string cannotMakeReason(std::string_view path, int* error) {
+    const std::string name(trimRight(path));
+    if (error) *error = 0;
+    const std::size_t slash = name.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
+    // The kernel's own judgement for the effective user: writing and searching the folder.
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return systemReason(name, errno, error);
+    return {};
+}
+
+std::string cannotWriteReason(std::string_view path, int* error) {
+    const std::string name(trimRight(path));
+    if (error) *error = 0;
+    struct stat info {};
+    if (::lstat(name.c_str(), &info) != 0)
+        return errno == ENOENT ? cannotMakeReason(name, error) : systemReason(name, errno, error);
+    if (!S_ISREG(info.st_mode)) return notRegularText(name, info);
+    // Opened as the run would write it, without truncating it; nothing is written.
+    const int fd = ::open(name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return systemReason(name, errno, error);
+    ::close(fd);
+    return {};
+}
+
+namespace {
+
 // OPNFIL; with regularInput, the file (a symbolic link followed) is only read and must
 // be a regular file.
 void openUnit(int unit, std::string_view directory, std::string_view name, std::string_view extension,

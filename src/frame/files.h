@@ -114,6 +114,19 @@ private:
 // a regular file counts as one.
 std::string notRegularFile(std::string_view path, bool followLinks);
 
+// Why the run cannot write the file of the name as it stands, judged as the run's
+// own (effective) user: a regular file is opened for writing, neither truncated nor
+// written; a name that leads to nothing asks whether its folder takes a new file.
+// "" when it can; else a sentence naming the file ("oskavernim.res: Permission
+// denied", "oskavernim.res is a directory, not a regular file").  *error, when
+// given, takes the system error number (0 when it can, or for a name that is no
+// regular file).
+std::string cannotWriteReason(std::string_view path, int* error = nullptr);
+// Why no new file of the name can be made, nor another renamed to it: its folder
+// must take new entries for the run's own user.  "" when it can; else a sentence
+// naming the file, as above.
+std::string cannotMakeReason(std::string_view path, int* error = nullptr);
+
 // Why a file could not be written: the system's message for the error number when
 // one is known, else the text of the I/O status without its number.
 std::string writeFailureReason(int status, int systemError);

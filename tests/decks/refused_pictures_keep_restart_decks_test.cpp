@@ -9,6 +9,7 @@
 
 #include "deckrun.h"
 #include "floating_bodies.h"
+#include "launch_example.h"
 #include "listing_mask.h"
 #include "restart_file.h"
 
@@ -16,21 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The launch example with 20 steps of 0.1 s (first run of the launch rows).
-std::string exampleLaunch(const std::string& module = "DEZEVE") {
-    std::string deck = deckrun::readBytes(fs::path(OSK_SOURCE_DIR) / "examples" / "launch.inp");
-    deck.replace(deck.find("JOB DEZEVE"), 10, "JOB " + module);
-    deck.replace(deck.find("OPTIONS VTFF NODL END"), 21, "OPTIONS NODL END");
-    deck.replace(deck.find("      TIME    1500.0"), 20, "      TIME      20.0");
-    return deck;
-}
-// The example's cards from the one that starts with `card` on, after the head of
-// a restart of `module` with the option words `options`.
-std::string exampleRestart(const std::string& module, const std::string& options, int stage, const std::string& card) {
-    const std::string deck = exampleLaunch();
-    return "JOB " + module + " METRIC               8.1\nTITLE LATER\nOPTIONS NODL" + options + " END\nRESTART  " +
-           std::to_string(stage) + "\n" + deck.substr(deck.find(card));
-}
+using launchexample::exampleLaunch;
+using launchexample::exampleRestart;
 
 // What refuses the pictures, if anything.
 enum class Fault { None, Width, Device, SimWord, AfterAnImage };

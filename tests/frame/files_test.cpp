@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "../bounded_child.h"
 #include "../open_watch.h"
+#include "../unprivileged.h"
 #include "fake_queries.h"
 #include "tempdir_fixture.h"
 #include "platform/sysquery.h"
@@ -470,6 +472,52 @@ TEST_F(FilesTest, WhyANameIsNoRegularFile) {
         SCOPED_TRACE(std::string(c.name) + (c.follow ? " followed" : ""));
         EXPECT_EQ(notRegularFile(path(c.name), c.follow), c.reason.empty() ? "" : path(c.name) + c.reason);
     }
+}
+
+// Whether the run's own user may write a file as it stands, or make one: judged as an
+// ordinary user (root writes read-only files), with the kernel's answers as the
+// oracle.  A name that is no regular file is named as such; a file kept read-only
+// stays as it was.
+TEST_F(FilesTest, WhatTheRunsUserMayWriteOrMake) {
+    ASSERT_TRUE(unprivileged::admit(dir_));
+    EXPECT_TRUE(boundedchild::runBounded([this] {
+        ASSERT_TRUE(unprivileged::become());
+        writeFile("mine", "m\n");
+        writeFile("locked", "l\n");
+        ASSERT_EQ(::chmod(path("locked").c_str(), 0444), 0);
+        fs::create_directory(path("ro"));
+        writeFile("ro/kept", "k\n");
+        ASSERT_EQ(::chmod(path("ro").c_str(), 0555), 0);
+        fs::create_directory(path("D"));
+        fs::create_symlink("mine", path("L"));
+        ASSERT_EQ(::mkfifo(path("P").c_str(), 0644), 0);
+        const std::string denied = ": Permission denied";
+        struct Case {
+            const char* name;
+            std::string write, make;  // the reasons after the name; "" when the user can
+            int error;                // the system error of the write reason
+        };
+        const std::vector<Case> cases = {
+            {"mine", "", "", 0},
+            {"locked", denied, "", EACCES},
+            {"missing", "", "", 0},
+            {"ro/kept", "", denied, 0},  // written in place, but nothing new in its folder
+            {"ro/missing", denied, denied, EACCES},
+            {"D", " is a directory, not a regular file", "", 0},
+            {"L", " is a symbolic link to a file, not a regular file", "", 0},
+            {"P", " is a named pipe (FIFO), not a regular file", "", 0},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            int error = -1;
+            EXPECT_EQ(cannotWriteReason(path(c.name), &error), c.write.empty() ? "" : path(c.name) + c.write);
+            EXPECT_EQ(error, c.error);
+            EXPECT_EQ(cannotMakeReason(path(c.name)), c.make.empty() ? "" : path(c.name) + c.make);
+        }
+        EXPECT_EQ(bytesOf("locked"), "l\n");
+        EXPECT_FALSE(fs::exists(path("missing")));
+        ASSERT_EQ(::chmod(path("ro").c_str(), 0755), 0);
+    }));
 }
 
 // The input is opened for reading and judged once open, links followed: only a

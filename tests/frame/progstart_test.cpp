@@ -14,6 +14,7 @@
 #include "frame/entry.h"
 #include "fake_queries.h"
 #include "tempdir_fixture.h"
+#include "../unprivileged.h"
 #include "platform/sysquery.h"
 
 namespace {
@@ -140,13 +141,19 @@ TEST_F(ProgramStartTest, LogThatCannotBeOpenedEndsWithExitCodeOne) {
                                testing::Not(testing::HasSubstr("\nError:"))));
 }
 
+// Run as an ordinary user: root writes into a write-protected directory.
 TEST_F(ProgramStartTest, WriteProtectedDirectoryEndsWithExitCodeOne) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into a write-protected directory";
+    ASSERT_TRUE(unprivileged::admit(dir_));
     const std::filesystem::path locked = dir_ / "locked";
     std::filesystem::create_directory(locked);
     chmod(locked.c_str(), 0555);
-    EXPECT_EXIT(runEntry(locked, {"oskavernim", "/RUN-MODE=BATCH"}), testing::ExitedWithCode(1),
-                testing::HasSubstr("Error: Error opening OSKAVERNIM.MLG\n"));
+    const auto asAnOrdinaryUser = [](const std::filesystem::path& dir) {
+        if (!unprivileged::become()) std::exit(126);
+        runEntry(dir, {"oskavernim", "/RUN-MODE=BATCH"});
+    };
+    EXPECT_EXIT(asAnOrdinaryUser(locked), testing::ExitedWithCode(1),
+                testing::HasSubstr("Error: Error opening OSKAVERNIM.MLG\nOSKAVERNIM.MLG: Permission denied\n"));
+    EXPECT_TRUE(std::filesystem::is_empty(locked));
     chmod(locked.c_str(), 0755);
 }
 

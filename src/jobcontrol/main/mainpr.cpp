@@ -154,6 +154,80 @@ int openInputFile(int unit, std::string_view name) {
 // name's place since.  The pre-scan unit is left unconnected.
 int handOver(int unit) { return rf::moveUnit(kPrescanUnit, unit); }
 
+// ---------------------------------------------------------------- the restart file
+
+// Whether the input holds an NXLC card, a data card whose keyword is NXLC as the card
+// pre-processor reads it (after RCPRE, which leaves every card on the raw-card scratch).
+bool holdsLoadCaseCards() {
+    const int raw = IOUNIT.NSD3;
+    rf::rewind(raw);
+    int cls = 0;
+    Card card;
+    bool found = false;
+    while (!found && rf::readRecord(raw, {cls, card}) == rf::kOk) {
+        if (cls != kClassData) continue;
+        CRDNRM(card, static_cast<int>(Card::size()));
+        found = card.slice(1, 4) == "NXLC";
+    }
+    rf::rewind(raw);
+    return found;
+}
+
+// Whether the run writes the restart file: every run but a RESTART 3 and a flotation
+// of RESTART 2, which end after their preliminary cards, and a launch of RESTART 1
+// with the LDOP option that NXLC cards split into load cases.
+bool writesRestartFile() {
+    if (JOBCOM.IRSTAG == 3 || (JOBCOM.IPROG == 2 && JOBCOM.IRSTAG == 2)) return false;
+    return !(JOBCOM.IPROG == 1 && JOBCOM.IRSTAG == 1 && JOBCOM.IOPT(opt::LDOP) == 1 && holdsLoadCaseCards());
+}
+
+// A file the run is to write and cannot: the file and why, on the listing and in the
+// message log, and the run stops before its first deck.
+[[noreturn]] void cannotWriteStop(std::string_view file, const std::string& why) {
+    const bool listing = !rf::inquire(IOUNIT.LPRINT).name.empty();
+    for (const std::string& line : {"**** ERROR: Cannot write " + std::string(file), "****       " + why}) {
+        if (listing) rf::writeLine(IOUNIT.LPRINT, " " + line);
+        logLine(line);
+    }
+    logLine("");
+    throw ProgramStop{3};
+}
+
+// A run that is to write the restart file and cannot (a read-only file, or a folder
+// that does not take it) is refused: it never ends OK with the file unwritten, and a
+// visualisation never renames its file over one its user made read-only.
+void refuseUnwritableRestartFile() {
+    if (const std::string why = restartFileUnwritable(JOBCOM.IPROG == 3); !why.empty())
+        cannotWriteStop("restart file oskavernim.res", why);
+}
+
+// Whether a restart whose input is rebuilt writes the restart file, known from the
+// stage of the RESTART card the pre-scan found (1 or 2) and the module: every one
+// but a flotation of RESTART 2 in the old layout, which writes none.  Whether a
+// launch of RESTART 1 writes it is told by its options (load cases): false here.
+bool rebuildWritesRestartFile() {
+    const bool stage1 = (JOBCOM.LRSTP1 & 1) != 0;
+    switch (JOBCOM.IPROG) {
+        case 1: return !stage1;
+        case 2: return stage1 || JOBCOM.NEWFRM >= 2;
+        case 3: return true;
+        default: return false;
+    }
+}
+
+// The files of fixed names the run is to write, judged once the preliminary cards
+// have given the restart stage, before the card pre-processor: the restart file, and
+// the reformatted card file, which the deck readers read back (an old one left
+// read-only would give them its cards in place of the input's).
+void refuseUnwritableFiles() {
+    if (writesRestartFile()) refuseUnwritableRestartFile();
+    const std::string cards = rf::inquire(IOUNIT.NSD8).name;
+    int error = 0;
+    if (JOBCOM.NEWFRM >= 2 && !cards.empty())
+        if (const std::string why = cannotWriteReason(cards, &error); error != 0)
+            cannotWriteStop("card file " + cards, why);
+}
+
 // ---------------------------------------------------------------- start and file names
 
 // The input name of the command line, ".inp" added when it has no extension; "" when none is given.
@@ -207,14 +281,17 @@ void rebuildRestartInput() {
     if (MAINNM.input == restartName || rf::inquireFile(restartName).unit == IOUNIT.LINSRC)
         restartName = "_" + restartName;
     MAINNM.reopen = restartName;
+    rf::rewind(IOUNIT.LINSRC);
+    RCJOB(IOUNIT.LINSRC);
+    // A restart that cannot write the restart file it is to write is refused before
+    // its restart input is made, where its RESTART card tells.
+    if (rebuildWritesRestartFile()) refuseUnwritableRestartFile();
     // Read back through this open: a device or anything else but a regular file under
     // the name is left alone.
     int iostat = 0;
     openRegularFile(kPrescanUnit, "", restartName, "", "NEW", "FORMATTED", iostat);
     if (iostat != 0) openStop("**** ERROR: Cannot open/find input file ", restartName);
     noteFileRead(restartName, "the restart input of this run");
-    rf::rewind(IOUNIT.LINSRC);
-    RCJOB(IOUNIT.LINSRC);
     OPNRUN(JOBCOM.IRSTAG);
     RSTCHK.LRSCHK = 0;
     RDRSTM();
@@ -565,6 +642,7 @@ Next jobCardAndCards(bool rebuilt) {
 
     if (JOBCOM.NEWFRM >= 2) {
         RCPRE();
+        refuseUnwritableFiles();
         OPTSUM(MODCON.RHOW, MODCON.GRAVTY, JOBCOM.FEMFIL);
         if (JOBCOM.IECHO != 0) INPECH();
         REFORM();
@@ -578,7 +656,10 @@ Next jobCardAndCards(bool rebuilt) {
 }
 
 void dispatch() {
-    if (JOBCOM.NEWFRM < 2) RCPRE4();
+    if (JOBCOM.NEWFRM < 2) {
+        RCPRE4();
+        refuseUnwritableFiles();
+    }
     switch (JOBCOM.IPROG) {
         case 2: zidiv(); break;
         case 3: dumvo(); break;

@@ -348,17 +348,23 @@ public:
                                          "FINITE NUMBER IN RECORD " + std::to_string(record_) + ".");
             ++IOUNIT.NFATAL;
         }
-        rf::writeRecord(unit(), list);
+        // A record the unit refuses (a file open for reading only) is a failed write too.
+        if (const int status = rf::writeRecord(unit(), list); status != 0 && refused_ == 0) {
+            refused_ = status;
+            rf::noteIncompleteFile(rf::inquire(unit()).name, status,
+                                   status == rf::kReadOnly ? 0 : rf::lastSystemError());
+        }
     }
     // After the last record: a file that could not be written completely (the
     // end block names it and the reason) ends the run's further work.
-    static void finish() {
+    void finish() const {
         rf::flush(unit());
-        if (rf::writeFailure(unit()) != 0) ++IOUNIT.NFATAL;
+        if (rf::writeFailure(unit()) != 0 || refused_ != 0) ++IOUNIT.NFATAL;
     }
 
 private:
     int record_ = 0;
+    int refused_ = 0;
 };
 
 auto writer(Writer& out) {
@@ -947,7 +953,7 @@ void WRRSTM() {
     rf::rewind(unit());
     Writer out;
     writeModelPart(out);
-    Writer::finish();
+    out.finish();
 }
 
 void RDRSTM() {
@@ -960,7 +966,7 @@ void WRRST() {
     Writer out;
     writeModelPart(out);
     writeFullPart(out);
-    Writer::finish();
+    out.finish();
 }
 
 void RDRST() {
@@ -989,13 +995,28 @@ std::optional<rf::IncompleteFile> placeRestartWritten(bool keep) {
     std::optional<rf::IncompleteFile> failed;
     rf::flush(unit());
     // The file beside is a regular file of this run's own; rename() replaces the
-    // restart file with it in one step.
-    if (keep && rf::writeFailure(unit()) == 0 && std::rename(kBesideName, kRestartName) != 0)
-        failed = rf::IncompleteFile{kRestartName, rf::kWriteError, errno};
+    // restart file with it in one step, but never one the run could not write (its
+    // user made it read-only while the run went on).
+    if (keep && rf::writeFailure(unit()) == 0) {
+        int refused = 0;
+        if (!cannotWriteReason(kRestartName, &refused).empty())
+            failed = rf::IncompleteFile{kRestartName, rf::kWriteError, refused};
+        else if (std::rename(kBesideName, kRestartName) != 0)
+            failed = rf::IncompleteFile{kRestartName, rf::kWriteError, errno};
+    }
     // A work file: closing removes it where it was not put in place.
     int iostat = 0;
     CLSFIL(unit(), iostat);
     return failed;
+}
+
+std::string restartFileUnwritable(bool beside) {
+    int error = 0;
+    std::string why = cannotWriteReason(kRestartName, &error);
+    // Anything but a regular file under the name is the open's to refuse.
+    if (error == 0) why.clear();
+    if (why.empty() && beside) why = cannotMakeReason(kBesideName);
+    return why;
 }
 
 void refuseFlotationForLaunch() {

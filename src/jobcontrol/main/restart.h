@@ -9,6 +9,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/common.h"
@@ -56,6 +57,13 @@ void WRRST();
 // removed, the restart file left as it was); nullopt otherwise.
 void writeRestartBeside();
 std::optional<rf::IncompleteFile> placeRestartWritten(bool keep);
+// Why this run cannot write the restart file as it stands (a read-only file, or a
+// folder that does not take it where it must be made), judged as the run's user;
+// with `beside` (a visualisation) the folder must also take the file beside and its
+// rename.  "" when it can, and for a name that is no regular file, which the open
+// of the run files refuses with its own fatal error.  placeRestartWritten never
+// renames the file beside over a restart file that the run could not write itself.
+std::string restartFileUnwritable(bool beside);
 
 // After RDRST in a launch that goes on from the file: stops the run (exit code 3)
 // when the file holds the set-up and state of a flotation, which a launch cannot
