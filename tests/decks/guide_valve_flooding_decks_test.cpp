@@ -1,9 +1,10 @@
 // What the user's guide says of valve-flooded members, entrapped gas in a flotation,
 // the wave's inertia coefficient and the pictures of a flotation's stages, run from
 // the decks the guide prints: the column emptied by a gas pump (its valves on the
-// run's clock), the upending example's last stage with more than 100 per cent of
-// air, and the picture of its fifth stage.  The oracles are hydrostatics, Boyle's
-// law and the ratio of the wave's inertia to the Froude-Krylov force.
+// run's clock, the check of its valve positions), the upending example's last stage
+// with more than 100 per cent of air, and the picture of its fifth stage.  The oracles
+// are hydrostatics, Boyle's law and the ratio of the wave's inertia to the Froude-
+// Krylov force.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -143,6 +144,34 @@ TEST(GuideValveFlooding, TheColumnsValvesOpenOnTheRunsClock) {
         EXPECT_TRUE(after->floodOpen);
         EXPECT_TRUE(after->ventOpen);
         EXPECT_EQ(figures::after(listing, "TIME ON OPVL/CLVL CARD NUMBER").size() == 1, c.warned);
+    }
+}
+
+// The guide's column with its vent's wall node 3.0 m from the axis, inside the bore
+// of 3.96 m radius: CTRL VTOL checks it against the inner radius (|3.0 / 3.96 - 1| =
+// 0.242), naming the element the member becomes after the model's three; without the
+// card, or with a fraction below 0.01, nothing is checked.
+TEST(GuideValveFlooding, ValvePositionsAreCheckedOnlyWithVtol) {
+    std::string deck = edited(guideDeck(kColumnTitle), kTime, "      TIME      10.0       0.0    0.1000    0.0000\n");
+    deck = edited(deck, "      NODE        13    0.0000   -4.0000  -21.0000\n",
+                  "      NODE        13    0.0000   -3.0000  -21.0000\n");
+    ASSERT_FALSE(deck.empty());
+    const std::string warning = "VALVE POSITION ON ELEMENT NUMBER    4 IS OUT OF TOLERANCE";
+    struct Case {
+        const char* vtol;  // the card's field, "" for no card
+        bool warned;
+    };
+    for (const Case& c : {Case{"", false}, Case{"0.05", true}, Case{"0.30", false}, Case{"0.005", false}}) {
+        SCOPED_TRACE(c.vtol);
+        const std::string card = *c.vtol ? deckrun::card({{7, "CTRL"}, {12, "VTOL"}, {16, c.vtol}}) : "";
+        DeckRun run("column", edited(deck, kFloodEvent, card + kFloodEvent));
+        ASSERT_EQ(run.exitCode, 0);
+        const std::vector<double> drn =
+            figures::after(run.lines("column.LOG"), warning + ".ERROR IN TERMS OF A FRACTION OF THE RADIUS=");
+        EXPECT_EQ(!drn.empty(), c.warned);
+        if (c.warned) {
+            EXPECT_NEAR(drn.at(0), 1.0 - 3.0 / 3.96, 5e-4);
+        }
     }
 }
 
