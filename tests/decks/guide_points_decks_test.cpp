@@ -19,6 +19,7 @@
 
 #include "deckrun.h"
 #include "floating_bodies.h"
+#include "listing_figures.h"
 
 namespace {
 
@@ -37,12 +38,7 @@ struct DeckRun {
 
 // The numbers after the first occurrence of `label` on each line that holds it.
 std::vector<std::vector<double>> after(const std::vector<std::string>& lines, const std::string& label) {
-    std::vector<std::vector<double>> rows;
-    for (const std::string& line : lines) {
-        const std::size_t at = line.find(label);
-        if (at != std::string::npos) rows.push_back(deckrun::numbers(line.substr(at + label.size())));
-    }
-    return rows;
+    return figures::rows(lines, label);
 }
 
 // The box of 100 x 30 x 10 floating at Z 1 (GMX 11.5), with three POS1 cards (the
