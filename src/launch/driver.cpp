@@ -60,16 +60,40 @@ void call(F entry, A... args) {
 // The per-step results block of the step in hand.
 void stepResultsBlock() { call(results().step); }
 
+// The loads the element loop of structure s has added so far (global axes, moments
+// about the centre of gravity): the element force kinds of the sums, with the
+// added mass times the structure's acceleration as its inertia load.
+Vec6 elementLoadsSoFar(int s) {
+    const ForceSums& f = FRCSUM;
+    Vec6 v;
+    for (int i = 1; i <= 6; ++i) {
+        double sum = f.HSTF(i) + f.DRGF(i) + f.SLMF(i) + f.CFGF(i) + f.AMIF(i) + f.FRKF(i) + f.WVIF(i);
+        for (int j = 1; j <= 6; ++j) sum -= f.ADDM(i, j) * STRDAT.ACC(j, s);
+        v(i) = sum;
+    }
+    return v;
+}
+
 // What the driver adds to each element of the element loop: the results-file
 // collection, the immersion-code counts of the tubes and the load records of the
-// load-generation evaluation.
-void elementHook(const ElementVisit& e, void* /*context*/) {
+// load-generation evaluation.  CONTEXT, in the load-generation evaluation, holds
+// the loads of the elements visited before (elementLoadsSoFar).
+void elementHook(const ElementVisit& e, void* context) {
     auto& d = LDRIVE;
     d.IJ2 = e.IJ2;
     d.NCS = e.NCS;
     if (collecting()) call(results().collect, e.IJ2);
     if (e.type == kTube && e.NCS >= 1 && e.NCS <= 8) ++d.NCSCNT(e.NCS);
     if (ldopWord() != -1) return;
+    // What this element added: the load of a type without load generation.
+    Vec6 added;
+    added.fill(0.0);
+    if (context != nullptr) {
+        Vec6& before = *static_cast<Vec6*>(context);
+        const Vec6 now = elementLoadsSoFar(e.NSI);
+        for (int i = 1; i <= 6; ++i) added(i) = now(i) - before(i);
+        before = now;
+    }
     if (e.type == kTube) {
         if (e.NCS != kDry) {
             const int s = e.NSI;
@@ -86,6 +110,8 @@ void elementHook(const ElementVisit& e, void* /*context*/) {
     } else if (e.type == kSphere || e.type == kPointBuoy || e.type == kPointMass || e.type == kDisc ||
                e.type == kTriangle) {
         call(results().elementLoads, e.type, e.NSI, e.IJ2, e.NCS);
+    } else {
+        call(results().loadsWithoutRecords, e.type, e.NSI, e.IJ2, std::span<const double, 6>(added.data(), 6));
     }
 }
 
@@ -140,7 +166,10 @@ void structureLoads(int s) {
     ZERFRC();
     ZERSFR();
     d.NCSCNT.fill(0);
-    launchElementLoop(s, d.ZMAX, d.ZMIN, &elementHook, nullptr);
+    Vec6 loadsBefore;
+    const bool loadGeneration = ldopWord() == -1;
+    if (loadGeneration) loadsBefore = elementLoadsSoFar(s);
+    launchElementLoop(s, d.ZMAX, d.ZMIN, &elementHook, loadGeneration ? &loadsBefore : nullptr);
     if (collecting()) call(results().endStructurePass);
     if (d.level >= 2) rf::write(IOUNIT.LPRINT, "(8I5)", {std::span<const int>(d.NCSCNT.span())});
     const int n = floodedMembers(s);

@@ -44,6 +44,9 @@ struct LaunchResultsEntries {
     // and the other element types that write one.
     void (*tubeLoads)(int s, int element, int ncs) = nullptr;
     void (*elementLoads)(int type, int s, int element, int ncs) = nullptr;
+    // An element of another type: what it added to the structure's loads (force and
+    // moment, global axes), which no load record holds.
+    void (*loadsWithoutRecords)(int type, int s, int element, std::span<const double, 6> load) = nullptr;
     // End of the launch: reactional and residual forces report, end record of the
     // load file (form flag).
     void (*reactionsReport)() = nullptr;

@@ -97,15 +97,26 @@ void countElement(int& count, int& last, int e) {
     ++count;
 }
 
+// Option SGJL: the load records the file would hold without it are counted, not written.
+bool jointLoadsOnly() { return option(opt::SGJL); }
+void jointLoadRecordsLeftOut(int records) {
+    if (LDFSTA.opened) LDFSTA.current.jointLoadOption += records;
+}
+
 // The load case's counts into the largest over the run; the next case starts at 0.
 void foldLoadCase() {
     LoadFileGaps& c = LDFSTA.current;
     LoadFileGaps& w = LDFSTA.worst;
     w.lineLoadsLeftOut = std::max(w.lineLoadsLeftOut, c.lineLoadsLeftOut);
-    w.jointLoadOption = std::max(w.jointLoadOption, c.jointLoadOption);
+    w.jointLoadOption += c.jointLoadOption;  // the records of every load case
     if (c.offModelNodeLoads > w.offModelNodeLoads) {
         w.offModelNodeLoads = c.offModelNodeLoads;
         w.firstOffModelNode = c.firstOffModelNode;
+    }
+    if (c.unwrittenElements > 0) {
+        LDFSTA.unwritten.push_back({JOBCOM.ILCASE, c.unwrittenElements, c.unwrittenTypes, c.unwrittenForce});
+        auto& seen = LDFSTA.unwrittenSeen;
+        std::fill(seen.begin(), seen.end(), 0);
     }
     c = LoadFileGaps{};
 }
@@ -126,12 +137,43 @@ std::string count(int n, const char* one, const char* more) {
     return std::to_string(n) + " " + (n == 1 ? one : more);
 }
 
+// The type keywords of the bits set in `types`, joined by commas.
+std::string typeList(unsigned types) {
+    std::string list;
+    for (int t = 1; t <= NETYP; ++t)
+        if ((types >> t) & 1u) list += (list.empty() ? "" : ", ") + std::string(ETYPES(t).trimmed());
+    return list;
+}
+
+// The warning of the elements whose loads have no record: per load case the count
+// and the force they carry, in the listing's exponent form.
+void unwrittenWarning() {
+    const std::vector<UnwrittenLoads>& cases = LDFSTA.unwritten;
+    if (cases.empty()) return;
+    int most = 0;
+    unsigned types = 0;
+    for (const UnwrittenLoads& c : cases) most = std::max(most, c.elements), types |= c.types;
+    std::vector<std::string> lines{
+        "LOAD FILE: NO LOAD RECORDS FOR " + count(most, "ELEMENT", "ELEMENTS") + " (" + typeList(types) +
+            ") CARRYING A LOAD",
+        "ONLY TUBE, SPHE, PBOY, PMAS, DISC AND TRIA ELEMENTS HAVE LOAD GENERATION: THE LOADS OF PRIS, TRAP, TPPL",
+        "AND QPPL ELEMENTS ARE IN NEITHER THE FILE NOR THE LISTING'S LOAD REPORTS. THE FORCE THEY CARRY (GLOBAL AXES):",
+        "   LOAD CASE  ELEMENTS         X-FORCE         Y-FORCE         Z-FORCE"};
+    for (const UnwrittenLoads& c : cases) {
+        std::array<char, 72> text{};
+        rf::writeText(text, "(I13,I10,1P,3E16.6)", {c.loadCase, c.elements, c.force[0], c.force[1], c.force[2]});
+        lines.emplace_back(trimRight(std::string_view(text.data(), text.size())));
+    }
+    loadFileWarning(lines);
+}
+
 // The warnings of what the file leaves out, one for each kind, with the count.
 void gapWarnings() {
+    unwrittenWarning();
     const LoadFileGaps& w = LDFSTA.worst;
     if (w.jointLoadOption > 0)
-        loadFileWarning({"LOAD FILE: OPTION SGJL LEAVES OUT THE LOAD RECORDS OF " +
-                             count(w.jointLoadOption, "ELEMENT", "ELEMENTS") + " - THE FILE HOLDS NO LOADS",
+        loadFileWarning({"LOAD FILE: OPTION SGJL LEAVES OUT " +
+                             count(w.jointLoadOption, "LOAD RECORD", "LOAD RECORDS") + " - THE FILE HOLDS NO LOADS",
                          "SGJL ASKS FOR A FILE OF JOINT LOADS IN PLACE OF MEMBER LOADS, AND THIS PROGRAM WRITES NO",
                          "JOINT-LOAD FILE: THE LOADS ARE IN THE LISTING ONLY. WITHOUT SGJL THE FILE HOLDS THEM"});
     if (w.lineLoadsLeftOut > 0)
@@ -317,7 +359,11 @@ void WRLOAD(int mode, int elementNumber, int s, int element, int nodeA, int node
         const LineLoadPlace on = lineLoadPlace(element, swap, a, c, L);
         // The FEM import keeps each element's FEM number by its place in card order.
         const int fem = on.element >= 1 && on.element <= kFemelmSlots ? FEMELM.slot(on.element) : 0;
-        if (fem == 0) return countElement(LDFSTA.current.lineLoadsLeftOut, LDFSTA.current.lastLineElement, element);
+        if (fem == 0) {
+            if (!jointLoadsOnly()) countElement(LDFSTA.current.lineLoadsLeftOut, LDFSTA.current.lastLineElement, element);
+            return;
+        }
+        if (jointLoadsOnly()) return jointLoadRecordsLeftOut(1);
         if (!loadFileReady()) return;
         std::array<float, 16> r{loadCase(), 1.0f, 0.0f, static_cast<float>(elementNumber), static_cast<float>(fem)};
         const Vec6& first = on.swap == 0 ? vA : vB;
@@ -337,6 +383,7 @@ void WRLOAD(int mode, int elementNumber, int s, int element, int nodeA, int node
     }
     if (nodeA == 0 || nodeB == 0) return;
     if (allZero(vA) && allZero(vB)) return;
+    if (jointLoadsOnly()) return jointLoadRecordsLeftOut((allZero(vA) ? 0 : 1) + (allZero(vB) ? 0 : 1));
     if (!loadFileReady()) return;
     if (!allZero(vA)) nodeLoad(formatted, nodeA, vA);
     if (!allZero(vB)) nodeLoad(formatted, nodeB, vB);
@@ -362,20 +409,35 @@ void TAMORN(int NSI, int IJ2, int NN, int IN1, int IN2, int IN3, const Vec6& FNO
     }
     const bool formatted = option(opt::FORM);
     if (!memberLoadSelected(IJ2)) return;
-    if (option(opt::SGJL)) return jointLoadsLeaveOut(IJ2);
     const Mat3 M = toModelAxes(NSI, AXIST, false);
     const std::array<const Vec6*, 3> loads{&FNODE1, &FNODE2, &FNODE3};
     const std::array<int, 3> nodes{IN1, IN2, IN3};
     for (int j = 0; j < std::clamp(NN, 0, 3); ++j) {
         const Vec6 v = turn(M, *loads[static_cast<std::size_t>(j)]);
         if (allZero(v)) continue;
+        if (jointLoadsOnly()) {
+            jointLoadRecordsLeftOut(1);
+            continue;
+        }
         if (!loadFileReady()) return;
         nodeLoad(formatted, nodes[static_cast<std::size_t>(j)], v);
     }
 }
 
-void jointLoadsLeaveOut(int e) {
-    countElement(LDFSTA.current.jointLoadOption, LDFSTA.current.lastJointElement, e);
+void loadsWithoutRecords(int type, int s, int element, std::span<const double, 6> load) {
+    if (!LDFSTA.opened || s != 1 || element < 1 || element > model::kElementCapacity) return;
+    if (!memberLoadSelected(element)) return;
+    if (std::all_of(load.begin(), load.end(), [](double x) { return x == 0.0; })) return;
+    LoadFileGaps& g = LDFSTA.current;
+    for (std::size_t i = 0; i < 3; ++i) g.unwrittenForce[i] += load[i];
+    // A plate of a mirrored structure comes once for each copy: one element.
+    auto& seen = LDFSTA.unwrittenSeen;
+    if (seen.empty()) seen.assign(static_cast<std::size_t>(model::kElementCapacity) + 1, 0);
+    auto& mark = seen[static_cast<std::size_t>(element)];
+    if (mark != 0) return;
+    mark = 1;
+    ++g.unwrittenElements;
+    if (type >= 1 && type < 32) g.unwrittenTypes |= 1u << type;
 }
 
 void endLoadCase(int formatted) {

@@ -5,6 +5,7 @@
 // record (WRIEND).
 #pragma once
 
+#include <array>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -25,9 +26,22 @@ struct LoadFileGaps {
     int lineLoadsLeftOut = 0;   // tubes without an FEM element number: no line-load record
     int offModelNodeLoads = 0;  // node-load records on nodes the file's model does not have
     int firstOffModelNode = 0;  // the first of these nodes (its place in the node table)
-    int jointLoadOption = 0;    // elements whose records option SGJL leaves out
-    int lastLineElement = 0;    // the elements counted last
-    int lastJointElement = 0;
+    int jointLoadOption = 0;    // load records option SGJL leaves out
+    int lastLineElement = 0;    // the element counted last
+    // Elements of the types without load generation (PRIS, TRAP, TPPL, QPPL) that
+    // carry a load: the file holds no record of it.
+    int unwrittenElements = 0;
+    unsigned unwrittenTypes = 0;          // their type codes, bit t for type t
+    std::array<double, 3> unwrittenForce{};  // the force they carry, global axes
+};
+
+// The elements without load records of one load case, kept for the warning at the
+// end of the file.
+struct UnwrittenLoads {
+    int loadCase = 0;
+    int elements = 0;
+    unsigned types = 0;
+    std::array<double, 3> force{};
 };
 
 // State of the load file in this run.
@@ -38,6 +52,8 @@ struct LoadFileState {
     int casesEnded = 0;        // load cases whose loads are all in the file
     LoadFileGaps current;      // the load case in hand
     LoadFileGaps worst;        // the largest of each count over the load cases
+    std::vector<UnwrittenLoads> unwritten;  // the load cases with such elements, in order
+    std::vector<unsigned char> unwrittenSeen;  // per element: counted in the load case in hand
     int model = 0;             // 0 no FEM file named, 1 the FEM model copied, -1 its file refused
     // The external number of the copied model's node at each internal number (0 none).
     std::vector<int> modelNodes;
@@ -63,13 +79,15 @@ void OPNLDF(std::string_view prefix, std::string_view name, std::string_view ext
 // Tube loads: mode 1 one BELOAD1 line-load record (skipped for an element without
 // an FEM element number), any other mode BNLOAD records for nodes A and B (a node
 // whose six components are all 0 is skipped).  Vectors in the element axes of A
-// (global to element); the records are in structure s's model axes.
+// (global to element); the records are in structure s's model axes.  With option
+// SGJL nothing is written: the records are counted as left out.
 void WRLOAD(int mode, int elementNumber, int s, int element, int nodeA, int nodeB, int swap, double a, double c,
             double L, const Vec6& loadA, const Vec6& loadB, const Mat3& A);
 
 // Node loads of the other element types: BNLOAD records for nodes 1..NN with the
-// load vectors in the axes of AXIST (element to global).  Nothing with option SGJL
-// or for an element left out by the member-load selection.
+// load vectors in the axes of AXIST (element to global).  Nothing for an element
+// left out by the member-load selection; with option SGJL the records are counted
+// as left out.
 void TAMORN(int NSI, int IJ2, int NN, int IN1, int IN2, int IN3, const Vec6& FNODE1, const Vec6& FNODE2,
             const Vec6& FNODE3, const Mat3& AXIST);
 
@@ -85,8 +103,12 @@ void endLoadCase(int formatted);
 // refused, or an analysis ended early) says which load cases it holds and is ended.
 void endLoadFileOfTheRun();
 
-// Element e's records are left out because of option SGJL.
-void jointLoadsLeaveOut(int e);
+// Element `element` of structure s, of type `type` without load generation, carries
+// `load` (force and moment, global axes) at the load-generation evaluation: counted
+// with its force for the warning that the file holds no record of it.  Only the
+// jacket's selected elements count, once each however many mirror copies it has,
+// and only when the load is not zero.
+void loadsWithoutRecords(int type, int s, int element, std::span<const double, 6> load);
 
 // True when the load file is open for load records.  Otherwise the warning that no
 // load file is open is printed once in the run (it counts as a warning).

@@ -331,10 +331,8 @@ void tubeLoads(int NSI, int IJ2, int NCS, bool eccentric) {
         if (NCS < 3 || NCS > 5) add(WINFOR, HYDFOR);
     }
 
-    const int G = option(opt::SGJL) ? -1
-                  : (IJ2 <= STRDAT.NELST || ELMTAB.LOADET(2, IJ2) == 2 || ELMTAB.LOADET(2, IJ2) == 3) ? 1
-                                                                                                      : 0;
-    if (G == -1) jointLoadsLeaveOut(IJ2);
+    // Option SGJL: the load-file writer counts the records it leaves out.
+    const int G = (IJ2 <= STRDAT.NELST || ELMTAB.LOADET(2, IJ2) == 2 || ELMTAB.LOADET(2, IJ2) == 3) ? 1 : 0;
     const int number = eccentric ? 0 : 1;
     Vec6 loadA = zero6(), loadB = zero6();
 

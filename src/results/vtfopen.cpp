@@ -130,6 +130,7 @@ void installResultsEntries() {
     e.firstStepParts = &VTFBRG;
     e.tubeLoads = &tubeLoadGeneration;
     e.elementLoads = &elementLoadGeneration;
+    e.loadsWithoutRecords = &loadsWithoutRecords;
     e.reactionsReport = &PRREAC;
     e.loadFileEnd = &endLoadCase;
     e.plotSeries = &WRTPLS;

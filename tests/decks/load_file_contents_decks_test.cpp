@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "deckrun.h"
+#include "load_file_records.h"
 #include "restart_file.h"
 
 namespace {
@@ -51,39 +52,9 @@ std::string loadsDeck(const std::string& options, const std::vector<std::string>
     return deck + "      TIME         3         0       0.1       0.0\n";
 }
 
-struct Record {
-    std::string name;
-    std::vector<double> values;
-};
-
-// The file's records as the decoder reads them (binary or card images).
-std::vector<Record> decode(const fs::path& file) {
-    const std::string cmd = "python3 '" + std::string(OSK_SOURCE_DIR) + "/tests/decks/load_file_decode.py' '" +
-                            file.string() + "' 2>&1 | head -c 2000000";
-    std::vector<Record> out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    std::string text;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-    pclose(p);
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream in(line);
-        Record r;
-        in >> r.name;
-        for (double v; in >> v;) r.values.push_back(v);
-        out.push_back(r);
-    }
-    return out;
-}
-
-int count(const std::vector<Record>& rs, const std::string& name) {
-    int n = 0;
-    for (const Record& r : rs) n += r.name == name ? 1 : 0;
-    return n;
-}
+using loadfile::count;
+using loadfile::decode;
+using loadfile::Record;
 
 // Node loads on a node that is no GNODE of the copied model (by its internal number).
 int offModelNodeLoads(const std::vector<Record>& rs) {
@@ -184,7 +155,8 @@ std::vector<GapRow> gapRows() {
          true,
          "",
          "SGJL",
-         {" **** WARNING **** LOAD FILE: OPTION SGJL LEAVES OUT THE LOAD RECORDS OF 4 ELEMENTS - THE FILE HOLDS NO LOADS",
+         // The count: SgjlCountsTheRecordsTheFileWithoutItHolds.
+         {" **** WARNING **** LOAD FILE: OPTION SGJL LEAVES OUT ",
           "JOINT-LOAD FILE: THE LOADS ARE IN THE LISTING ONLY. WITHOUT SGJL THE FILE HOLDS THEM"},
          false,
          true},

@@ -1,6 +1,6 @@
 // End-to-end runs of a launch with the viewer results file: the binary and the
-// text form of one deck decoded by the independent reader, and a results file
-// that cannot be created.
+// text form of one deck decoded by the independent reader, a results file that
+// cannot be created, and a visualisation, which passes option VTFF over.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,8 @@
 #include "deckrun.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // A jacket of four tubes on two launch tracks, a barge of one prism and a point
 // mass, one rocker pin.
@@ -92,6 +94,38 @@ TEST(VtfDecks, AResultsFileThatCannotBeCreatedIsAnErrorOfTheRun) {
     ASSERT_NE(report, lines.end());
     EXPECT_LT(report, at("NO. OF WARNINGS"));
     EXPECT_NE(at("  NO. OF ERRORS =     1"), lines.end());
+}
+
+// A visualisation of RESTART 1 (the launch decks read again) or 2 writes no viewer
+// file: option VTFF is passed over with one warning in the listing and no message
+// of the file writer on the standard error stream, and the run ends as a run with
+// a warning does; the launch before it, with the same option, writes its file.
+TEST(VtfDecks, AVisualisationPassesOptionVtffOverWithAWarning) {
+    deckrun::TempDir dir;
+    deckrun::writeFile(dir.path() / "job.inp", deck("VTFF TRCE"));
+    const deckrun::Result launch = deckrun::run(dir.path(), {"/INPUT=job"});
+    ASSERT_EQ(launch.exitCode, 0) << launch.out;
+    ASSERT_TRUE(deckrun::exists(dir.path() / "job.vtf"));
+    const std::string pictures = "GRAPHICS  CALCOMP\n      SIM1 PLS2 TUBE\n      AIM1 NOOP\n      WDTH     250.0\n"
+                                 "      SLCT      SIM1\n      PLOT      PSDA\n";
+    const std::string warning =
+        " **** WARNING **** OPTION VTFF PASSED OVER: A VISUALISATION (DUMVO) WRITES NO VIEWER FILE";
+    for (const auto& [stage, from] : {std::pair{1, "      FLPR"}, std::pair{2, "      TIME"}}) {
+        SCOPED_TRACE(stage);
+        const std::string name = "view" + std::to_string(stage);
+        deckrun::writeFile(dir.path() / (name + ".inp"),
+                           "JOB DUMVO  METRIC               8.1\nTITLE PICTURES\nOPTIONS VTFF END\nRESTART  " +
+                               std::to_string(stage) + "\n" + kDecks.substr(kDecks.find(from)) + pictures);
+        const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=" + name});
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_EQ(r.out.find("Error writing"), std::string::npos) << r.out;
+        EXPECT_FALSE(deckrun::exists(dir.path() / (name + ".vtf")));
+        const fs::path listing = dir.path() / (name + ".LOG");
+        EXPECT_TRUE(deckrun::hasLine(listing, warning));
+        // The weight warning of the deck itself, and this one.
+        EXPECT_TRUE(deckrun::hasLine(listing, "  NO. OF WARNINGS =     2"));
+        EXPECT_TRUE(deckrun::hasLine(listing, " *** OSKAVERNIM ENDED - OK ***"));
+    }
 }
 
 }  // namespace

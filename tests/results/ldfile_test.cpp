@@ -5,6 +5,8 @@
 // file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <climits>
 #include <cstdint>
@@ -289,6 +291,54 @@ TEST_F(LoadRecordTest, TamornWritesNothingWithSgjlOrForAnElementLeftOut) {
     EXPECT_EQ(r[0].v[8], -5.0);
     EXPECT_EQ(r[1].name, "IEND    ");
     EXPECT_EQ(r[1].v, (std::vector<double>{0, 0, 0, 0}));
+}
+
+// Elements of the types without load generation that carry a load: the jacket's
+// selected ones, each once however many mirror copies bring it, with the force of
+// all its copies; one warning at the end of the file, a line per load case.
+TEST_F(LoadRecordTest, ElementsWithoutLoadRecordsCountOnceWithTheirForcePerLoadCase) {
+    IOUNIT.LLOG = 47;
+    ASSERT_EQ(rf::open(IOUNIT.LLOG, {.name = path("log.txt"), .status = rf::OpenStatus::Unknown}), rf::kOk);
+    JOBCOM.NLCASE = 2;
+    ELMTAB.ANYLOD = 1;
+    for (int e : {5, 6, 7, 8}) ELMTAB.LOADET(1, e) = 1;
+    const auto pass = [](int type, int s, int e, std::array<double, 6> v) {
+        loadsWithoutRecords(type, s, e, std::span<const double, 6>(v));
+    };
+    JOBCOM.ILCASE = 1;
+    pass(model::kPRIS, 1, 5, {0, 0, 10, 0, 0, 0});
+    pass(model::kQPPL, 1, 6, {1, 0, 0, 0, 0, 0});
+    pass(model::kQPPL, 1, 6, {2, 0, 0, 0, 0, 0});   // its mirror copy
+    pass(model::kTRAP, 2, 7, {5, 5, 5, 0, 0, 0});   // a barge's element
+    pass(model::kTPPL, 1, 8, {0, 0, 0, 0, 0, 0});   // dry
+    pass(model::kTRAP, 1, 9, {7, 7, 7, 0, 0, 0});   // not selected
+    pass(model::kTPPL, 1, 8, {0, 0, 0, 0, 0, 4});   // a copy carrying a moment only
+    endLoadCase(-1);
+    JOBCOM.ILCASE = 2;
+    pass(model::kQPPL, 1, 6, {0, 3, 0, 0, 0, 0});
+    endLoadCase(-1);
+
+    const std::vector<std::string> lines = listing();
+    const std::string head =
+        " **** WARNING **** LOAD FILE: NO LOAD RECORDS FOR 3 ELEMENTS (PRIS, TPPL, QPPL) CARRYING A LOAD";
+    const auto at = std::find(lines.begin(), lines.end(), head);
+    ASSERT_NE(at, lines.end());
+    ASSERT_GE(lines.end() - at, 6);
+    const auto numbers = [](const std::string& l) {
+        std::istringstream in(l);
+        std::vector<double> v;
+        for (double x; in >> x;) v.push_back(x);
+        return v;
+    };
+    EXPECT_EQ(numbers(at[4]), (std::vector<double>{1, 3, 3, 0, 10}));
+    EXPECT_EQ(numbers(at[5]), (std::vector<double>{2, 1, 0, 3, 0}));
+    EXPECT_EQ(NWARN, 1);
+    rf::flush(IOUNIT.LLOG);
+    EXPECT_NE(slurp(path("log.txt")).find(head), std::string::npos);
+    const auto r = written();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].name, "IEND    ");
+    rf::close(IOUNIT.LLOG);
 }
 
 TEST_F(LoadFileTest, WithoutLoadFileOneWarningAndNoRecords) {

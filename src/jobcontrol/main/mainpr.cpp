@@ -578,7 +578,19 @@ Next restartWrittenBeside() {
     return fatal() ? Next::End : Next::Go;
 }
 
+// A visualisation draws pictures only: option VTFF, whose viewer files a launch or a
+// flotation writes, is passed over with a warning.
+void passOverViewerFiles() {
+    if (JOBCOM.IOPT(opt::VTFF) != 1) return;
+    JOBCOM.IOPT(opt::VTFF) = 0;
+    rf::writeLine(IOUNIT.LPRINT, "");
+    rf::writeLine(IOUNIT.LPRINT,
+                  " **** WARNING **** OPTION VTFF PASSED OVER: A VISUALISATION (DUMVO) WRITES NO VIEWER FILE");
+    ++NWARN;
+}
+
 void dumvo() {
+    passOverViewerFiles();
     RCMFIL();
     if (fatal()) return;
     switch (JOBCOM.IRSTAG) {
