@@ -130,15 +130,21 @@ struct Leg {
             }
         }
     }
-    // Heun steps of 0.005 s over one second; the water between 0 and the volume.
+    // Heun steps over one second, each at most 0.005 s and short enough to change
+    // the gas space and the gas by at most a thousandth; the water between 0 and
+    // the volume.
     void second(double& V, double& n) const {
-        for (int i = 0; i < 200; ++i) {
-            const double dt = 0.005;
+        for (double t = 0.0; t < 1.0;) {
             double dV = 0.0, dn = 0.0, dV1 = 0.0, dn1 = 0.0;
             rates(V, n, dV, dn);
+            double dt = std::min(0.005, 1.0 - t);
+            const double vg = std::max(kTvol - V, 1.0E-7 * kTvol), gas = std::max(n, 1.0E-7 * kTvol);
+            if (dV != 0.0) dt = std::min(dt, std::max(1.0E-7, 1.0E-3 * vg / std::fabs(dV)));
+            if (dn != 0.0) dt = std::min(dt, std::max(1.0E-7, 1.0E-3 * gas / std::fabs(dn)));
             rates(std::clamp(V + dt * dV, 0.0, kTvol), std::max(0.0, n + dt * dn), dV1, dn1);
-            V = std::clamp(V + dt * (dV + dV1) / 2.0, 0.0, kTvol);
+            V = std::clamp(V + dt * (dV + dV1) / 2.0, 0.0, kTvol * (1.0 - 1.0E-7));
             n = std::max(0.0, n + dt * (dn + dn1) / 2.0);
+            t += dt;
         }
     }
 };
@@ -157,6 +163,7 @@ TEST(GasPumpDecks, LegFollowsIntegrationOfItsValves) {
         {"pressure 2.5E5 below the sea at the flood valve, from dry, 150 s", gaspump::pressureBelowSea(), 2.5E5, 0.0},
         {"rate 0.5 from dry, 300 s", gaspump::rate("   0.", "3000.0"), 0.0, 0.5},
         {"rate 0.5 from 80 per cent full, 100 s", gaspump::rate("  80.", "1000.0"), 0.0, 0.5},
+        {"rate 0.5 from full, 100 s", gaspump::rate(" 100.", "1000.0"), 0.0, 0.5},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -183,6 +190,10 @@ TEST(GasPumpDecks, LegFollowsIntegrationOfItsValves) {
         Leg leg{row.pressure, row.rate, {}, {}, {}};
         double V = leg1[i].full / 100.0 * kTvol;
         double n = leg1[i].pressure * (kTvol - V) / kPatm;
+        if (V >= kTvol) {  // full: a cushion of a millionth at the run's pressure
+            V = kTvol * (1.0 - 1.0E-6);
+            n = leg1[i].pressure * (kTvol - V) / kPatm;
+        }
         for (; i + 1 < leg1.size(); ++i) {
             // The attitude of this second: leg 2's two valves give the slope.
             const double rg = kRho * kG;

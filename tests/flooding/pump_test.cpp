@@ -222,5 +222,27 @@ TEST_F(GasPump, PumpThatCannotDeliverChangesNothing) {
     for (std::size_t i = 0; i < run[0].size(); ++i) ASSERT_EQ(run[0][i], run[1][i]) << (i + 1) << " s";
 }
 
+// A pump blows a full member down from the top of a sloping tube, where the
+// volume below a level hardly grows with the level: the leg of a jacket on its
+// side (inner diameter 2.5, 66 long, rising at 5.9 degrees).  Every water volume
+// from full down to 99.8 per cent finds its level with no error counted, the
+// volume below it within 1.0E-4 of the member's volume of the water.
+TEST_F(GasPump, LevelNearTheTopOfASlopingTube) {
+    const std::array<double, 3> low{0, 0, -20};
+    const int e = member(2, low, rising(low, 66.0, 5.9), 2.5);
+    const double tvol = CFPROP(1, 1);
+    const int fatal = IOUNIT.NFATAL;
+    for (int i = 0; i <= 200; ++i) {
+        const double wvol = tvol * (1.0 - 1.0E-5 * i);
+        RCFVAR(1, 1) = wvol;
+        CFZPOS(1, 1) = 99.0;
+        int code = 0;
+        CFVTUB(1, 1, e, code);
+        ASSERT_EQ(IOUNIT.NFATAL, fatal) << i;
+        ASSERT_NE(CFZPOS(1, 1), 99.0) << i;
+        EXPECT_NEAR(RCFVAR(4, 1), wvol, 1.0E-4 * tvol) << i;
+    }
+}
+
 }  // namespace
 }  // namespace osk::floodtest
