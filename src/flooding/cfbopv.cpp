@@ -284,6 +284,11 @@ void regime(Member& m) {
         const double avol1 = std::max(0.0, m.avol - dvwat);
         const double spint = m.pint;
         if (four) {
+            // Scaling both flows to land on the limit would stop the pump's gas with
+            // the water (or the sea with the pump's gas at its pressure) for the rest
+            // of the step: a pumped member is left to the sub-steps, which follow
+            // each flow.
+            if (m.pumped) return;
             const double pmin = std::min(m.epint, m.pnflow), pmax = std::max(m.epint, m.pnflow);
             const double plim = W < 0.0 ? pmax : pmin;
             const double pinew = avol1 > 0.0 ? patm * m.tvol * airf1 / avol1 : plim;
@@ -291,9 +296,6 @@ void regime(Member& m) {
             const double den = dvgas * patm + dvwat * plim;
             if (den == 0.0) return;
             const double fac = m.avol * (plim - m.pint) / den;
-            // A pumped member lands on the limit within the step or is left to the
-            // sub-steps: a factor outside (0, 1] would turn its flows round.
-            if (m.pumped && !(fac > 0.0 && fac <= 1.0)) return;
             scaleValves(m, 0, fac);
             m.wvol += fac * dvwat;
             m.avol = m.tvol - m.wvol;
