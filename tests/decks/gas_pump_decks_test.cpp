@@ -161,7 +161,7 @@ struct Row {
 TEST(GasPumpDecks, LegFollowsIntegrationOfItsValves) {
     const Row rows[] = {
         {"pressure 2.5E5 below the sea at the flood valve, from dry, 150 s", gaspump::pressureBelowSea(), 2.5E5, 0.0},
-        {"rate 0.5 from dry, 300 s", gaspump::rate("   0.", "3000.0"), 0.0, 0.5},
+        {"rate 0.5 from dry, 150 s", gaspump::rate("   0.", "1500.0"), 0.0, 0.5},
         {"rate 0.5 from 80 per cent full, 100 s", gaspump::rate("  80.", "1000.0"), 0.0, 0.5},
         {"rate 0.5 from full, 100 s", gaspump::rate(" 100.", "1000.0"), 0.0, 0.5},
     };
