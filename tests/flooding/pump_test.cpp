@@ -222,6 +222,21 @@ TEST_F(GasPump, PumpThatCannotDeliverChangesNothing) {
     for (std::size_t i = 0; i < run[0].size(); ++i) ASSERT_EQ(run[0][i], run[1][i]) << (i + 1) << " s";
 }
 
+// The rate pump's equilibrium for any no-flow pressure, down to a free surface
+// 10 m above the sea (no-flow pressure 0): the root of p^2 (p - pnflow) = c,
+// above pnflow, however far the no-flow pressure lies below c^(1/3).
+TEST(GasPumpEquilibrium, RatePressureIsTheRootAbovePnflow) {
+    for (const double pn : {0.0, 1.0, 1.0E3, 1.0E5, 1.0E6})
+        for (const double c : {1.0E6, 2.5E14, 1.0E18}) {
+            double perror = 1.0;
+            const double p = flood::pumpingRatePressure(c, pn, perror);
+            EXPECT_GT(p, pn) << pn << " " << c;
+            // The residual at the rounding of the terms.
+            EXPECT_NEAR(p * p * p - pn * p * p, c, 1e-12 * std::max(p * p * p, c)) << pn << " " << c;
+            EXPECT_LE(perror, 1e-10);
+        }
+}
+
 // A pump blows a full member down from the top of a sloping tube, where the
 // volume below a level hardly grows with the level: the leg of a jacket on its
 // side (inner diameter 2.5, 66 long, rising at 5.9 degrees).  Every water volume

@@ -170,7 +170,7 @@ TEST_F(ValveFlow, PumpingEquilibria) {
     double perror = 1.0;
     EXPECT_NEAR(flood::pumpingRatePressure(c, 0.0, perror), 23709.57, 0.01);
     EXPECT_EQ(perror, 0.0);
-    // With a water column five Newton steps, no more, come close to the root.
+    // With a water column the Newton steps come down to the root.
     const double pn = kPatm + kRho * kG * 5.0;
     const double p = flood::pumpingRatePressure(c, pn, perror);
     EXPECT_NEAR((p * p * p - pn * p * p - c) / (p * p * p), 0.0, 1e-8);
