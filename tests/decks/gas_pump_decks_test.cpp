@@ -157,7 +157,7 @@ struct Row {
 
 // The three decks of the issue: the run ends OK without a system error, leg 1's
 // water stays between 0 and 100 per cent at every print, and from the valves'
-// opening at 10 s it follows the integration within 3 per cent of the leg.
+// opening at 10 s it follows the integration within 1 per cent of the leg.
 TEST(GasPumpDecks, LegFollowsIntegrationOfItsValves) {
     const Row rows[] = {
         {"pressure 2.5E5 below the sea at the flood valve, from dry, 150 s", gaspump::pressureBelowSea(), 2.5E5, 0.0},
@@ -205,7 +205,7 @@ TEST(GasPumpDecks, LegFollowsIntegrationOfItsValves) {
             leg.attitude(at);
             leg.second(V, n);
             const double run = leg1[i + 1].full / 100.0 * kTvol;
-            if (std::fabs(run - V) > 0.03 * kTvol) {
+            if (std::fabs(run - V) > 0.01 * kTvol) {
                 ADD_FAILURE() << "at " << leg1[i + 1].time << " s: run " << run << " m3, integration " << V << " m3";
                 break;
             }

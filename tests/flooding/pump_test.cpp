@@ -151,7 +151,7 @@ protected:
 // Both pump forms, from dry, part full and full, the vent open and shut, the pump
 // pressure below and above the sea pressure at each valve (1.97E5 at the vent's
 // pipe end, 2.07E5 at its wall node, 4.13E5 at the flood valve's pipe end): the
-// water of the run against the integration, within 3 per cent of the member's
+// water of the run against the integration, within 1 per cent of the member's
 // volume at every second of 300 s; the water never below 0 nor above the volume,
 // and no error counted.
 TEST_F(GasPump, MemberAgainstIntegrationOfItsValves) {
@@ -192,7 +192,7 @@ TEST_F(GasPump, MemberAgainstIntegrationOfItsValves) {
             }
             if (s % 10 != 0) continue;
             oracle.advance(V, n, t, s * kDt);
-            if (std::fabs(w - V) > 0.03 * tvol) {
+            if (std::fabs(w - V) > 0.01 * tvol) {
                 ADD_FAILURE() << "at " << s * kDt << " s: run " << w << ", integration " << V;
                 break;
             }
