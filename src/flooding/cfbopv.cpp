@@ -52,25 +52,35 @@ QuasiSteady quasiSteadyPressure(double avg, double clg, double avw, double clw, 
 double pumpingRatePressure(double c, double pnflow, double& perror) {
     perror = 0.0;
     if (pnflow == 0.0) return std::cbrt(c);  // the exact root
-    double p = 1.5 * pnflow + c / (8.0 * pnflow * pnflow);
-    for (int it = 1; it <= 5; ++it) {
+    // f(p) = p^2 (p - pnflow) - c is convex above pnflow / 3 and rises there, so
+    // Newton steps from a start above the root come down to it and stay above
+    // pnflow: from pnflow + c^(1/3), where f = c^(1/3) (pnflow + c^(1/3))^2 - c
+    // >= 0.  The steps go on while they move the pressure.
+    double p = pnflow + std::cbrt(c);
+    for (int it = 1; it <= 60; ++it) {
         const double f = p * p * p - pnflow * p * p - c;
         const double fp = 3.0 * p * p - 2.0 * pnflow * p;
-        if (fp == 0.0) break;
+        if (!(fp > 0.0)) break;
         const double step = f / fp;
         p -= step;
         perror = p != 0.0 ? std::fabs(step / p) : 0.0;
+        if (it >= 5 && !(perror > 1.0E-12)) break;
     }
     return p;
 }
 
 double pumpingPressure(double kp, double pnflow, double dpfree, double gpres, double patm) {
+    // The root lies between pnflow and gpres - dpfree when gpres - dpfree is
+    // above pnflow; from gpres - dpfree, where the function is positive and
+    // convex, Newton steps come down to it.
     double p = gpres - dpfree;
-    for (int it = 1; it <= 10; ++it) {
+    for (int it = 1; it <= 60; ++it) {
         const double f = kp * p * p * (p - pnflow) / patm + (p + dpfree) * (p + dpfree) - gpres * gpres;
         const double fp = kp * (3.0 * p * p - 2.0 * pnflow * p) / patm + 2.0 * (p + dpfree);
         if (fp == 0.0) break;
-        p -= f / fp;
+        const double step = f / fp;
+        p -= step;
+        if (it >= 10 && !(std::fabs(step) > 1.0E-12 * std::fabs(p))) break;
     }
     return p;
 }
@@ -97,6 +107,7 @@ struct Member {
     double wvol = 0.0, avol = 0.0, airf = 0.0, pint = 0.0, pnflow = 0.0, smallv = 0.0, level = 0.0;
     double gpres = 0.0, pumpRate = 0.0;
     bool pumping = false;
+    bool pumped = false;  // pumping asked for and the vent valve open on the pump
     Valve v[2];
     double G = 0.0, W = 0.0;
     double qpintp = 0.0, epintp = 0.0, epint = 0.0;
@@ -141,7 +152,14 @@ void quasiSteady(Member& m) {
     m.wflowp = q.wflowp;
 }
 
-// The pumping equilibrium (pumping asked for, the vent valve open).
+// The pumping equilibrium (pumping asked for, the vent valve open).  The pump
+// stands outside the vent valve: a rate pump delivers its rate at any pressure;
+// a pressure pump delivers while the gas inside at the vent valve (PINT and the
+// water column above the vent) is below its pressure, whatever the sea outside
+// the vent, and its gas then holds the member at GPRES - DPFREE (EPINT).  The
+// equilibrium of gas in through the vent and water out through the flood valve
+// (EPINTP) exists only above the no-flow pressure: a pressure pump below it only
+// tops the gas up to its pressure while the sea comes in.
 void pumpingEquilibrium(Member& m) {
     const double patm = FLDCON(3), g = MODCON.GRAVTY;
     const Valve& fv = m.v[0];
@@ -160,30 +178,31 @@ void pumpingEquilibrium(Member& m) {
         m.epintp = p;
         m.wflowp = p != 0.0 ? -Q * patm / p : 0.0;
         m.wvelp = fv.area > 0.0 ? m.wflowp / fv.area : 0.0;
-        const double p1v = m.pint + m.densf * g * std::max(0.0, m.level - vv.wall[2]);
+        const double p1v = m.pint + dpfree;
         const double q2 = vv.area > 0.0 ? Q / vv.area : 0.0;
         const double p2v = std::sqrt(p1v * p1v + patm * m.densg * vv.loss * q2 * q2);
         m.gvelp = p2v + p != 0.0 ? 2.0 * patm * q2 / (p2v + p) : 0.0;
+        // No pressure stops a rate pump: the gas it holds is its equilibrium.
+        m.epint = p;
         if (m.level_ >= 4) rf::write(IOUNIT.LDEBUG, "(A,1P,3E14.6)", {" PUMP RATE C EPINTP PERROR", c, p, perror});
-    } else if (patm - g * m.densf * vv.wall[2] < m.gpres) {
+    } else if (m.pint + dpfree < m.gpres) {
         delivers = true;
-        const double kp = fv.loss > 0.0 && vv.area > 0.0
-                              ? 2.0 * m.densg / m.densf * vv.loss / fv.loss * (fv.area / vv.area) * (fv.area / vv.area)
-                              : 0.0;
-        const double p = flood::pumpingPressure(kp, m.pnflow, dpfree, m.gpres, patm);
-        m.epintp = std::max(0.0, p);
-        const double excess = m.epintp - m.pnflow;
-        m.wvelp = excess > 0.0 && fv.loss > 0.0 ? -std::sqrt(excess / (0.5 * m.densf * fv.loss)) : 0.0;
-        m.wflowp = m.wvelp * fv.area;
-        m.gflowp = -m.wflowp * m.epintp / patm;
-        m.gvelp = vv.area > 0.0 ? 2.0 * patm * (m.gflowp / vv.area) / (m.gpres + m.epintp) : 0.0;
-    }
-    if (delivers) {
         m.epint = m.gpres - dpfree;
-        if (m.avol <= m.smallv) m.pint = m.epintp;
-    } else {
-        m.gvelp = m.gflowp = m.wvelp = m.wflowp = 0.0;
+        if (m.epint > m.pnflow) {
+            const double kp = fv.loss > 0.0 && vv.area > 0.0
+                                  ? 2.0 * m.densg / m.densf * vv.loss / fv.loss * (fv.area / vv.area) * (fv.area / vv.area)
+                                  : 0.0;
+            const double p = flood::pumpingPressure(kp, m.pnflow, dpfree, m.gpres, patm);
+            m.epintp = std::clamp(p, m.pnflow, m.epint);
+            const double excess = m.epintp - m.pnflow;
+            m.wvelp = excess > 0.0 && fv.loss > 0.0 ? -std::sqrt(excess / (0.5 * m.densf * fv.loss)) : 0.0;
+            m.wflowp = m.wvelp * fv.area;
+            m.gflowp = -m.wflowp * m.epintp / patm;
+            m.gvelp = vv.area > 0.0 ? 2.0 * patm * (m.gflowp / vv.area) / (m.gpres + m.epintp) : 0.0;
+        }
     }
+    if (delivers && m.avol <= m.smallv && m.epintp > 0.0) m.pint = m.epintp;
+    if (m.epintp == 0.0) m.gvelp = m.gflowp = m.wvelp = m.wflowp = 0.0;
 }
 
 // Scales the velocity and rate of every valve that passes `fluid` (0: both).
@@ -265,6 +284,11 @@ void regime(Member& m) {
         const double avol1 = std::max(0.0, m.avol - dvwat);
         const double spint = m.pint;
         if (four) {
+            // Scaling both flows to land on the limit would stop the pump's gas with
+            // the water (or the sea with the pump's gas at its pressure) for the rest
+            // of the step: a pumped member is left to the sub-steps, which follow
+            // each flow.
+            if (m.pumped) return;
             const double pmin = std::min(m.epint, m.pnflow), pmax = std::max(m.epint, m.pnflow);
             const double plim = W < 0.0 ? pmax : pmin;
             const double pinew = avol1 > 0.0 ? patm * m.tvol * airf1 / avol1 : plim;
@@ -284,6 +308,8 @@ void regime(Member& m) {
             finish(m);
         } else {
             const double plim = m.epintp > 0.0 ? m.epintp : m.qpintp;
+            // A pumped member without a pumping equilibrium has no limit to take.
+            if (m.pumped && !(plim > 0.0)) return;
             const double pinew = avol1 > 0.0 ? patm * m.tvol * airf1 / avol1 : plim;
             const double dpdir = pinew - spint, dpequ = plim - spint;
             const bool logicf = (dpdir > 0.0 && dpequ > 0.0) || (dpdir < 0.0 && dpequ < 0.0);
@@ -353,8 +379,10 @@ void member(int s, int j, int stage) {
         CFZPOS(3 + 2 * i, j) = v.pipe[2];
     }
     const bool ventOpen = m.v[1].status != 0;
-    if (m.pumping && ventOpen) pumpingEquilibrium(m);
-    if (!m.pumping || !ventOpen || m.epintp == 0.0) quasiSteady(m);
+    m.pumped = m.pumping && ventOpen;
+    if (m.pumped) pumpingEquilibrium(m);
+    // A pumped vent opens on the pump, not on the sea: no quasi-steady balance.
+    else quasiSteady(m);
 
     for (int i = 0; i < 2; ++i) {
         Valve& v = m.v[static_cast<std::size_t>(i)];
@@ -397,6 +425,8 @@ void member(int s, int j, int stage) {
                 const double larger = emptyLarger ? std::fabs(v.dpempt) : std::fabs(dpfull);
                 const int nfldom = larger >= dpd ? (emptyLarger ? 1 : 2) : v.fluid;
                 v.fluid = nflemp && nflful ? nfldom : nflemp ? 1 : nflful ? 2 : 0;
+                // The pump passes gas in, never water out.
+                if (vent && m.pumping) v.fluid = v.dpempt > 0.0 ? 1 : 0;
             }
             v.dp = v.fluid == 1 ? v.dpempt : v.fluid == 2 ? dpfull : 0.0;
             if (v.dp < 0.0) v.status = 1;

@@ -253,19 +253,31 @@ void CFVTUB(int MODE, int ISTR, int IELEM, int& ICODE) {
     const double rvol = RCFVAR(1, j);
     double zlevel = zmin, vol = 0.0;
     bool accepted = false;
+    // Where a level's volume comes within 1.0E-7 of the volume of a pair already
+    // in the table (a flat stretch, as near the top of a sloping tube), the spline
+    // cannot part the two: for water the table's range holds, the two levels that
+    // hold it between them are halved from then on.
+    const bool inRange = rvol >= c.yvol[1] && rvol <= c.yvol[static_cast<std::size_t>(c.size)];
+    bool halving = false;
     for (int iter = 1; iter <= kMaxIterations; ++iter) {
         const int size = c.size;
-        const std::span<const double> yv(&c.yvol[1], static_cast<std::size_t>(size));
-        const std::span<const double> xd(&c.xdep[1], static_cast<std::size_t>(size));
-        // Start from the linear interpolation: the cubic leaves it on two equal volumes.
-        double out[3] = {zlevel, 0.0, 0.0};
-        int ierr = 0;
-        TABINT(rvol, yv, xd, size, out[0], 1, ierr);
-        ierr = 0;
-        CSPLIN(rvol, yv, xd, size, out, 1, ierr, lu, level >= 4 ? 2 : 0);
-        zlevel = out[0];
-        const double rat = c.yvol[2] != 0.0 ? rvol / c.yvol[2] : 0.0;
-        if (rat > sp(1.0E-4) && rat < sp(0.1)) zlevel = (c.xdep[1] + c.xdep[2]) / 2.0;
+        if (halving) {
+            std::size_t b = 1;
+            while (b + 1 < static_cast<std::size_t>(size) && c.yvol[b + 1] < rvol) ++b;
+            zlevel = (c.xdep[b] + c.xdep[b + 1]) / 2.0;
+        } else {
+            const std::span<const double> yv(&c.yvol[1], static_cast<std::size_t>(size));
+            const std::span<const double> xd(&c.xdep[1], static_cast<std::size_t>(size));
+            // Start from the linear interpolation: the cubic leaves it on two equal volumes.
+            double out[3] = {zlevel, 0.0, 0.0};
+            int ierr = 0;
+            TABINT(rvol, yv, xd, size, out[0], 1, ierr);
+            ierr = 0;
+            CSPLIN(rvol, yv, xd, size, out, 1, ierr, lu, level >= 4 ? 2 : 0);
+            zlevel = out[0];
+            const double rat = c.yvol[2] != 0.0 ? rvol / c.yvol[2] : 0.0;
+            if (rat > sp(1.0E-4) && rat < sp(0.1)) zlevel = (c.xdep[1] + c.xdep[2]) / 2.0;
+        }
         vol = compartmentVolume(c, j, density, zlevel, centre, true);
         const double ern = std::fabs(rvol - vol) / tvol;
         if (level >= 3) rf::write(lu, "(A,I4,1P,4E14.6)", {" ITER LEVEL VOL RVOL ERN", iter, zlevel, vol, rvol, ern});
@@ -285,7 +297,10 @@ void CFVTUB(int MODE, int ISTR, int IELEM, int& ICODE) {
                 return;
             }
             const double e = (vol - c.yvol[static_cast<std::size_t>(k + 1)]) / tvol;
-            if (std::fabs(e) < sp(1.0E-7)) SYSMSG(13, FLDGRP.label(j), 0, 0, e);
+            if (std::fabs(e) < sp(1.0E-7)) {
+                if (inRange) halving = true;
+                else SYSMSG(13, FLDGRP.label(j), 0, 0, e);
+            }
             if (e <= 0.0) {
                 for (int i = c.size; i >= k + 1; --i) {
                     c.xdep[static_cast<std::size_t>(i + 1)] = c.xdep[static_cast<std::size_t>(i)];

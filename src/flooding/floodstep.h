@@ -95,11 +95,14 @@ struct QuasiSteady {
 };
 QuasiSteady quasiSteadyPressure(double avg, double clg, double avw, double clw, double densg, double densf,
                                 double pext12, double ps, double patm);
-// The pumping-rate equilibrium: the root of p^3 - pnflow p^2 - c = 0 by five
-// Newton steps (c^(1/3) exactly when pnflow is 0); perror the last relative step.
+// The pumping-rate equilibrium: the root of p^3 - pnflow p^2 - c = 0, always
+// above pnflow, by Newton steps from above it until they no longer move it (at
+// least five; c^(1/3) exactly when pnflow is 0); perror the last relative step.
 double pumpingRatePressure(double c, double pnflow, double& perror);
-// The pumping-pressure equilibrium: ten Newton steps on
-// kp p^2 (p - pnflow) / patm + (p + dpfree)^2 - gpres^2 = 0 from gpres - dpfree.
+// The pumping-pressure equilibrium: Newton steps (at least ten, until they no
+// longer move it) on kp p^2 (p - pnflow) / patm + (p + dpfree)^2 - gpres^2 = 0
+// from gpres - dpfree, which come down to the root between pnflow and
+// gpres - dpfree when gpres - dpfree lies above pnflow.
 double pumpingPressure(double kp, double pnflow, double dpfree, double gpres, double patm);
 }  // namespace flood
 

@@ -170,7 +170,7 @@ TEST_F(ValveFlow, PumpingEquilibria) {
     double perror = 1.0;
     EXPECT_NEAR(flood::pumpingRatePressure(c, 0.0, perror), 23709.57, 0.01);
     EXPECT_EQ(perror, 0.0);
-    // With a water column five Newton steps, no more, come close to the root.
+    // With a water column the Newton steps come down to the root.
     const double pn = kPatm + kRho * kG * 5.0;
     const double p = flood::pumpingRatePressure(c, pn, perror);
     EXPECT_NEAR((p * p * p - pn * p * p - c) / (p * p * p), 0.0, 1e-8);
@@ -181,7 +181,10 @@ TEST_F(ValveFlow, PumpingEquilibria) {
     const double q = flood::pumpingPressure(kp, pn, dpfree, gpres, kPatm);
     EXPECT_NEAR(kp * q * q * (q - pn) / kPatm + (q + dpfree) * (q + dpfree) - gpres * gpres, 0.0, 1e-6 * gpres * gpres);
 
-    // A pumping pressure at or below the outside pressure at the vent valve: none.
+    // The vent's outside is the pump, not the sea: a pump at exactly the sea
+    // pressure at the vent's wall node still delivers into gas at one atmosphere
+    // and tops it up to its pressure (EPINT); below the no-flow pressure (10 m of
+    // water) it drives no water out: no pumping equilibrium.
     const int k = standard();
     RCFPAR(7, k) = kPatm + kRho * kG * 9.5;  // exactly the pressure at the vent's wall node
     RCFVAR(1, k) = 0.5 * CFPROP(1, k);
@@ -191,8 +194,18 @@ TEST_F(ValveFlow, PumpingEquilibria) {
     VLVSTA(4, k) = 1;
     subStep();
     EXPECT_EQ(RCFVAR(25, k), 0.0);
+    EXPECT_EQ(RCFVAR(26, k), RCFPAR(7, k));
+    EXPECT_GT(RCFVAR(16, k), 0.0);  // gas in through the vent
+    // A pump at the pressure of the gas inside at the vent delivers nothing.
+    RCFPAR(7, k) = kPatm;
+    subStep();
+    EXPECT_EQ(RCFVAR(25, k), 0.0);
     EXPECT_EQ(RCFVAR(26, k), kPatm);
-    // Above it the pump delivers: a pumping equilibrium and EPINT := GPRES - DPFREE.
+    EXPECT_EQ(RCFVAR(16, k), 0.0);
+    EXPECT_EQ(VLVSTA(3, k), 0);  // read as closed while idle; its valve event opens it again
+    VLVSTA(3, k) = 1;
+    // Above the no-flow pressure the pump drives water out: a pumping equilibrium,
+    // and EPINT := GPRES - DPFREE.
     RCFPAR(7, k) = 2.0 * kPatm;
     subStep();
     EXPECT_GT(RCFVAR(25, k), 0.0);
@@ -203,8 +216,8 @@ TEST_F(ValveFlow, PumpingEquilibria) {
     for (const bool inStage : {false, true}) {
         if (inStage) stage();
         else subStep();
-        EXPECT_GT(RCFVAR(25, k), 0.0);
-        EXPECT_LT(RCFVAR(25, k), kPatm + kRho * kG * 10.0);
+        EXPECT_EQ(RCFVAR(25, k), 0.0);
+        EXPECT_GE(RCFVAR(18, k), 0.0);
         for (int i = 1; i <= 26; ++i) EXPECT_TRUE(std::isfinite(RCFVAR(i, k))) << i;
     }
 }

@@ -1,0 +1,266 @@
+// The deck of a new user's self-upending jacket afloat alone on its side (110 m,
+// four legs, 124 tubes, a 300 t point mass), legs 1 and 2 valve-flooded over
+// their three lower tubes (a VTUB card and two SMEM cards each; flood valve 0.40 m,
+// loss 3.0, at the base; vent valve 0.30 m, loss 2.5, at the top; pipe nodes 1 m
+// outside the wall), both valves of both legs opened at 10 s; and its gas-pump
+// variants: leg 1 takes geometry 4, whose second card gives the pump's pressure
+// (columns 21-30) and rate (31-40).
+#pragma once
+
+#include <string>
+
+namespace gaspump {
+
+// Both legs vented, no pump, 300 s.
+inline const std::string kVented = R"deck(**** MY SELF-UPENDING JACKET: 4 LEGS, 110 M, BATTERED IN THE SIDE FACES, LEGS 1 AND 2 VALVE-FLOODED
+JOB DEZEVE METRIC               8.1
+TITLE JACKET ALONE, LEGS 1 AND 2 VENTED, NO PUMP: FLOODS BY THE ORIFICE LAW
+OPTIONS VTFF NODL STR1 END
+**** DECK 1: NODES.  LEGS 101-106 ... 401-406 (STATION 1 THE TOP, X 0; 6 THE BASE, X 110)
+**** X-BRACE CROSSINGS 1101-1405; 950 THE APPURTENANCES' MASS; 901-904 JACKET TRACKS; 961-992 VALVE NODES
+      NODE       101     0.000   -10.000     0.000
+      NODE       102    22.000   -10.000     0.000
+      NODE       103    44.000   -10.000     0.000
+      NODE       104    66.000   -10.000     0.000
+      NODE       105    88.000   -10.000     0.000
+      NODE       106   110.000   -10.000     0.000
+      NODE       201     0.000    10.000     0.000
+      NODE       202    22.000    10.000     0.000
+      NODE       203    44.000    10.000     0.000
+      NODE       204    66.000    10.000     0.000
+      NODE       205    88.000    10.000     0.000
+      NODE       206   110.000    10.000     0.000
+      NODE       301     0.000    10.000    14.000
+      NODE       302    22.000    10.000    15.600
+      NODE       303    44.000    10.000    17.200
+      NODE       304    66.000    10.000    18.800
+      NODE       305    88.000    10.000    20.400
+      NODE       306   110.000    10.000    22.000
+      NODE       401     0.000   -10.000    14.000
+      NODE       402    22.000   -10.000    15.600
+      NODE       403    44.000   -10.000    17.200
+      NODE       404    66.000   -10.000    18.800
+      NODE       405    88.000   -10.000    20.400
+      NODE       406   110.000   -10.000    22.000
+      NODE       901   110.000   -10.000    -1.500
+      NODE       902     0.000   -10.000    -1.500
+      NODE       903   110.000    10.000    -1.500
+      NODE       904     0.000    10.000    -1.500
+      NODE       950   105.000     0.000     9.000
+      NODE       961   108.000   -10.000    -1.250
+      NODE       962   108.000    10.000    -1.250
+      NODE       971   108.000   -10.000    -2.250
+      NODE       972   108.000    10.000    -2.250
+      NODE       981    46.000   -10.000     1.250
+      NODE       982    46.000    10.000     1.250
+      NODE       991    46.000   -10.000     2.250
+      NODE       992    46.000    10.000     2.250
+      NODE      1101    11.000     0.000     0.000
+      NODE      1102    33.000     0.000     0.000
+      NODE      1103    55.000     0.000     0.000
+      NODE      1104    77.000     0.000     0.000
+      NODE      1105    99.000     0.000     0.000
+      NODE      1201    11.000    10.000     7.400
+      NODE      1202    33.000    10.000     8.200
+      NODE      1203    55.000    10.000     9.000
+      NODE      1204    77.000    10.000     9.800
+      NODE      1205    99.000    10.000    10.600
+      NODE      1301    11.000     0.000    14.800
+      NODE      1302    33.000     0.000    16.400
+      NODE      1303    55.000     0.000    18.000
+      NODE      1304    77.000     0.000    19.600
+      NODE      1305    99.000     0.000    21.200
+      NODE      1401    11.000   -10.000     7.400
+      NODE      1402    33.000   -10.000     8.200
+      NODE      1403    55.000   -10.000     9.000
+      NODE      1404    77.000   -10.000     9.800
+      NODE      1405    99.000   -10.000    10.600
+**** DECK 2: TUBES.  GEOMETRY 1 LEGS 2.6 X 0.050, CLOSED; 2 BRACES 0.9 X 0.020, CLOSED
+      STRE TUBE    1  101  102    0    1    1
+      STRE TUBE    2  102  103    0    1    1
+      STRE TUBE    3  103  104    0    1    1
+      STRE TUBE    4  104  105    0    1    1
+      STRE TUBE    5  105  106    0    1    1
+      STRE TUBE    6  201  202    0    1    1
+      STRE TUBE    7  202  203    0    1    1
+      STRE TUBE    8  203  204    0    1    1
+      STRE TUBE    9  204  205    0    1    1
+      STRE TUBE   10  205  206    0    1    1
+      STRE TUBE   11  301  302    0    1    1
+      STRE TUBE   12  302  303    0    1    1
+      STRE TUBE   13  303  304    0    1    1
+      STRE TUBE   14  304  305    0    1    1
+      STRE TUBE   15  305  306    0    1    1
+      STRE TUBE   16  401  402    0    1    1
+      STRE TUBE   17  402  403    0    1    1
+      STRE TUBE   18  403  404    0    1    1
+      STRE TUBE   19  404  405    0    1    1
+      STRE TUBE   20  405  406    0    1    1
+      STRE TUBE   21  101  201    0    1    2
+      STRE TUBE   22  201  301    0    1    2
+      STRE TUBE   23  301  401    0    1    2
+      STRE TUBE   24  401  101    0    1    2
+      STRE TUBE   25  102  202    0    1    2
+      STRE TUBE   26  202  302    0    1    2
+      STRE TUBE   27  302  402    0    1    2
+      STRE TUBE   28  402  102    0    1    2
+      STRE TUBE   29  103  203    0    1    2
+      STRE TUBE   30  203  303    0    1    2
+      STRE TUBE   31  303  403    0    1    2
+      STRE TUBE   32  403  103    0    1    2
+      STRE TUBE   33  104  204    0    1    2
+      STRE TUBE   34  204  304    0    1    2
+      STRE TUBE   35  304  404    0    1    2
+      STRE TUBE   36  404  104    0    1    2
+      STRE TUBE   37  105  205    0    1    2
+      STRE TUBE   38  205  305    0    1    2
+      STRE TUBE   39  305  405    0    1    2
+      STRE TUBE   40  405  105    0    1    2
+      STRE TUBE   41  106  206    0    1    2
+      STRE TUBE   42  206  306    0    1    2
+      STRE TUBE   43  306  406    0    1    2
+      STRE TUBE   44  406  106    0    1    2
+      STRE TUBE   45  101 1101    0    1    2
+      STRE TUBE   46  202 1101    0    1    2
+      STRE TUBE   47  201 1101    0    1    2
+      STRE TUBE   48  102 1101    0    1    2
+      STRE TUBE   49  102 1102    0    1    2
+      STRE TUBE   50  203 1102    0    1    2
+      STRE TUBE   51  202 1102    0    1    2
+      STRE TUBE   52  103 1102    0    1    2
+      STRE TUBE   53  103 1103    0    1    2
+      STRE TUBE   54  204 1103    0    1    2
+      STRE TUBE   55  203 1103    0    1    2
+      STRE TUBE   56  104 1103    0    1    2
+      STRE TUBE   57  104 1104    0    1    2
+      STRE TUBE   58  205 1104    0    1    2
+      STRE TUBE   59  204 1104    0    1    2
+      STRE TUBE   60  105 1104    0    1    2
+      STRE TUBE   61  105 1105    0    1    2
+      STRE TUBE   62  206 1105    0    1    2
+      STRE TUBE   63  205 1105    0    1    2
+      STRE TUBE   64  106 1105    0    1    2
+      STRE TUBE   65  201 1201    0    1    2
+      STRE TUBE   66  302 1201    0    1    2
+      STRE TUBE   67  301 1201    0    1    2
+      STRE TUBE   68  202 1201    0    1    2
+      STRE TUBE   69  202 1202    0    1    2
+      STRE TUBE   70  303 1202    0    1    2
+      STRE TUBE   71  302 1202    0    1    2
+      STRE TUBE   72  203 1202    0    1    2
+      STRE TUBE   73  203 1203    0    1    2
+      STRE TUBE   74  304 1203    0    1    2
+      STRE TUBE   75  303 1203    0    1    2
+      STRE TUBE   76  204 1203    0    1    2
+      STRE TUBE   77  204 1204    0    1    2
+      STRE TUBE   78  305 1204    0    1    2
+      STRE TUBE   79  304 1204    0    1    2
+      STRE TUBE   80  205 1204    0    1    2
+      STRE TUBE   81  205 1205    0    1    2
+      STRE TUBE   82  306 1205    0    1    2
+      STRE TUBE   83  305 1205    0    1    2
+      STRE TUBE   84  206 1205    0    1    2
+      STRE TUBE   85  301 1301    0    1    2
+      STRE TUBE   86  402 1301    0    1    2
+      STRE TUBE   87  401 1301    0    1    2
+      STRE TUBE   88  302 1301    0    1    2
+      STRE TUBE   89  302 1302    0    1    2
+      STRE TUBE   90  403 1302    0    1    2
+      STRE TUBE   91  402 1302    0    1    2
+      STRE TUBE   92  303 1302    0    1    2
+      STRE TUBE   93  303 1303    0    1    2
+      STRE TUBE   94  404 1303    0    1    2
+      STRE TUBE   95  403 1303    0    1    2
+      STRE TUBE   96  304 1303    0    1    2
+      STRE TUBE   97  304 1304    0    1    2
+      STRE TUBE   98  405 1304    0    1    2
+      STRE TUBE   99  404 1304    0    1    2
+      STRE TUBE  100  305 1304    0    1    2
+      STRE TUBE  101  305 1305    0    1    2
+      STRE TUBE  102  406 1305    0    1    2
+      STRE TUBE  103  405 1305    0    1    2
+      STRE TUBE  104  306 1305    0    1    2
+      STRE TUBE  105  401 1401    0    1    2
+      STRE TUBE  106  102 1401    0    1    2
+      STRE TUBE  107  101 1401    0    1    2
+      STRE TUBE  108  402 1401    0    1    2
+      STRE TUBE  109  402 1402    0    1    2
+      STRE TUBE  110  103 1402    0    1    2
+      STRE TUBE  111  102 1402    0    1    2
+      STRE TUBE  112  403 1402    0    1    2
+      STRE TUBE  113  403 1403    0    1    2
+      STRE TUBE  114  104 1403    0    1    2
+      STRE TUBE  115  103 1403    0    1    2
+      STRE TUBE  116  404 1403    0    1    2
+      STRE TUBE  117  404 1404    0    1    2
+      STRE TUBE  118  105 1404    0    1    2
+      STRE TUBE  119  104 1404    0    1    2
+      STRE TUBE  120  405 1404    0    1    2
+      STRE TUBE  121  405 1405    0    1    2
+      STRE TUBE  122  106 1405    0    1    2
+      STRE TUBE  123  105 1405    0    1    2
+      STRE TUBE  124  406 1405    0    1    2
+**** DECK 3: STEEL; MATERIAL 5 THE APPURTENANCES' POINT MASS (KG)
+      MATE         1    7850.0       0.0
+      MATE         5  300000.0       0.0
+**** DECK 4: GEOMETRIES.  3: THE VALVE-FLOODED LEG (VTUB): D, WALL, FLOOD VALVE D AND LOSS COEFF, VENT D AND LOSS
+      GEOM TUBE    1    2.6000    0.0500    0.0000
+      GEOM TUBE    2    0.9000    0.0200    0.0000
+      GEOM VTUB    3    2.6000    0.0500    0.4000    3.0000    0.3000    2.5000
+**** SECOND CARD OF GEOMETRY 3: GAS PUMPING PRESSURE, GAS VOLUME FLOW RATE
+      GEOM         3       0.0    0.0000
+      GEOM PMAS    9 7.500E+06       0.0       0.0 7.500E+06       0.0 7.500E+06
+**** DECK 5: THE APPURTENANCES, A POINT MASS OF 300 T
+      NSE1 PMAS  900  950              5    9
+**** GEOMETRY 4: THE VALVE-FLOODED LEG WITH A GAS PUMP (SECOND CARD: PRESSURE, FLOW RATE)
+      GEOM VTUB    4    2.6000    0.0500    0.4000    3.0000    0.3000    2.5000
+      GEOM         4       0.0    0.0000
+      FLPR     200.0   1025.64
+      POS1   61.6740    0.0000   -8.9070    0.0000    5.9080    0.0000
+      TIME    3000.0       0.0    0.1000    0.0000
+      NOD1  106  206  101  201  306  301
+      PREV   10
+**** DECK 13: LEG 1 (GEOMETRY 4, PUMPED, VENT SHUT) AND LEG 2 (GEOMETRY 3, VENT OPEN)
+      CTRL VTUB    1  106  105    0    0    4   0. 100.  961  971  981  991LEG1 
+      CTRL SMEM    1  105  104    0    0    1
+      CTRL SMEM    1  104  103    0    0    1
+      CTRL VTUB    1  206  205    0    0    3   0. 100.  962  972  982  992LEG2 
+      CTRL SMEM    1  205  204    0    0    1
+      CTRL SMEM    1  204  203    0    0    1
+      CTRL OPVL FLD LEG1          10.00
+      CTRL OPVL FLD LEG2          10.00
+      CTRL OPVL VNT LEG2          10.00
+      CTRL OPVL VNT LEG1          10.00
+)deck";
+
+// The deck with the first line that starts with `from` replaced by `to`
+// (removed when `to` is empty).
+inline std::string replaced(std::string deck, const std::string& from, const std::string& to) {
+    const std::size_t at = deck.find("\n" + from);
+    if (at == std::string::npos) return deck;
+    const std::size_t end = deck.find('\n', at + 1);
+    deck.replace(at + 1, end - at, to.empty() ? std::string() : to + "\n");
+    return deck;
+}
+
+// Leg 1 pumped at 2.5E5 Pa (below the sea pressure at its flood valve, 3.52E5),
+// leg 2's valves left shut; 150 s.
+inline std::string pressureBelowSea() {
+    std::string d = replaced(kVented, "TITLE", "TITLE GAS PUMP AT 2.5E5 PA ON LEG 1");
+    d = replaced(d, "      GEOM         4", "      GEOM         4  250000.0    0.0000");
+    d = replaced(d, "      TIME", "      TIME    1500.0       0.0    0.1000    0.0000");
+    d = replaced(d, "      CTRL OPVL FLD LEG2", "");
+    return replaced(d, "      CTRL OPVL VNT LEG2", "");
+}
+
+// Leg 1 pumped at 0.5 m3/s of gas at one atmosphere from dry, starting at
+// `full` per cent (the VTUB card's columns 46-50), for `steps` steps of 0.1 s.
+inline std::string rate(const std::string& full, const std::string& steps) {
+    std::string d = replaced(kVented, "TITLE", "TITLE GAS PUMP 0.5 M3/S ON LEG 1");
+    d = replaced(d, "      GEOM         4", "      GEOM         4       0.0    0.5000");
+    d = replaced(d, "      TIME", "      TIME    " + steps + "       0.0    0.1000    0.0000");
+    return replaced(d, "      CTRL VTUB    1  106", "      CTRL VTUB    1  106  105    0    0    4" + full +
+                                                      " 100.  961  971  981  991LEG1 ");
+}
+
+}  // namespace gaspump

@@ -1,0 +1,263 @@
+// A valve-flooded member with a gas pump, run step by step as the launch driver
+// runs it (the stage call, then the sub-steps of two passes), against an
+// independent integration of the same member written here: small time steps of
+// the two valves' orifice laws, isothermal gas, and the pump outside the vent
+// valve (a rate pump delivers its rate of gas at one atmosphere; a pressure pump
+// delivers while the gas inside at the vent is below its pressure and takes
+// none back).  The member is a vertical tube held still.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "jobcontrol/runfiles.h"
+#include "launch_flood_fixture.h"
+
+namespace osk::floodtest {
+namespace {
+
+using namespace launchflood;
+
+// The tube: inner diameter 2, from z = -30 up to z = -10.  The flood valve's
+// wall node at the bottom, its pipe end 1 below; the vent valve's wall node 0.5
+// below the top, its pipe end 1 above that.  Sea pressure at the flood valve's
+// pipe end PATM + 1025 x 9.81 x 31 = 4.13E5, at the vent's 1.97E5.
+constexpr double kBottom = -30.0, kTop = -10.0, kDiameter = 2.0;
+constexpr double kFloodWall = -30.0, kFloodPipe = -31.0, kVentWall = -10.5, kVentPipe = -9.5;
+constexpr double kFloodD = 0.2, kFloodLoss = 3.0, kVentD = 0.15, kVentLoss = 2.5;
+constexpr double kGas = 1.2224455;
+constexpr double kDt = 0.1;
+constexpr int kSteps = 3000;  // 300 s
+
+struct Case {
+    const char* name;
+    double full;      // per cent flooded at the start (gas at one atmosphere)
+    double pressure;  // pump pressure (Pa), 0 for none
+    double rate;      // pump rate (m3/s at one atmosphere), 0 for none
+    bool vent;        // the vent valve opens at 0 s
+};
+
+// The independent member: water volume V and gas n (volume at PATM).
+struct Oracle {
+    Case c;
+    double area = kPi / 4.0 * kDiameter * kDiameter;
+    double tvol = area * (kTop - kBottom);
+
+    static double orifice(double dp, double loss, double density) {
+        return std::sqrt(2.0 * std::fabs(dp) / (loss * density));
+    }
+    // dV/dt and dn/dt at the state.
+    void rates(double V, double n, double& dV, double& dn) const {
+        const double g = kG, rho = kRho, patm = kPatm;
+        const double a1 = kPi / 4.0 * kFloodD * kFloodD, a2 = kPi / 4.0 * kVentD * kVentD;
+        const double h = kBottom + V / area;
+        const double vg = tvol - V;
+        const double p = vg > 0.0 ? n * patm / vg : patm - rho * g * h;
+        dV = dn = 0.0;
+        // Flood valve: water by the full pipe's drop while its wall node is under
+        // the water inside, or while the sea pushes in; else gas out.
+        const double p1 = p + rho * g * std::max(0.0, h - kFloodWall);
+        const double p2 = patm + rho * g * (-kFloodPipe);
+        const double full = p2 - p1 + rho * g * (kFloodPipe - kFloodWall);
+        if (kFloodWall < h || full > 0.0) {
+            dV = (full < 0.0 ? -1.0 : 1.0) * a1 * orifice(full, kFloodLoss, rho);
+        } else if (p2 < p1 && n > 0.0) {
+            const double mean = (p1 + p2) / 2.0;
+            dn = -a1 * orifice(p2 - p1, kFloodLoss, kGas * mean / patm) * mean / patm;
+        }
+        if (!c.vent) return;
+        if (c.rate > 0.0) {
+            dn += c.rate;
+        } else if (c.pressure > 0.0) {
+            const double pv = p + rho * g * std::max(0.0, h - kVentWall);
+            if (pv < c.pressure) {
+                const double mean = (pv + c.pressure) / 2.0;
+                dn += a2 * orifice(c.pressure - pv, kVentLoss, kGas * mean / patm) * mean / patm;
+            }
+        }
+    }
+    // Heun steps, each short enough to change the gas space and the gas by at
+    // most a thousandth, up to time t.  The water stays between 0 and the volume.
+    void advance(double& V, double& n, double& t, double until) const {
+        while (t < until) {
+            double dV = 0.0, dn = 0.0;
+            rates(V, n, dV, dn);
+            double dt = std::min(1.0E-3, until - t);
+            const double vg = tvol - V;
+            if (dV != 0.0) dt = std::min(dt, std::max(1.0E-7, 1.0E-3 * std::max(vg, 1.0E-7 * tvol) / std::fabs(dV)));
+            if (dn != 0.0) dt = std::min(dt, std::max(1.0E-7, 1.0E-3 * std::max(n, 1.0E-7 * tvol) / std::fabs(dn)));
+            const double V1 = std::clamp(V + dt * dV, 0.0, tvol * (1.0 - 1.0E-7)), n1 = std::max(0.0, n + dt * dn);
+            double dV1 = 0.0, dn1 = 0.0;
+            rates(V1, n1, dV1, dn1);
+            V = std::clamp(V + dt * (dV + dV1) / 2.0, 0.0, tvol * (1.0 - 1.0E-7));
+            n = std::max(0.0, n + dt * (dn + dn1) / 2.0);
+            t += dt;
+        }
+    }
+};
+
+class GasPump : public FloodStep {
+protected:
+    // A fresh run with the member of the case alone, its valves opened at 0 s
+    // (the vent only with c.vent); time 0.
+    int build(const Case& c) {
+        again();
+        FLDCON(4) = 335.0;
+        TSTEP.DT(4) = kDt;
+        TSTEP.TIMNOW = 0.0;
+        member(2, {0, 0, kBottom}, {0, 0, kTop}, kDiameter);
+        const int k = members_;
+        const std::array<std::array<double, 3>, 4> points = {
+            {{0, 0, kFloodWall}, {0, 0, kFloodPipe}, {0, 0, kVentWall}, {0, 0, kVentPipe}}};
+        for (int p = 0; p < 4; ++p)
+            for (int i = 1; i <= 3; ++i) cfcoor(i, 3 + p, k) = points[static_cast<std::size_t>(p)][static_cast<std::size_t>(i - 1)];
+        CFPROP(9, k) = kGas;
+        CFPROP(10, k) = kFloodD;
+        CFPROP(11, k) = kFloodLoss;
+        CFPROP(12, k) = kVentD;
+        CFPROP(13, k) = kVentLoss;
+        ICFPAR(4, k) = 1;
+        FLDNAM(k) = "PUMP1";
+        RCFPAR(7, k) = c.pressure;
+        RCFPAR(8, k) = c.rate;
+        const double tvol = CFPROP(1, k);
+        RCFVAR(1, k) = c.full / 100.0 * tvol;
+        RCFVAR(3, k) = (1.0 - c.full / 100.0);
+        FLDTAB.NVLVEV = c.vent ? 2 : 1;
+        FLDTAB.VLVTIM(1) = 0.0, FLDTAB.VLVMEM(1) = k, FLDTAB.VLVNUM(1) = 0, FLDTAB.VLVNEW(1) = 1;
+        FLDTAB.VLVTIM(2) = 0.0, FLDTAB.VLVMEM(2) = k, FLDTAB.VLVNUM(2) = 1, FLDTAB.VLVNEW(2) = 1;
+        return k;
+    }
+    // One launch time step of the flooding routines, as the driver calls them.
+    void step(int element) {
+        startFloodSubSteps(kDt, 0.1);
+        int code = 0;
+        FLDSUB.ISUB = 0;
+        TSTEP.STAGE = 0;
+        CFVTUB(1, 1, element, code);
+        CFBOPV();
+        for (int n = 1; n <= FLDSUB.NSUB; ++n) {
+            FLDSUB.ISUB = n;
+            for (int pass = 1; pass <= 2; ++pass) {
+                CFVTUB(1, 1, element, code);
+                CFBOPV();
+                CFIINV();
+            }
+        }
+        TSTEP.TIMNOW += kDt;
+    }
+};
+
+// Both pump forms, from dry, part full and full, the vent open and shut, the pump
+// pressure below and above the sea pressure at each valve (1.97E5 at the vent's
+// pipe end, 2.07E5 at its wall node, 4.13E5 at the flood valve's pipe end): the
+// water of the run against the integration, within 1 per cent of the member's
+// volume at every second of 300 s; the water never below 0 nor above the volume,
+// and no error counted.
+TEST_F(GasPump, MemberAgainstIntegrationOfItsValves) {
+    const Case cases[] = {
+        {"rate 0.2 from dry", 0.0, 0.0, 0.2, true},
+        {"rate 0.2 half full", 50.0, 0.0, 0.2, true},
+        {"rate 0.2 from full", 100.0, 0.0, 0.2, true},
+        {"rate 2.0 from dry: blown down to the flood valve", 0.0, 0.0, 2.0, true},
+        {"pressure 5E5 above the sea at both valves, from dry", 0.0, 5.0E5, 0.0, true},
+        {"pressure 5E5 above the sea at both valves, from full", 100.0, 5.0E5, 0.0, true},
+        {"pressure 3E5 between the two, from dry", 0.0, 3.0E5, 0.0, true},
+        {"pressure 3E5 between the two, 70 per cent full", 70.0, 3.0E5, 0.0, true},
+        {"pressure 2E5 between the sea at the vent's pipe end and at its wall node, from dry", 0.0, 2.0E5, 0.0, true},
+        {"pressure 1.5E5 below the sea at both valves, from dry", 0.0, 1.5E5, 0.0, true},
+        {"pressure 1.5E5 below the sea at both valves, from full", 100.0, 1.5E5, 0.0, true},
+        {"pressure 5E5, vent shut", 0.0, 5.0E5, 0.0, false},
+        {"rate 0.2, vent shut, half full", 50.0, 0.0, 0.2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int k = build(c);
+        const int element = floodedMemberElement(1, 1);
+        const Oracle oracle{c};
+        const double tvol = CFPROP(1, k);
+        ASSERT_NEAR(tvol, oracle.tvol, 1e-9 * tvol);
+        double V = RCFVAR(1, k), n = RCFVAR(3, k) * tvol, t = 0.0;
+        if (c.full == 100.0) {  // a cushion of a millionth at the no-flow pressure
+            V = tvol * (1.0 - 1.0E-6);
+            n = (tvol - V) * (kPatm - kRho * kG * kTop) / kPatm;
+        }
+        const int fatal = IOUNIT.NFATAL;
+        for (int s = 1; s <= kSteps; ++s) {
+            step(element);
+            const double w = RCFVAR(1, k);
+            if (!(w >= 0.0 && w <= tvol && RCFVAR(3, k) >= 0.0)) {
+                ADD_FAILURE() << "step " << s << ": water " << w << " of " << tvol << ", air " << RCFVAR(3, k);
+                break;
+            }
+            if (s % 10 != 0) continue;
+            oracle.advance(V, n, t, s * kDt);
+            if (std::fabs(w - V) > 0.01 * tvol) {
+                ADD_FAILURE() << "at " << s * kDt << " s: run " << w << ", integration " << V;
+                break;
+            }
+        }
+        EXPECT_EQ(IOUNIT.NFATAL, fatal);
+    }
+}
+
+// A pressure pump below the gas inside at the vent delivers nothing: the member
+// half full with gas at two atmospheres (2.03E5) and a pump at 1.5E5 runs to the
+// bit as the same member with its vent shut and no pump, while the sea
+// compresses the gas further.
+TEST_F(GasPump, PumpThatCannotDeliverChangesNothing) {
+    std::array<std::array<double, 3>, kSteps / 10> run[2];
+    for (int pumped = 0; pumped <= 1; ++pumped) {
+        const Case c{"", 50.0, pumped ? 1.5E5 : 0.0, 0.0, pumped == 1};
+        const int k = build(c);
+        RCFVAR(3, k) = 1.0;
+        const int element = floodedMemberElement(1, 1);
+        for (int s = 1; s <= kSteps; ++s) {
+            step(element);
+            if (s % 10 == 0) run[pumped][static_cast<std::size_t>(s / 10 - 1)] = {RCFVAR(1, k), RCFVAR(3, k), RCFVAR(6, k)};
+        }
+        EXPECT_EQ(VLVSTA(4, k), 0);  // nothing passes the vent
+    }
+    EXPECT_GT(run[0].back()[0], run[0].front()[0] + 1.0);  // the sea came in
+    for (std::size_t i = 0; i < run[0].size(); ++i) ASSERT_EQ(run[0][i], run[1][i]) << (i + 1) << " s";
+}
+
+// The rate pump's equilibrium for any no-flow pressure, down to a free surface
+// 10 m above the sea (no-flow pressure 0): the root of p^2 (p - pnflow) = c,
+// above pnflow, however far the no-flow pressure lies below c^(1/3).
+TEST(GasPumpEquilibrium, RatePressureIsTheRootAbovePnflow) {
+    for (const double pn : {0.0, 1.0, 1.0E3, 1.0E5, 1.0E6})
+        for (const double c : {1.0E6, 2.5E14, 1.0E18}) {
+            double perror = 1.0;
+            const double p = flood::pumpingRatePressure(c, pn, perror);
+            EXPECT_GT(p, pn) << pn << " " << c;
+            // The residual at the rounding of the terms.
+            EXPECT_NEAR(p * p * p - pn * p * p, c, 1e-12 * std::max(p * p * p, c)) << pn << " " << c;
+            EXPECT_LE(perror, 1e-10);
+        }
+}
+
+// A pump blows a full member down from the top of a sloping tube, where the
+// volume below a level hardly grows with the level: the leg of a jacket on its
+// side (inner diameter 2.5, 66 long, rising at 5.9 degrees).  Every water volume
+// from full down to 99.8 per cent finds its level with no error counted, the
+// volume below it within 1.0E-4 of the member's volume of the water.
+TEST_F(GasPump, LevelNearTheTopOfASlopingTube) {
+    const std::array<double, 3> low{0, 0, -20};
+    const int e = member(2, low, rising(low, 66.0, 5.9), 2.5);
+    const double tvol = CFPROP(1, 1);
+    const int fatal = IOUNIT.NFATAL;
+    for (int i = 0; i <= 200; ++i) {
+        const double wvol = tvol * (1.0 - 1.0E-5 * i);
+        RCFVAR(1, 1) = wvol;
+        CFZPOS(1, 1) = 99.0;
+        int code = 0;
+        CFVTUB(1, 1, e, code);
+        ASSERT_EQ(IOUNIT.NFATAL, fatal) << i;
+        ASSERT_NE(CFZPOS(1, 1), 99.0) << i;
+        EXPECT_NEAR(RCFVAR(4, 1), wvol, 1.0E-4 * tvol) << i;
+    }
+}
+
+}  // namespace
+}  // namespace osk::floodtest
