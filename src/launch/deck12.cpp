@@ -134,15 +134,21 @@ void printNodes(int s, const std::array<int, 14>& v, std::unique_ptr<model::Node
     }
 }
 
-// A flotation of the jacket on its barge floats the two as one body, structure 1:
-// a NOD2 or NOD3 card names a body the run does not have, whatever its nodes.  An
-// input error of the card; its nodes stay out of the list.
+// A flotation floats one body, structure 1: the jacket alone, or the jacket and its
+// barge as one.  A NOD2 or NOD3 card names a body the run does not have, whatever its
+// nodes.  An input error of the card; its nodes stay out of the list.
 bool oneBodyRefuses(int s) {
-    if (s < 2 || !flood::flotationRun() || JOBCOM.ISTAFL != 1) return false;
+    if (s < 2 || !flood::flotationRun()) return false;
     rf::writeLine(IOUNIT.LPRINT, "");
-    rf::writeLine(IOUNIT.LPRINT, " **** ERROR **** " + nodCard(s) +
-                                     ": IN THIS FLOTATION THE JACKET AND ITS BARGE FLOAT AS ONE BODY, STRUCTURE 1");
-    rf::writeLine(IOUNIT.LPRINT, "                 GIVE THE NODES OF EITHER ON A NOD1 CARD");
+    if (JOBCOM.ISTAFL == 1) {
+        rf::writeLine(IOUNIT.LPRINT, " **** ERROR **** " + nodCard(s) +
+                                         ": IN THIS FLOTATION THE JACKET AND ITS BARGE FLOAT AS ONE BODY, STRUCTURE 1");
+        rf::writeLine(IOUNIT.LPRINT, "                 GIVE THE NODES OF EITHER ON A NOD1 CARD");
+    } else {
+        rf::writeLine(IOUNIT.LPRINT, " **** ERROR **** " + nodCard(s) +
+                                         ": THIS FLOTATION FLOATS THE JACKET ALONE, STRUCTURE 1");
+        rf::writeLine(IOUNIT.LPRINT, "                 GIVE THE JACKET'S NODES ON A NOD1 CARD");
+    }
     ++IOUNIT.NERROR;
     return true;
 }

@@ -76,6 +76,12 @@ std::string oneBody(const std::string& card) {
     return " **** ERROR **** " + card + ": IN THIS FLOTATION THE JACKET AND ITS BARGE FLOAT AS ONE BODY, STRUCTURE 1";
 }
 
+const std::string kAloneHint = "                 GIVE THE JACKET'S NODES ON A NOD1 CARD";
+
+std::string jacketAloneAfloat(const std::string& card) {
+    return " **** ERROR **** " + card + ": THIS FLOTATION FLOATS THE JACKET ALONE, STRUCTURE 1";
+}
+
 std::string refusal(const std::string& card, int node, int s, int other) {
     return card + ": NODE " + std::to_string(node) + " GIVEN FOR STRUCTURE " + std::to_string(s) +
            " IS A NODE OF STRUCTURE " + std::to_string(other) + ": NO ELEMENT OF STRUCTURE " + std::to_string(s) +
@@ -122,6 +128,10 @@ TEST(ForeignNodeCardsDecks, ANodeOnlyAnotherStructuresElementsUseIsRefusedWithIt
          {oneBody("NOD2 CARD"), kOneBodyHint}},
         {"the jacket on its barge: NOD3 on a node no element uses", onItsBarge("      NOD3   31\n"),
          {oneBody("NOD3 CARD"), kOneBodyHint}},
+        {"afloat alone (STR1): NOD2 on the lead barge's node", afloatAlone("      NOD2   25\n"),
+         {jacketAloneAfloat("NOD2 CARD"), kAloneHint}},
+        {"afloat alone (STR1): NOD3 on the trailing barge's own node", afloatAlone("      NOD3   23\n"),
+         {jacketAloneAfloat("NOD3 CARD"), kAloneHint}},
         // Allowed: nodes of no element (free hinge and lifting points), a structure's own nodes.
         {"a free hinge", hinged(axis(41, 42, 43, 44)), {}},
         {"the barges' own nodes", hinged(axis(21, 22, 23, 24), "      NOD2   21\n      NOD3   24\n"), {}},
@@ -163,11 +173,13 @@ TEST(ForeignNodeCardsDecks, ANodeOnlyAnotherStructuresElementsUseIsRefusedWithIt
         int errors = 0;
         bool nodeNamed = false;
         for (const std::string& line : c.lines) {
-            errors += line != kHingeHint && line != kOneBodyHint ? 1 : 0;
+            errors += line != kHingeHint && line != kOneBodyHint && line != kAloneHint ? 1 : 0;
             nodeNamed = nodeNamed || line.find(": NO ELEMENT OF STRUCTURE") != std::string::npos;
         }
+        const bool aloneNamed = !c.lines.empty() && c.lines.back() == kAloneHint;
         EXPECT_EQ(deckrun::hasText(log, ": NO ELEMENT OF STRUCTURE"), nodeNamed);
-        EXPECT_EQ(deckrun::hasText(log, "FLOAT AS ONE BODY"), refused && !nodeNamed);
+        EXPECT_EQ(deckrun::hasText(log, "FLOAT AS ONE BODY"), refused && !nodeNamed && !aloneNamed);
+        EXPECT_EQ(deckrun::hasText(log, "FLOATS THE JACKET ALONE"), aloneNamed);
         EXPECT_TRUE(deckrun::hasLine(log, "  NO. OF ERRORS =     " + std::to_string(errors)));
         // A refused launch takes no step, a refused flotation no iteration.
         if (c.deck.find("JOB DEZEVE") != std::string::npos) {
