@@ -65,6 +65,15 @@ std::vector<std::string> refusal(const std::string& what, const std::string& fil
     return {" **** ERROR: Cannot write " + what + " " + file, " ****       " + file + ": Permission denied"};
 }
 
+// A folder the unprivileged user may write, the example launch run there, and the
+// later deck beside its files.
+void launchThen(const fs::path& dir, const std::string& later) {
+    ASSERT_TRUE(unprivileged::admit(dir));
+    deckrun::writeFile(dir / "first.inp", exampleLaunch());
+    ASSERT_EQ(unprivileged::runProgram(dir, {"/INPUT=first.inp"}).exitCode, 0);
+    deckrun::writeFile(dir / "later.inp", later);
+}
+
 TEST(UnwritableRestartFile, ARunThatCannotWriteItIsRefusedAndChangesNothing) {
     const struct {
         const char* name;
@@ -96,10 +105,7 @@ TEST(UnwritableRestartFile, ARunThatCannotWriteItIsRefusedAndChangesNothing) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         deckrun::TempDir dir("oskro-");
-        ASSERT_TRUE(unprivileged::admit(dir.path()));
-        deckrun::writeFile(dir.path() / "first.inp", exampleLaunch());
-        ASSERT_EQ(unprivileged::runProgram(dir.path(), {"/INPUT=first.inp"}).exitCode, 0);
-        deckrun::writeFile(dir.path() / "later.inp", row.deck);
+        ASSERT_NO_FATAL_FAILURE(launchThen(dir.path(), row.deck));
         const std::string file = row.protect;
         const fs::path protect = dir.path() / file;
         ASSERT_EQ(::chmod(protect.c_str(), file.empty() ? 0555 : 0444), 0);
@@ -155,10 +161,7 @@ TEST(UnwritableRestartFile, ARunThatWritesNoneRunsBesideAReadOnlyOne) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         deckrun::TempDir dir("oskro-");
-        ASSERT_TRUE(unprivileged::admit(dir.path()));
-        deckrun::writeFile(dir.path() / "first.inp", exampleLaunch());
-        ASSERT_EQ(unprivileged::runProgram(dir.path(), {"/INPUT=first.inp"}).exitCode, 0);
-        deckrun::writeFile(dir.path() / "later.inp", row.deck);
+        ASSERT_NO_FATAL_FAILURE(launchThen(dir.path(), row.deck));
         ASSERT_EQ(::chmod((dir.path() / "oskavernim.res").c_str(), 0444), 0);
         const Kept res = filesOf(dir.path()).at("oskavernim.res");
         const unprivileged::Result r = unprivileged::runProgram(dir.path(), {"/INPUT=later.inp"});
