@@ -60,24 +60,62 @@ void call(F entry, A... args) {
 // The per-step results block of the step in hand.
 void stepResultsBlock() { call(results().step); }
 
-// The loads the element loop of structure s has added so far (global axes, moments
-// about the centre of gravity): the element force kinds of the sums, with the
-// added mass times the structure's acceleration as its inertia load.
-Vec6 elementLoadsSoFar(int s) {
+// The loads of structure s so far (global axes, moments about the centre of
+// gravity) but its cables': the force kinds of the sums with the added mass times
+// the structure's acceleration as its inertia load.  In the element loop the
+// diffraction and damping kinds are still clear.
+Vec6 loadsSoFar(int s) {
     const ForceSums& f = FRCSUM;
     Vec6 v;
     for (int i = 1; i <= 6; ++i) {
-        double sum = f.HSTF(i) + f.DRGF(i) + f.SLMF(i) + f.CFGF(i) + f.AMIF(i) + f.FRKF(i) + f.WVIF(i);
+        double sum = f.HSTF(i) + f.DRGF(i) + f.SLMF(i) + f.CFGF(i) + f.AMIF(i) + f.FRKF(i) + f.WVIF(i) + f.DIFF(i) +
+                     f.DMPF(i);
         for (int j = 1; j <= 6; ++j) sum -= f.ADDM(i, j) * STRDAT.ACC(j, s);
         v(i) = sum;
     }
     return v;
 }
 
+// Runs `add`, one item of what the driver adds to structure s after its element
+// loop; in the load-generation evaluation what it added goes to the load file's
+// account of the loads it holds no record of.
+template <class F>
+void addedAfterElements(LeftOutKind kind, int s, unsigned sort, F&& add) {
+    if (ldopWord() != -1) return add();
+    const Vec6 before = loadsSoFar(s);
+    add();
+    Vec6 added = loadsSoFar(s);
+    for (int i = 1; i <= 6; ++i) added(i) -= before(i);
+    call(results().loadsAfterElements, kind, s, sort, std::span<const double, 6>(added.data(), 6));
+}
+
+// The sort of the flooded member of element `element`: control- or valve-flooded.
+unsigned floodedSort(int element) {
+    const int j = element >= 1 && element <= model::kMaxElements ? ELMTAB.ELEM(3, element) : 0;
+    return j >= 1 && j <= flood::kMaxMembers && ICFPAR(1, j) == 0 ? kControlFlooded : kValveFlooded;
+}
+
+// The cables and sling lines of the launch's crane-hook combination on structure s
+// in the load-generation evaluation, each with the force CCRANE gave it there (a
+// line's moment is not given).
+void linesWithoutRecords(int s) {
+    if (ldopWord() != -1) return;
+    const int first = std::max<int>(CABTAB.LFIRST(1), 1);
+    const int last = std::min<int>({first + CABTAB.NLCOMB(1) - 1, CABTAB.NLINES, kMaxCableLines});
+    for (int i = first; i <= last; ++i) {
+        if (CABTAB.LREC(1, i) != s && CABTAB.LREC(3, i) != s) continue;
+        Vec6 force;
+        force.fill(0.0);
+        for (int j = 1; j <= 3; ++j) force(j) = CABTAB.HAWTEN(j, i);
+        const LeftOutKind kind = CABTAB.LREC(7, i) != 0 ? LeftOutKind::Slings : LeftOutKind::Cables;
+        call(results().loadsAfterElements, kind, s, 1u, std::span<const double, 6>(force.data(), 6));
+    }
+}
+
 // What the driver adds to each element of the element loop: the results-file
 // collection, the immersion-code counts of the tubes and the load records of the
 // load-generation evaluation.  CONTEXT, in the load-generation evaluation, holds
-// the loads of the elements visited before (elementLoadsSoFar).
+// the loads of the elements visited before (loadsSoFar).
 void elementHook(const ElementVisit& e, void* context) {
     auto& d = LDRIVE;
     d.IJ2 = e.IJ2;
@@ -90,7 +128,7 @@ void elementHook(const ElementVisit& e, void* context) {
     added.fill(0.0);
     if (context != nullptr) {
         Vec6& before = *static_cast<Vec6*>(context);
-        const Vec6 now = elementLoadsSoFar(e.NSI);
+        const Vec6 now = loadsSoFar(e.NSI);
         for (int i = 1; i <= 6; ++i) added(i) = now(i) - before(i);
         before = now;
     }
@@ -168,7 +206,7 @@ void structureLoads(int s) {
     d.NCSCNT.fill(0);
     Vec6 loadsBefore;
     const bool loadGeneration = ldopWord() == -1;
-    if (loadGeneration) loadsBefore = elementLoadsSoFar(s);
+    if (loadGeneration) loadsBefore = loadsSoFar(s);
     launchElementLoop(s, d.ZMAX, d.ZMIN, &elementHook, loadGeneration ? &loadsBefore : nullptr);
     if (collecting()) call(results().endStructurePass);
     if (d.level >= 2) rf::write(IOUNIT.LPRINT, "(8I5)", {std::span<const int>(d.NCSCNT.span())});
@@ -178,17 +216,20 @@ void structureLoads(int s) {
         for (int m = 1; m <= n; ++m) {
             int code = 0;
             const int element = floodedMemberElement(s, m);
-            CFTUBE(s, element, code, t.NFLMEM(1));
-            CFVTUB(0, s, element, code);
+            addedAfterElements(LeftOutKind::FloodedWater, s, floodedSort(element), [&] {
+                CFTUBE(s, element, code, t.NFLMEM(1));
+                CFVTUB(0, s, element, code);
+            });
         }
         CFBOPV();
         if (t.STAGE == 0 && ldopWord() != -1) writeBallastRecord(s);
     }
     CCRANE(s, 1);
-    DDDFRC(s, t.ITIME);
-    LNSFRC(s, t.ITIME);
-    RDMFRC(s, t.ITIME);
-    SUMRAM(s, t.ITIME);
+    linesWithoutRecords(s);
+    addedAfterElements(LeftOutKind::WaveDeck, s, kDiffraction, [&] { DDDFRC(s, t.ITIME); });
+    addedAfterElements(LeftOutKind::WaveDeck, s, kLinearStiffness, [&] { LNSFRC(s, t.ITIME); });
+    addedAfterElements(LeftOutKind::WaveDeck, s, kLinearDamping, [&] { RDMFRC(s, t.ITIME); });
+    addedAfterElements(LeftOutKind::WaveDeck, s, kRadiationMass, [&] { SUMRAM(s, t.ITIME); });
     SUMFAM(s, t.ITIME);
     call(results().printedResults, s, d.ZMAX, d.ZMIN, t.ITIME);
     VTUBWR(s, t.ITIME);

@@ -3,10 +3,24 @@
 // them through it.  An entry that is not installed writes nothing.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
 namespace osk {
+
+// The loads the load file holds no record of, by kind: the elements of the types
+// without load generation (PRIS, TRAP, TPPL, QPPL), and what the launch adds to the
+// jacket as a whole after its element loop: the water of its flooded members, its
+// cables, its sling lines and the terms of the wave deck.
+enum class LeftOutKind : int { Elements = 0, FloodedWater, Cables, Slings, WaveDeck };
+inline constexpr std::size_t kLeftOutKinds = 5;
+
+// The sorts of a kind, bit by bit: the elements' by their type code (bit t), the
+// flooded members' and the wave deck's terms' as below; cables and sling lines
+// have one sort.
+inline constexpr unsigned kControlFlooded = 1u, kValveFlooded = 2u;
+inline constexpr unsigned kDiffraction = 1u, kLinearStiffness = 2u, kLinearDamping = 4u, kRadiationMass = 8u;
 
 struct LaunchResultsEntries {
     // A node block of the binary results file: coordinates x, y, z of each node in
@@ -47,6 +61,9 @@ struct LaunchResultsEntries {
     // An element of another type: what it added to the structure's loads (force and
     // moment, global axes), which no load record holds.
     void (*loadsWithoutRecords)(int type, int s, int element, std::span<const double, 6> load) = nullptr;
+    // One item of what the driver adds to structure s after its element loop: its
+    // kind, its sort (a bit) and what it added (force and moment, global axes).
+    void (*loadsAfterElements)(LeftOutKind kind, int s, unsigned sort, std::span<const double, 6> load) = nullptr;
     // End of the launch: reactional and residual forces report, end record of the
     // load file (form flag).
     void (*reactionsReport)() = nullptr;

@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "frame/files.h"
 #include "frame/ifheader.h"
@@ -113,8 +115,9 @@ void foldLoadCase() {
         w.offModelNodeLoads = c.offModelNodeLoads;
         w.firstOffModelNode = c.firstOffModelNode;
     }
-    if (c.unwrittenElements > 0) {
-        LDFSTA.unwritten.push_back({JOBCOM.ILCASE, c.unwrittenElements, c.unwrittenTypes, c.unwrittenForce});
+    const bool any = std::any_of(c.leftOut.begin(), c.leftOut.end(), [](const LeftOutLoads& k) { return k.items > 0; });
+    if (any) {
+        LDFSTA.unwritten.push_back({JOBCOM.ILCASE, c.leftOut});
         auto& seen = LDFSTA.unwrittenSeen;
         std::fill(seen.begin(), seen.end(), 0);
     }
@@ -145,31 +148,89 @@ std::string typeList(unsigned types) {
     return list;
 }
 
-// The warning of the elements whose loads have no record: per load case the count
-// and the force they carry, in the listing's exponent form.
-void unwrittenWarning() {
-    const std::vector<UnwrittenLoads>& cases = LDFSTA.unwritten;
-    if (cases.empty()) return;
-    int most = 0;
-    unsigned types = 0;
-    for (const UnwrittenLoads& c : cases) most = std::max(most, c.elements), types |= c.types;
-    std::vector<std::string> lines{
-        "LOAD FILE: NO LOAD RECORDS FOR " + count(most, "ELEMENT", "ELEMENTS") + " (" + typeList(types) +
-            ") CARRYING A LOAD",
-        "ONLY TUBE, SPHE, PBOY, PMAS, DISC AND TRIA ELEMENTS HAVE LOAD GENERATION: THE LOADS OF PRIS, TRAP, TPPL",
-        "AND QPPL ELEMENTS ARE IN NEITHER THE FILE NOR THE LISTING'S LOAD REPORTS. THE FORCE THEY CARRY (GLOBAL AXES):",
-        "   LOAD CASE  ELEMENTS         X-FORCE         Y-FORCE         Z-FORCE"};
-    for (const UnwrittenLoads& c : cases) {
-        std::array<char, 72> text{};
-        rf::writeText(text, "(I13,I10,1P,3E16.6)", {c.loadCase, c.elements, c.force[0], c.force[1], c.force[2]});
-        lines.emplace_back(trimRight(std::string_view(text.data(), text.size())));
+// The names of the bits set in `sorts`, bit k named names[k], joined by commas.
+std::string sortList(unsigned sorts, std::initializer_list<const char*> names) {
+    std::string list;
+    unsigned bit = 1u;
+    for (const char* name : names) {
+        if ((sorts & bit) != 0) list += (list.empty() ? "" : ", ") + std::string(name);
+        bit <<= 1;
     }
-    loadFileWarning(lines);
+    return list;
+}
+
+// The words of one kind's warning: what its items are called (one, more), the
+// head's text after the count, the lines that say why and the count's column.
+struct LeftOutText {
+    const char* one;
+    const char* more;
+    std::string head;
+    std::vector<std::string> why;
+    const char* column;  // 10 characters
+};
+
+LeftOutText leftOutText(LeftOutKind kind, unsigned sorts) {
+    switch (kind) {
+        case LeftOutKind::Elements:
+            return {"ELEMENT", "ELEMENTS", " (" + typeList(sorts) + ") CARRYING A LOAD",
+                    {"ONLY TUBE, SPHE, PBOY, PMAS, DISC AND TRIA ELEMENTS HAVE LOAD GENERATION: THE LOADS OF PRIS, TRAP, TPPL",
+                     "AND QPPL ELEMENTS ARE IN NEITHER THE FILE NOR THE LISTING'S LOAD REPORTS. THE FORCE THEY CARRY (GLOBAL AXES):"},
+                    "  ELEMENTS"};
+        case LeftOutKind::FloodedWater:
+            return {"FLOODED MEMBER", "FLOODED MEMBERS",
+                    " (" + sortList(sorts, {"CONTROL-FLOODED", "VALVE-FLOODED"}) + ")",
+                    {"THE WATER OF FLOODED MEMBERS IS ADDED TO THE JACKET AS A WHOLE, NOT TO ITS ELEMENTS: ITS WEIGHT AND",
+                     "INERTIA ARE IN NEITHER THE FILE NOR THE LISTING'S LOAD REPORTS. THE FORCE OF THE WATER (GLOBAL AXES):"},
+                    "   MEMBERS"};
+        case LeftOutKind::Cables:
+            return {"CABLE", "CABLES", " (LINES OF DECK 14 OUTSIDE A SLING) PULLING ON THE JACKET",
+                    {"THE FORCE OF A CABLE IS ADDED TO THE JACKET AS A WHOLE, NOT TO ITS ELEMENTS: IT IS IN NEITHER THE FILE",
+                     "NOR THE LISTING'S LOAD REPORTS. THE FORCE OF THE CABLES ON THE JACKET (GLOBAL AXES):"},
+                    "    CABLES"};
+        case LeftOutKind::Slings:
+            return {"SLING LINE", "SLING LINES", " (DECK 14) PULLING ON THE JACKET",
+                    {"THE FORCE OF A SLING LINE IS ADDED TO THE JACKET AS A WHOLE, NOT TO ITS ELEMENTS: IT IS IN NEITHER THE",
+                     "FILE NOR THE LISTING'S LOAD REPORTS. THE FORCE OF THE SLING LINES ON THE JACKET (GLOBAL AXES):"},
+                    "     LINES"};
+        case LeftOutKind::WaveDeck:
+            return {"TERM", "TERMS",
+                    " OF THE WAVE DECK (" + sortList(sorts, {"DIFF", "LSTF", "DAMP", "ADDM"}) + ") CARRYING A LOAD",
+                    {"THE DIFFRACTION FORCE AND THE LINEAR STIFFNESS, DAMPING AND ADDED MASS OF DECK 15 ACT ON THE JACKET AS A",
+                     "WHOLE: THEY ARE IN NEITHER THE FILE NOR THE LISTING'S LOAD REPORTS. THE FORCE THEY CARRY (GLOBAL AXES):"},
+                    "     TERMS"};
+    }
+    return {};
+}
+
+// The warnings of the loads without records, one for each kind: per load case the
+// count and the force they carry, in the listing's exponent form.
+void unwrittenWarnings() {
+    const std::vector<UnwrittenLoads>& cases = LDFSTA.unwritten;
+    for (std::size_t k = 0; k < kLeftOutKinds; ++k) {
+        int most = 0;
+        unsigned sorts = 0;
+        for (const UnwrittenLoads& c : cases) most = std::max(most, c.kinds[k].items), sorts |= c.kinds[k].sorts;
+        if (most == 0) continue;
+        LeftOutText t = leftOutText(static_cast<LeftOutKind>(k), sorts);
+        std::vector<std::string> lines{"LOAD FILE: NO LOAD RECORDS FOR " +
+                                       (k == static_cast<std::size_t>(LeftOutKind::FloodedWater) ? std::string("THE WATER OF ") : std::string()) +
+                                       count(most, t.one, t.more) + t.head};
+        for (std::string& l : t.why) lines.push_back(std::move(l));
+        lines.push_back(std::string("   LOAD CASE") + t.column + "         X-FORCE         Y-FORCE         Z-FORCE");
+        for (const UnwrittenLoads& c : cases) {
+            const LeftOutLoads& l = c.kinds[k];
+            if (l.items == 0) continue;
+            std::array<char, 72> text{};
+            rf::writeText(text, "(I13,I10,1P,3E16.6)", {c.loadCase, l.items, l.force[0], l.force[1], l.force[2]});
+            lines.emplace_back(trimRight(std::string_view(text.data(), text.size())));
+        }
+        loadFileWarning(lines);
+    }
 }
 
 // The warnings of what the file leaves out, one for each kind, with the count.
 void gapWarnings() {
-    unwrittenWarning();
+    unwrittenWarnings();
     const LoadFileGaps& w = LDFSTA.worst;
     if (w.jointLoadOption > 0)
         loadFileWarning({"LOAD FILE: OPTION SGJL LEAVES OUT " +
@@ -424,20 +485,39 @@ void TAMORN(int NSI, int IJ2, int NN, int IN1, int IN2, int IN3, const Vec6& FNO
     }
 }
 
+namespace {
+
+// Adds load's force to one kind's sum; true when the load counts (the jacket's,
+// into an open file, not zero).
+bool addLeftOut(LeftOutKind kind, int s, std::span<const double, 6> load) {
+    if (!LDFSTA.opened || s != 1) return false;
+    if (std::all_of(load.begin(), load.end(), [](double x) { return x == 0.0; })) return false;
+    LeftOutLoads& l = LDFSTA.current.leftOut[static_cast<std::size_t>(kind)];
+    for (std::size_t i = 0; i < 3; ++i) l.force[i] += load[i];
+    return true;
+}
+
+}  // namespace
+
 void loadsWithoutRecords(int type, int s, int element, std::span<const double, 6> load) {
-    if (!LDFSTA.opened || s != 1 || element < 1 || element > model::kElementCapacity) return;
-    if (!memberLoadSelected(element)) return;
-    if (std::all_of(load.begin(), load.end(), [](double x) { return x == 0.0; })) return;
-    LoadFileGaps& g = LDFSTA.current;
-    for (std::size_t i = 0; i < 3; ++i) g.unwrittenForce[i] += load[i];
+    if (element < 1 || element > model::kElementCapacity || !memberLoadSelected(element)) return;
+    if (!addLeftOut(LeftOutKind::Elements, s, load)) return;
     // A plate of a mirrored structure comes once for each copy: one element.
     auto& seen = LDFSTA.unwrittenSeen;
     if (seen.empty()) seen.assign(static_cast<std::size_t>(model::kElementCapacity) + 1, 0);
     auto& mark = seen[static_cast<std::size_t>(element)];
     if (mark != 0) return;
     mark = 1;
-    ++g.unwrittenElements;
-    if (type >= 1 && type < 32) g.unwrittenTypes |= 1u << type;
+    LeftOutLoads& l = LDFSTA.current.leftOut[static_cast<std::size_t>(LeftOutKind::Elements)];
+    ++l.items;
+    if (type >= 1 && type < 32) l.sorts |= 1u << type;
+}
+
+void loadsAfterElements(LeftOutKind kind, int s, unsigned sort, std::span<const double, 6> load) {
+    if (!addLeftOut(kind, s, load)) return;
+    LeftOutLoads& l = LDFSTA.current.leftOut[static_cast<std::size_t>(kind)];
+    ++l.items;
+    l.sorts |= sort;
 }
 
 void endLoadCase(int formatted) {

@@ -6,10 +6,12 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "launch/resultsentries.h"
 #include "loads/elmwrk.h"
 #include "model/ecctab.h"
 #include "model/tables.h"
@@ -20,6 +22,13 @@
 namespace osk {
 
 
+// One kind's loads without records in one load case.
+struct LeftOutLoads {
+    int items = 0;                  // elements, members, lines or terms that carry a load
+    unsigned sorts = 0;             // their sorts, bit by bit
+    std::array<double, 3> force{};  // the force they carry, global axes
+};
+
 // What the load file leaves out of one load case, or puts on nodes its model lacks.
 // An element counts once however many records it would have had.
 struct LoadFileGaps {
@@ -28,20 +37,14 @@ struct LoadFileGaps {
     int firstOffModelNode = 0;  // the first of these nodes (its place in the node table)
     int jointLoadOption = 0;    // load records option SGJL leaves out
     int lastLineElement = 0;    // the element counted last
-    // Elements of the types without load generation (PRIS, TRAP, TPPL, QPPL) that
-    // carry a load: the file holds no record of it.
-    int unwrittenElements = 0;
-    unsigned unwrittenTypes = 0;          // their type codes, bit t for type t
-    std::array<double, 3> unwrittenForce{};  // the force they carry, global axes
+    std::array<LeftOutLoads, kLeftOutKinds> leftOut{};  // loads without records, by kind
 };
 
-// The elements without load records of one load case, kept for the warning at the
-// end of the file.
+// The loads without records of one load case, kept for the warnings at the end of
+// the file.
 struct UnwrittenLoads {
     int loadCase = 0;
-    int elements = 0;
-    unsigned types = 0;
-    std::array<double, 3> force{};
+    std::array<LeftOutLoads, kLeftOutKinds> kinds{};
 };
 
 // State of the load file in this run.
@@ -52,7 +55,7 @@ struct LoadFileState {
     int casesEnded = 0;        // load cases whose loads are all in the file
     LoadFileGaps current;      // the load case in hand
     LoadFileGaps worst;        // the largest of each count over the load cases
-    std::vector<UnwrittenLoads> unwritten;  // the load cases with such elements, in order
+    std::vector<UnwrittenLoads> unwritten;  // the load cases with loads without records, in order
     std::vector<unsigned char> unwrittenSeen;  // per element: counted in the load case in hand
     int model = 0;             // 0 no FEM file named, 1 the FEM model copied, -1 its file refused
     // The external number of the copied model's node at each internal number (0 none).
@@ -109,6 +112,13 @@ void endLoadFileOfTheRun();
 // jacket's selected elements count, once each however many mirror copies it has,
 // and only when the load is not zero.
 void loadsWithoutRecords(int type, int s, int element, std::span<const double, 6> load);
+
+// One item of a load the launch adds to structure s after its element loop (a
+// flooded member's water, a cable, a sling line, a term of the wave deck), of the
+// sort given by the bit `sort`, carrying `load` (force and moment, global axes) at
+// the load-generation evaluation: counted with its force for the warning that the
+// file holds no record of it.  Only the jacket's loads count, and only when not zero.
+void loadsAfterElements(LeftOutKind kind, int s, unsigned sort, std::span<const double, 6> load);
 
 // True when the load file is open for load records.  Otherwise the warning that no
 // load file is open is printed once in the run (it counts as a warning).

@@ -131,6 +131,7 @@ void installResultsEntries() {
     e.tubeLoads = &tubeLoadGeneration;
     e.elementLoads = &elementLoadGeneration;
     e.loadsWithoutRecords = &loadsWithoutRecords;
+    e.loadsAfterElements = &loadsAfterElements;
     e.reactionsReport = &PRREAC;
     e.loadFileEnd = &endLoadCase;
     e.plotSeries = &WRTPLS;

@@ -7,10 +7,12 @@
 // in the water.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "deckrun.h"
@@ -130,6 +132,155 @@ TEST_P(UnwrittenLoadsDecks, TheWarningGivesTheForceTheListingsResidualLacks) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, UnwrittenLoadsDecks, ::testing::ValuesIn(unwrittenRows()),
                          [](const ::testing::TestParamInfo<UnwrittenRow>& i) { return std::string(i.param.name); });
+
+// ---------------------------------------------------------------- loads added after the element loop
+
+// The warned rows of every "NO LOAD RECORDS" warning of the listing: load case,
+// count and force, each row under its warning's heading.
+std::vector<std::vector<double>> warnedRows(const fs::path& listing) {
+    const std::vector<std::string> lines = deckrun::readLines(listing);
+    std::vector<std::vector<double>> rows;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].find("LOAD FILE: NO LOAD RECORDS FOR ") == std::string::npos) continue;
+        std::size_t k = i + 1;
+        while (k < lines.size() && lines[k].find("   LOAD CASE") == std::string::npos) ++k;
+        for (++k; k < lines.size(); ++k) {
+            std::vector<double> v = deckrun::numbers(lines[k]);
+            if (v.size() != 5) break;
+            rows.push_back(std::move(v));
+        }
+    }
+    return rows;
+}
+
+// The force of every load record of the file added up (model axes): the node
+// loads' forces and the line loads integrated over their loaded part, each
+// element's length from its nodes in the model copied into the file.
+std::array<double, 3> recordsForce(const std::vector<Record>& rs) {
+    std::map<int, std::array<double, 3>> at;        // internal node: coordinates
+    std::map<int, std::pair<int, int>> ends;         // FEM element number: its two nodes
+    for (const Record& r : rs) {
+        if (r.name == "GCOORD" && r.values.size() >= 4)
+            at[static_cast<int>(r.values[0])] = {r.values[1], r.values[2], r.values[3]};
+        if (r.name == "GELMNT1" && r.values.size() >= 6)
+            ends[static_cast<int>(r.values[1])] = {static_cast<int>(r.values[4]), static_cast<int>(r.values[5])};
+    }
+    std::array<double, 3> sum{};
+    for (const Record& r : rs) {
+        if (r.name == "BNLOAD")
+            for (std::size_t k = 0; k < 3; ++k) sum[k] += r.values.at(6 + k);
+        if (r.name != "BELOAD1") continue;
+        const auto e = ends.at(static_cast<int>(r.values.at(4)));
+        const std::array<double, 3> a = at.at(e.first), b = at.at(e.second);
+        const double L = std::hypot(b[0] - a[0], b[1] - a[1], b[2] - a[2]);
+        const double span = L - r.values.at(5) - r.values.at(6);
+        for (std::size_t k = 0; k < 3; ++k) sum[k] += 0.5 * (r.values.at(9 + k) + r.values.at(12 + k)) * span;
+    }
+    return sum;
+}
+
+struct AddedRow {
+    const char* name;
+    std::string model;               // cards of the model run
+    std::string cards;               // cards of the launch beside its TIME card
+    std::vector<std::string> heads;  // what each warning names after "NO LOAD RECORDS FOR "
+};
+
+void PrintTo(const AddedRow& row, std::ostream* os) { *os << row.name; }
+
+// Leg 101-102 30 per cent full of water; a tube of its own beside it, between
+// nodes 905 and 906, 30 per cent full behind its closed valves; a cable from the top of leg 101-103 to a
+// point above the jacket; a sling of four lines from the leg tops to a hook above
+// the centre; a heave stiffness about a height 1.1 m above the jacket's, a heave
+// damping and a heave added mass in the wave deck (the third of six cards each).
+const std::string kFlooded = "      CTRL TUBE    1  101  102    0    0    1  30.\n";
+const std::string kValveModel = "NODE,905,-7.0,-7.0,2.0\nNODE,906,-7.0,-7.0,14.0\n"
+                                "GEOM,VTUB,99,1.0,0.05,0.2,2.5,0.15,2.5\n";
+const std::string kValveFlooded = "      CTRL VTUB    1  905  906    0    0   99  30. 100.  905  905  906  906VALV\n";
+const std::string kCable = "      LINE    1  103    0    0     1.0E4        5.       0.0       0.0      40.0\n";
+const std::string kSling = "      SLN1                           0.0       0.0       0.0       0.0      50.0\n"
+                           "      LINE    1  103    0    0     1.0E4       20.\n"
+                           "      LINE    1  203    0    0     1.0E4       20.\n"
+                           "      LINE    1  303    0    0     1.0E4       20.\n"
+                           "      LINE    1  403    0    0     1.0E4       20.\n";
+const std::string kWaveTerms = "      ZCGE    1    0       1.0\n"
+                               "      LSTF    1    0\n      LSTF    1    0\n"
+                               "      LSTF    1    0       0.0       0.0     1.0E6\n"
+                               "      DAMP    1    0\n      DAMP    1    0\n"
+                               "      DAMP    1    0       0.0       0.0     1.0E6\n"
+                               "      ADDM    1    0\n      ADDM    1    0\n"
+                               "      ADDM    1    0       0.0       0.0     1.0E5\n";
+
+std::vector<AddedRow> addedRows() {
+    const std::string water = "THE WATER OF 1 FLOODED MEMBER (CONTROL-FLOODED)";
+    const std::string cable = "1 CABLE (LINES OF DECK 14 OUTSIDE A SLING) PULLING ON THE JACKET";
+    const std::string sling = "4 SLING LINES (DECK 14) PULLING ON THE JACKET";
+    const std::string terms = "3 TERMS OF THE WAVE DECK (LSTF, DAMP, ADDM) CARRYING A LOAD";
+    return {
+        {"ControlFloodedTube", "", kFlooded, {water}},
+        {"ValveFloodedTube", kValveModel, kValveFlooded, {"THE WATER OF 1 FLOODED MEMBER (VALVE-FLOODED)"}},
+        {"Cable", "", kCable, {cable}},
+        {"Sling", "", kSling, {sling}},
+        {"WaveDeckTerms", "", kWaveTerms, {terms}},
+        {"AllKindsTogether", kValveModel, kFlooded + kValveFlooded + kCable + kSling + kWaveTerms,
+         {"THE WATER OF 2 FLOODED MEMBERS (CONTROL-FLOODED, VALVE-FLOODED)", cable, sling, terms}},
+    };
+}
+
+class AddedLoadsDecks : public ::testing::TestWithParam<AddedRow> {};
+
+// The jacket afloat, alone: the load file's records with the forces the warnings
+// name make a body in balance (its inertia is in the records), so the warned forces
+// are what the records lack, and the listing's residual is their sum reversed.
+TEST_P(AddedLoadsDecks, TheWarningsGiveTheForceTheRecordsLack) {
+    if (!restartfile::havePython()) GTEST_SKIP() << "python3 is not available";
+    const AddedRow& row = GetParam();
+    deckrun::TempDir dir;
+    modelRun(dir.path(), row.model);
+    const deckrun::Result r = loadsRun(dir.path(), "", "    -0.107", row.cards);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const fs::path listing = dir.path() / "loads.LOG";
+    for (const std::string& head : row.heads) {
+        const std::string line = " **** WARNING **** LOAD FILE: NO LOAD RECORDS FOR " + head;
+        EXPECT_TRUE(deckrun::hasLine(listing, line)) << line;
+        EXPECT_TRUE(deckrun::hasText(dir.path() / "OSKAVERNIM.MLG", line)) << line;
+    }
+    const std::vector<std::vector<double>> rows = warnedRows(listing);
+    ASSERT_EQ(rows.size(), row.heads.size());
+    std::array<double, 3> warned{};
+    for (const std::vector<double>& w : rows) {
+        EXPECT_EQ(w[0], 1.0);  // load case 1
+        EXPECT_GE(w[1], 1.0);
+        for (std::size_t k = 0; k < 3; ++k) warned[k] += w[2 + k];
+    }
+    const double size = std::hypot(warned[0], warned[1], warned[2]);
+    EXPECT_GT(size, 1.0e4);
+
+    const std::vector<double> residual = numbersAfter(listing, "   RESIDUAL FORCE(AT C.O.G.)");
+    ASSERT_EQ(residual.size(), 6u);
+    // The warned figures are printed to 7 digits.
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(warned[k], -residual[k], 1.0e-6 * size) << k;
+
+    // The records' force turned from the jacket's axes into global axes with the
+    // direction cosines the listing prints (to 4 decimals: within 1E-4 of the
+    // force), the records in single precision, some hundred of them against the
+    // jacket's weight of 5E6 N (within 20 N).
+    const std::vector<Record> rs = loadfile::decode(dir.path() / "loads_LDOPT0.FEM");
+    ASSERT_FALSE(rs.empty());
+    const std::array<double, 3> model = recordsForce(rs);
+    const std::vector<double> x = numbersAfter(listing, "   DIRECTION COSINES  X=");
+    const std::vector<double> y = numbersAfter(listing, "                      Y=");
+    const std::vector<double> z = numbersAfter(listing, "                      Z=");
+    ASSERT_EQ(x.size() + y.size() + z.size(), 9u);
+    const double tolerance = 20.0 + 1.0e-4 * (std::fabs(model[0]) + std::fabs(model[1]) + std::fabs(model[2]));
+    for (std::size_t k = 0; k < 3; ++k) {
+        const double global = x[k] * model[0] + y[k] * model[1] + z[k] * model[2];
+        EXPECT_NEAR(global + warned[k], 0.0, tolerance) << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, AddedLoadsDecks, ::testing::ValuesIn(addedRows()),
+                         [](const ::testing::TestParamInfo<AddedRow>& i) { return std::string(i.param.name); });
 
 // ---------------------------------------------------------------- option SGJL
 

@@ -341,6 +341,64 @@ TEST_F(LoadRecordTest, ElementsWithoutLoadRecordsCountOnceWithTheirForcePerLoadC
     rf::close(IOUNIT.LLOG);
 }
 
+// What the launch adds to the jacket after its element loop: one warning for each
+// kind that carries a load, its count the most of any load case and its sorts
+// named, a line for each load case that has some; the barge's loads and loads of
+// zero count for nothing.
+TEST_F(LoadRecordTest, LoadsAfterTheElementLoopOneWarningForEachKind) {
+    JOBCOM.NLCASE = 2;
+    const auto add = [](LeftOutKind kind, int s, unsigned sort, std::array<double, 6> v) {
+        loadsAfterElements(kind, s, sort, std::span<const double, 6>(v));
+    };
+    JOBCOM.ILCASE = 1;
+    add(LeftOutKind::FloodedWater, 1, kControlFlooded, {0, 0, -10, 0, 0, 0});
+    add(LeftOutKind::FloodedWater, 1, kValveFlooded, {0, 0, -5, 0, 2, 0});
+    add(LeftOutKind::FloodedWater, 2, kValveFlooded, {0, 0, -7, 0, 0, 0});  // the barge's
+    add(LeftOutKind::Cables, 1, 1u, {0, 0, 0, 0, 0, 0});                     // slack
+    add(LeftOutKind::WaveDeck, 1, kLinearStiffness, {0, 0, 3, 0, 0, 0});
+    add(LeftOutKind::WaveDeck, 1, kDiffraction, {0, 0, 0, 0, 0, 0});         // no waves
+    endLoadCase(-1);
+    JOBCOM.ILCASE = 2;
+    add(LeftOutKind::FloodedWater, 1, kControlFlooded, {1, 0, -10, 0, 0, 0});
+    add(LeftOutKind::Slings, 1, 1u, {0, 0, 4, 0, 0, 0});
+    add(LeftOutKind::Slings, 1, 1u, {0, 1, 4, 0, 0, 0});
+    endLoadCase(-1);
+
+    const std::vector<std::string> lines = listing();
+    const auto numbers = [](const std::string& l) {
+        std::istringstream in(l);
+        std::vector<double> v;
+        for (double x; in >> x;) v.push_back(x);
+        return v;
+    };
+    struct Expected {
+        std::string head;
+        std::vector<std::vector<double>> rows;
+    };
+    const std::string w = " **** WARNING **** LOAD FILE: NO LOAD RECORDS FOR ";
+    const Expected expected[] = {
+        {w + "THE WATER OF 2 FLOODED MEMBERS (CONTROL-FLOODED, VALVE-FLOODED)", {{1, 2, 0, 0, -15}, {2, 1, 1, 0, -10}}},
+        {w + "2 SLING LINES (DECK 14) PULLING ON THE JACKET", {{2, 2, 0, 1, 8}}},
+        {w + "1 TERM OF THE WAVE DECK (LSTF) CARRYING A LOAD", {{1, 1, 0, 0, 3}}},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.head);
+        const auto at = std::find(lines.begin(), lines.end(), e.head);
+        ASSERT_NE(at, lines.end());
+        const auto rows = static_cast<std::ptrdiff_t>(e.rows.size());
+        ASSERT_GE(lines.end() - at, 4 + rows);
+        EXPECT_NE(at[3].find("   LOAD CASE"), std::string::npos) << at[3];
+        for (std::ptrdiff_t k = 0; k < rows; ++k) EXPECT_EQ(numbers(at[4 + k]), e.rows[static_cast<std::size_t>(k)]);
+        if (lines.end() - at > 4 + rows) {
+            EXPECT_TRUE(numbers(at[4 + rows]).empty()) << "no further row";
+        }
+    }
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& l) { return l.rfind(w, 0) == 0; }),
+              3);
+    EXPECT_EQ(NWARN, 3);
+}
+
 TEST_F(LoadFileTest, WithoutLoadFileOneWarningAndNoRecords) {
     const Vec6 f = [] {
         Vec6 v;
