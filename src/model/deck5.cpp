@@ -29,8 +29,6 @@ namespace osk {
 
 namespace {
 
-constexpr int kMaxBargeNodes = 12;
-
 bool option(int k) { return JOBCOM.IOPT(k) != 0; }
 
 // ---------------------------------------------------------------- reading state
@@ -177,7 +175,7 @@ void bargeWidthCard(int s, std::string_view text, BargeStates& states) {
         return;
     }
     STRDAT.BRGWID(s) = width;
-    if (width <= sp(1.0e-5)) {
+    if (bargeWidthRefused(width)) {
         MSGINP(24);
         states.width = 2;
     } else {
@@ -190,15 +188,12 @@ void bargeWidthCard(int s, std::string_view text, BargeStates& states) {
 void bargeNodesCard(int s, std::string_view text, BargeStates& states) {
     model::CardDecoder card(text);
     int values[kMaxBargeNodes];
-    for (int k = 1; k <= kMaxBargeNodes; ++k)
-        values[k - 1] = card.truncated(6 + 5 * k, 10 + 5 * k, k + 1);
+    const int n = bargeNodesOnCard(card, values);
     card.finish();
     if (states.nodes != 0) {
         RC5MSG(s, 8);
         return;
     }
-    int n = 0;
-    while (n < kMaxBargeNodes && values[n] != 0) ++n;
     STRDAT.NBRGND(s) = n;
     const int errors = IOUNIT.NERROR;
     for (int k = 1; k <= n; ++k) {
@@ -377,6 +372,35 @@ void RC5() {
     }
 }
 
+bool bargeWidthRefused(double width) { return width <= sp(1.0e-5); }
+
+int bargeNodesOnCard(model::CardDecoder& card, int (&nodes)[kMaxBargeNodes]) {
+    for (int k = 1; k <= kMaxBargeNodes; ++k)
+        nodes[k - 1] = card.truncated(6 + 5 * k, 10 + 5 * k, k + 1);
+    int n = 0;
+    while (n < kMaxBargeNodes && nodes[n] != 0) ++n;
+    return n;
+}
+
+bool bargeAxes(int b1, int b2, int b3, double (&u)[3], double (&side)[3]) {
+    double p1[3], p2[3], p3[3], d32[3];
+    nodePosition(b1, p1);
+    nodePosition(b2, p2);
+    nodePosition(b3, p3);
+    VSUB(u, p2, p1, 3);
+    VSUB(d32, p3, p2, 3);
+    VCROSS(d32, u, side);
+    double lu = 0.0, l32 = 0.0, lside = 0.0;
+    VNORM(u, lu, 3);
+    VNORM(d32, l32, 3);
+    VNORM(side, lside, 3);
+    // Coincident or (to single precision) collinear points give no plane.
+    if (lu == 0.0 || l32 == 0.0 || lside <= sp(1.0e-6) * lu * l32) return false;
+    UNITV(u);
+    UNITV(side);
+    return true;
+}
+
 void BETRAP() {
     const TraceSetting trace = traceSetting("BETRAP");
     const int s = STRDAT.NSTRUC;
@@ -395,24 +419,12 @@ void BETRAP() {
 
     // The barge axis u along B1-B2 and the sideways direction e normal to the plane
     // of B1, B2, B3.
-    double p1[3], p2[3], p3[3], u[3], side[3], d32[3];
-    nodePosition(STRDAT.BRGNOD(1, s), p1);
-    nodePosition(STRDAT.BRGNOD(2, s), p2);
-    nodePosition(STRDAT.BRGNOD(3, s), p3);
-    VSUB(u, p2, p1, 3);
-    VSUB(d32, p3, p2, 3);
-    VCROSS(d32, u, side);
-    double lu = 0.0, l32 = 0.0, lside = 0.0;
-    VNORM(u, lu, 3);
-    VNORM(d32, l32, 3);
-    VNORM(side, lside, 3);
-    // Coincident or (to single precision) collinear points give no plane.
-    if (lu == 0.0 || l32 == 0.0 || lside <= sp(1.0e-6) * lu * l32) {
+    double p1[3], u[3], side[3];
+    if (!bargeAxes(STRDAT.BRGNOD(1, s), STRDAT.BRGNOD(2, s), STRDAT.BRGNOD(3, s), u, side)) {
         RC5MSG(s, 2);
         return;
     }
-    UNITV(u);
-    UNITV(side);
+    nodePosition(STRDAT.BRGNOD(1, s), p1);
 
     // Three new nodes for each inner barge node Bk, k = 2..n-1: the foot G1 of Bk on
     // the plane through B1 normal to u, G2 = G1 + W e, G3 = Bk + W e.

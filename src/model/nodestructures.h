@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/deck5.h"
 #include "platform/farray.h"
 #include "model/tables.h"
 
@@ -17,8 +18,9 @@ namespace osk::model {
 // the structure block counts them now: a flotation of the jacket on its barge has
 // made the barge's elements structure 1's), not the members a flooding deck adds;
 // each element's nodes by its type.  A flotation passes the trailing barge's
-// element cards (NSE3) over: the nodes they name count as structure 3's, as they
-// do in a launch of the same model.  Built once, then each lookup is direct.
+// element cards (NSE3) and its outline cards (HBW3, HBN3) over: the nodes the
+// elements would use count as structure 3's, as they do in a launch of the same
+// model.  Built once, then each lookup is direct.
 class NodeStructures {
 public:
     NodeStructures();
@@ -41,7 +43,15 @@ private:
     static unsigned bit(int s) { return 1u << (s - 1); }
     void mark(int e, int s);
     void markNode(int node, int s);
+    // The trailing barge's outline as its first cards give it.
+    struct Outline {
+        bool widthSeen = false;
+        double width = 0.0;
+        int count = -1;  // the nodes before the first 0; -1 before a nodes card
+        int nodes[kMaxBargeNodes] = {};
+    };
     void markPassedOverTrailingBarge();
+    void markOutline(const Outline& outline);
 
     int nodes_;
     FArray<std::uint8_t, kNodeCapacity> sets_;

@@ -9,8 +9,9 @@
 // The two barges of launch_models.h: the jacket's point masses on nodes 1 and 2;
 // the lead barge's tube 21-22, the trailing barge's 23-24; the hinge on nodes
 // 41-44 and the tracks' nodes 11-14, 31-34, all used by no element.
-// A flotation passes the trailing barge's element cards over, yet their nodes are
-// its own as in a launch: a card naming one for the jacket is refused alike.  In a
+// A flotation passes the trailing barge's cards over, its element cards and the
+// outline the generator makes into elements alike, yet the nodes its elements use
+// are its own as in a launch: a card naming one for the jacket is refused alike.  In a
 // flotation of the jacket on its barge the two float as one body, structure 1: a
 // NOD2 or NOD3 card names a body the run does not have, whatever its nodes.
 #include <gtest/gtest.h>
@@ -45,18 +46,30 @@ std::string onItsBarge(const std::string& cards) {
     return launchmodels::flotationDeck(launchmodels::Launch{}, pos2) + cards;
 }
 
+const std::string kTrailingTube = "      NSE3 TUBE    6   23   24         2    2\n";
+
+// A trailing barge whose plates the generator makes from its outline, nodes 26-29
+// of a 20 by 10 m rectangle, 10 m wide: they use the inner nodes 27 and 28 and
+// nodes of their own; 26 and 29 only place them, as no element uses them.  Its
+// mass is a point mass on node 30 (the plates have none).
+const std::string kTrailingOutline =
+    launchmodels::node(26, -80.0, -5.0, 0.0) + launchmodels::node(27, -60.0, -5.0, 0.0) +
+    launchmodels::node(28, -60.0, -5.0, 10.0) + launchmodels::node(29, -80.0, -5.0, 10.0) +
+    launchmodels::node(30, -70.0, 0.0, 5.0) +
+    "      NSE3 PMAS    8   30              3    3\n"
+    "      HBW3      10.0\n      HBN3   26   27   28   29\n";
+
 // A flotation of the jacket alone (option STR1), the floating tube on it, in a
-// model with a lead barge (a point mass on node 25) and a trailing barge (a tube
-// 23-24), whose cards the flotation passes over.
-std::string afloatAlone(const std::string& cards) {
+// model with a lead barge (a point mass on node 25) and a trailing barge (the
+// tube 23-24, or the outline), whose cards the flotation passes over.
+std::string afloatAlone(const std::string& cards, const std::string& trailing = kTrailingTube) {
     launchmodels::Launch l;
     l.hullOn = 1;
     l.hullAt = {15.0, 0.0, 1.0};
     l.tracks = false;
     return launchmodels::flotationDeck(l, "", "OPTIONS STR1 END") + launchmodels::node(23, -60.0, 0.0, 0.0) +
            launchmodels::node(24, -60.0, 0.0, 40.0) + launchmodels::node(25, 0.0, 0.0, 0.0) +
-           "      NSE2 PMAS    5   25              1    1\n"
-           "      NSE3 TUBE    6   23   24         2    2\n" + cards;
+           "      NSE2 PMAS    5   25              1    1\n" + trailing + cards;
 }
 
 std::string jacketAlone(const std::string& cards) {
@@ -132,6 +145,20 @@ TEST(ForeignNodeCardsDecks, ANodeOnlyAnotherStructuresElementsUseIsRefusedWithIt
          {jacketAloneAfloat("NOD2 CARD"), kAloneHint}},
         {"afloat alone (STR1): NOD3 on the trailing barge's own node", afloatAlone("      NOD3   23\n"),
          {jacketAloneAfloat("NOD3 CARD"), kAloneHint}},
+        // A trailing barge made from its outline: the nodes its elements use are its own,
+        // in a flotation as in a launch.
+        {"afloat alone (STR1): a printed node of the generated trailing barge",
+         afloatAlone("      NOD1    1   27\n", kTrailingOutline), {printError + refusal("NOD1 CARD", 27, 1, 3)}},
+        {"afloat alone (STR1): a force on the generated trailing barge's node",
+         afloatAlone("      FORC    1   28    0    0     1000.\n", kTrailingOutline),
+         {lineError + refusal("FORC CARD, END 1", 28, 1, 3)}},
+        {"the jacket on its barge: a printed node of the generated trailing barge",
+         onItsBarge(kTrailingOutline + "      NOD1   22   28\n"), {printError + refusal("NOD1 CARD", 28, 1, 3)}},
+        {"the jacket alone (STR1), a launch: a printed node of the generated trailing barge",
+         jacketAlone(kTrailingOutline + "      NOD1   27\n"), {printError + refusal("NOD1 CARD", 27, 1, 3)}},
+        // A card that ends before its last columns is read as blank there, not past its end.
+        {"afloat alone (STR1): a trailing barge's card that ends after its node",
+         afloatAlone("      NOD1   24\n", "      NSE3 PMAS    7   24\n"), {printError + refusal("NOD1 CARD", 24, 1, 3)}},
         // Allowed: nodes of no element (free hinge and lifting points), a structure's own nodes.
         {"a free hinge", hinged(axis(41, 42, 43, 44)), {}},
         {"the barges' own nodes", hinged(axis(21, 22, 23, 24), "      NOD2   21\n      NOD3   24\n"), {}},
@@ -145,6 +172,10 @@ TEST(ForeignNodeCardsDecks, ANodeOnlyAnotherStructuresElementsUseIsRefusedWithIt
          {}},
         {"the jacket on its barge: the barge's nodes are structure 1's",
          onItsBarge("      FORC    1   21    0    0     1000.\n      NOD1   22    1\n"), {}},
+        {"afloat alone (STR1): the generated trailing barge's outline ends, which no element uses",
+         afloatAlone("      NOD1   26   29\n      FORC    1   26    0    0     1000.\n", kTrailingOutline), {}},
+        {"the jacket alone (STR1), a launch: the generated trailing barge's outline ends",
+         jacketAlone(kTrailingOutline + "      NOD1   26   29\n"), {}},
         // A node that elements of two structures use is either's.
         {"a node of the jacket and the lead barge, for each",
          hinged(axis(41, 42, 43, 44), "      NSE2 PMAS    7    1              1    1\n"
