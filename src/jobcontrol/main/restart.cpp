@@ -76,8 +76,9 @@ enum class Fault { EndsBefore, Damaged };
 
 // The restart unit is not open when the run's open refused the name (a directory, a
 // symbolic link or a pipe under it is left alone): that refusal, with its reason,
-// already stands in the listing, and no record of the file was read, so none is
-// called damaged.  The run stops at once.
+// already stands where the run writes its lines (the listing, or standard output
+// before the listing is open), and no record of the file was read, so none is called
+// damaged.  The run stops at once.
 void requireOpenFile() {
     if (!rf::inquire(unit()).opened) throw ProgramStop{3};
 }
@@ -444,9 +445,9 @@ bool memberLoadsValid(int anylod) {
     bool flagged = false;
     for (int e = 1; e <= MODCON.MAXE; ++e) {
         const auto word = [e](int k) { return ELMTAB.LOADET(k, e); };
-        const int firstNode = word(2) >= 2 ? 1 : 0;
+        const int leastNode = word(2) >= 2 ? 1 : 0;
         if (word(1) < 0 || word(1) > 1 || word(2) < 0 || word(2) > 3 || word(3) < 0 || word(3) > 2 ||
-            word(4) < firstNode || word(4) > MODCON.NNODE || word(5) < firstNode || word(5) > MODCON.NNODE)
+            word(4) < leastNode || word(4) > MODCON.NNODE || word(5) < leastNode || word(5) > MODCON.NNODE)
             return false;
         flagged = flagged || word(1) == 1;
     }
