@@ -441,12 +441,22 @@ TEST(MemberLoadMarksDecks, ADamagedMemberLoadRecordStopsTheRunWithTheRestartMess
         {"a projection kind 4", words + 20 * 30 + 4, 4},
         {"a support kind -1", words + 20 * 30 + 8, -1},
         {"a member node beyond the nodes", words + 20 * 30 + 12, 80},
+        // The projections of tubes 97 (PPLD onto nodes 7 and 8) and 96 (OPLD onto
+        // nodes 1 and 2) with a member node 0, which no card gives: read as good,
+        // the tube's loads left the load file with only the warning of tubes
+        // without an FEM element.
+        {"a PPLD projection whose first member node is 0", words + 20 * 30 + 12, 0},
+        {"a PPLD projection whose second member node is 0", words + 20 * 30 + 16, 0},
+        {"an OPLD projection whose first member node is 0", words + 20 * 31 + 12, 0},
+        {"an OPLD projection whose second member node is 0", words + 20 * 31 + 16, 0},
     };
     for (const Patch& p : patches) {
         std::string bad = good;
         std::memcpy(bad.data() + p.offset, &p.value, 4);
+        ASSERT_NE(bad, good) << p.what;
         deckrun::writeFile(dir.path() / "oskavernim.res", bad);
         EXPECT_EQ(launch(dir.path()), 3) << p.what;
+        EXPECT_EQ(deckrun::readBytes(dir.path() / "oskavernim.res"), bad) << p.what;
         EXPECT_TRUE(deckrun::hasLine(dir.path() / "ld.LOG", " **** FATAL ERROR **** THE RESTART FILE GIVEN IS DAMAGED IN "
                                                             "ITS MEMBER-LOAD RECORD, AFTER RECORD 6."))
             << p.what;

@@ -98,6 +98,18 @@ std::string patched(const Parts& p, std::size_t offset, std::int32_t value) {
     data.replace(offset, 4, int32(value));
     return p.before + framed(data) + p.after;
 }
+// The words of element e from word k on replaced by `words`.
+std::string withWords(const Parts& p, int e, int k, std::initializer_list<std::int32_t> words) {
+    std::string data = p.data;
+    std::size_t at = 16 + 20 * static_cast<std::size_t>(e - 1) + 4 * static_cast<std::size_t>(k - 1);
+    for (std::int32_t w : words) {
+        data.replace(at, 4, int32(w));
+        at += 4;
+    }
+    return p.before + framed(data) + p.after;
+}
+// The file cut n bytes after record 6.
+std::string cutAfterRecord6(const Parts& p, std::size_t n) { return p.before + framed(p.data).substr(0, n); }
 std::int32_t elementCount(const Parts& p) {
     std::int32_t n = 0;
     std::memcpy(&n, p.data.data() + 8, 4);
@@ -115,6 +127,17 @@ const Damage kDamages[] = {
     {"ANYLOD 0 beside a load flag", [](const Parts& p) { return patched(p, 12, 0); }},
     {"a projection kind 4", [](const Parts& p) { return patched(p, 16 + 4, 4); }},
     {"a member node beyond the model's nodes", [](const Parts& p) { return patched(p, 16 + 12, 100000); }},
+    // No file we write ends inside the byte count of the record after record 6.
+    {"the file cut 1 byte after record 6", [](const Parts& p) { return cutAfterRecord6(p, 1); }},
+    {"the file cut 2 bytes after record 6", [](const Parts& p) { return cutAfterRecord6(p, 2); }},
+    {"the file cut 3 bytes after record 6", [](const Parts& p) { return cutAfterRecord6(p, 3); }},
+    {"the file cut 4 bytes after record 6", [](const Parts& p) { return cutAfterRecord6(p, 4); }},
+    {"the file cut 5 bytes after record 6", [](const Parts& p) { return cutAfterRecord6(p, 5); }},
+    // A projection onto a member (kind 2, PPLD, or 3, OPLD) names both of its
+    // nodes: element 2 projected onto the member 101-102 (nodes 1 and 2) with
+    // either node 0.
+    {"a PPLD projection whose first member node is 0", [](const Parts& p) { return withWords(p, 2, 2, {2, 0, 0, 2}); }},
+    {"an OPLD projection whose second member node is 0", [](const Parts& p) { return withWords(p, 2, 2, {3, 0, 1, 0}); }},
 };
 
 // Every damage is refused by every reader: exit 3, the message in its listing,

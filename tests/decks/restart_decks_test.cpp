@@ -3,6 +3,8 @@
 // The file's records are decoded by an independent Python decoder.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -1315,6 +1317,64 @@ TEST_F(RestartDecks, ARestartFileThatCannotBeWrittenCompletelyIsAnError) {
     EXPECT_LE(fs::file_size(path("oskavernim.res")), 48u * 1024u);
     EXPECT_TRUE(deckrun::hasLine(path("OSKAVERNIM.MLG"),
                                  "**** ERROR: The file oskavernim.res could not be written completely: File too large"));
+}
+
+// Anything but a regular file under the restart file's name (a symbolic link, a
+// directory, a named pipe) is refused by the run's open and left alone; no record
+// of it is read, so none is called damaged or missing: the refusal stands alone,
+// whether the options summary or the early read of a comma-form RESTART reads it.
+TEST_F(RestartDecks, ARestartFileThatIsNoRegularFileIsRefusedAsThatAlone) {
+    writeModelPart();
+    const std::string model = res();
+    fs::remove(path("oskavernim.res"));
+    deckrun::writeFile(path("model.res"), model);
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        std::function<bool()> leftAlone;
+        std::string reason;
+    } kinds[] = {
+        {"a symbolic link", [this] { fs::create_symlink("model.res", path("oskavernim.res")); },
+         [this] { return fs::is_symlink(path("oskavernim.res")) && fs::read_symlink(path("oskavernim.res")) == "model.res"; },
+         "oskavernim.res is a symbolic link to a file, not a regular file: it is left alone"},
+        {"a directory", [this] { fs::create_directory(path("oskavernim.res")); },
+         [this] { return fs::is_directory(path("oskavernim.res")) && fs::is_empty(path("oskavernim.res")); },
+         "oskavernim.res is a directory, not a regular file: it is left alone"},
+        {"a named pipe", [this] { ASSERT_EQ(mkfifo(path("oskavernim.res").c_str(), 0600), 0); },
+         [this] { return fs::is_fifo(path("oskavernim.res")); },
+         "oskavernim.res is a named pipe (FIFO), not a regular file: it is left alone"},
+    };
+    const struct {
+        const char* name;
+        std::string deck;
+        bool listing;  // the refusal stands in the listing (else before it, on standard output)
+    } runs[] = {
+        {"RESTART 1", restartDeck(1), true},
+        {"RESTART 3", restartDeck(3), true},
+        {"a comma-form RESTART 1", "JOB,DEZEVE,METRIC,,,8.1\nTITLE,COMMA FORM\nOPTIONS,END\nRESTART,1\n" + kLaunchCards,
+         false},
+    };
+    for (const auto& kind : kinds) {
+        for (const auto& later : runs) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + later.name);
+            fs::remove_all(path("oskavernim.res"));
+            fs::remove(path("later.LOG"));
+            kind.make();
+            deckrun::writeFile(path("later.inp"), later.deck);
+            const deckrun::Result r = deckrun::run(dir_.path(), {"/INPUT=later"}, "timeout 60");
+            EXPECT_EQ(r.exitCode, 3) << r.out;
+            EXPECT_EQ(r.out.find("THE RESTART FILE GIVEN"), std::string::npos) << r.out;
+            EXPECT_FALSE(deckrun::hasText(path("OSKAVERNIM.MLG"), "THE RESTART FILE GIVEN"));
+            if (later.listing) {
+                EXPECT_TRUE(deckrun::hasLine(path("later.LOG"), "       " + kind.reason));
+                EXPECT_FALSE(deckrun::hasText(path("later.LOG"), "THE RESTART FILE GIVEN"));
+            } else {
+                EXPECT_NE(r.out.find(kind.reason), std::string::npos) << r.out;
+            }
+            EXPECT_TRUE(kind.leftAlone());
+            EXPECT_EQ(deckrun::readBytes(path("model.res")), model);
+        }
+    }
 }
 
 }  // namespace

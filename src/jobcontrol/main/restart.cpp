@@ -74,6 +74,15 @@ enum class Fault { EndsBefore, Damaged };
     throw ProgramStop{3};
 }
 
+// The restart unit is not open when the run's open refused the name (a directory, a
+// symbolic link or a pipe under it is left alone): that refusal, with its reason,
+// already stands where the run writes its lines (the listing, or standard output
+// before the listing is open), and no record of the file was read, so none is called
+// damaged.  The run stops at once.
+void requireOpenFile() {
+    if (!rf::inquire(unit()).opened) throw ProgramStop{3};
+}
+
 // The fault of record n; the run stops at once.
 [[noreturn]] void restartFault(Fault fault, int record, bool modelPartOnly = false) {
     const std::string text = (fault == Fault::EndsBefore ? " **** FATAL ERROR **** THE RESTART FILE GIVEN ENDS BEFORE RECORD "
@@ -412,11 +421,14 @@ void writeMemberLoads() {
 
 // When the bytes at the file's position start the member-load record (a byte count
 // and the word; a file that ends inside the word holds the start of it): its
-// leading byte count.
+// leading byte count.  A file that ends one to four bytes on, inside the byte count
+// of whatever record follows, is damaged: every record we write is longer, so no
+// file we write ends there, and what follows cannot be told.
 std::optional<std::uint32_t> memberLoadRecordLength() {
     std::array<unsigned char, 12> head{};
     std::size_t got = 0;
-    if (rf::peekBytes(unit(), head.data(), head.size(), got) != rf::kOk || got <= 4) return std::nullopt;
+    if (rf::peekBytes(unit(), head.data(), head.size(), got) != rf::kOk || got == 0) return std::nullopt;
+    if (got <= 4) memberLoadFault();
     const FixedText<8> word = kMemberLoadWord;
     if (!std::equal(head.begin() + 4, head.begin() + static_cast<std::ptrdiff_t>(got), word.view().begin()))
         return std::nullopt;
@@ -426,13 +438,16 @@ std::optional<std::uint32_t> memberLoadRecordLength() {
 
 // The words of each element's member-load record: the load flag 0 or 1, the
 // projection kind 0-3, the support kind 0-2 and the member's nodes, 0 or stored
-// nodes; ANYLOD 1 when some element carries the load flag, else 0.
+// nodes; a projection onto a member (kind 2 or 3) names both its nodes, for only
+// a member found between two nodes keeps that kind.  ANYLOD 1 when some element
+// carries the load flag, else 0.
 bool memberLoadsValid(int anylod) {
     bool flagged = false;
     for (int e = 1; e <= MODCON.MAXE; ++e) {
         const auto word = [e](int k) { return ELMTAB.LOADET(k, e); };
-        if (word(1) < 0 || word(1) > 1 || word(2) < 0 || word(2) > 3 || word(3) < 0 || word(3) > 2 || word(4) < 0 ||
-            word(4) > MODCON.NNODE || word(5) < 0 || word(5) > MODCON.NNODE)
+        const int leastNode = word(2) >= 2 ? 1 : 0;
+        if (word(1) < 0 || word(1) > 1 || word(2) < 0 || word(2) > 3 || word(3) < 0 || word(3) > 2 ||
+            word(4) < leastNode || word(4) > MODCON.NNODE || word(5) < leastNode || word(5) > MODCON.NNODE)
             return false;
         flagged = flagged || word(1) == 1;
     }
@@ -535,6 +550,7 @@ void readModelRecords(Reader& in, bool combined = false, const std::function<voi
 // Records 1-6 with their checks.  compare: the units, density and gravity
 // comparisons (off for the early read of the restart-input rebuild).
 void readModelPart(Reader& in, bool compare) {
+    requireOpenFile();
     rf::rewind(unit());
     Head head;
     readHead(in, JOBCOM.FEMFIL, head);
@@ -1032,6 +1048,7 @@ void refuseFlotationForLaunch() {
 
 void readRestartHead(FixedText<32>& femfil, FixedText<8>& version, FixedText<8>& job, FixedText<11>& date,
                      FixedText<8>& time, FixedText<80>& title) {
+    requireOpenFile();
     rf::rewind(unit());
     Reader in(false);
     Head head;
