@@ -120,8 +120,9 @@ struct Member {
     double blowRate = 0.0;
 };
 
-// Height of the water inside above z: none in an empty member, wherever the
-// free surface of its empty compartment lies.
+// Whether the water inside stands above z, and how high: never in an empty
+// member, wherever the free surface of its empty compartment lies.
+bool underWater(const Member& m, double z) { return m.wvol > 0.0 && z < m.level; }
 double waterAbove(const Member& m, double z) { return m.wvol > 0.0 ? std::max(0.0, m.level - z) : 0.0; }
 
 // A pressure from a gas volume: the isothermal pressure, or 0.999999 PNFLOW when
@@ -226,10 +227,8 @@ void pumpingEquilibrium(Member& m) {
 void blowOutEquilibrium(Member& m) {
     const Valve& fv = m.v[0];
     const Valve& vv = m.v[1];
-    const bool wallInGas = !(m.wvol > 0.0 && fv.wall[2] < m.level);
-    if (!m.pumped || fv.status == 0 || !wallInGas || fv.fluid == 2 || !(fv.area > 0.0) || !(fv.loss > 0.0) ||
-        !(m.densg > 0.0))
-        return;
+    if (!m.pumped || fv.status == 0 || underWater(m, fv.wall[2]) || fv.fluid == 2) return;
+    if (!(fv.area > 0.0) || !(fv.loss > 0.0) || !(m.densg > 0.0)) return;
     const double patm = FLDCON(3), g = MODCON.GRAVTY;
     const double df = m.densf * g * waterAbove(m, fv.wall[2]);
     const double dv = m.densf * g * waterAbove(m, vv.wall[2]);
@@ -464,7 +463,7 @@ void member(int s, int j, int stage) {
         const bool vent = i == 1;
         v.p1 = m.pint + m.densf * g * waterAbove(m, v.wall[2]);
         v.p2 = patm + m.densf * g * std::max(0.0, -v.pipe[2]);
-        const bool insideWater = m.wvol > 0.0 && v.wall[2] < m.level;
+        const bool insideWater = underWater(m, v.wall[2]);
         bool outsideWater = v.pipe[2] < 0.0;
         bool open = v.status != 0;
         if (vent && m.pumping) {

@@ -331,6 +331,48 @@ TEST_F(GasPump, RatePumpAtItsEquilibriumPassesWaterAtTheGasPressure) {
         }
 }
 
+// A pump at its equilibrium with a last little water in the member, less than its
+// equilibrium flow takes in one step: the step empties the member and no further
+// (the water 0, never below), and from then on the empty member passes no water:
+// its flood valve passes the pump's gas out.  The equilibrium is found here by
+// bisection of the balance of the gas the vent lets in and the water the flood
+// valve's orifice law passes out at the gas pressure.
+TEST_F(GasPump, PumpedMemberDrainsToEmptyAndNoFurther) {
+    const double area = kPi / 4.0 * kDiameter * kDiameter, a1 = kPi / 4.0 * kFloodD * kFloodD;
+    const double a2 = kPi / 4.0 * kVentD * kVentD;
+    const Case cases[] = {{"rate 2.0", 0.0, 0.0, 2.0, true}, {"pressure 5E5", 0.0, 5.0E5, 0.0, true}};
+    for (const Case& c : cases)
+        for (const double last : {0.002, 0.02}) {  // m3
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(last) + " m3 left");
+            const int k = build(c);
+            const double tvol = CFPROP(1, k);
+            RCFVAR(1, k) = last;
+            const double pnflow = kPatm - kRho * kG * (kBottom + last / area);
+            auto water = [&](double p) { return a1 * std::sqrt(2.0 * (p - pnflow) / (kRho * kFloodLoss)); };
+            auto gas = [&](double p) {  // at one atmosphere
+                if (c.rate > 0.0) return c.rate;
+                return a2 * std::sqrt((c.pressure * c.pressure - p * p) / (kVentLoss * kGas * kPatm));
+            };
+            double lo = pnflow, hi = c.rate > 0.0 ? pnflow + 1.0E7 : c.pressure;
+            for (int i = 0; i < 200; ++i) {
+                const double mid = (lo + hi) / 2.0;
+                (water(mid) * mid < gas(mid) * kPatm ? lo : hi) = mid;
+            }
+            const double p = (lo + hi) / 2.0;
+            ASSERT_GT(water(p) * kDt, last);
+            RCFVAR(3, k) = p * (tvol - last) / (kPatm * tvol);
+            const int fatal = IOUNIT.NFATAL;
+            for (int s = 1; s <= 20; ++s) {
+                step(floodedMemberElement(1, 1));
+                ASSERT_EQ(RCFVAR(1, k), 0.0) << "step " << s;
+                if (s == 1) continue;
+                EXPECT_EQ(VLVSTA(2, k), 1) << "step " << s;  // gas through the flood valve
+                EXPECT_LT(RCFVAR(15, k), 0.0) << "step " << s;
+            }
+            EXPECT_EQ(IOUNIT.NFATAL, fatal);
+        }
+}
+
 // A pressure pump below the gas inside at the vent delivers nothing: the member
 // half full with gas at two atmospheres (2.03E5) and a pump at 1.5E5 runs to the
 // bit as the same member with its vent shut and no pump, while the sea
