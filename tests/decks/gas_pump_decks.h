@@ -468,17 +468,18 @@ inline std::string onItsSide(const std::string& pressureA, const std::string& ra
 
 // A closed column of 8 m by 40 mm, 40 m high, afloat upright on a point mass at its
 // base; its lower 10 m, tilted (node 2 6 m over in Y), a valve-flooded compartment
-// half full, emptied by a gas pump of 5.0E5 Pa (flood valve 0.40 m, loss 3.0, with
-// its wall and pipe nodes 1 m above the base; vent 0.30 m, loss 2.5); valves open
-// at 10 s; 300 s printed every second.
+// half full, emptied by a gas pump of 5.0E5 Pa (vent 0.30 m, loss 2.5; flood valve
+// 0.40 m, loss 3.0, its wall node 0.1 m along the tube from node 1 at the lowest
+// point of the wall, its pipe node 1 m beside it); valves open at 10 s; 300 s
+// printed every second.
 inline const std::string kTiltedColumn = R"deck(JOB DEZEVE METRIC               8.1
 TITLE THE COLUMN TILTED (NODE 2 6 M OVER IN Y), EMPTIED BY A 5.0E5 PA PUMP
 OPTIONS NODL END
       NODE         1    0.0000    0.0000  -30.0000
       NODE         2    0.0000    6.0000  -20.0000
       NODE         3    0.0000    0.0000   10.0000
-      NODE        11    0.0000   -4.0000  -29.0000
-      NODE        12    0.0000   -5.0000  -29.0000
+      NODE        11    0.0000    3.4500  -31.9500
+      NODE        12    0.0000    4.4500  -31.9500
       NODE        13    0.0000   -4.0000  -21.0000
       NODE        14    0.0000   -5.0000   11.0000
       STRE TUBE    1    1    2    0    1    1

@@ -324,23 +324,23 @@ TEST(GasPumpDecks, GasReachingTheFloodValveLeavesThroughIt) {
     }
 }
 
-// The column tilted so that its flood valve's wall node stands below the lowest
-// point of the emptied compartment, emptied by a pump of 5.0E5 Pa: the run drains
-// it to 0.00 per cent and ends OK without a system error; from then on the empty
-// member passes no water, both valves pass gas, each printed rate is its valve's
-// law at the printed pressures, and the gas follows the pressure at which the two
-// balance.
-TEST(GasPumpDecks, AnEmptyMemberPassesThePumpsGasAndNoWater) {
+// The column tilted, its flood valve at the lowest point of the compartment's
+// wall, emptied by a pump of 5.0E5 Pa: the run drains it down to the valve (the
+// hundredth of a per cent below it stays) and ends OK without a system error;
+// from then on no water passes, both valves pass gas, each printed rate is its
+// valve's law at the printed pressures, and the gas follows the pressure at which
+// the two balance.
+TEST(GasPumpDecks, TiltedColumnEmptiedPassesThePumpsGasAndNoWater) {
     const std::vector<ValvePrint> prints = valvePrints(runsOk(gaspump::kTiltedColumn), "BASE");
     ASSERT_GE(prints.size(), 300u);
     const double b = areaOverLoss(0.4, 3.0), a = areaOverLoss(0.3, 2.5), g2 = 5.0E5 * 5.0E5;
     std::size_t empty = 0;
-    while (empty < prints.size() && prints[empty].member[0] > 0.0) ++empty;
+    while (empty < prints.size() && prints[empty].member[0] > 0.01) ++empty;
     ASSERT_LT(empty + 10, prints.size()) << "never drained";
     for (std::size_t i = empty + 1; i < prints.size(); ++i) {
         const ValvePrint& p = prints[i];
         const std::string at = "at " + std::to_string(p.time) + " s";
-        EXPECT_EQ(p.member[0], 0.0) << at;
+        EXPECT_LE(p.member[0], 0.01) << at;
         EXPECT_EQ(p.floodFluid, "GAS") << at;
         EXPECT_EQ(p.ventFluid, "GAS") << at;
         // Each printed rate is its valve's law at the printed pressures.
@@ -349,11 +349,11 @@ TEST(GasPumpDecks, AnEmptyMemberPassesThePumpsGasAndNoWater) {
             << at;
         EXPECT_NEAR(p.vent[0], std::sqrt(a * (g2 - gas * gas) / (kGas * kPatm)), 0.01 * p.vent[0]) << at;
         // The gas follows the pressure at which the two balance as the column
-        // heaves (the sea outside the flood valve moves by 1.7E4 Pa), a few per
+        // heaves (the sea outside the flood valve moves by some 3E4 Pa), a few per
         // cent behind it.
         const double pb = std::sqrt((a * g2 + b * p2f * p2f) / (a + b));
         if (p.time >= prints[empty].time + 30.0) {
-            EXPECT_NEAR(gas, pb, 0.03 * pb) << at;
+            EXPECT_NEAR(gas, pb, 0.05 * pb) << at;
         }
         if (::testing::Test::HasFailure()) break;
     }

@@ -333,14 +333,20 @@ TEST_F(GasPump, RatePumpAtItsEquilibriumPassesWaterAtTheGasPressure) {
 
 // A pump at its equilibrium with a last little water in the member, less than its
 // equilibrium flow takes in one step: the step empties the member and no further
-// (the water 0, never below), and from then on the empty member passes no water:
-// its flood valve passes the pump's gas out.  The equilibrium is found here by
+// (the water 0, never below), and from then on the empty member passes no water,
+// wherever its flood valve stands: its flood valve passes the pump's gas out.  The equilibrium is found here by
 // bisection of the balance of the gas the vent lets in and the water the flood
 // valve's orifice law passes out at the gas pressure.
 TEST_F(GasPump, PumpedMemberDrainsToEmptyAndNoFurther) {
     const double area = kPi / 4.0 * kDiameter * kDiameter, a1 = kPi / 4.0 * kFloodD * kFloodD;
     const double a2 = kPi / 4.0 * kVentD * kVentD;
-    const Case cases[] = {{"rate 2.0", 0.0, 0.0, 2.0, true}, {"pressure 5E5", 0.0, 5.0E5, 0.0, true}};
+    const Case cases[] = {
+        {"rate 2.0", 0.0, 0.0, 2.0, true},
+        {"pressure 5E5", 0.0, 5.0E5, 0.0, true},
+        // The wall node 0.5 below the tube's bottom, where a node off the tube's end
+        // would put it: the water of a member holding some would stand above it.
+        {"pressure 5E5, the flood valve below the bottom", 0.0, 5.0E5, 0.0, true, -30.5, -31.5},
+    };
     for (const Case& c : cases)
         for (const double last : {0.002, 0.02}) {  // m3
             SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(last) + " m3 left");
