@@ -114,7 +114,16 @@ struct Member {
     double gvelp = 0.0, gflowp = 0.0, wvelp = 0.0, wflowp = 0.0;
     int level_ = 0;  // trace level
     bool full = false;  // set full by the regime check
+    // The pump's gas leaving through the flood valve: the pressure at which it
+    // passes out what the vent lets in (EPINTP and EPINT), and that rate.
+    bool blowOut = false;
+    double blowRate = 0.0;
 };
+
+// Whether the water inside stands above z, and how high: never in an empty
+// member, wherever the free surface of its empty compartment lies.
+bool underWater(const Member& m, double z) { return m.wvol > 0.0 && z < m.level; }
+double waterAbove(const Member& m, double z) { return m.wvol > 0.0 ? std::max(0.0, m.level - z) : 0.0; }
 
 // A pressure from a gas volume: the isothermal pressure, or 0.999999 PNFLOW when
 // the gas volume is at most SMALLV (a member full of water).
@@ -164,7 +173,7 @@ void pumpingEquilibrium(Member& m) {
     const double patm = FLDCON(3), g = MODCON.GRAVTY;
     const Valve& fv = m.v[0];
     const Valve& vv = m.v[1];
-    const double dpfree = std::max(0.0, m.level - vv.wall[2]) * g * m.densf;
+    const double dpfree = waterAbove(m, vv.wall[2]) * g * m.densf;
     m.epintp = 0.0;
     bool delivers = false;
     if (m.pumpRate > 0.0) {
@@ -203,6 +212,65 @@ void pumpingEquilibrium(Member& m) {
     }
     if (delivers && m.avol <= m.smallv && m.epintp > 0.0) m.pint = m.epintp;
     if (m.epintp == 0.0) m.gvelp = m.gflowp = m.wvelp = m.wflowp = 0.0;
+}
+
+// The pump's gas that reaches the flood valve (its wall node stands in the gas,
+// and the sea does not come in through it) leaves through it by the valve's own
+// law against the sea at its pipe's end, and the gas settles where the flood
+// valve passes out what the vent lets in: a rate pump's rate, or a pressure
+// pump's flow through the vent at that pressure.  Below that pressure nothing
+// holds the gas: the pump raises it until the flood valve passes gas.
+// With areas over loss coefficients a (vent) and b (flood valve), both laws give
+// the rate at one atmosphere as Q^2 DENSG PATM = a (P2v^2 - P1v^2) and
+// b (P1f^2 - P2f^2).  A pressure pump no higher than the sea at the flood valve
+// cannot blow its gas out: no equilibrium of this kind.
+void blowOutEquilibrium(Member& m) {
+    const Valve& fv = m.v[0];
+    const Valve& vv = m.v[1];
+    if (!m.pumped || fv.status == 0 || underWater(m, fv.wall[2]) || fv.fluid == 2) return;
+    if (!(fv.area > 0.0) || !(fv.loss > 0.0) || !(m.densg > 0.0)) return;
+    const double patm = FLDCON(3), g = MODCON.GRAVTY;
+    const double df = m.densf * g * waterAbove(m, fv.wall[2]);
+    const double dv = m.densf * g * waterAbove(m, vv.wall[2]);
+    const double p2f = fv.p2;
+    const double b = fv.area * fv.area / fv.loss;
+    double pb = 0.0, rate = 0.0;
+    if (m.pumpRate > 0.0) {
+        rate = m.pumpRate;
+        pb = std::sqrt(p2f * p2f + rate * rate * m.densg * patm / b) - df;
+    } else {
+        if (!(vv.area > 0.0) || !(vv.loss > 0.0) || !(m.gpres - dv > p2f - df)) return;
+        const double a = vv.area * vv.area / vv.loss;
+        // (a + b) p^2 + 2 (a dv + b df) p + a dv^2 + b df^2 - a GPRES^2 - b P2f^2 = 0
+        const double qa = a + b, qb = a * dv + b * df;
+        const double qc = a * dv * dv + b * df * df - a * m.gpres * m.gpres - b * p2f * p2f;
+        pb = (-qb + std::sqrt(std::max(0.0, qb * qb - qa * qc))) / qa;
+        const double p1v = pb + dv;
+        rate = std::sqrt(std::max(0.0, a * (m.gpres - p1v) * (m.gpres + p1v) / (m.densg * patm)));
+    }
+    if (!(pb > 0.0)) return;
+    m.blowOut = true;
+    m.blowRate = rate;
+    m.epintp = m.epint = pb;
+    if (m.level_ >= 4) rf::write(IOUNIT.LDEBUG, "(A,1P,2E14.6)", {" BLOW-OUT PRESSURE RATE", pb, rate});
+}
+
+// At the blow-out equilibrium the vent passes the pump's rate in and the flood
+// valve passes out that rate less what the step adds to the gas (sgflow).
+void blowOutFlows(Member& m, double sgflow) {
+    const double patm = FLDCON(3), g = MODCON.GRAVTY;
+    const double pb = m.epint;
+    Valve& fv = m.v[0];
+    Valve& vv = m.v[1];
+    const double p1f = pb + m.densf * g * waterAbove(m, fv.wall[2]);
+    fv.rate = sgflow - m.blowRate;
+    fv.velocity = fv.rate * patm / (fv.area * (p1f + fv.p2) / 2.0);
+    if (m.pumpRate > 0.0 || !(vv.area > 0.0)) return;  // a rate pump's vent passes its rate already
+    const double p1v = pb + m.densf * g * waterAbove(m, vv.wall[2]);
+    vv.status = 2;
+    vv.fluid = 1;
+    vv.rate = m.blowRate;
+    vv.velocity = m.blowRate * patm / (vv.area * (p1v + m.gpres) / 2.0);
 }
 
 // Scales the velocity and rate of every valve that passes `fluid` (0: both).
@@ -254,6 +322,10 @@ void regime(Member& m) {
         m.W = w1;
     } else if (m.avol > m.smallv && W == 0.0) {
         say(" 3.AIR ONLY -STEADY STATE SOLUTION");
+        // The pump's gas at the flood valve that does not pass it yet: nothing
+        // holds the gas below the pressure at which it does (the sub-steps stop
+        // there), and the pump delivers through the step.
+        if (m.blowOut && m.v[0].fluid != 1) return;
         const double curvol = m.airf * m.tvol;
         const double equvol = m.epint * m.avol / patm;
         if (std::fabs(equvol - curvol) > std::fabs(G * dt)) return;
@@ -262,7 +334,9 @@ void regime(Member& m) {
         m.airf = equvol / m.tvol;
         const double sgflow = dt > 0.0 ? m.tvol * (m.airf - old) / dt : 0.0;
         finish(m);
-        scaleValves(m, 1, std::fabs(sgflow / G));
+        // Scaling the gas valves would stop the pump's gas with the gas blown out.
+        if (m.blowOut) blowOutFlows(m, sgflow);
+        else scaleValves(m, 1, std::fabs(sgflow / G));
         m.G = sgflow;
     } else if (m.avol <= m.smallv && W >= 0.0) {
         say(" SMALL VOLUME BOPPED");
@@ -387,9 +461,9 @@ void member(int s, int j, int stage) {
     for (int i = 0; i < 2; ++i) {
         Valve& v = m.v[static_cast<std::size_t>(i)];
         const bool vent = i == 1;
-        v.p1 = m.pint + m.densf * g * std::max(0.0, m.level - v.wall[2]);
+        v.p1 = m.pint + m.densf * g * waterAbove(m, v.wall[2]);
         v.p2 = patm + m.densf * g * std::max(0.0, -v.pipe[2]);
-        const bool insideWater = v.wall[2] < m.level;
+        const bool insideWater = underWater(m, v.wall[2]);
         bool outsideWater = v.pipe[2] < 0.0;
         bool open = v.status != 0;
         if (vent && m.pumping) {
@@ -450,6 +524,7 @@ void member(int s, int j, int stage) {
         if (v.fluid == 2) m.W += v.rate;
     }
     if (m.G * m.W < 0.0 && !m.pumping) m.epintp = m.qpintp;
+    blowOutEquilibrium(m);
     VLVSTA(5, j) = warning;
     // The history record pairs the pressure with the water of the same instant
     // (RCFVAR 21): the pressure before the whole-step solution.

@@ -263,4 +263,241 @@ inline std::string rate(const std::string& full, const std::string& steps) {
                                                       " 100.  961  971  981  991LEG1 ");
 }
 
+// A three-legged jacket, 80 m long, afloat on its side (a launch without deck 7),
+// legs A and B valve-flooded (a VTUB card and SMEM cards each; LEGA's flood valve
+// 0.40 m, loss 3.0, vent 0.30 m, loss 2.5, on geometry 11; LEGB's 0.35 m, 2.0 and
+// 0.25 m, 4.0 on geometry 12), both valves of both legs opened at 10 s; LEGA has
+// a pressure pump of 1.08E5 Pa and LEGB a rate pump of 0.3 m3/s, from dry; 600 s.
+inline const std::string kOnItsSide = R"deck(JOB DEZEVE METRIC               8.1
+TITLE PUMPS 1.08e+05 PA AND 0.3 M3/S FROM DRY
+OPTIONS NODL END
+**** DECKS 1-4: THE JACKET. LEGS A (1xx), B (2xx), C (3xx); K-BRACE MIDPOINTS 1fi.
+**** VALVE NODES: LEG A FLOOD 151 (WALL) 152 (PIPE), VENT 153, 154; LEG B FLOOD 251, 252, VENT 253, 254.
+      NODE       101    0.0000  -16.0000    0.0000
+      NODE       102    8.0000  -15.1000    0.0000
+      NODE       103   16.0000  -14.2000    0.0000
+      NODE       104   24.0000  -13.3000    0.0000
+      NODE       105   32.0000  -12.4000    0.0000
+      NODE       106   48.0000  -10.6000    0.0000
+      NODE       107   64.0000   -8.8000    0.0000
+      NODE       108   80.0000   -7.0000    0.0000
+      NODE       201    0.0000   16.0000    0.0000
+      NODE       202    8.0000   15.1000    0.0000
+      NODE       203   16.0000   14.2000    0.0000
+      NODE       204   24.0000   13.3000    0.0000
+      NODE       205   32.0000   12.4000    0.0000
+      NODE       206   48.0000   10.6000    0.0000
+      NODE       207   64.0000    8.8000    0.0000
+      NODE       208   80.0000    7.0000    0.0000
+      NODE       301    0.0000    0.0000   27.7128
+      NODE       302    8.0000    0.0000   26.1540
+      NODE       303   16.0000    0.0000   24.5951
+      NODE       304   24.0000    0.0000   23.0363
+      NODE       305   32.0000    0.0000   21.4774
+      NODE       306   48.0000    0.0000   18.3597
+      NODE       307   64.0000    0.0000   15.2420
+      NODE       308   80.0000    0.0000   12.1244
+      NODE      1010    0.0000    0.0000    0.0000
+      NODE      1011   16.0000    0.0000    0.0000
+      NODE      1012   32.0000    0.0000    0.0000
+      NODE      1013   48.0000    0.0000    0.0000
+      NODE      1014   64.0000    0.0000    0.0000
+      NODE      1015   80.0000    0.0000    0.0000
+      NODE      1020    0.0000    8.0000   13.8564
+      NODE      1021   16.0000    7.1000   12.2976
+      NODE      1022   32.0000    6.2000   10.7387
+      NODE      1023   48.0000    5.3000    9.1799
+      NODE      1024   64.0000    4.4000    7.6210
+      NODE      1025   80.0000    3.5000    6.0622
+      NODE      1030    0.0000   -8.0000   13.8564
+      NODE      1031   16.0000   -7.1000   12.2976
+      NODE      1032   32.0000   -6.2000   10.7387
+      NODE      1033   48.0000   -5.3000    9.1799
+      NODE      1034   64.0000   -4.4000    7.6210
+      NODE      1035   80.0000   -3.5000    6.0622
+      NODE      9001    8.0000  -19.1000    0.0000
+      NODE      9002   24.0000  -17.3000    0.0000
+      NODE      9003    8.0000   19.1000    0.0000
+      NODE      9004   24.0000   17.3000    0.0000
+      NODE       151    0.9937  -15.8882   -1.3000
+      NODE       152    0.9937  -15.8882   -2.3000
+      NODE       153   22.8558  -13.4287    1.3000
+      NODE       154   22.8558  -13.4287   10.3000
+      NODE       251    1.5934   16.7458   -0.9192
+      NODE       252    1.6724   17.4485   -1.6263
+      NODE       253   30.8057   12.5344    1.3000
+      NODE       254   30.8057   12.5344   10.3000
+      STRE TUBE    1  101  102    0    1    1
+      STRE TUBE    2  102  103    0    1    1
+      STRE TUBE    3  103  104    0    1    1
+      STRE TUBE    4  104  105    0    1    2
+      STRE TUBE    5  105  106    0    1    2
+      STRE TUBE    6  106  107    0    1    3
+      STRE TUBE    7  107  108    0    1    3
+      STRE TUBE    8  201  202    0    1    1
+      STRE TUBE    9  202  203    0    1    1
+      STRE TUBE   10  203  204    0    1    1
+      STRE TUBE   11  204  205    0    1    2
+      STRE TUBE   12  205  206    0    1    2
+      STRE TUBE   13  206  207    0    1    3
+      STRE TUBE   14  207  208    0    1    3
+      STRE TUBE   15  301  302    0    1    1
+      STRE TUBE   16  302  303    0    1    1
+      STRE TUBE   17  303  304    0    1    1
+      STRE TUBE   18  304  305    0    1    2
+      STRE TUBE   19  305  306    0    1    2
+      STRE TUBE   20  306  307    0    1    3
+      STRE TUBE   21  307  308    0    1    3
+      STRE TUBE   22  101 1010    0    1    4
+      STRE TUBE   23 1010  201    0    1    4
+      STRE TUBE   24  103 1011    0    1    4
+      STRE TUBE   25 1011  203    0    1    4
+      STRE TUBE   26  101 1011    0    1    5
+      STRE TUBE   27  201 1011    0    1    5
+      STRE TUBE   28  105 1012    0    1    4
+      STRE TUBE   29 1012  205    0    1    4
+      STRE TUBE   30  103 1012    0    1    5
+      STRE TUBE   31  203 1012    0    1    5
+      STRE TUBE   32  106 1013    0    1    4
+      STRE TUBE   33 1013  206    0    1    4
+      STRE TUBE   34  105 1013    0    1    5
+      STRE TUBE   35  205 1013    0    1    5
+      STRE TUBE   36  107 1014    0    1    4
+      STRE TUBE   37 1014  207    0    1    4
+      STRE TUBE   38  106 1014    0    1    5
+      STRE TUBE   39  206 1014    0    1    5
+      STRE TUBE   40  108 1015    0    1    4
+      STRE TUBE   41 1015  208    0    1    4
+      STRE TUBE   42  107 1015    0    1    5
+      STRE TUBE   43  207 1015    0    1    5
+      STRE TUBE   44  201 1020    0    1    4
+      STRE TUBE   45 1020  301    0    1    4
+      STRE TUBE   46  203 1021    0    1    4
+      STRE TUBE   47 1021  303    0    1    4
+      STRE TUBE   48  201 1021    0    1    5
+      STRE TUBE   49  301 1021    0    1    5
+      STRE TUBE   50  205 1022    0    1    4
+      STRE TUBE   51 1022  305    0    1    4
+      STRE TUBE   52  203 1022    0    1    5
+      STRE TUBE   53  303 1022    0    1    5
+      STRE TUBE   54  206 1023    0    1    4
+      STRE TUBE   55 1023  306    0    1    4
+      STRE TUBE   56  205 1023    0    1    5
+      STRE TUBE   57  305 1023    0    1    5
+      STRE TUBE   58  207 1024    0    1    4
+      STRE TUBE   59 1024  307    0    1    4
+      STRE TUBE   60  206 1024    0    1    5
+      STRE TUBE   61  306 1024    0    1    5
+      STRE TUBE   62  208 1025    0    1    4
+      STRE TUBE   63 1025  308    0    1    4
+      STRE TUBE   64  207 1025    0    1    5
+      STRE TUBE   65  307 1025    0    1    5
+      STRE TUBE   66  301 1030    0    1    4
+      STRE TUBE   67 1030  101    0    1    4
+      STRE TUBE   68  303 1031    0    1    4
+      STRE TUBE   69 1031  103    0    1    4
+      STRE TUBE   70  301 1031    0    1    5
+      STRE TUBE   71  101 1031    0    1    5
+      STRE TUBE   72  305 1032    0    1    4
+      STRE TUBE   73 1032  105    0    1    4
+      STRE TUBE   74  303 1032    0    1    5
+      STRE TUBE   75  103 1032    0    1    5
+      STRE TUBE   76  306 1033    0    1    4
+      STRE TUBE   77 1033  106    0    1    4
+      STRE TUBE   78  305 1033    0    1    5
+      STRE TUBE   79  105 1033    0    1    5
+      STRE TUBE   80  307 1034    0    1    4
+      STRE TUBE   81 1034  107    0    1    4
+      STRE TUBE   82  306 1034    0    1    5
+      STRE TUBE   83  106 1034    0    1    5
+      STRE TUBE   84  308 1035    0    1    4
+      STRE TUBE   85 1035  108    0    1    4
+      STRE TUBE   86  307 1035    0    1    5
+      STRE TUBE   87  107 1035    0    1    5
+      STRE TUBE   88 9001 9002    0    1    6
+      STRE TUBE   89 9001  102    0    1    7
+      STRE TUBE   90 9002  104    0    1    7
+      STRE TUBE   91 9003 9004    0    1    6
+      STRE TUBE   92 9003  202    0    1    7
+      STRE TUBE   93 9004  204    0    1    7
+      MATE         1    7850.0       0.0
+      GEOM TUBE    1    2.6000    0.0500       0.0
+      GEOM TUBE    2    2.4000    0.0450       0.0
+      GEOM TUBE    3    2.0000    0.0350       0.0
+      GEOM TUBE    4    1.0000    0.0160       0.0
+      GEOM TUBE    5    0.9000    0.0140       0.0
+      GEOM TUBE    6    4.0000    0.0200       0.0
+      GEOM TUBE    7    0.8000    0.0160       0.0
+      GEOM VTUB   11    2.6000    0.0500    0.4000    3.0000    0.3000    2.5000
+      GEOM        11 1.080E+05       0.0
+      GEOM VTUB   12    2.6000    0.0500    0.3500    2.0000    0.2500    4.0000
+      GEOM        12       0.0    0.3000
+      FLPR     200.0   1025.64
+      POS1   35.8300    0.0000    6.0990    0.0000    0.6170    0.0000
+      TIME    6000.0       0.0    0.1000       0.0
+      PREV   10
+      NOD1  101  104  201  205  301  308  151  152  153  154  251  252  253  254
+**** DECK 13: THE TWO VALVE-FLOODED LEG COMPARTMENTS
+      CTRL VTUB    1  101  102    0    0   11  0.0100.0  151  152  153  154LEGA
+      CTRL SMEM    1  102  103    0    0    1
+      CTRL SMEM    1  103  104    0    0    1
+      CTRL VTUB    1  201  202    0    0   12  0.0100.0  251  252  253  254LEGB
+      CTRL SMEM    1  202  203    0    0    1
+      CTRL SMEM    1  203  204    0    0    1
+      CTRL SMEM    1  204  205    0    0    2
+      CTRL OPVL FLD LEGA         10.0000
+      CTRL OPVL VNT LEGA         10.0000
+      CTRL OPVL FLD LEGB         10.0000
+      CTRL OPVL VNT LEGB         10.0000
+)deck";
+
+// The jacket on its side with LEGA's pump pressure and LEGB's pump rate (columns
+// 21-30 and 31-40 of their geometries' second cards), both legs `full` (the VTUB
+// cards' columns 46-49), its POS1 card, for `steps` steps of 0.1 s.
+inline std::string onItsSide(const std::string& pressureA, const std::string& rateB, const std::string& full,
+                             const std::string& pos1, const std::string& steps) {
+    std::string d = replaced(kOnItsSide, "      GEOM        11", "      GEOM        11 " + pressureA + "       0.0");
+    d = replaced(d, "      GEOM        12", "      GEOM        12       0.0    " + rateB);
+    d = replaced(d, "      POS1", "      POS1" + pos1);
+    d = replaced(d, "      TIME", "      TIME    " + steps + "       0.0    0.1000       0.0");
+    d = replaced(d, "      CTRL VTUB    1  101", "      CTRL VTUB    1  101  102    0    0   11" + full +
+                                                   "100.0  151  152  153  154LEGA");
+    return replaced(d, "      CTRL VTUB    1  201", "      CTRL VTUB    1  201  202    0    0   12" + full +
+                                                      "100.0  251  252  253  254LEGB");
+}
+
+// A closed column of 8 m by 40 mm, 40 m high, afloat upright on a point mass at its
+// base; its lower 10 m, tilted (node 2 6 m over in Y), a valve-flooded compartment
+// half full, emptied by a gas pump of 5.0E5 Pa (vent 0.30 m, loss 2.5; flood valve
+// 0.40 m, loss 3.0, its wall node 0.1 m along the tube from node 1 at the lowest
+// point of the wall, its pipe node 1 m beside it); valves open at 10 s; 300 s
+// printed every second.
+inline const std::string kTiltedColumn = R"deck(JOB DEZEVE METRIC               8.1
+TITLE THE COLUMN TILTED (NODE 2 6 M OVER IN Y), EMPTIED BY A 5.0E5 PA PUMP
+OPTIONS NODL END
+      NODE         1    0.0000    0.0000  -30.0000
+      NODE         2    0.0000    6.0000  -20.0000
+      NODE         3    0.0000    0.0000   10.0000
+      NODE        11    0.0000    3.4500  -31.9500
+      NODE        12    0.0000    4.4500  -31.9500
+      NODE        13    0.0000   -4.0000  -21.0000
+      NODE        14    0.0000   -5.0000   11.0000
+      STRE TUBE    1    1    2    0    1    1
+      STRE TUBE    2    2    3    0    1    1
+      MATE         1    7850.0
+      MATE         5  978000.0
+      GEOM TUBE    1    8.0000    0.0400    0.0000
+      GEOM PMAS    9 1.000E+07       0.0       0.0 1.000E+07       0.0 1.000E+07
+      GEOM VTUB    3    8.0000    0.0400    0.4000    3.0000    0.3000    2.5000
+      GEOM         3 5.000E+05    0.0000
+      NSE1 PMAS   10    1              5    9
+      FLPR     200.0   1025.64
+      POS1    0.0000    0.0000  -25.1200    0.0000    0.0000    0.0000
+      TIME    3000.0       0.0    0.1000    0.0000
+      PREV   10
+      CTRL VTUB    1    1    2    0    0    3  50. 100.   11   12   13   14BASE
+      CTRL OPVL FLD BASE          10.00
+      CTRL OPVL VNT BASE          10.00
+)deck";
+
 }  // namespace gaspump

@@ -37,22 +37,61 @@ struct Print {
     double time = 0.0, full = 0.0, pressure = 0.0, floodOutside = 0.0, ventOutside = 0.0;
 };
 
-// The history report's lines of the member named `name`, one per print.
-std::vector<Print> history(const std::vector<std::string>& lines, const std::string& name) {
-    std::vector<Print> out;
+// One print of a member in the valve history: its figures (per cent, mass, depth
+// of its free surface, gas pressure, then the flood valve's rate, velocity,
+// differential and external pressure), the vent's four, and each valve's fluid.
+struct ValvePrint {
+    double time = 0.0;
+    std::vector<double> member, vent;
+    std::string floodFluid, ventFluid;
+};
+
+std::string lastWord(const std::string& line) {
+    const std::size_t end = line.find_last_not_of(' ');
+    if (end == std::string::npos) return "";
+    const std::size_t start = line.find_last_of(' ', end);
+    return line.substr(start + 1, end - start);
+}
+
+std::vector<ValvePrint> valvePrints(const std::vector<std::string>& lines, const std::string& name) {
+    std::vector<ValvePrint> out;
     double time = 0.0;
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
         const std::string& l = lines[i];
-        if (l.size() < 116 || l.substr(30, name.size()) != name) continue;
-        if (l.substr(1, 7) != std::string(7, ' ')) time = std::stod(l.substr(1, 7));
-        Print p;
+        if (l.size() < 116) continue;
+        // The time stands on the first member's line of each print.
+        if (l.substr(1, 7) != std::string(7, ' ') && deckrun::numbers(l.substr(0, 30)).size() == 4)
+            time = std::stod(l.substr(1, 7));
+        if (l.substr(30, name.size()) != name) continue;
+        ValvePrint p;
         p.time = time;
-        p.full = std::stod(l.substr(35, 9));
-        p.pressure = std::stod(l.substr(62, 13));
-        p.floodOutside = std::stod(l.substr(104, 12));
-        p.ventOutside = std::stod(lines[i + 1].substr(104, 12));
-        out.push_back(p);
+        p.member = deckrun::numbers(l.substr(35));
+        p.vent = deckrun::numbers(lines[i + 1]);
+        p.floodFluid = lastWord(l);
+        p.ventFluid = lastWord(lines[i + 1]);
+        if (p.member.size() == 8 && p.vent.size() == 4) out.push_back(p);
     }
+    return out;
+}
+
+// Runs the deck in a folder of its own: it ends OK (exit 0) without a system
+// error; the lines of its listing.
+std::vector<std::string> runsOk(const std::string& deck) {
+    deckrun::TempDir dir;
+    deckrun::writeFile(dir.path() / "pump.inp", deck);
+    const deckrun::Result result = deckrun::run(dir.path(), {"/INPUT=pump"});
+    const auto log = dir.path() / "pump.LOG";
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(deckrun::hasLine(log, " *** OSKAVERNIM ENDED - OK ***"));
+    EXPECT_FALSE(deckrun::hasText(log, "SYSTEM LOGIC ERROR"));
+    return deckrun::readLines(log);
+}
+
+// The history report's lines of the member named `name`, one per print.
+std::vector<Print> history(const std::vector<std::string>& lines, const std::string& name) {
+    std::vector<Print> out;
+    for (const ValvePrint& v : valvePrints(lines, name))
+        out.push_back({v.time, v.member[0], v.member[3], v.member[7], v.vent[3]});
     return out;
 }
 
@@ -167,14 +206,7 @@ TEST(GasPumpDecks, LegFollowsIntegrationOfItsValves) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        deckrun::TempDir dir;
-        deckrun::writeFile(dir.path() / "pump.inp", row.deck);
-        const deckrun::Result result = deckrun::run(dir.path(), {"/INPUT=pump"});
-        const auto log = dir.path() / "pump.LOG";
-        EXPECT_EQ(result.exitCode, 0);
-        EXPECT_TRUE(deckrun::hasLine(log, " *** OSKAVERNIM ENDED - OK ***"));
-        EXPECT_FALSE(deckrun::hasText(log, "SYSTEM LOGIC ERROR"));
-        const std::vector<std::string> lines = deckrun::readLines(log);
+        const std::vector<std::string> lines = runsOk(row.deck);
         const std::vector<Print> leg1 = history(lines, "LEG1"), leg2 = history(lines, "LEG2");
         ASSERT_GE(leg1.size(), 100u);
         ASSERT_EQ(leg1.size(), leg2.size());
@@ -210,6 +242,120 @@ TEST(GasPumpDecks, LegFollowsIntegrationOfItsValves) {
                 break;
             }
         }
+    }
+}
+
+// The failures the running test has counted so far, to stop a row's loop at its
+// first failing print without stopping the rows after it.
+int failuresSoFar() {
+    return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+}
+
+// Gas through a valve of area A and loss coefficient CL from P_high to P_low
+// passes Q at one atmosphere with Q^2 DENSG PATM = (A^2 / CL) (P_high^2 - P_low^2),
+// the density taken at the mean of the two pressures.
+double areaOverLoss(double diameter, double loss) {
+    const double a = M_PI / 4.0 * diameter * diameter;
+    return a * a / loss;
+}
+
+struct BlowOutRow {
+    const char* name;
+    std::string deck;
+    std::string member;
+    double pumpPressure, pumpRate;
+    double floodD, floodLoss, ventD, ventLoss;
+    double from;  // the gas has reached the flood valve by then
+};
+
+// The jacket on its side: once the pump has pushed the water down to the flood
+// valve, the pump's gas leaves through it against the sea at its pipe's end and
+// settles where the flood valve passes out what the vent lets in: at every print
+// from then on both valves pass gas, the vent the pump's rate (a rate pump) or the
+// rate the pump's pressure drives in (a pressure pump), the flood valve the same
+// out, and the gas stands at the pressure at which the flood valve's law passes
+// that rate against the printed sea pressure outside it.  Runs shortened to 200 s.
+TEST(GasPumpDecks, GasReachingTheFloodValveLeavesThroughIt) {
+    const std::string dry = "   35.8300    0.0000    6.0990    0.0000    0.6170    0.0000";
+    const std::string half = "   35.8300    0.0000    5.8930   -0.1510    0.1570    0.0000";
+    const BlowOutRow rows[] = {
+        {"LEGB's rate pump of 0.3 m3/s from dry", gaspump::onItsSide("1.080E+05", "0.3000", "  0.0", dry, "2000.0"),
+         "LEGB", 0.0, 0.3, 0.35, 2.0, 0.25, 4.0, 150.0},
+        {"LEGB's rate pump of 2.0 m3/s from half full", gaspump::onItsSide("1.000E+05", "2.0000", " 50.0", half, "2000.0"),
+         "LEGB", 0.0, 2.0, 0.35, 2.0, 0.25, 4.0, 150.0},
+        {"LEGA's pressure pump of 1.6E5 Pa from half full", gaspump::onItsSide("1.600E+05", "0.3000", " 50.0", half, "2000.0"),
+         "LEGA", 1.6E5, 0.0, 0.4, 3.0, 0.3, 2.5, 120.0},
+    };
+    for (const BlowOutRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::vector<ValvePrint> prints = valvePrints(runsOk(row.deck), row.member);
+        EXPECT_EQ(prints.size(), 200u);
+        EXPECT_GE(std::count_if(prints.begin(), prints.end(), [&](const ValvePrint& p) { return p.time >= row.from; }), 50);
+        const double b = areaOverLoss(row.floodD, row.floodLoss), a = areaOverLoss(row.ventD, row.ventLoss);
+        double out = 0.0, in = 0.0, pumped = 0.0;
+        const int failures = failuresSoFar();
+        for (const ValvePrint& p : prints) {
+            if (p.time < row.from) continue;
+            const double p2f = p.member[7];
+            double q = row.pumpRate, pb = 0.0;
+            if (row.pumpRate > 0.0) {
+                pb = std::sqrt(p2f * p2f + q * q * kGas * kPatm / b);
+            } else {
+                const double g2 = row.pumpPressure * row.pumpPressure;
+                pb = std::sqrt((a * g2 + b * p2f * p2f) / (a + b));
+                q = std::sqrt(a * (g2 - pb * pb) / (kGas * kPatm));
+            }
+            const std::string at = "at " + std::to_string(p.time) + " s";
+            EXPECT_EQ(p.floodFluid, "GAS") << at;
+            EXPECT_EQ(p.ventFluid, "GAS") << at;
+            EXPECT_NEAR(p.member[3], pb, 50.0) << at;
+            EXPECT_NEAR(p.vent[0], q, 0.01 + 0.01 * q) << at;
+            // A few pascals across the flood valve pass a small rate: the jacket's
+            // heave moves the rate of each print about the pump's.
+            EXPECT_NEAR(p.member[4], -q, 0.05 + 0.02 * q) << at;
+            out += p.member[4];
+            in += p.vent[0];
+            pumped += q;
+            if (failuresSoFar() > failures) break;
+        }
+        // Over the prints, what the vent lets in the flood valve passes out.
+        EXPECT_NEAR(-out, pumped, 0.01 * pumped);
+        EXPECT_NEAR(in, pumped, 0.01 * pumped);
+    }
+}
+
+// The column tilted, its flood valve at the lowest point of the compartment's
+// wall, emptied by a pump of 5.0E5 Pa: the run drains it down to the valve (the
+// hundredth of a per cent below it stays) and ends OK without a system error;
+// from then on no water passes, both valves pass gas, each printed rate is its
+// valve's law at the printed pressures, and the gas follows the pressure at which
+// the two balance.
+TEST(GasPumpDecks, TiltedColumnEmptiedPassesThePumpsGasAndNoWater) {
+    const std::vector<ValvePrint> prints = valvePrints(runsOk(gaspump::kTiltedColumn), "BASE");
+    ASSERT_GE(prints.size(), 300u);
+    const double b = areaOverLoss(0.4, 3.0), a = areaOverLoss(0.3, 2.5), g2 = 5.0E5 * 5.0E5;
+    std::size_t empty = 0;
+    while (empty < prints.size() && prints[empty].member[0] > 0.01) ++empty;
+    ASSERT_LT(empty + 10, prints.size()) << "never drained";
+    for (std::size_t i = empty + 1; i < prints.size(); ++i) {
+        const ValvePrint& p = prints[i];
+        const std::string at = "at " + std::to_string(p.time) + " s";
+        EXPECT_LE(p.member[0], 0.01) << at;
+        EXPECT_EQ(p.floodFluid, "GAS") << at;
+        EXPECT_EQ(p.ventFluid, "GAS") << at;
+        // Each printed rate is its valve's law at the printed pressures.
+        const double gas = p.member[3], p2f = p.member[7];
+        EXPECT_NEAR(p.member[4], -std::sqrt(b * (gas * gas - p2f * p2f) / (kGas * kPatm)), 0.01 * std::fabs(p.member[4]))
+            << at;
+        EXPECT_NEAR(p.vent[0], std::sqrt(a * (g2 - gas * gas) / (kGas * kPatm)), 0.01 * p.vent[0]) << at;
+        // The gas follows the pressure at which the two balance as the column
+        // heaves (the sea outside the flood valve moves by some 3E4 Pa), a few per
+        // cent behind it.
+        const double pb = std::sqrt((a * g2 + b * p2f * p2f) / (a + b));
+        if (p.time >= prints[empty].time + 30.0) {
+            EXPECT_NEAR(gas, pb, 0.05 * pb) << at;
+        }
+        if (::testing::Test::HasFailure()) break;
     }
 }
 

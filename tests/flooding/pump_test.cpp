@@ -35,6 +35,10 @@ struct Case {
     double pressure;  // pump pressure (Pa), 0 for none
     double rate;      // pump rate (m3/s at one atmosphere), 0 for none
     bool vent;        // the vent valve opens at 0 s
+    // The flood valve's wall node and pipe end: at the bottom, or above it, where
+    // the gas reaches the valve with water left below it.
+    double floodWall = kFloodWall, floodPipe = kFloodPipe;
+    double gas = -1.0;  // the gas at the start as volume at one atmosphere over the member's, -1: at one atmosphere
 };
 
 // The independent member: water volume V and gas n (volume at PATM).
@@ -56,10 +60,10 @@ struct Oracle {
         dV = dn = 0.0;
         // Flood valve: water by the full pipe's drop while its wall node is under
         // the water inside, or while the sea pushes in; else gas out.
-        const double p1 = p + rho * g * std::max(0.0, h - kFloodWall);
-        const double p2 = patm + rho * g * (-kFloodPipe);
-        const double full = p2 - p1 + rho * g * (kFloodPipe - kFloodWall);
-        if (kFloodWall < h || full > 0.0) {
+        const double p1 = p + rho * g * (V > 0.0 ? std::max(0.0, h - c.floodWall) : 0.0);
+        const double p2 = patm + rho * g * (-c.floodPipe);
+        const double full = p2 - p1 + rho * g * (c.floodPipe - c.floodWall);
+        if ((V > 0.0 && c.floodWall < h) || full > 0.0) {
             dV = (full < 0.0 ? -1.0 : 1.0) * a1 * orifice(full, kFloodLoss, rho);
         } else if (p2 < p1 && n > 0.0) {
             const double mean = (p1 + p2) / 2.0;
@@ -108,7 +112,7 @@ protected:
         member(2, {0, 0, kBottom}, {0, 0, kTop}, kDiameter);
         const int k = members_;
         const std::array<std::array<double, 3>, 4> points = {
-            {{0, 0, kFloodWall}, {0, 0, kFloodPipe}, {0, 0, kVentWall}, {0, 0, kVentPipe}}};
+            {{0, 0, c.floodWall}, {0, 0, c.floodPipe}, {0, 0, kVentWall}, {0, 0, kVentPipe}}};
         for (int p = 0; p < 4; ++p)
             for (int i = 1; i <= 3; ++i) cfcoor(i, 3 + p, k) = points[static_cast<std::size_t>(p)][static_cast<std::size_t>(i - 1)];
         CFPROP(9, k) = kGas;
@@ -122,7 +126,7 @@ protected:
         RCFPAR(8, k) = c.rate;
         const double tvol = CFPROP(1, k);
         RCFVAR(1, k) = c.full / 100.0 * tvol;
-        RCFVAR(3, k) = (1.0 - c.full / 100.0);
+        RCFVAR(3, k) = c.gas >= 0.0 ? c.gas : (1.0 - c.full / 100.0);
         FLDTAB.NVLVEV = c.vent ? 2 : 1;
         FLDTAB.VLVTIM(1) = 0.0, FLDTAB.VLVMEM(1) = k, FLDTAB.VLVNUM(1) = 0, FLDTAB.VLVNEW(1) = 1;
         FLDTAB.VLVTIM(2) = 0.0, FLDTAB.VLVMEM(2) = k, FLDTAB.VLVNUM(2) = 1, FLDTAB.VLVNEW(2) = 1;
@@ -145,6 +149,67 @@ protected:
             }
         }
         TSTEP.TIMNOW += kDt;
+    }
+    // The gaps of a run against the integration: the water (share of the volume,
+    // at every second), the gas pressure (share of the pressure, at every second
+    // from `settled` on) and the water rate of each step while water leaves (share
+    // of that rate).
+    struct Gaps {
+        double water = 0.0, pressure = 0.0, waterRate = 0.0;
+    };
+    // Runs the case for 300 s against the integration: the water within 1 per cent
+    // of the volume at every second, never below 0 nor above the volume, no error
+    // counted, and a rate pump's vent passing the pump's rate at every step.
+    Gaps againstIntegration(const Case& c, double settled = 1.0E30) {
+        Gaps gaps;
+        const int k = build(c);
+        const int element = floodedMemberElement(1, 1);
+        const Oracle oracle{c};
+        const double tvol = CFPROP(1, k);
+        EXPECT_NEAR(tvol, oracle.tvol, 1e-9 * tvol);
+        double V = RCFVAR(1, k), n = RCFVAR(3, k) * tvol, t = 0.0;
+        if (c.full == 100.0) {  // a cushion of a millionth at the no-flow pressure
+            V = tvol * (1.0 - 1.0E-6);
+            n = (tvol - V) * (kPatm - kRho * kG * kTop) / kPatm;
+        }
+        const int fatal = IOUNIT.NFATAL;
+        for (int s = 1; s <= kSteps; ++s) {
+            const double w0 = RCFVAR(1, k), n0 = RCFVAR(3, k) * tvol;
+            step(element);
+            const double w = RCFVAR(1, k);
+            if (!(w >= 0.0 && w <= tvol && RCFVAR(3, k) >= 0.0)) {
+                ADD_FAILURE() << "step " << s << ": water " << w << " of " << tvol << ", air " << RCFVAR(3, k);
+                break;
+            }
+            if (c.vent && c.rate > 0.0 && RCFVAR(3, k) > 0.0 && !(std::fabs(RCFVAR(16, k) - c.rate) <= 1e-9 * c.rate)) {
+                ADD_FAILURE() << "step " << s << ": the vent passes " << RCFVAR(16, k) << " of the pump's " << c.rate;
+                break;
+            }
+            // The water rate the step applied against the integration's rates at
+            // its two ends, while a rate pump drives water out with the wall node
+            // of the flood valve under water from start to end.
+            double dv0 = 0.0, dn0 = 0.0, dv1 = 0.0, dn1 = 0.0;
+            oracle.rates(w0, n0, dv0, dn0);
+            oracle.rates(w, RCFVAR(3, k) * tvol, dv1, dn1);
+            const double low = kBottom + std::min(w0, w) / oracle.area;
+            if (c.rate > 0.0 && dv0 < 0.0 && dv1 < 0.0 && low > c.floodWall + 0.01 && std::max(w0, w) < 0.99 * tvol) {
+                const double gap = std::fabs((w - w0) / kDt - (dv0 + dv1) / 2.0) / std::fabs((dv0 + dv1) / 2.0);
+                gaps.waterRate = std::max(gaps.waterRate, gap);
+            }
+            if (s % 10 != 0) continue;
+            oracle.advance(V, n, t, s * kDt);
+            gaps.water = std::max(gaps.water, std::fabs(w - V) / tvol);
+            if (std::fabs(w - V) > 0.01 * tvol) {
+                ADD_FAILURE() << "at " << s * kDt << " s: run " << w << ", integration " << V;
+                break;
+            }
+            if (s * kDt >= settled) {
+                const double pr = RCFVAR(3, k) * tvol * kPatm / (tvol - w), po = n * kPatm / (tvol - V);
+                gaps.pressure = std::max(gaps.pressure, std::fabs(pr - po) / po);
+            }
+        }
+        EXPECT_EQ(IOUNIT.NFATAL, fatal);
+        return gaps;
     }
 };
 
@@ -169,36 +234,149 @@ TEST_F(GasPump, MemberAgainstIntegrationOfItsValves) {
         {"pressure 1.5E5 below the sea at both valves, from full", 100.0, 1.5E5, 0.0, true},
         {"pressure 5E5, vent shut", 0.0, 5.0E5, 0.0, false},
         {"rate 0.2, vent shut, half full", 50.0, 0.0, 0.2, false},
+        {"rate 20 half full", 50.0, 0.0, 20.0, true},
+        {"pressure 1.0E6 half full", 50.0, 1.0E6, 0.0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const int k = build(c);
-        const int element = floodedMemberElement(1, 1);
-        const Oracle oracle{c};
-        const double tvol = CFPROP(1, k);
-        ASSERT_NEAR(tvol, oracle.tvol, 1e-9 * tvol);
-        double V = RCFVAR(1, k), n = RCFVAR(3, k) * tvol, t = 0.0;
-        if (c.full == 100.0) {  // a cushion of a millionth at the no-flow pressure
-            V = tvol * (1.0 - 1.0E-6);
-            n = (tvol - V) * (kPatm - kRho * kG * kTop) / kPatm;
-        }
-        const int fatal = IOUNIT.NFATAL;
-        for (int s = 1; s <= kSteps; ++s) {
-            step(element);
-            const double w = RCFVAR(1, k);
-            if (!(w >= 0.0 && w <= tvol && RCFVAR(3, k) >= 0.0)) {
-                ADD_FAILURE() << "step " << s << ": water " << w << " of " << tvol << ", air " << RCFVAR(3, k);
-                break;
-            }
-            if (s % 10 != 0) continue;
-            oracle.advance(V, n, t, s * kDt);
-            if (std::fabs(w - V) > 0.01 * tvol) {
-                ADD_FAILURE() << "at " << s * kDt << " s: run " << w << ", integration " << V;
-                break;
-            }
-        }
-        EXPECT_EQ(IOUNIT.NFATAL, fatal);
+        againstIntegration(c);
     }
+}
+
+// The flood valve 2 m above the bottom (wall node at -28, pipe end at -29, the sea
+// there at 3.93E5): once the pump has pushed the water down to it, the gas leaves
+// through it against the sea at its pipe's end and settles where the valve passes
+// out what the vent lets in.  Through each valve the rate at one atmosphere is
+// Q^2 DENSG PATM = (A^2 / CL) (P_high^2 - P_low^2) (the gas density at the mean
+// of the two pressures), so a rate pump's gas settles at
+// P^2 = P2f^2 + Q^2 DENSG PATM CL1 / A1^2, and a pressure pump's where
+// A2^2 / CL2 (GPRES^2 - P^2) = A1^2 / CL1 (P^2 - P2f^2).  Rates that stall the
+// gas above or below that pressure, and pressure pumps on each side of the sea
+// at the flood valve: the run against the integration (water, and the gas
+// pressure from 100 s on within 0.2 per cent), the water rate of each step within
+// 0.5 per cent of the integration's, and at 300 s the gas at the closed form with
+// the flood valve passing out what the vent lets in.
+TEST_F(GasPump, GasReachingTheFloodValveLeavesThroughIt) {
+    constexpr double kWall = -28.0, kPipe = -29.0;
+    struct Row {
+        Case c;
+        bool blowsOut;
+    };
+    const Row rows[] = {
+        {{"rate 0.05, the gas near the flood valve", 15.0, 0.0, 0.05, true, kWall, kPipe, 3.3}, true},
+        {{"rate 0.3, the gas near the flood valve", 15.0, 0.0, 0.3, true, kWall, kPipe, 3.3}, true},
+        {{"rate 2.0 half full", 50.0, 0.0, 2.0, true, kWall, kPipe, 1.9}, true},
+        {{"rate 20 half full at one atmosphere", 50.0, 0.0, 20.0, true, kWall, kPipe}, true},
+        {{"pressure 5E5 from dry", 0.0, 5.0E5, 0.0, true, kWall, kPipe}, true},
+        {{"pressure 4E5 (the sea at the flood valve 3.93E5), half full", 50.0, 4.0E5, 0.0, true, kWall, kPipe, 1.9}, true},
+        {{"pressure 3.6E5, below the sea at the flood valve, half full", 50.0, 3.6E5, 0.0, true, kWall, kPipe, 1.9}, false},
+        {{"pressure 1.0E6 half full", 50.0, 1.0E6, 0.0, true, kWall, kPipe}, true},
+    };
+    const double a1 = kPi / 4.0 * kFloodD * kFloodD, a2 = kPi / 4.0 * kVentD * kVentD;
+    const double b = a1 * a1 / kFloodLoss, a = a2 * a2 / kVentLoss;
+    const double p2f = kPatm + kRho * kG * (-kPipe);
+    for (const Row& row : rows) {
+        const Case& c = row.c;
+        SCOPED_TRACE(c.name);
+        const Gaps gaps = againstIntegration(c, 100.0);
+        EXPECT_LE(gaps.pressure, 0.002);
+        EXPECT_LE(gaps.waterRate, 0.005);
+        const int k = 1;
+        const double tvol = CFPROP(1, k);
+        const double p = RCFVAR(3, k) * tvol * kPatm / (tvol - RCFVAR(1, k));
+        if (!row.blowsOut) {
+            EXPECT_GT(CFZPOS(1, k), kWall + 1.0);  // the water stays above the flood valve
+            continue;
+        }
+        const double q = c.rate > 0.0 ? c.rate
+                                      : std::sqrt(a * b / (a + b) * (c.pressure * c.pressure - p2f * p2f) / (kGas * kPatm));
+        const double pb = c.rate > 0.0 ? std::sqrt(p2f * p2f + q * q * kGas * kPatm / b)
+                                       : std::sqrt((a * c.pressure * c.pressure + b * p2f * p2f) / (a + b));
+        EXPECT_NEAR(p, pb, 1.0E-4 * pb);
+        EXPECT_EQ(VLVSTA(2, k), 1);  // gas through the flood valve
+        EXPECT_NEAR(RCFVAR(15, k), -q, 0.01 * q);
+        EXPECT_NEAR(RCFVAR(16, k), q, 0.01 * q);
+    }
+}
+
+// A rate pump at its equilibrium with the water leaving: the gas comes in at the
+// pump's rate (volume at one atmosphere) and displaces the water it makes room
+// for at the gas pressure, Q PATM / P, which the flood valve's orifice law passes
+// at that pressure.  The member set at that pressure (found here by bisection of
+// the balance of the two) takes one step: the water it loses over the step, the
+// flood valve's printed rate and the orifice law all agree within 0.5 per cent,
+// and the gas it gains is the pump's rate, in their own units.
+TEST_F(GasPump, RatePumpAtItsEquilibriumPassesWaterAtTheGasPressure) {
+    const double area = kPi / 4.0 * kDiameter * kDiameter, a1 = kPi / 4.0 * kFloodD * kFloodD;
+    for (const double q : {0.2, 2.0, 20.0})
+        for (const double full : {30.0, 80.0}) {
+            SCOPED_TRACE(std::to_string(q) + " m3/s, " + std::to_string(full) + " per cent");
+            const int k = build({"", full, 0.0, q, true});
+            const double tvol = CFPROP(1, k), V = RCFVAR(1, k);
+            const double pnflow = kPatm - kRho * kG * (kBottom + V / area);
+            auto water = [&](double p) { return a1 * std::sqrt(2.0 * (p - pnflow) / (kRho * kFloodLoss)); };
+            double lo = pnflow, hi = pnflow + 1.0E7;
+            for (int i = 0; i < 200; ++i) {
+                const double mid = (lo + hi) / 2.0;
+                (water(mid) < q * kPatm / mid ? lo : hi) = mid;
+            }
+            const double p = (lo + hi) / 2.0;
+            RCFVAR(3, k) = p * (tvol - V) / (kPatm * tvol);
+            const double n = RCFVAR(3, k) * tvol;
+            step(floodedMemberElement(1, 1));
+            const double applied = (RCFVAR(1, k) - V) / kDt;
+            EXPECT_NEAR(applied, -water(p), 0.005 * water(p));
+            EXPECT_NEAR(RCFVAR(15, k), applied, 0.005 * water(p));
+            EXPECT_NEAR((RCFVAR(3, k) * tvol - n) / kDt, q, 0.005 * q);
+        }
+}
+
+// A pump at its equilibrium with a last little water in the member, less than its
+// equilibrium flow takes in one step: the step empties the member and no further
+// (the water 0, never below), and from then on the empty member passes no water,
+// wherever its flood valve stands: its flood valve passes the pump's gas out.  The equilibrium is found here by
+// bisection of the balance of the gas the vent lets in and the water the flood
+// valve's orifice law passes out at the gas pressure.
+TEST_F(GasPump, PumpedMemberDrainsToEmptyAndNoFurther) {
+    const double area = kPi / 4.0 * kDiameter * kDiameter, a1 = kPi / 4.0 * kFloodD * kFloodD;
+    const double a2 = kPi / 4.0 * kVentD * kVentD;
+    const Case cases[] = {
+        {"rate 2.0", 0.0, 0.0, 2.0, true},
+        {"pressure 5E5", 0.0, 5.0E5, 0.0, true},
+        // The wall node 0.5 below the tube's bottom, where a node off the tube's end
+        // would put it: the water of a member holding some would stand above it.
+        {"pressure 5E5, the flood valve below the bottom", 0.0, 5.0E5, 0.0, true, -30.5, -31.5},
+    };
+    for (const Case& c : cases)
+        for (const double last : {0.002, 0.02}) {  // m3
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(last) + " m3 left");
+            const int k = build(c);
+            const double tvol = CFPROP(1, k);
+            RCFVAR(1, k) = last;
+            const double pnflow = kPatm - kRho * kG * (kBottom + last / area);
+            auto water = [&](double p) { return a1 * std::sqrt(2.0 * (p - pnflow) / (kRho * kFloodLoss)); };
+            auto gas = [&](double p) {  // at one atmosphere
+                if (c.rate > 0.0) return c.rate;
+                return a2 * std::sqrt((c.pressure * c.pressure - p * p) / (kVentLoss * kGas * kPatm));
+            };
+            double lo = pnflow, hi = c.rate > 0.0 ? pnflow + 1.0E7 : c.pressure;
+            for (int i = 0; i < 200; ++i) {
+                const double mid = (lo + hi) / 2.0;
+                (water(mid) * mid < gas(mid) * kPatm ? lo : hi) = mid;
+            }
+            const double p = (lo + hi) / 2.0;
+            ASSERT_GT(water(p) * kDt, last);
+            RCFVAR(3, k) = p * (tvol - last) / (kPatm * tvol);
+            const int fatal = IOUNIT.NFATAL;
+            for (int s = 1; s <= 20; ++s) {
+                step(floodedMemberElement(1, 1));
+                ASSERT_EQ(RCFVAR(1, k), 0.0) << "step " << s;
+                if (s == 1) continue;
+                EXPECT_EQ(VLVSTA(2, k), 1) << "step " << s;  // gas through the flood valve
+                EXPECT_LT(RCFVAR(15, k), 0.0) << "step " << s;
+            }
+            EXPECT_EQ(IOUNIT.NFATAL, fatal);
+        }
 }
 
 // A pressure pump below the gas inside at the vent delivers nothing: the member
