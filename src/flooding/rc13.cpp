@@ -525,13 +525,12 @@ void checkValveFloodedValues(const MemberFields& m, int geo, bool vent, int labe
     struct Value {
         int field;
         double value, most;
-        bool pump;
     };
     const bool valveGeometry = geo != 0 && GEOTAB.GEOTYP(geo) == model::kVTUB;
     const double pressure = valveGeometry ? geometryExtra(geo, 1) : 0.0;
     const double rate = valveGeometry ? geometryExtra(geo, 2) : 0.0;
-    for (const Value& v : {Value{1, pressure, mostPressure, true}, Value{2, rate, kMostPumpRate, true},
-                           Value{3, m.percent2, mostContent, false}}) {
+    for (const Value& v : {Value{1, pressure, mostPressure}, Value{2, rate, kMostPumpRate},
+                           Value{3, m.percent2, mostContent}}) {
         if (v.value < 0.0)
             CHKFLD(0, 38, label, v.field, m.geometry, v.value, 0.0, name);
         else if (!(v.value <= v.most))
@@ -560,12 +559,17 @@ Outcome valveFloodedTube(DeckState& st, MemberFields m, int structure, int label
     for (int i = 0; i < 4; ++i) valves[i] = m.valve[i] > 0 ? locate(1, m.valve[i], label) : 0;
     st.anyMasterStructure = structure;
     const bool vent = m.valve[2] > 0 || m.valve[3] > 0;
+    // The messages name an unnamed card passed over by the work name a run taking
+    // every card would give it.
+    const FixedText<5> shown = passed && m.name.isBlank()
+                                   ? workName("VM", st.members + static_cast<int>(st.passed.size()) - 1)
+                                   : m.name;
     checkValveFloodedValues(m, passed ? st.passed.back().geometry : geometryIndexOf(st.elements), vent, label,
-                            m.name.view());
+                            shown.view());
     if (passed) {
         passedAs(st, 2, structure);
         std::copy(valves, valves + 4, st.passed.back().valve);
-        st.passed.back().name = m.name;
+        st.passed.back().name = shown;
         // Its valve events go with it.
         if (!m.name.isBlank()) st.passedNames.push_back(m.name);
         return Outcome::Next;
@@ -886,7 +890,6 @@ CardMember cardMember(const DeckState& st, const DeckMember& d) {
     c.m.name = FLDNAM(c.k);
     return c;
 }
-
 
 void checkFloodDensities(const DeckState& st) {
     const double dentol = FLDCON(2);

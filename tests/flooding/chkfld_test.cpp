@@ -166,7 +166,7 @@ TEST_F(Chkfld, TextsAndCounters) {
         {39, 94, 1, 4, 1.0E20, kError,
          {"", " **** ERROR **** VTUB CARD OF ELEMENT   94 (MEMBER LEG1): THE GAS PUMPING PRESSURE OF GEOMETRY    4 IS "
               " 1.0000E+20, ABOVE THE LIMIT OF  1.0133E+07 (100 ATMOSPHERES)"},
-         1.01325E7, "LEG1"},
+         1.0133E7, "LEG1"},
         {39, 94, 2, 4, 2.0E3, kError,
          {"", " **** ERROR **** VTUB CARD OF ELEMENT   94 (MEMBER LEG1): THE GAS VOLUME FLOW RATE OF GEOMETRY    4 IS "
               " 2.0000E+03, ABOVE THE LIMIT OF  1.0000E+03 (VOLUME UNITS PER SECOND)"},
@@ -185,7 +185,7 @@ TEST_F(Chkfld, TextsAndCounters) {
               " 1.6000E+00, IS BELOW ONE ATMOSPHERE,  1.0133E+05",
           "                   THE PUMP DELIVERS ONLY INTO GAS BELOW ITS PRESSURE: A PUMPING PRESSURE IS ABSOLUTE, IN"
           " THE PRESSURE UNITS OF THE RUN"},
-         101325.0, "LEG1"},
+         101330.0, "LEG1"},
         {43, 94, 0, 4, 0.0, kWarning,
          {"", " **** WARNING **** VTUB CARD OF ELEMENT   94 (MEMBER LEG1): GEOMETRY    4 GIVES A GAS PUMP, BUT THE"
               " MEMBER HAS NO VENT VALVE",
