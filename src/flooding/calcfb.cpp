@@ -143,10 +143,11 @@ void CALCFB() {
                     const int label = FLDGRP.label(k);
                     double point[3];
                     const int floodWall = ICFPAR(2, k) != 0 ? ICFPAR(2, k) : n1;
-                    flood::valveWallPoint(floodWall, x1, x2, din, label, point);
+                    const std::string_view name = FLDNAM(k).view();
+                    flood::valveWallPoint(floodWall, x1, x2, din, label, 1, name, point);
                     storePoint(k, 3, point);
                     if (ICFPAR(4, k) != 0) {
-                        flood::valveWallPoint(ICFPAR(4, k), x1, x2, din, label, point);
+                        flood::valveWallPoint(ICFPAR(4, k), x1, x2, din, label, 2, name, point);
                         storePoint(k, 5, point);
                     }
                     modelPosition(ICFPAR(3, k), point);

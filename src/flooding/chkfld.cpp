@@ -1,5 +1,8 @@
 #include "flooding/chkfld.h"
 
+#include <cstdio>
+#include <string>
+
 #include "jobcontrol/catalogues.h"
 #include "jobcontrol/runfiles.h"
 #include "platform/recfile.h"
@@ -33,9 +36,42 @@ void omittedNodes(int lp, const char* valve, int element, int wall, int pipe) {
     }
 }
 
+// The member a valve-flooded member's card makes, as messages 38-43 name it:
+// " (MEMBER name)" or nothing for a blank name.
+std::string memberOf(std::string_view name) {
+    const std::size_t end = name.find_last_not_of(' ');
+    if (end == std::string_view::npos) return {};
+    return " (MEMBER " + std::string(name.substr(0, end + 1)) + ")";
+}
+
+// The pump's fields come from the member's geometry, the gas content from its card.
+const char* const kValueFields[] = {"THE GAS PUMPING PRESSURE OF GEOMETRY", "THE GAS VOLUME FLOW RATE OF GEOMETRY",
+                                    "THE INITIAL GAS CONTENT (PER CENT OF ONE ATMOSPHERE)"};
+const char* const kValves[] = {"FLOOD", "VENT"};
+
+// Messages 38 and 39: the card, the field and its value, and the limit it passes
+// (none: below zero).
+void valueField(int lp, int element, std::string_view name, int field, int geometry, double value,
+                const double* limit) {
+    char text[96];
+    if (field == 3)
+        std::snprintf(text, sizeof text, "%s", kValueFields[2]);
+    else
+        std::snprintf(text, sizeof text, "%s%5d", kValueFields[field - 1], geometry);
+    const char* const head = " **** ERROR **** VTUB CARD OF ELEMENT";
+    const std::string member = memberOf(name) + ": ";
+    if (limit == nullptr) {
+        rf::write(lp, "(A,I5,3A,1P,E12.4)", {head, element, member, text, " IS BELOW ZERO:", value});
+        return;
+    }
+    rf::write(lp, "(A,I5,3A,1P,E12.4,A,E12.4,A)",
+              {head, element, member, text, " IS", value, ", ABOVE THE LIMIT OF", *limit,
+               field == 2 ? " (VOLUME UNITS PER SECOND)" : " (100 ATMOSPHERES)"});
+}
+
 }  // namespace
 
-void CHKFLD(int /*IDUM*/, int IMSG, int IV1, int IV2, int IV3, double RV) {
+void CHKFLD(int /*IDUM*/, int IMSG, int IV1, int IV2, int IV3, double RV, double RV2, std::string_view NAME) {
     const int lp = IOUNIT.LPRINT;
     Counter counter = Counter::Error;
     auto blank = [lp] { rf::writeLine(lp, ""); };
@@ -304,6 +340,63 @@ void CHKFLD(int /*IDUM*/, int IMSG, int IV1, int IV2, int IV3, double RV) {
                        ": THIS RESTART 2 WITHOUT OPTION CONF"});
             rf::writeLine(lp, "                   AND WITHOUT A DECK 13 LEAVES IT BEHIND AND GOES ON WITH NO FLOODED "
                               "MEMBERS. OPTION CONF KEEPS IT");
+            break;
+        case 38:
+            // A value no member can have.
+            if (IV2 < 1 || IV2 > 3) return;
+            blank();
+            valueField(lp, IV1, NAME, IV2, IV3, RV, nullptr);
+            break;
+        case 39:
+            // A value too large for the run to carry to its end.
+            if (IV2 < 1 || IV2 > 3) return;
+            blank();
+            valueField(lp, IV1, NAME, IV2, IV3, RV, &RV2);
+            break;
+        case 40:
+            if (IV2 < 1 || IV2 > 2) return;
+            blank();
+            rf::write(lp, "(A,I5,4A,I5,A,1P,E12.4,A,E12.4)",
+                      {" **** ERROR **** VTUB CARD OF ELEMENT", IV1, memberOf(NAME), ": THE ", kValves[IV2 - 1],
+                       " VALVE DIAMETER OF GEOMETRY", IV3, ",", RV, ", IS WIDER THAN THE MEMBER'S BORE,", RV2});
+            break;
+        case 41:
+            if (IV2 < 1 || IV2 > 2) return;
+            blank();
+            rf::write(lp, "(A,I5,4A,I6,A,1P,E12.4,A)",
+                      {" **** ERROR **** VTUB CARD OF ELEMENT", IV1, memberOf(NAME), ": THE ", kValves[IV2 - 1],
+                       " VALVE'S WALL NODE", IV3, " LIES", RV, " BEYOND THE MEMBER'S END, ALONG ITS AXIS"});
+            rf::writeLine(lp, "                 A VALVE'S WALL NODE LIES BETWEEN THE ENDS OF ITS MEMBER (OF ITS "
+                              "SUPERMEMBER'S TUBES)");
+            break;
+        case 42:
+            // A pump that can deliver only into gas below one atmosphere.
+            counter = Counter::Warning;
+            blank();
+            rf::write(lp, "(A,I5,2A,I5,A,1P,E12.4,A,E12.4)",
+                      {" **** WARNING **** VTUB CARD OF ELEMENT", IV1, memberOf(NAME),
+                       ": THE GAS PUMPING PRESSURE OF GEOMETRY", IV3, ",", RV, ", IS BELOW ONE ATMOSPHERE,", RV2});
+            rf::writeLine(lp, "                   THE PUMP DELIVERS ONLY INTO GAS BELOW ITS PRESSURE: A PUMPING "
+                              "PRESSURE IS ABSOLUTE, IN THE PRESSURE UNITS OF THE RUN");
+            break;
+        case 43:
+            counter = Counter::Warning;
+            blank();
+            rf::write(lp, "(A,I5,2A,I5,A)",
+                      {" **** WARNING **** VTUB CARD OF ELEMENT", IV1, memberOf(NAME), ": GEOMETRY", IV3,
+                       " GIVES A GAS PUMP, BUT THE MEMBER HAS NO VENT VALVE"});
+            rf::writeLine(lp, "                   THE PUMP DELIVERS THROUGH THE VENT VALVE: WITHOUT ONE IT HAS "
+                              "NOWHERE TO DELIVER AND PUMPS NOTHING");
+            break;
+        case 44:
+            // A continuation with option CONF, which takes the flooding from the restart file.
+            counter = Counter::Warning;
+            blank();
+            rf::write(lp, "(A,I5,A)",
+                      {" **** WARNING **** THE RESTART 2 TAKES THE FLOODING FROM THE RESTART FILE (OPTION CONF):", IV1,
+                       IV1 == 1 ? " DECK 13 CARD IS PASSED OVER" : " DECK 13 CARDS ARE PASSED OVER"});
+            rf::writeLine(lp, "                   ITS FLOODED MEMBERS, THEIR WATER AND THEIR VALVE EVENTS ARE THOSE "
+                              "OF THE RUN THAT WROTE THE FILE");
             break;
         default:
             return;

@@ -116,7 +116,8 @@ double memberVolume(int type, int n1, int n2, int geo) {
     return MODCON.PI / 4.0 * din * din * stretch.length;
 }
 
-void valveWallPoint(int node, const double (&x1)[3], const double (&x2)[3], double din, int label, double (&point)[3]) {
+void valveWallPoint(int node, const double (&x1)[3], const double (&x2)[3], double din, int label, int valve,
+                    std::string_view name, double (&point)[3]) {
     double p[3], axis[3], r[9], local[3];
     modelPosition(node, p);
     VSUBI(p, x1, 3);
@@ -128,7 +129,7 @@ void valveWallPoint(int node, const double (&x1)[3], const double (&x2)[3], doub
     const double radtol = FLDCON(1);
     if (radtol > 0.0 && radius > 0.0) {
         const double drn = std::fabs(radial / radius - 1.0);
-        if (drn > radtol) MODMSG(0, 13, label, 0, 0, drn);
+        if (drn > radtol) MODMSG(0, 13, label, valve, model::userNode(node), drn, name);
     }
     double w[3] = {0.0, local[1], local[2]};
     if (radial < sp(1.0E-10)) {

@@ -1,6 +1,8 @@
 // Small pieces shared by the flooding routines.
 #pragma once
 
+#include <string_view>
+
 #include "platform/common.h"
 
 namespace osk::flood {
@@ -52,8 +54,10 @@ inline double valveLossCoefficient(double value) { return value < sp(0.5) ? sp(2
 
 // The wall point of a valve: the node moved radially onto the inner wall (of
 // diameter din) of the member from x1 to x2 at its axial position.  Warns when its
-// radial distance differs from the inner radius by more than RADTOL of it.
-void valveWallPoint(int node, const double (&x1)[3], const double (&x2)[3], double din, int label, double (&point)[3]);
+// radial distance differs from the inner radius by more than RADTOL of it, naming
+// the element `label`, the valve (1 flood, 2 vent) and the member's name.
+void valveWallPoint(int node, const double (&x1)[3], const double (&x2)[3], double din, int label, int valve,
+                    std::string_view name, double (&point)[3]);
 
 // The volume inside a flooded member of the given type between internal nodes n1
 // and n2 of geometry geo (0 when either is missing), as the member's properties

@@ -19,6 +19,7 @@
 #include "jobcontrol/catalogues.h"
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/prelim.h"
+#include "jobcontrol/reform.h"
 #include "jobcontrol/runfiles.h"
 #include "loads/deckcards.h"
 #include "model/cardread.h"
@@ -127,6 +128,7 @@ struct PassedMember {
     bool seaWater = false;  // material 0 before the deck added the flood material
     int valve[4] = {};     // internal indices of the valve nodes, 0 when none
     double density = 0.0;  // its flood density, a supermember tube's that of its group's tube before it
+    FixedText<5> name;     // a valve-flooded member's name as its card gives it
 };
 
 // A member card in card order: the element of a member taken, or the place
@@ -387,6 +389,9 @@ FixedText<5> workName(const char* prefix, int given) {
     return FixedText<5>(std::string_view(text));
 }
 
+double geometryValue(int geo, int i) { return geo >= 1 && geo <= MODCON.NGEOM ? GEOTAB.P(i, geo) : 0.0; }
+double geometryExtra(int geo, int i) { return geo >= 1 && geo <= MODCON.NGEOM ? GEOTAB.GEOX(i, geo) : 0.0; }
+
 int geometryIndexOf(int e) {
     const int g = ELMTAB.ELEM(5, e);
     return g >= 1 && g <= MODCON.NGEOM ? g : 0;
@@ -501,6 +506,45 @@ void checkValvePairs(MemberFields& m, int label) {
     }
 }
 
+// The most a pump's pressure and the initial gas may hold, in atmospheres, and the
+// most gas a pump may deliver, in volume units per second: beyond them the valve
+// flows and the gas pressures outgrow what the run carries (the valve history's
+// figures, the restart file's single-precision reals).
+constexpr double kMostAtmospheres = 100.0;
+constexpr double kMostPumpRate = 1000.0;
+
+// A valve-flooded member's values that no member can have (a negative pressure,
+// rate or gas content, one too large to carry, a valve wider than the bore) are
+// input errors of its card; a pump that can hardly be meant (a pressure below one
+// atmosphere, no vent to deliver through) is warned.  geo: the internal index of
+// the card's geometry, 0 when it has none.
+void checkValveFloodedValues(const MemberFields& m, int geo, bool vent, int label, std::string_view name) {
+    const double patm = FLDCON(3);
+    const double mostPressure = kMostAtmospheres * patm;
+    const double mostContent = kMostAtmospheres * 100.0;
+    struct Value {
+        int field;
+        double value, most;
+    };
+    const bool valveGeometry = geo != 0 && GEOTAB.GEOTYP(geo) == model::kVTUB;
+    const double pressure = valveGeometry ? geometryExtra(geo, 1) : 0.0;
+    const double rate = valveGeometry ? geometryExtra(geo, 2) : 0.0;
+    for (const Value& v : {Value{1, pressure, mostPressure}, Value{2, rate, kMostPumpRate},
+                           Value{3, m.percent2, mostContent}}) {
+        if (v.value < 0.0)
+            CHKFLD(0, 38, label, v.field, m.geometry, v.value, 0.0, name);
+        else if (!(v.value <= v.most))
+            CHKFLD(0, 39, label, v.field, m.geometry, v.value, v.most, name);
+    }
+    if (!valveGeometry) return;
+    const double bore = geometryValue(geo, 1) - 2.0 * geometryValue(geo, 2);
+    const double valves[2] = {geometryValue(geo, 3), vent ? geometryValue(geo, 5) : 0.0};
+    for (int v = 0; v < 2 && bore > 0.0; ++v)
+        if (valves[v] > bore * (1.0 + sp(1.0E-6))) CHKFLD(0, 40, label, v + 1, m.geometry, valves[v], bore, name);
+    if (pressure > 0.0 && pressure < patm && rate == 0.0) CHKFLD(0, 42, label, 0, m.geometry, pressure, patm, name);
+    if ((pressure > 0.0 || rate > 0.0) && !vent) CHKFLD(0, 43, label, 0, m.geometry, 0.0, 0.0, name);
+}
+
 Outcome valveFloodedTube(DeckState& st, MemberFields m, int structure, int label, InRun in) {
     const bool passed = in != InRun::Taken;
     m.percent1 = std::max(m.percent1, 0.0);
@@ -514,9 +558,18 @@ Outcome valveFloodedTube(DeckState& st, MemberFields m, int structure, int label
     int valves[4];
     for (int i = 0; i < 4; ++i) valves[i] = m.valve[i] > 0 ? locate(1, m.valve[i], label) : 0;
     st.anyMasterStructure = structure;
+    const bool vent = m.valve[2] > 0 || m.valve[3] > 0;
+    // The messages name an unnamed card passed over by the work name a run taking
+    // every card would give it.
+    const FixedText<5> shown = passed && m.name.isBlank()
+                                   ? workName("VM", st.members + static_cast<int>(st.passed.size()) - 1)
+                                   : m.name;
+    checkValveFloodedValues(m, passed ? st.passed.back().geometry : geometryIndexOf(st.elements), vent, label,
+                            shown.view());
     if (passed) {
         passedAs(st, 2, structure);
         std::copy(valves, valves + 4, st.passed.back().valve);
+        st.passed.back().name = shown;
         // Its valve events go with it.
         if (!m.name.isBlank()) st.passedNames.push_back(m.name);
         return Outcome::Next;
@@ -833,11 +886,10 @@ CardMember cardMember(const DeckState& st, const DeckMember& d) {
     c.m.node2 = ELMTAB.ELEM(2, e);
     c.m.material = ELMTAB.ELEM(4, e);
     c.m.geometry = ELMTAB.ELEM(5, e);
+    for (int i = 0; i < 4; ++i) c.m.valve[i] = ICFPAR(2 + i, c.k);
+    c.m.name = FLDNAM(c.k);
     return c;
 }
-
-double geometryValue(int geo, int i) { return geo >= 1 && geo <= MODCON.NGEOM ? GEOTAB.P(i, geo) : 0.0; }
-double geometryExtra(int geo, int i) { return geo >= 1 && geo <= MODCON.NGEOM ? GEOTAB.GEOX(i, geo) : 0.0; }
 
 void checkFloodDensities(const DeckState& st) {
     const double dentol = FLDCON(2);
@@ -905,6 +957,84 @@ void checkSupermemberGeometry(const DeckState& st) {
         if (!passed) taken.extend(c, true);
         every.extend(c, passed);
     }
+}
+
+// A valve-flooded member with the tubes of its supermember: where their ends lie
+// along its own axis, for the valves' wall nodes, which must lie between them.
+class ValveSpan {
+public:
+    void start(const CardMember& c) {
+        finish();
+        open_ = c.m.type == 2 && c.m.node1 != 0 && c.m.node2 != 0;
+        if (!open_) return;
+        head_ = c;
+        double x2[3], length = 0.0;
+        modelPosition(c.m.node1, x1_);
+        modelPosition(c.m.node2, x2);
+        VSUB(axis_, x2, x1_, 3);
+        VNORM(axis_, length, 3);
+        open_ = length > 0.0;
+        if (!open_) return;
+        VSCAL(1.0 / length, axis_, 3);
+        lo_ = hi_ = 0.0;
+        extend(c);
+    }
+    void extend(const CardMember& c) {
+        if (!open_) return;
+        for (const int node : {c.m.node1, c.m.node2}) {
+            if (node == 0) continue;
+            const double x = along(node);
+            lo_ = std::min(lo_, x);
+            hi_ = std::max(hi_, x);
+        }
+    }
+    // The wall nodes of the flood and the vent valve beyond the span, each an input
+    // error of the member's card.  A node within the inner radius of an end is at that
+    // end, as a valve in its end plate is (and one on the wall where a tilted member
+    // meets a level end).
+    void finish() {
+        if (!open_) return;
+        open_ = false;
+        const int g = head_.m.geometry;
+        const double tolerance = std::max(0.0, geometryValue(g, 1) / 2.0 - geometryValue(g, 2));
+        for (int v = 0; v < 2; ++v) {
+            const int node = head_.m.valve[2 * v];
+            if (node == 0) continue;
+            const double x = along(node);
+            const double beyond = std::max(lo_ - x, x - hi_);
+            if (beyond > tolerance)
+                CHKFLD(0, 41, head_.m.label, v + 1, model::userNode(node), beyond, 0.0, head_.m.name.view());
+        }
+    }
+
+private:
+    double along(int node) const {
+        double p[3], x = 0.0;
+        modelPosition(node, p);
+        VSUBI(p, x1_, 3);
+        VDOT(p, axis_, x, 3);
+        return x;
+    }
+
+    bool open_ = false;
+    CardMember head_;
+    double x1_[3] = {}, axis_[3] = {};
+    double lo_ = 0.0, hi_ = 0.0;
+};
+
+// The members taken make their spans alone, the cards passed over theirs.
+void checkValveNodesOnMembers(const DeckState& st) {
+    ValveSpan taken, passed;
+    for (const DeckMember& d : st.order) {
+        const CardMember c = cardMember(st, d);
+        ValveSpan& span = c.passed ? passed : taken;
+        if (c.m.type == 3)
+            span.extend(c);
+        else
+            span.start(c);
+    }
+    taken.finish();
+    passed.finish();
 }
 
 // A card passed over leaves the material as it was; it is checked as the first
@@ -1014,8 +1144,8 @@ void checkPassedValveWalls(const DeckState& st) {
         modelPosition(p.node1, x1);
         modelPosition(p.node2, x2);
         const double din = std::max(0.0, geometryValue(p.geometry, 1) - 2.0 * geometryValue(p.geometry, 2));
-        flood::valveWallPoint(p.valve[0] != 0 ? p.valve[0] : p.node1, x1, x2, din, p.label, point);
-        if (p.valve[2] != 0) flood::valveWallPoint(p.valve[2], x1, x2, din, p.label, point);
+        flood::valveWallPoint(p.valve[0] != 0 ? p.valve[0] : p.node1, x1, x2, din, p.label, 1, p.name.view(), point);
+        if (p.valve[2] != 0) flood::valveWallPoint(p.valve[2], x1, x2, din, p.label, 2, p.name.view(), point);
     }
 }
 
@@ -1102,6 +1232,9 @@ void RC13() {
     loads::DeckCards deck(13);
     loads::deckTitle(13);
     if (option(opt::CONF)) {
+        // The flooding, its valve events included, comes from the restart file: the
+        // continuation's own flooding cards are passed over, and said so.
+        if (RFMCOM.confFloodingCards > 0) CHKFLD(0, 44, RFMCOM.confFloodingCards);
         buildFloodGroups(flood::kMaxMembers);
         checkFloodSequences();
         switchOffPrints(NCFMEM(1, 1) + NCFMEM(1, 2));
@@ -1166,6 +1299,7 @@ void RC13() {
         checkFloodDensities(st);
         if (!st.flotation) {
             checkSupermemberGeometry(st);
+            checkValveNodesOnMembers(st);
             checkGasDensities(st, defaultGas, minimumGas);
         }
     }

@@ -106,6 +106,7 @@ struct CardClass {
     int deck = 0;               // the deck of its row (a continuation: of the card it continues), 0 for none
     bool title = false;         // its keyword is TITL
     bool continuation = false;  // a FINI or CONT card
+    bool byConf = false;        // a flooding card that option CONF leaves to the restart file
 };
 
 FixedText<4> wordAt(const Card& card, std::size_t first) { return card.slice(first, first + 3); }
@@ -177,7 +178,8 @@ CardClass classify(const Card& card, int module, ClassifyState& state) {
     result.title = words[0] == "TITL";
     const MasterRow& row = kMaster[r - 1];
     Classification c{row.deck, row.group, row.modules};
-    if (JOBCOM.IOPT(opt::CONF) != 0 && (r == kTubeRow || r == kVtubRow)) c.group = 2;
+    const bool conf = JOBCOM.IOPT(opt::CONF) != 0 && (r == kTubeRow || r == kVtubRow);
+    if (conf) c.group = 2;
     switch (row.kind) {
         case RowKind::Plain: break;
         case RowKind::Context:
@@ -204,6 +206,7 @@ CardClass classify(const Card& card, int module, ClassifyState& state) {
         result.code = kCodeUnrelated;
     else
         result.code = c.group <= state.stage ? kCodePrevious : c.deck;
+    result.byConf = conf && result.code == kCodePrevious && row.group > state.stage;
     return result;
 }
 
@@ -488,6 +491,7 @@ void CardClassifier::line(int cls, Card card) {
         }
         code = c.code;
         deck = c.deck;
+        if (c.byConf && listing_) ++RFMCOM.confFloodingCards;
     }
     if (cls == kClassData) afterPictures_ = deck >= kFirstPlotDeck;
     state_.previousCode = code;

@@ -54,6 +54,10 @@ struct ReformState {
     // or the end of the input follows them), in increasing order.
     std::vector<int> titleLines;
     std::vector<int> untitledCards;
+    // The flooding cards of a continuation with option CONF, which takes the
+    // flooding from the restart file: listed as of the previous analysis, read by
+    // no deck reader.
+    int confFloodingCards = 0;
 };
 OSK_BLOCK(ReformState, RFMCOM);
 

@@ -39,7 +39,7 @@ const char* const kInertiaAxis[3] = {"IXX", "IYY", "IZZ"};
 
 }  // namespace
 
-void MODMSG(int ICTX, int N, int A3, int A4, int A5, double R) {
+void MODMSG(int ICTX, int N, int A3, int A4, int A5, double R, std::string_view NAME) {
     static constexpr char kContext[4] = {' ', 'L', 'F', 'P'};
     const int lp = IOUNIT.LPRINT;
     const int n = (N < 1 || N > 18) ? 1 : N;
@@ -89,6 +89,12 @@ void MODMSG(int ICTX, int N, int A3, int A4, int A5, double R) {
                 rf::write(lp, "(A,I5,A,F10.3)",
                           {" **** WARNING **** VALVE POSITION ON ELEMENT NUMBER", A3,
                            " IS OUT OF TOLERANCE.ERROR IN TERMS OF A FRACTION OF THE RADIUS=", R});
+                if (A4 == 1 || A4 == 2) {
+                    const std::size_t end = NAME.find_last_not_of(' ');
+                    const std::string_view member = end == std::string_view::npos ? "" : NAME.substr(0, end + 1);
+                    rf::write(lp, "(19X,5A,I6)",
+                              {"THE ", A4 == 1 ? "FLOOD" : "VENT", " VALVE OF MEMBER ", member, ", ITS WALL NODE", A5});
+                }
                 break;
             case 14:
             case 15:

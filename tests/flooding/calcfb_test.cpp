@@ -145,6 +145,9 @@ TEST_F(Calcfb, ValvePointsOnTheWall) {
         " THE RADIUS=";
     EXPECT_TRUE(listed(warning + "     0.091"));
     EXPECT_TRUE(listed(warning + "     1.000"));
+    // Each names its valve, the wall node and the member (the work name of an unnamed one).
+    EXPECT_TRUE(listed("                   THE FLOOD VALVE OF MEMBER VM000, ITS WALL NODE    10"));
+    EXPECT_TRUE(listed("                   THE VENT VALVE OF MEMBER VM000, ITS WALL NODE    12"));
 
     // No flood valve nodes: the wall point is taken from node 1, on the axis.
     again();

@@ -18,6 +18,8 @@ TEST_F(Chkfld, TextsAndCounters) {
         double rv;
         Counter counter;
         std::vector<std::string> lines;  // what the message adds to the listing
+        double rv2 = 0.0;
+        const char* name = "";
     } cases[] = {
         {1, 0, 0, 0, 0.0, kWarning, {"", " *** WARNING *** FLOODING INVALID FOR STRUCTURE 3 - CARD IGNORED"}},
         {2, 40, 0, 0, 0.0, kError,
@@ -146,14 +148,68 @@ TEST_F(Chkfld, TextsAndCounters) {
               " 2 WITHOUT OPTION CONF",
           "                   AND WITHOUT A DECK 13 LEAVES IT BEHIND AND GOES ON WITH NO FLOODED MEMBERS. OPTION CONF"
           " KEEPS IT"}},
-        {38, 1, 0, 0, 0.0, kNone, {}},
+        // A valve-flooded member's card, named by its element and member (a blank name
+        // shows none), the field and its value.
+        {38, 94, 1, 4, -1.0E5, kError,
+         {"", " **** ERROR **** VTUB CARD OF ELEMENT   94 (MEMBER LEG1): THE GAS PUMPING PRESSURE OF GEOMETRY    4"
+              " IS BELOW ZERO: -1.0000E+05"},
+         0.0, "LEG1 "},
+        {38, 94, 2, 4, -0.5, kError,
+         {"", " **** ERROR **** VTUB CARD OF ELEMENT   94: THE GAS VOLUME FLOW RATE OF GEOMETRY    4 IS BELOW ZERO:"
+              " -5.0000E-01"},
+         0.0, "     "},
+        {38, 94, 3, 4, -10.0, kError,
+         {"", " **** ERROR **** VTUB CARD OF ELEMENT   94 (MEMBER LEGAB): THE INITIAL GAS CONTENT (PER CENT OF ONE"
+              " ATMOSPHERE) IS BELOW ZERO: -1.0000E+01"},
+         0.0, "LEGAB"},
+        {38, 94, 4, 4, -1.0, kNone, {}},
+        {39, 94, 1, 4, 1.0E20, kError,
+         {"", " **** ERROR **** VTUB CARD OF ELEMENT   94 (MEMBER LEG1): THE GAS PUMPING PRESSURE OF GEOMETRY    4 IS "
+              " 1.0000E+20, ABOVE THE LIMIT OF  1.0133E+07 (100 ATMOSPHERES)"},
+         1.0133E7, "LEG1"},
+        {39, 94, 2, 4, 2.0E3, kError,
+         {"", " **** ERROR **** VTUB CARD OF ELEMENT   94 (MEMBER LEG1): THE GAS VOLUME FLOW RATE OF GEOMETRY    4 IS "
+              " 2.0000E+03, ABOVE THE LIMIT OF  1.0000E+03 (VOLUME UNITS PER SECOND)"},
+         1.0E3, "LEG1"},
+        {40, 94, 2, 4, 3.0, kError,
+         {"", " **** ERROR **** VTUB CARD OF ELEMENT   94 (MEMBER LEG1): THE VENT VALVE DIAMETER OF GEOMETRY    4, "
+              " 3.0000E+00, IS WIDER THAN THE MEMBER'S BORE,  2.5000E+00"},
+         2.5, "LEG1"},
+        {41, 94, 1, 961, 7.0, kError,
+         {"", " **** ERROR **** VTUB CARD OF ELEMENT   94 (MEMBER LEG1): THE FLOOD VALVE'S WALL NODE   961 LIES "
+              " 7.0000E+00 BEYOND THE MEMBER'S END, ALONG ITS AXIS",
+          "                 A VALVE'S WALL NODE LIES BETWEEN THE ENDS OF ITS MEMBER (OF ITS SUPERMEMBER'S TUBES)"},
+         0.0, "LEG1"},
+        {42, 94, 0, 4, 1.6, kWarning,
+         {"", " **** WARNING **** VTUB CARD OF ELEMENT   94 (MEMBER LEG1): THE GAS PUMPING PRESSURE OF GEOMETRY    4, "
+              " 1.6000E+00, IS BELOW ONE ATMOSPHERE,  1.0133E+05",
+          "                   THE PUMP DELIVERS ONLY INTO GAS BELOW ITS PRESSURE: A PUMPING PRESSURE IS ABSOLUTE, IN"
+          " THE PRESSURE UNITS OF THE RUN"},
+         101330.0, "LEG1"},
+        {43, 94, 0, 4, 0.0, kWarning,
+         {"", " **** WARNING **** VTUB CARD OF ELEMENT   94 (MEMBER LEG1): GEOMETRY    4 GIVES A GAS PUMP, BUT THE"
+              " MEMBER HAS NO VENT VALVE",
+          "                   THE PUMP DELIVERS THROUGH THE VENT VALVE: WITHOUT ONE IT HAS NOWHERE TO DELIVER AND PUMPS"
+          " NOTHING"},
+         0.0, "LEG1"},
+        {44, 15, 0, 0, 0.0, kWarning,
+         {"", " **** WARNING **** THE RESTART 2 TAKES THE FLOODING FROM THE RESTART FILE (OPTION CONF):   15 DECK 13"
+              " CARDS ARE PASSED OVER",
+          "                   ITS FLOODED MEMBERS, THEIR WATER AND THEIR VALVE EVENTS ARE THOSE OF THE RUN THAT WROTE"
+          " THE FILE"}},
+        {44, 1, 0, 0, 0.0, kWarning,
+         {"", " **** WARNING **** THE RESTART 2 TAKES THE FLOODING FROM THE RESTART FILE (OPTION CONF):    1 DECK 13"
+              " CARD IS PASSED OVER",
+          "                   ITS FLOODED MEMBERS, THEIR WATER AND THEIR VALVE EVENTS ARE THOSE OF THE RUN THAT WROTE"
+          " THE FILE"}},
+        {45, 1, 0, 0, 0.0, kNone, {}},
         {0, 1, 0, 0, 0.0, kNone, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
         fresh();
         const std::size_t before = listing().size();
-        CHKFLD(0, c.number, c.iv1, c.iv2, c.iv3, c.rv);
+        CHKFLD(0, c.number, c.iv1, c.iv2, c.iv3, c.rv, c.rv2, c.name);
         const std::vector<std::string> all = listing();
         const std::vector<std::string> added(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
         EXPECT_EQ(added, c.lines);

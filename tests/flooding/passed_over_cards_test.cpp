@@ -28,8 +28,9 @@ protected:
     }
     // The small model of the flooding tests with a few more nodes no element uses
     // (7-9), a tube geometry without volume (5), VTUB geometries without a flood
-    // valve (6), with gas pumping by pressure and flow rate both (10), and two
-    // materials: one above the flood density tolerance with too light a gas (9).
+    // valve (6), with gas pumping by pressure and flow rate both (10), with a pump
+    // pressure below zero (11), and two materials: one above the flood density
+    // tolerance with too light a gas (9).
     void model() {
         smallModel();
         node(7, 20.0, 5.0, -10.0);
@@ -38,6 +39,7 @@ protected:
         geometry(5, model::kTUBE, {1.0, 0.5});
         geometry(6, model::kVTUB, {1.2, 0.05, 0.0, 2.5, 0.15, 2.5});
         geometry(10, model::kVTUB, {1.2, 0.05, 0.2, 2.5, 0.15, 2.5}, 100.0, 0.5);
+        geometry(11, model::kVTUB, {1.2, 0.05, 0.2, 2.5, 0.15, 2.5}, -1.0E5, 0.0);
         material(9, 1200.0, 0.0001);
     }
     // The run: a launch (program 1) or a flotation (2) and how many structures it
@@ -118,6 +120,15 @@ const Row kRows[] = {
     {"gas pumping by pressure and flow rate", [](const std::string& s) { return std::vector<std::string>{
          vtub({s, "5", "6", "41", "0", "10"})}; },
      " **** WARNING **** GAS PUMPING PRESSURE FOR VTUB ELEMENTS IS IGNORED WHEN THE FLOW RATE IS SPECIFIED"},
+    {"a pump pressure below zero", [](const std::string& s) { return std::vector<std::string>{
+         vtub({s, "5", "6", "41", "0", "11", "0", "0", "0", "0", "0", "0", "PUMPN"})}; },
+     " **** ERROR **** VTUB CARD OF ELEMENT   41 (MEMBER PUMPN): THE GAS PUMPING PRESSURE OF GEOMETRY   11 IS BELOW"
+     " ZERO: -1.0000E+05"},
+    // The member runs from x 0 to 10; node 9 stands at x 40.
+    {"a vent's wall node beyond the member", [](const std::string& s) { return std::vector<std::string>{
+         vtub({s, "5", "6", "41", "0", "2", "0", "0", "0", "0", "9", "8", "BVLV2"})}; },
+     " **** ERROR **** VTUB CARD OF ELEMENT   41 (MEMBER BVLV2): THE VENT VALVE'S WALL NODE     9 LIES  3.0000E+01"
+     " BEYOND THE MEMBER'S END, ALONG ITS AXIS"},
     {"a supermember tube without a master", [](const std::string& s) { return std::vector<std::string>{
          member("SMEM", {s, "5", "6", "41", "0", "3"})}; },
      " **** ERROR **** SUPERMEMBER TUBE ON ELEMENT   41 HAS NO MASTER ON ITS STRUCTURE - CARD IGNORED"},

@@ -721,7 +721,8 @@ TEST_F(Rc13, EndOfDeckChecks) {
          " **** ERROR **** FLOODED MEMBER ON ELEMENT    3 HAS A FLOOD DENSITY NOT ABOVE ZERO"},
         {vtub({"1", "1", "2", "0", "0", "6"}), 0, 1,
          " **** ERROR **** FLOODED MEMBER ON ELEMENT    3 HAS A VALVE OF ZERO DIAMETER"},
-        {vtub({"1", "1", "2", "0", "0", "7", "0", "0", "0", "0", "3", "4"}), 0, 1,
+        // The vent's wall node at the member's end (a node beyond it is refused).
+        {vtub({"1", "1", "2", "0", "0", "7", "0", "0", "0", "0", "2", "4"}), 0, 1,
          " **** ERROR **** FLOODED MEMBER ON ELEMENT    3 HAS A VALVE OF ZERO DIAMETER"},
         {vtub({"1", "1", "2", "0", "0", "7"}), 0, 0, nullptr},  // no vent valve: its diameter is not needed
         {vtub({"1", "1", "2", "0", "9", "2"}), 2, 0,

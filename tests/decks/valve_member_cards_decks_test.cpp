@@ -1,0 +1,263 @@
+// What a valve-flooded member's cards may hold.  Values no member can have (a
+// negative pump pressure, rate or gas content, one too large to carry to the run's
+// end, a valve wider than the bore, a valve's wall node beyond the member's ends)
+// stop the run, each named with its card and field; a pump that can hardly be
+// meant (below one atmosphere, or with no vent to deliver through) is warned; an
+// ordinary deck gets none of it.  And a continuation with option CONF, which takes
+// the flooding from the restart file, passes its own deck-13 cards over with a
+// warning that counts them, its run otherwise that of the continuation without them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "deckrun.h"
+#include "restart_file.h"
+
+namespace {
+
+// A closed column of 8 m by 40 mm (bore 7.92 m), 40 m high, afloat upright on a
+// point mass at its base; its lower 10 m (nodes 1-2, z -30 to -20) a valve-flooded
+// compartment, half full, with a gas pump of 5.0E5 Pa: flood valve 0.40 m (wall node
+// 11, 1 m above the base), vent 0.30 m (wall node 13, 1 m below the top).  The model
+// has three elements, so the member is element 4.  Ten steps of 0.1 s.
+const std::string kColumn =
+    "JOB DEZEVE METRIC               8.1\n"
+    "TITLE A COLUMN AFLOAT, ITS BASE COMPARTMENT EMPTIED BY A GAS PUMP\n"
+    "OPTIONS NODL END\n"
+    "      NODE         1    0.0000    0.0000  -30.0000\n"
+    "      NODE         2    0.0000    0.0000  -20.0000\n"
+    "      NODE         3    0.0000    0.0000   10.0000\n"
+    "      NODE        11    0.0000   -4.0000  -29.0000\n"
+    "      NODE        12    0.0000   -5.0000  -29.0000\n"
+    "      NODE        13    0.0000   -4.0000  -21.0000\n"
+    "      NODE        14    0.0000   -5.0000   11.0000\n"
+    "      STRE TUBE    1    1    2    0    1    1\n"
+    "      STRE TUBE    2    2    3    0    1    1\n"
+    "      MATE         1    7850.0\n"
+    "      MATE         5  978000.0\n"
+    "      GEOM TUBE    1    8.0000    0.0400    0.0000\n"
+    "      GEOM PMAS    9 1.000E+07       0.0       0.0 1.000E+07       0.0 1.000E+07\n"
+    "      GEOM VTUB    3    8.0000    0.0400    0.4000    3.0000    0.3000    2.5000\n"
+    "      GEOM         3 5.000E+05    0.0000\n"
+    "      NSE1 PMAS   10    1              5    9\n"
+    "      FLPR     200.0   1025.64\n"
+    "      POS1    0.0000    0.0000  -25.1200    0.0000    0.0000    0.0000\n"
+    "      TIME      10.0       0.0    0.1000    0.0000\n"
+    "      PREV    5\n"
+    "      CTRL VTUB    1    1    2    0    0    3  50. 100.   11   12   13   14BASE\n"
+    "      CTRL OPVL FLD BASE           0.50\n"
+    "      CTRL OPVL VNT BASE           0.50\n";
+
+const std::string kPump = "      GEOM         3 5.000E+05    0.0000\n";
+
+// The pump's card with its pressure (21-30) and rate (31-40).
+std::string pump(const char* pressure, const char* rate) {
+    char card[48];
+    std::snprintf(card, sizeof card, "      GEOM         3%10s%10s\n", pressure, rate);
+    return card;
+}
+
+// The deck with each `from` replaced by its `to` ("" when one is missing, so that
+// the run fails loudly).
+std::string edited(std::string deck, const std::vector<std::pair<std::string, std::string>>& edits) {
+    for (const auto& [from, to] : edits) {
+        const std::size_t at = deck.find(from);
+        if (at == std::string::npos) return "";
+        deck.replace(at, from.size(), to);
+    }
+    return deck;
+}
+
+struct DeckRun {
+    deckrun::TempDir dir;
+    int exitCode = -1;
+    int run(const std::string& deck) {
+        deckrun::writeFile(dir.path() / "job.inp", deck);
+        exitCode = deckrun::run(dir.path(), {"/INPUT=job"}, "ulimit -f 20000;").exitCode;
+        return exitCode;
+    }
+    std::vector<std::string> listing() const { return deckrun::readLines(dir.path() / "job.LOG"); }
+};
+
+// The lines of the listing that hold `text`.
+std::vector<std::string> linesWith(const std::vector<std::string>& lines, const std::string& text) {
+    std::vector<std::string> found;
+    for (const std::string& l : lines)
+        if (l.find(text) != std::string::npos) found.push_back(l);
+    return found;
+}
+
+const std::string kError = " **** ERROR **** VTUB CARD OF ELEMENT    4 (MEMBER BASE): ";
+const std::string kWarning = " **** WARNING **** VTUB CARD OF ELEMENT    4 (MEMBER BASE): ";
+
+TEST(ValveMemberCards, ImpossibleValuesAreRefusedAndSlipsWarnedNamingCardAndField) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> edits;
+        int exitCode;
+        std::vector<std::string> lines;  // the messages, each a whole line of the listing
+    } cases[] = {
+        {"an ordinary deck", {}, 0, {}},
+        {"a pump of -1.0E5 Pa", {{kPump, pump("-1.000E+05", "0.0000")}}, 2,
+         {kError + "THE GAS PUMPING PRESSURE OF GEOMETRY    3 IS BELOW ZERO: -1.0000E+05"}},
+        {"a rate of -0.5 alone", {{kPump, pump("0.0", "-0.5000")}}, 2,
+         {kError + "THE GAS VOLUME FLOW RATE OF GEOMETRY    3 IS BELOW ZERO: -5.0000E-01"}},
+        // Beside a pressure the rate is taken and the pressure dropped: never as +0.5.
+        {"a rate of -0.5 beside a pressure", {{kPump, pump("5.000E+05", "-0.5000")}}, 2,
+         {kError + "THE GAS VOLUME FLOW RATE OF GEOMETRY    3 IS BELOW ZERO: -5.0000E-01"}},
+        {"a gas content of -10 per cent", {{" 50. 100.   11", " 50. -10.   11"}}, 2,
+         {kError + "THE INITIAL GAS CONTENT (PER CENT OF ONE ATMOSPHERE) IS BELOW ZERO: -1.0000E+01"}},
+        // The limits: 100 atmospheres (2116.224 lbf/ft2 x 47.88028 x 100) and 1000 m3/s.
+        {"a pump of 1.0E20 Pa", {{kPump, pump("1.000E+20", "0.0000")}}, 2,
+         {kError + "THE GAS PUMPING PRESSURE OF GEOMETRY    3 IS  1.0000E+20, ABOVE THE LIMIT OF  1.0133E+07"
+                   " (100 ATMOSPHERES)"}},
+        // An exponent of three digits stands in the place of the E.
+        {"a pump of 1.0E300 Pa", {{kPump, pump("1.000E+300", "0.0000")}}, 2,
+         {kError + "THE GAS PUMPING PRESSURE OF GEOMETRY    3 IS  1.0000+300, ABOVE THE LIMIT OF  1.0133E+07"
+                   " (100 ATMOSPHERES)"}},
+        {"a rate of 1.0E4 m3/s", {{kPump, pump("0.0", "1.000E+04")}}, 2,
+         {kError + "THE GAS VOLUME FLOW RATE OF GEOMETRY    3 IS  1.0000E+04, ABOVE THE LIMIT OF  1.0000E+03"
+                   " (VOLUME UNITS PER SECOND)"}},
+        {"a gas content of 20000 per cent", {{" 50. 100.   11", " 50.20000   11"}}, 2,
+         {kError + "THE INITIAL GAS CONTENT (PER CENT OF ONE ATMOSPHERE) IS  2.0000E+04, ABOVE THE LIMIT OF "
+                   " 1.0000E+04 (100 ATMOSPHERES)"}},
+        {"a pump of 1.0E7 Pa and 9999 per cent of gas, within the limits",
+         {{kPump, pump("1.000E+07", "0.0000")}, {" 50. 100.   11", " 50. 9999   11"}}, 0, {}},
+        {"a flood valve of 50 m", {{"8.0000    0.0400    0.4000", "8.0000    0.0400   50.0000"}}, 2,
+         {kError + "THE FLOOD VALVE DIAMETER OF GEOMETRY    3,  5.0000E+01, IS WIDER THAN THE MEMBER'S BORE, "
+                   " 7.9200E+00"}},
+        {"a vent valve of 7.93 m", {{"3.0000    0.3000    2.5000", "3.0000    7.9300    2.5000"}}, 2,
+         {kError + "THE VENT VALVE DIAMETER OF GEOMETRY    3,  7.9300E+00, IS WIDER THAN THE MEMBER'S BORE, "
+                   " 7.9200E+00"}},
+        {"valves as wide as the bore", {{"0.0400    0.4000    3.0000    0.3000", "0.0400    7.9200    3.0000    7.9200"}},
+         0, {}},
+        // The compartment runs from z -30 (node 1) to -20 (node 2) along its axis.
+        {"a vent's wall node 5 m above the compartment",
+         {{"NODE        13    0.0000   -4.0000  -21.0000", "NODE        13    0.0000   -4.0000  -15.0000"}}, 2,
+         {kError + "THE VENT VALVE'S WALL NODE    13 LIES  5.0000E+00 BEYOND THE MEMBER'S END, ALONG ITS AXIS"}},
+        {"a flood valve's wall node 4.5 m below the base",
+         {{"NODE        11    0.0000   -4.0000  -29.0000", "NODE        11    0.0000   -4.0000  -34.5000"}}, 2,
+         {kError + "THE FLOOD VALVE'S WALL NODE    11 LIES  4.5000E+00 BEYOND THE MEMBER'S END, ALONG ITS AXIS"}},
+        // Within the inner radius, 3.96 m, of an end a node is at that end.
+        {"wall nodes at the compartment's ends and 3.9 m beyond them",
+         {{"NODE        11    0.0000   -4.0000  -29.0000", "NODE        11    0.0000   -4.0000  -30.0000"},
+          {"NODE        13    0.0000   -4.0000  -21.0000", "NODE        13    0.0000   -4.0000  -16.1000"}},
+         0, {}},
+        {"a pump of 1.6 (bar for Pa)", {{kPump, pump("1.6", "0.0000")}}, 0,
+         {kWarning + "THE GAS PUMPING PRESSURE OF GEOMETRY    3,  1.6000E+00, IS BELOW ONE ATMOSPHERE,  1.0133E+05"}},
+        {"a pump on a member without a vent", {{"   11   12   13   14BASE", "   11   12          BASE"}}, 0,
+         {kWarning + "GEOMETRY    3 GIVES A GAS PUMP, BUT THE MEMBER HAS NO VENT VALVE"}},
+        // |3.0 / 3.96 - 1| = 0.242 above the tolerance of 0.05.
+        {"a vent's wall node off the wall, with VTOL",
+         {{"NODE        13    0.0000   -4.0000", "NODE        13    0.0000   -3.0000"},
+          {"      CTRL VTUB", "      CTRL VTOL      0.05\n      CTRL VTUB"}},
+         0,
+         {" **** WARNING **** VALVE POSITION ON ELEMENT NUMBER    4 IS OUT OF TOLERANCE.ERROR IN TERMS OF A FRACTION "
+          "OF THE RADIUS=     0.242",
+          "                   THE VENT VALVE OF MEMBER BASE, ITS WALL NODE    13"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string deck = edited(kColumn, c.edits);
+        ASSERT_FALSE(deck.empty());
+        DeckRun run;
+        EXPECT_EQ(run.run(deck), c.exitCode);
+        const std::vector<std::string> listing = run.listing();
+        for (const std::string& line : c.lines) EXPECT_EQ(linesWith(listing, line), std::vector<std::string>{line});
+        // Nothing more of the kind: each message once, none where the deck is right.
+        std::size_t named = 0;
+        for (const char* text : {"VTUB CARD OF ELEMENT", "VALVE POSITION ON ELEMENT", "VALVE OF MEMBER"})
+            named += linesWith(listing, text).size();
+        EXPECT_EQ(named, c.lines.size());
+        EXPECT_EQ(linesWith(listing, "NO. OF ERRORS =     0").size(), c.exitCode == 0 ? 1U : 0U);
+    }
+}
+
+// A card with several faults gets a message for each, and the run stops.
+TEST(ValveMemberCards, EachFaultOfOneCardIsNamed) {
+    DeckRun run;
+    const std::string deck = edited(kColumn, {{kPump, pump("-1.000E+05", "-0.5000")},
+                                              {" 50. 100.   11", " 50. -10.   11"},
+                                              {"8.0000    0.0400    0.4000", "8.0000    0.0400   50.0000"}});
+    ASSERT_FALSE(deck.empty());
+    EXPECT_EQ(run.run(deck), 2);
+    const std::vector<std::string> listing = run.listing();
+    EXPECT_EQ(linesWith(listing, kError).size(), 4U);
+    EXPECT_EQ(linesWith(listing, "NO. OF ERRORS =     4").size(), 1U);
+}
+
+// ---------------------------------------------------------------- continuations
+
+// The column's first 2 s: both valves open at 0.5 s; the vent's closing at 5 s lies
+// after the run's end, and the run says so and leaves it.
+std::string firstPart() {
+    return edited(kColumn, {{"TIME      10.0", "TIME      20.0"},
+                            {"      CTRL OPVL VNT BASE           0.50\n",
+                             "      CTRL OPVL VNT BASE           0.50\n      CTRL CLVL VNT BASE           5.00\n"}});
+}
+
+const std::string kContinuation =
+    "JOB DEZEVE METRIC               8.1\n"
+    "TITLE THE COLUMN CONTINUED WITH ITS FLOODING\n"
+    "OPTIONS NODL CONF END\n"
+    "RESTART   2\n"
+    "      TIME      10.0       0.0    0.1000    0.0000\n"
+    "      PREV    5\n";
+
+// Its deck 13 given again: a member card and three valve cards.
+const std::vector<std::string> kDeck13Again = {
+    "      CTRL VTUB    1    1    2    0    0    3  50. 100.   11   12   13   14BASE",
+    "      CTRL OPVL FLD BASE           0.50", "      CTRL OPVL VNT BASE           0.50",
+    "      CTRL CLVL VNT BASE           5.00"};
+
+// The listing's lines, dates masked and blank lines left out, but for those that
+// hold one of `besides`.
+std::vector<std::string> listingBut(const std::vector<std::string>& listing, const std::vector<std::string>& besides) {
+    std::vector<std::string> kept;
+    for (std::string line : listing) {
+        bool dropped = line.find_first_not_of(' ') == std::string::npos;
+        for (const std::string& text : besides) dropped = dropped || line.find(text) != std::string::npos;
+        const std::size_t date = line.find("DATE:");
+        if (date != std::string::npos) line = line.substr(0, date);
+        if (!dropped) kept.push_back(line);
+    }
+    return kept;
+}
+
+TEST(ValveMemberCards, ConfContinuationPassesItsDeck13OverWithAWarning) {
+    DeckRun first;
+    ASSERT_EQ(first.run(firstPart()), 0);
+    EXPECT_EQ(linesWith(first.listing(), "IS GREATER THAN THE SIMULATION TIME. CARD IGNORED").size(), 1U);
+    const std::string res = deckrun::readBytes(first.dir.path() / "oskavernim.res");
+    ASSERT_FALSE(res.empty());
+
+    std::string again = kContinuation;
+    for (const std::string& card : kDeck13Again) again += card + "\n";
+    DeckRun with, without;
+    deckrun::writeFile(with.dir.path() / "oskavernim.res", res);
+    deckrun::writeFile(without.dir.path() / "oskavernim.res", res);
+    ASSERT_EQ(with.run(again), 0);
+    ASSERT_EQ(without.run(kContinuation), 0);
+    const std::string warning =
+        " **** WARNING **** THE RESTART 2 TAKES THE FLOODING FROM THE RESTART FILE (OPTION CONF):    4 DECK 13 CARDS ARE"
+        " PASSED OVER";
+    EXPECT_EQ(linesWith(with.listing(), warning).size(), 1U);
+    EXPECT_EQ(linesWith(with.listing(), "NO. OF WARNINGS =     1").size(), 1U);
+    EXPECT_TRUE(linesWith(without.listing(), "OPTION CONF").empty());
+    EXPECT_EQ(linesWith(without.listing(), "NO. OF WARNINGS =     0").size(), 1U);
+
+    // The cards count for nothing: the runs differ only by the cards' echoes, the
+    // card counts and the warning.
+    std::vector<std::string> besides = {"PASSED OVER", "THEIR VALVE EVENTS ARE THOSE", "NO. OF WARNINGS",
+                                        "INPUT DATA FORMAT COMMENT",
+                                        "NUMBER OF DATA CARDS", "TOTAL NUMBER OF CARDS", "RELATING TO PREVIOUS",
+                                        "RELATED TO THE PREVIOUS", "Access time", "RESTART FILE USED CREATED"};
+    for (const std::string& card : kDeck13Again) besides.push_back(card.substr(6));
+    EXPECT_TRUE(listingBut(with.listing(), besides) == listingBut(without.listing(), besides));
+    EXPECT_TRUE(restartfile::withoutRecord2(deckrun::readBytes(with.dir.path() / "oskavernim.res")) ==
+                restartfile::withoutRecord2(deckrun::readBytes(without.dir.path() / "oskavernim.res")));
+}
+
+}  // namespace
