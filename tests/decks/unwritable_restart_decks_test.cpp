@@ -203,27 +203,31 @@ TEST(UnwritableRestartFile, ARunThatWritesNoneRunsBesideAReadOnlyOne) {
 }
 
 // A restart whose input is rebuilt (the comma form) and that cannot write the restart
-// file is refused before it makes or moves any file but the message log: the
-// restart input restart1.inp of the user's own stays as it is, with no .bak made of
-// it, however often the run is refused.
+// file or the card file is refused before it makes or moves any file but the message
+// log: the restart input restart1.inp of the user's own stays as it is, with no .bak
+// made of it, however often the run is refused.
 TEST(UnwritableRestartFile, ARefusedRebuiltRestartMovesNoFileOfTheUser) {
     const struct {
         const char* name;
         std::string deck;
-        int writableExit;  // the exit code of the run once the file is writable
+        const char* protect;  // the file made read-only
+        int writableExit;     // the exit code of the run once the file is writable
     } rows[] = {
-        {"a launch of RESTART 1", commaRestart1(""), 0},
-        {"a launch of RESTART 1 with the LDOP option (one load case)", commaRestart1(",LDOP"), 0},
+        {"a launch of RESTART 1", commaRestart1(""), "oskavernim.res", 0},
+        {"a launch of RESTART 1 with the LDOP option (one load case)", commaRestart1(",LDOP"), "oskavernim.res", 0},
         // Its deck 9 refuses the NXLC card, but only after the refusal for the file.
-        {"a launch of RESTART 1 with an NXLC card but no LDOP option", commaRestart1("", kSecondLoadCase), 2},
+        {"a launch of RESTART 1 with an NXLC card but no LDOP option", commaRestart1("", kSecondLoadCase),
+         "oskavernim.res", 2},
+        {"a launch of RESTART 1 whose card file is read-only", commaRestart1(""), "inp_echo.txt", 0},
     };
-    const std::vector<std::string> lines = refusal("restart file", "oskavernim.res");
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
+        const std::string file = row.protect;
+        const std::vector<std::string> lines = refusal(file == "inp_echo.txt" ? "card file" : "restart file", file);
         deckrun::TempDir dir("oskro-");
         ASSERT_NO_FATAL_FAILURE(launchThen(dir.path(), row.deck));
         deckrun::writeFile(dir.path() / "restart1.inp", "a restart input of the user's own\n");
-        ASSERT_EQ(::chmod((dir.path() / "oskavernim.res").c_str(), 0444), 0);
+        ASSERT_EQ(::chmod((dir.path() / file).c_str(), 0444), 0);
         for (int run = 1; run <= 2; ++run) {
             SCOPED_TRACE("refused run " + std::to_string(run));
             const Folder before = filesOf(dir.path());
@@ -233,7 +237,7 @@ TEST(UnwritableRestartFile, ARefusedRebuiltRestartMovesNoFileOfTheUser) {
             expectLeftAsItWas(before, filesOf(dir.path()), {});
         }
         // Writable again, the run is not refused for it.
-        ASSERT_EQ(::chmod((dir.path() / "oskavernim.res").c_str(), 0644), 0);
+        ASSERT_EQ(::chmod((dir.path() / file).c_str(), 0644), 0);
         const unprivileged::Result again = unprivileged::runProgram(dir.path(), {"/INPUT=later.inp"});
         EXPECT_EQ(again.exitCode, row.writableExit) << again.out;
     }
