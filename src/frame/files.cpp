@@ -1,7 +1,9 @@
 #include "frame/files.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -331,16 +333,61 @@ std::string systemReason(const std::string& path, int err, int* error) {
     return path + ": " + systemErrorText(err);
 }
 
+// The folder of a name: "." for a name without one.
+std::string folderOf(const std::string& name) {
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
+}
+
+// Whether the process may act as the owner of any file (the capability CAP_FOWNER in
+// its effective set), which lets it replace another user's file in a sticky folder.
+bool ownsAnyFile() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capget, &header, data) != 0) return ::geteuid() == 0;
+    return (data[CAP_FOWNER / 32].effective & (1u << (CAP_FOWNER % 32))) != 0;
+}
+
 }  // namespace
 
 std::string cannotMakeReason(std::string_view path, int* error) {
     const std::string name(trimRight(path));
     if (error) *error = 0;
-    const std::size_t slash = name.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
     // The kernel's own judgement for the effective user: writing and searching the folder.
-    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return systemReason(name, errno, error);
+    if (::faccessat(AT_FDCWD, folderOf(name).c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return systemReason(name, errno, error);
     return {};
+}
+
+std::string cannotReplaceReason(std::string_view path, int* error) {
+    const std::string name(trimRight(path));
+    if (error) *error = 0;
+    struct stat file {}, folder {};
+    if (::lstat(name.c_str(), &file) != 0 || ::stat(folderOf(name).c_str(), &folder) != 0) return {};
+    const uid_t user = ::geteuid();
+    if ((folder.st_mode & S_ISVTX) == 0 || file.st_uid == user || folder.st_uid == user || ownsAnyFile()) return {};
+    return systemReason(name, EPERM, error);
+}
+
+bool replaceKeepingMode(std::string_view from, std::string_view to) {
+    const std::string source(trimRight(from)), target(trimRight(to));
+    struct stat old {};
+    if (::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        // Set on the file itself, never through a link put under its name; a file its
+        // owner may not read (made under an unusual umask) is opened for writing.
+        constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        int fd = ::open(source.c_str(), O_RDONLY | kFlags);
+        if (fd < 0 && errno == EACCES) fd = ::open(source.c_str(), O_WRONLY | kFlags);
+        if (fd < 0) return false;
+        const bool set = ::fchmod(fd, old.st_mode & 07777) == 0;
+        const int err = errno;
+        ::close(fd);
+        if (!set) {
+            errno = err;
+            return false;
+        }
+    }
+    return ::rename(source.c_str(), target.c_str()) == 0;
 }
 
 std::string cannotWriteReason(std::string_view path, int* error) {

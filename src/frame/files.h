@@ -127,6 +127,18 @@ std::string cannotWriteReason(std::string_view path, int* error = nullptr);
 // naming the file, as above.
 std::string cannotMakeReason(std::string_view path, int* error = nullptr);
 
+// Why a file of the name cannot be replaced by renaming another file over it, judged
+// as the kernel judges it for the run's own (effective) user beyond what
+// cannotMakeReason asks of the folder: in a folder with the sticky bit (mode 1777,
+// as /tmp) only the file's owner, the folder's owner or a user privileged to own
+// any file may.  "" when it can, or when nothing stands under the name.
+std::string cannotReplaceReason(std::string_view path, int* error = nullptr);
+// Puts the regular file `from` of the run's own in the place of `to` in one step,
+// with the permission bits (mode & 07777) that a regular file under `to` had: a file
+// a run replaces keeps the mode its user gave it.  False, with errno set, when it
+// cannot; `to` is then left as it was.
+bool replaceKeepingMode(std::string_view from, std::string_view to);
+
 // Why a file could not be written: the system's message for the error number when
 // one is known, else the text of the I/O status without its number.
 std::string writeFailureReason(int status, int systemError);

@@ -70,7 +70,8 @@ void splitFields(const Card& card, CardFields& fields) {
     CRDFLD(card.view(), fields, status);
 }
 
-void decodeOptions(const Card& card, int& done, int& count) {
+// The 15 words of an OPTIONS card, in the card's form.
+std::array<FixedText<4>, 15> optionWords(const Card& card) {
     std::array<FixedText<4>, 15> words;
     if (JOBCOM.IFRFMT == 1) {
         CardFields fields;
@@ -80,8 +81,10 @@ void decodeOptions(const Card& card, int& done, int& count) {
         for (std::size_t w = 1; w <= 14; ++w) words[w - 1] = cols(card, 9 + 5 * (w - 1), 12 + 5 * (w - 1));
         words[14] = cols(card, 78, 80);
     }
-    RCOPTS(done, words, count);
+    return words;
 }
+
+void decodeOptions(const Card& card, int& done, int& count) { RCOPTS(done, optionWords(card), count); }
 
 int clampStage(int stage) {
     if (stage < 1) stage = 0;
@@ -149,6 +152,14 @@ int inputLineClass(const Card& card) {
         case kKindComment: return kClassComment;
         default: return kClassPrelim;
     }
+}
+
+bool optionsCardAsks(const Card& card, int option) {
+    if (prelimKind(card) != kKindOptions || option < 1 || option > kOptionCount) return false;
+    const std::array<FixedText<4>, 15> words = optionWords(card);
+    // Only words 1-14 are looked up (RCOPTS).
+    return std::find(words.begin(), words.begin() + 14, kOptionWords[static_cast<std::size_t>(option - 1)]) !=
+           words.begin() + 14;
 }
 
 // ---------------------------------------------------------------- RCPRE

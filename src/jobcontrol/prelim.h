@@ -81,6 +81,9 @@ int inputLineClass(const Card& card);
 // the raw-card scratch, sets IRSTAG, IOPT, TRCLST, the title, the GRAPHICS values
 // and the counters (input version 6.0 on).
 void RCPRE();
+// Whether the card is an OPTIONS card that asks for the option (its number, as
+// opt::LDOP) as RCPRE reads it, in the form the JOB card gave (IFRFMT).
+bool optionsCardAsks(const Card& card, int option);
 // Decodes the words of one OPTIONS card (words 1-14 of the 15 are looked up);
 // done := 1 once a card carries END.  count is the number of OPTIONS cards before
 // this one (0 for the first) and grows while no END is found.

@@ -37,6 +37,12 @@ constexpr RunFile kRunFiles[] = {
 
 }  // namespace
 
+std::string runFileName(int UnitTable::*unit) {
+    for (const RunFile& f : kRunFiles)
+        if (f.unit == unit) return joinPath("", f.name, f.extension);
+    return {};
+}
+
 void OPNRUN(int /*restartStage*/) {
     for (const RunFile& f : kRunFiles) {
         const int unit = IOUNIT.*f.unit;

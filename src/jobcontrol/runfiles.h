@@ -1,6 +1,8 @@
 // The unit table with the error counters, and the opening of the run files.
 #pragma once
 
+#include <string>
+
 #include "platform/common.h"
 
 namespace osk {
@@ -41,5 +43,8 @@ OSK_BLOCK(UnitTable, IOUNIT);
 // gives on the next line, and counts one fatal error; the others are opened all the
 // same.
 void OPNRUN(int restartStage);
+// The name under which OPNRUN opens the unit's run file ("inp_echo.txt" for NSD8);
+// "" for an unnamed scratch file or a unit that is no run file's.
+std::string runFileName(int UnitTable::*unit);
 
 }  // namespace osk

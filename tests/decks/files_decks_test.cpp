@@ -235,10 +235,13 @@ std::vector<FileCase> fixedNameCases() {
          {"/INPUT=job"}, 2, {},
          [](const fs::path& d) { EXPECT_TRUE(isCharDevice(d / "OSKAVERNIM.MLG")); },
          "**** ERROR: The message log OSKAVERNIM.MLG could not be written completely: No space left on device"},
+        // TMPDIR names a folder in the test's own folder that nothing makes.
         {"no directory for the unnamed scratch files: each failed open names the directory and the reason",
          [](const fs::path&) { return true; }, {"/INPUT=job"}, 2, {},
          [](const fs::path& d) {
-             const std::string reason = "       no scratch file can be made in /nonexistent: No such file or directory";
+             EXPECT_FALSE(fs::exists(d / "no-such-folder"));
+             const std::string reason =
+                 "       no scratch file can be made in " + (d / "no-such-folder").string() + ": No such file or directory";
              for (const char* message : {" ***** COULD NOT OPEN SCRATCH FILE NSD2.ISTAT=",
                                          " ***** COULD NOT OPEN SCRATCH FILE NSD10. ISTAT=",
                                          " ***** COULD NOT OPEN SCRATCH FILE NSD12. ISTAT=",
@@ -246,7 +249,7 @@ std::vector<FileCase> fixedNameCases() {
                                          " ***** COULD NOT OPEN SCRATCH FILE NSD13. ISTAT="})
                  EXPECT_TRUE(deckrun::followedBy(d / "job.LOG", message, reason)) << message;
          },
-         "", "TMPDIR=/nonexistent"},
+         "", "TMPDIR=\"$PWD/no-such-folder\""},
         {"the named scratch files of an earlier run are kept as .bak, not deleted",
          [](const fs::path& d) {
              deckrun::writeFile(d / "tamor.lcs", "tamor of before\n");

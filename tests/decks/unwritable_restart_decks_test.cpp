@@ -8,12 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 
 #include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "../bounded_child.h"
 #include "../unprivileged.h"
 #include "deckrun.h"
 #include "launch_example.h"
@@ -47,9 +52,10 @@ Folder filesOf(const fs::path& dir) {
 
 // Every file of the folder before the run is there as it was, byte for byte and
 // mode (the message log of the run before under its backup name, where every run
-// keeps it); nothing is new but the names given.
+// keeps it, in place of an older one); nothing is new but the names given.
 void expectLeftAsItWas(const Folder& before, const Folder& after, const std::vector<std::string>& fresh) {
     for (const auto& [name, kept] : before) {
+        if (name == "OSKAVERNIM.MLG.bak") continue;
         const std::string now = name == "OSKAVERNIM.MLG" && after.count("OSKAVERNIM.MLG.bak") ? name + ".bak" : name;
         EXPECT_TRUE(after.count(now) && after.at(now) == kept) << name << " changed";
     }
@@ -61,9 +67,33 @@ void expectLeftAsItWas(const Folder& before, const Folder& after, const std::vec
 }
 
 // The refusal of a file that cannot be written, as the listing shows it.
-std::vector<std::string> refusal(const std::string& what, const std::string& file) {
-    return {" **** ERROR: Cannot write " + what + " " + file, " ****       " + file + ": Permission denied"};
+std::vector<std::string> refusal(const std::string& what, const std::string& file,
+                                 const std::string& reason = "Permission denied") {
+    return {" **** ERROR: Cannot write " + what + " " + file, " ****       " + file + ": " + reason};
 }
+
+// The example's cards from deck 7 on in the comma form, after the head of a
+// comma-form RESTART 1 launch with the option words `options` (",LDOP"); `state`
+// follows the start state's POS1 and POS2 cards.
+std::string commaRestart1(const std::string& options, const std::string& state = "") {
+    return "JOB,DEZEVE,METRIC,,,8.1\nTITLE,LATER\nOPTIONS,NODL" + options +
+           ",END\nRESTART,1\n"
+           "BLT1,2011,2012\nBLT2,2013,2014\nJLT1,901,902\nJLT2,903,904\nRPN1,2.0,4.0,40.0\nWNCH,400000.0,0.3\n"
+           "FRIC,0.03,0.08\nPOS1,-10.0,0.0,0.0,0.0,0.0,0.0\nPOS2,0.0,0.0,-0.1443,0.0,3.0,0.0\n" +
+           state +
+           "RAMS,40000.0\nRAXS,-24.0,0.15,2.0,2.0,1.0,1.0,1.0\nRAXS,-12.0,0.15,2.0,2.0,1.0,1.0,1.0\n"
+           "RAXS,0.0,0.15,2.0,2.0,1.0,1.0,1.0\nRAXS,4.0,0.15,2.0,2.0,1.0,1.0,1.0\n"
+           "RAMS,40000.0\nRAXS,-24.0,0.15,2.0,2.0,1.0,1.0,1.0\nRAXS,-12.0,0.15,2.0,2.0,1.0,1.0,1.0\n"
+           "RAXS,0.0,0.15,2.0,2.0,1.0,1.0,1.0\nRAXS,4.0,0.15,2.0,2.0,1.0,1.0,1.0\n"
+           "TIME,20.0,0.0,0.1,0.0\nCURR,0.1,0.0,0.0\nNOD1,113,413,101,401\nPREV,10\nWDEF,,8.0,1.0,0.0,0.0\n";
+}
+
+// Zero velocities and a second start state after an NXLC card: two load cases.
+const std::string kSecondLoadCase =
+    "VEL1,0.0,0.0,0.0,0.0,0.0,0.0\nVEL2,0.0,0.0,0.0,0.0,0.0,0.0\nPOS3,0.0,0.0,0.0,0.0,0.0,0.0\n"
+    "VEL3,0.0,0.0,0.0,0.0,0.0,0.0\nNXLC\nPOS1,-10.0,0.0,0.0,0.0,0.0,0.0\nPOS2,0.0,0.0,-0.1443,0.0,3.0,0.0\n"
+    "VEL1,0.0,0.0,0.0,0.0,0.0,0.0\nVEL2,0.0,0.0,0.0,0.0,0.0,0.0\nPOS3,0.0,0.0,0.0,0.0,0.0,0.0\n"
+    "VEL3,0.0,0.0,0.0,0.0,0.0,0.0\n";
 
 // A folder the unprivileged user may write, the example launch run there, and the
 // later deck beside its files.
@@ -157,6 +187,7 @@ TEST(UnwritableRestartFile, ARunThatWritesNoneRunsBesideAReadOnlyOne) {
         {"a launch of RESTART 3", exampleRestart("DEZEVE", "", 3, "      TIME")},
         {"a visualisation of RESTART 3", exampleRestart("DUMVO ", "", 3, "      TIME") + kPictures},
         {"a launch of RESTART 1 in two load cases", twoLoadCases()},
+        {"a launch of RESTART 1 in two load cases (comma form)", commaRestart1(",LDOP", kSecondLoadCase)},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -169,6 +200,122 @@ TEST(UnwritableRestartFile, ARunThatWritesNoneRunsBesideAReadOnlyOne) {
         EXPECT_TRUE(deckrun::hasLine(dir.path() / "later.LOG", " *** OSKAVERNIM ENDED - OK ***"));
         EXPECT_TRUE(filesOf(dir.path()).at("oskavernim.res") == res);
     }
+}
+
+// A restart whose input is rebuilt (the comma form) and that cannot write the restart
+// file or the card file is refused before it makes or moves any file but the message
+// log: the restart input restart1.inp of the user's own stays as it is, with no .bak
+// made of it, however often the run is refused.
+TEST(UnwritableRestartFile, ARefusedRebuiltRestartMovesNoFileOfTheUser) {
+    const struct {
+        const char* name;
+        std::string deck;
+        const char* protect;  // the file made read-only
+        int writableExit;     // the exit code of the run once the file is writable
+    } rows[] = {
+        {"a launch of RESTART 1", commaRestart1(""), "oskavernim.res", 0},
+        {"a launch of RESTART 1 with the LDOP option (one load case)", commaRestart1(",LDOP"), "oskavernim.res", 0},
+        // Its deck 9 refuses the NXLC card, but only after the refusal for the file.
+        {"a launch of RESTART 1 with an NXLC card but no LDOP option", commaRestart1("", kSecondLoadCase),
+         "oskavernim.res", 2},
+        {"a launch of RESTART 1 whose card file is read-only", commaRestart1(""), "inp_echo.txt", 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string file = row.protect;
+        const std::vector<std::string> lines = refusal(file == "inp_echo.txt" ? "card file" : "restart file", file);
+        deckrun::TempDir dir("oskro-");
+        ASSERT_NO_FATAL_FAILURE(launchThen(dir.path(), row.deck));
+        deckrun::writeFile(dir.path() / "restart1.inp", "a restart input of the user's own\n");
+        ASSERT_EQ(::chmod((dir.path() / file).c_str(), 0444), 0);
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE("refused run " + std::to_string(run));
+            const Folder before = filesOf(dir.path());
+            const unprivileged::Result r = unprivileged::runProgram(dir.path(), {"/INPUT=later.inp"});
+            EXPECT_EQ(r.exitCode, 3) << r.out;
+            EXPECT_TRUE(deckrun::followedBy(dir.path() / "OSKAVERNIM.MLG", lines[0].substr(1), lines[1].substr(1)));
+            expectLeftAsItWas(before, filesOf(dir.path()), {});
+        }
+        // Writable again, the run is not refused for it.
+        ASSERT_EQ(::chmod((dir.path() / file).c_str(), 0644), 0);
+        const unprivileged::Result again = unprivileged::runProgram(dir.path(), {"/INPUT=later.inp"});
+        EXPECT_EQ(again.exitCode, row.writableExit) << again.out;
+    }
+}
+
+// The restart file a run rewrites keeps the mode its user gave it: a visualisation
+// writes it beside and renames it into place at its end, a launch writes it in place.
+TEST(RestartFileMode, ARunKeepsTheModeItsUserGaveTheFile) {
+    const struct {
+        const char* name;
+        std::string deck;
+        mode_t mode;
+        bool ordinaryUser;  // run as an ordinary user, else as root (who writes a read-only file)
+    } rows[] = {
+        {"a visualisation, a private file", exampleRestart("DUMVO ", "", 1, "      BLT1") + kPictures, 0600, true},
+        {"a visualisation, a file its group writes", exampleRestart("DUMVO ", "", 2, "      TIME") + kPictures,
+         0664, true},
+        {"a visualisation by root, a read-only file", exampleRestart("DUMVO ", "", 1, "      BLT1") + kPictures,
+         0444, false},
+        {"a launch, a private file", exampleRestart("DEZEVE", "", 2, "      TIME"), 0600, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!row.ordinaryUser && ::geteuid() != 0) {
+            std::printf("[ SKIPPED  ] %s: needs root\n", row.name);
+            continue;
+        }
+        deckrun::TempDir dir("oskmo-");
+        ASSERT_NO_FATAL_FAILURE(launchThen(dir.path(), row.deck));
+        const fs::path res = dir.path() / "oskavernim.res";
+        ASSERT_EQ(::chmod(res.c_str(), row.mode), 0);
+        const int exitCode = row.ordinaryUser ? unprivileged::runProgram(dir.path(), {"/INPUT=later.inp"}).exitCode
+                                              : deckrun::run(dir.path(), {"/INPUT=later.inp"}).exitCode;
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_TRUE(deckrun::hasLine(dir.path() / "later.LOG", " *** OSKAVERNIM ENDED - OK ***"));
+        EXPECT_EQ(filesOf(dir.path()).at("oskavernim.res").mode, row.mode);
+        EXPECT_FALSE(deckrun::exists(dir.path() / "oskavernim.res.new"));
+    }
+}
+
+// In a folder with the sticky bit (mode 1777, as /tmp) only the owner of a file, the
+// folder's owner or a privileged user may rename another file over it: a
+// visualisation beside another user's restart file (mode 666, which it could write
+// in place) is refused before its first deck and leaves it as it was; run by root
+// it ends OK, and the file keeps its mode.
+TEST(UnwritableRestartFile, AVisualisationDoesNotReplaceAnotherUsersFileInAStickyFolder) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the restart file to another user";
+    deckrun::TempDir dir("oskst-");
+    const fs::path d = dir.path();
+    ASSERT_NO_FATAL_FAILURE(launchThen(d, exampleRestart("DUMVO ", "", 1, "      BLT1") + kPictures));
+    const fs::path res = d / "oskavernim.res";
+    ASSERT_EQ(::chown(res.c_str(), 0, 0), 0);
+    ASSERT_EQ(::chmod(res.c_str(), 0666), 0);
+    ASSERT_EQ(::chown(d.c_str(), 0, 0), 0);
+    ASSERT_EQ(::chmod(d.c_str(), 01777), 0);
+    // The kernel's own judgement, on a file of root's beside it.
+    deckrun::writeFile(d / "root's", "r\n");
+    ASSERT_EQ(::chmod((d / "root's").c_str(), 0666), 0);
+    EXPECT_TRUE(boundedchild::runBounded([&d] {
+        ASSERT_TRUE(unprivileged::become());
+        deckrun::writeFile(d / "probe", "p\n");
+        EXPECT_NE(::rename((d / "probe").c_str(), (d / "root's").c_str()), 0);
+        EXPECT_EQ(errno, EPERM);
+    }));
+    fs::remove(d / "probe");
+    fs::remove(d / "root's");
+
+    const Folder before = filesOf(d);
+    const unprivileged::Result r = unprivileged::runProgram(d, {"/INPUT=later.inp"});
+    EXPECT_EQ(r.exitCode, 3) << r.out;
+    const std::vector<std::string> lines = refusal("restart file", "oskavernim.res", "Operation not permitted");
+    EXPECT_TRUE(deckrun::followedBy(d / "later.LOG", lines[0], lines[1]));
+    EXPECT_TRUE(deckrun::followedBy(d / "OSKAVERNIM.MLG", lines[0].substr(1), lines[1].substr(1)));
+    expectLeftAsItWas(before, filesOf(d), {"later.LOG"});
+
+    EXPECT_EQ(deckrun::run(d, {"/INPUT=later.inp"}).exitCode, 0);
+    EXPECT_TRUE(deckrun::hasLine(d / "later.LOG", " *** OSKAVERNIM ENDED - OK ***"));
+    EXPECT_EQ(filesOf(d).at("oskavernim.res").mode, 0666u);
 }
 
 }  // namespace

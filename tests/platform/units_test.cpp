@@ -8,10 +8,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <vector>
 
+#include "../bounded_child.h"
+#include "../unprivileged.h"
 #include "fortran_units/units_fixture.h"
 #include "platform/recfile.h"
 
@@ -83,12 +86,19 @@ TEST_F(Units, StatusTable) {
     EXPECT_FALSE(exists("missing"));
     EXPECT_EQ(bytes("exists.txt"), "x\n");
     EXPECT_EQ(rf::lastSystemError(), ENOENT) << "kept from the last failing open";
-    if (geteuid() != 0) {  // root reads anything
+}
+
+// A file its user may not read: root reads anything, so the open runs as an
+// ordinary user.
+TEST_F(Units, AFileTheUserMayNotReadIsPermissionDenied) {
+    ASSERT_TRUE(unprivileged::admit(dir_));
+    EXPECT_TRUE(boundedchild::runBounded([this] {
+        ASSERT_TRUE(unprivileged::become()) << "cannot become the user nobody: " << std::strerror(errno);
         put("locked.txt", "x\n");
-        ::chmod(path("locked.txt").c_str(), 0);
+        ASSERT_EQ(::chmod(path("locked.txt").c_str(), 0), 0);
         EXPECT_EQ(open(37, "locked.txt", OpenStatus::Old), rf::kPermissionDenied);
         EXPECT_EQ(rf::lastSystemError(), EACCES);
-    }
+    }));
 }
 
 TEST_F(Units, FormattedSequenceGivesGfortransFile) {

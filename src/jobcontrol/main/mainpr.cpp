@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "datagroups/datagroups.h"
+#include "feminput/femcommon.h"
 #include "feminput/feminput.h"
 #include "flooding/flooding.h"
 #include "flotation/flotation.h"
@@ -156,21 +157,43 @@ int handOver(int unit) { return rf::moveUnit(kPrescanUnit, unit); }
 
 // ---------------------------------------------------------------- the restart file
 
-// Whether the input holds an NXLC card, a data card whose keyword is NXLC as the card
-// pre-processor reads it (after RCPRE, which leaves every card on the raw-card scratch).
+// Whether a card of the class the card pre-processor gives it is an NXLC card: a data
+// card whose keyword is NXLC as the pre-processor reads it.
+bool isLoadCaseCard(int cls, Card card) {
+    if (cls != kClassData) return false;
+    CRDNRM(card, static_cast<int>(Card::size()));
+    return card.slice(1, 4) == "NXLC";
+}
+
+// Whether the input holds an NXLC card (after RCPRE, which leaves every card on the
+// raw-card scratch).
 bool holdsLoadCaseCards() {
     const int raw = IOUNIT.NSD3;
     rf::rewind(raw);
     int cls = 0;
     Card card;
     bool found = false;
-    while (!found && rf::readRecord(raw, {cls, card}) == rf::kOk) {
-        if (cls != kClassData) continue;
-        CRDNRM(card, static_cast<int>(Card::size()));
-        found = card.slice(1, 4) == "NXLC";
-    }
+    while (!found && rf::readRecord(raw, {cls, card}) == rf::kOk) found = isLoadCaseCard(cls, card);
     rf::rewind(raw);
     return found;
+}
+
+// Whether the input on `unit`, of a launch of RESTART 1 whose input is rebuilt, asks
+// for the LDOP option and holds an NXLC card, told before the restart input is made:
+// its cards are read as the card pre-processor will read the restart input made of
+// them (the restart input takes each card without its XYZ prefix).
+bool inputSplitsIntoLoadCases(int unit) {
+    rf::rewind(unit);
+    CardInput in(unit, CardInput::Report::None);
+    std::string line;
+    bool ldop = false, loadCases = false;
+    while (!(ldop && loadCases) && in.next(line)) {
+        const Card card(fem::withoutXyzPrefix(line));
+        ldop = ldop || optionsCardAsks(card, opt::LDOP);
+        loadCases = loadCases || isLoadCaseCard(inputLineClass(card), card);
+    }
+    rf::rewind(unit);
+    return ldop && loadCases;
 }
 
 // Whether the run writes the restart file: every run but a RESTART 3 and a flotation
@@ -201,14 +224,24 @@ void refuseUnwritableRestartFile() {
         cannotWriteStop("restart file oskavernim.res", why);
 }
 
+// The reformatted card file `cards` (of input version 6.0 on), which the deck readers
+// read back: an old one left read-only would give them its cards in place of the
+// input's.
+void refuseUnwritableCardFile(const std::string& cards) {
+    int error = 0;
+    if (JOBCOM.NEWFRM >= 2 && !cards.empty())
+        if (const std::string why = cannotWriteReason(cards, &error); error != 0)
+            cannotWriteStop("card file " + cards, why);
+}
+
 // Whether a restart whose input is rebuilt writes the restart file, known from the
 // stage of the RESTART card the pre-scan found (1 or 2) and the module: every one
-// but a flotation of RESTART 2 in the old layout, which writes none.  Whether a
-// launch of RESTART 1 writes it is told by its options (load cases): false here.
+// but a flotation of RESTART 2 in the old layout and a launch of RESTART 1 that
+// its input splits into load cases, which write none.
 bool rebuildWritesRestartFile() {
     const bool stage1 = (JOBCOM.LRSTP1 & 1) != 0;
     switch (JOBCOM.IPROG) {
-        case 1: return !stage1;
+        case 1: return !stage1 || !inputSplitsIntoLoadCases(IOUNIT.LINSRC);
         case 2: return stage1 || JOBCOM.NEWFRM >= 2;
         case 3: return true;
         default: return false;
@@ -221,11 +254,7 @@ bool rebuildWritesRestartFile() {
 // read-only would give them its cards in place of the input's).
 void refuseUnwritableFiles() {
     if (writesRestartFile()) refuseUnwritableRestartFile();
-    const std::string cards = rf::inquire(IOUNIT.NSD8).name;
-    int error = 0;
-    if (JOBCOM.NEWFRM >= 2 && !cards.empty())
-        if (const std::string why = cannotWriteReason(cards, &error); error != 0)
-            cannotWriteStop("card file " + cards, why);
+    refuseUnwritableCardFile(rf::inquire(IOUNIT.NSD8).name);
 }
 
 // ---------------------------------------------------------------- start and file names
@@ -283,9 +312,10 @@ void rebuildRestartInput() {
     MAINNM.reopen = restartName;
     rf::rewind(IOUNIT.LINSRC);
     RCJOB(IOUNIT.LINSRC);
-    // A restart that cannot write the restart file it is to write is refused before
-    // its restart input is made, where its RESTART card tells.
+    // A restart that cannot write the restart file it is to write, or the card file,
+    // is refused before its restart input is made, where its RESTART card tells.
     if (rebuildWritesRestartFile()) refuseUnwritableRestartFile();
+    refuseUnwritableCardFile(runFileName(&UnitTable::NSD8));
     // Read back through this open: a device or anything else but a regular file under
     // the name is left alone.
     int iostat = 0;

@@ -1010,14 +1010,15 @@ std::optional<rf::IncompleteFile> placeRestartWritten(bool keep) {
     RSTBES.active = 0;
     std::optional<rf::IncompleteFile> failed;
     rf::flush(unit());
-    // The file beside is a regular file of this run's own; rename() replaces the
-    // restart file with it in one step, but never one the run could not write (its
-    // user made it read-only while the run went on).
+    // The file beside is a regular file of this run's own; the rename replaces the
+    // restart file with it in one step, with the mode its user gave the old one, but
+    // never one the run could not write (its user made it read-only while the run
+    // went on).
     if (keep && rf::writeFailure(unit()) == 0) {
         int refused = 0;
         if (!cannotWriteReason(kRestartName, &refused).empty())
             failed = rf::IncompleteFile{kRestartName, rf::kWriteError, refused};
-        else if (std::rename(kBesideName, kRestartName) != 0)
+        else if (!replaceKeepingMode(kBesideName, kRestartName))
             failed = rf::IncompleteFile{kRestartName, rf::kWriteError, errno};
     }
     // A work file: closing removes it where it was not put in place.
@@ -1032,6 +1033,9 @@ std::string restartFileUnwritable(bool beside) {
     // Anything but a regular file under the name is the open's to refuse.
     if (error == 0) why.clear();
     if (why.empty() && beside) why = cannotMakeReason(kBesideName);
+    // The file beside is renamed over the restart file, which a sticky folder allows
+    // only its owner, the folder's owner or a privileged user.
+    if (why.empty() && beside) why = cannotReplaceReason(kRestartName);
     return why;
 }
 
