@@ -145,7 +145,11 @@ const Damage kDamages[] = {
 // model without marks in every reader of the model part alone (the load file of
 // a launch then held every element, and the file written again lost the marks),
 // and an element count below the model's was taken.
-TEST_F(MemberLoadRecordDecks, EveryReaderRefusesADamagedRecord) {
+// One test per reader, so that each stays well inside the time a test is given
+// (the sanitizer build runs each deck several times slower).
+class MemberLoadRecordReaders : public ::testing::TestWithParam<int>, protected restartfile::RunFolder {};
+
+TEST_P(MemberLoadRecordReaders, EveryReaderRefusesADamagedRecord) {
     ASSERT_EQ(run("first", markedLaunch()).exitCode, 0);
     const std::string good = res();
     const Parts parts = split(good);
@@ -154,19 +158,22 @@ TEST_F(MemberLoadRecordDecks, EveryReaderRefusesADamagedRecord) {
     ASSERT_EQ(elementCount(parts), 358);
     ASSERT_EQ(parts.data.size(), 16u + 20u * 358u);
     ASSERT_EQ(parts.before + framed(parts.data) + parts.after, good);
-    for (const Reader& reader : readers()) {
-        for (const Damage& damage : kDamages) {
-            SCOPED_TRACE(std::string(reader.name) + ", " + damage.name);
-            const std::string bad = damage.make(parts);
-            ASSERT_NE(bad, good);
-            deckrun::writeFile(path("oskavernim.res"), bad);
-            const deckrun::Result r = run("later", reader.deck);
-            EXPECT_EQ(r.exitCode, 3) << r.out;
-            EXPECT_TRUE(deckrun::hasLine(path("later.LOG"), kDamaged));
-            EXPECT_TRUE(res() == bad);
-        }
+    const std::vector<Reader> all = readers();
+    ASSERT_EQ(all.size(), 6u);
+    const Reader& reader = all.at(static_cast<std::size_t>(GetParam()));
+    for (const Damage& damage : kDamages) {
+        SCOPED_TRACE(std::string(reader.name) + ", " + damage.name);
+        const std::string bad = damage.make(parts);
+        ASSERT_NE(bad, good);
+        deckrun::writeFile(path("oskavernim.res"), bad);
+        const deckrun::Result r = run("later", reader.deck);
+        EXPECT_EQ(r.exitCode, 3) << r.out;
+        EXPECT_TRUE(deckrun::hasLine(path("later.LOG"), kDamaged));
+        EXPECT_TRUE(res() == bad);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EachReader, MemberLoadRecordReaders, ::testing::Range(0, 6));
 
 // The good file and the file without the record run in every reader.  The good
 // one keeps its marks in the file each run writes, and a launch's load file holds
