@@ -97,7 +97,8 @@ unsigned floodedSort(int element) {
 
 // The cables and sling lines of the launch's crane-hook combination on structure s
 // in the load-generation evaluation, each with the force CCRANE gave it there (a
-// line's moment is not given).
+// line's moment is not given): a line held inside the structure gives it the
+// forces of both its ends, which cancel.
 void linesWithoutRecords(int s) {
     if (ldopWord() != -1) return;
     const int first = std::max<int>(CABTAB.LFIRST(1), 1);
@@ -107,6 +108,8 @@ void linesWithoutRecords(int s) {
         Vec6 force;
         force.fill(0.0);
         for (int j = 1; j <= 3; ++j) force(j) = CABTAB.HAWTEN(j, i);
+        if (CABTAB.heldInside(i) != 0)
+            for (int j = 1; j <= 3; ++j) force(j) += CABTAB.HAWTEN(3 + j, i);
         const LeftOutKind kind = CABTAB.LREC(7, i) != 0 ? LeftOutKind::Slings : LeftOutKind::Cables;
         call(results().loadsAfterElements, kind, s, 1u, std::span<const double, 6>(force.data(), 6));
     }

@@ -307,6 +307,7 @@ void resetDeck() {
     CABTAB.LREC.fill(0);
     CABTAB.LREAL.fill(0.0);
     CABTAB.nodeMissing.fill(0);
+    CABTAB.heldInside.fill(0);
 }
 
 // ---------------------------------------------------------------- report
@@ -623,6 +624,16 @@ void groupPass(const CallContext& cx, int first, int count, const Vec3* hook, bo
         for (int j = 0; j < 3; ++j) sums.lineForce[j] += F[j];
 
         if (!final || s1 != NSI) continue;
+        // A line whose two ends are nodes of this structure is held inside it: its
+        // ends take F and -F along the one line between them, so the force and the
+        // moment it puts on the body are nil.  So is its stiffness: a move of the
+        // body leaves the line as it is, and with the cross terms of its two ends
+        // the elastic blocks give nothing in translation and T L (I - d d') in
+        // rotation, which the force-lever terms of F and -F, -T L (I - d d'),
+        // cancel.  It keeps its tension, stiffness and energy as a line.
+        const bool heldInside = hook == nullptr && n2 > 0 && s2 == NSI && !forceSet;
+        CABTAB.heldInside(i) = heldInside ? 1 : 0;
+        if (heldInside) continue;
         Vec3 moment{};
         VCROSS(r, F, moment);
         for (int j = 0; j < 3; ++j) {

@@ -48,6 +48,9 @@ struct CabtabBlock {
     FMatrix<double, 6, kMaxCableLines> HAWTEN;  // force on end 1 (1-3) and end 2 (4-6)
     FArray<FMatrix<double, 3, 3>, kMaxCableLines> LSTIF;  // line stiffness, global axes
     double CBENER = 0.0;  // elastic energy of the linear cables and sea-bed springs
+    // 1 when the last call that applied line i found both its ends on the
+    // structure of the call: held inside it, the line moves nothing.
+    FArray<std::int32_t, kMaxCableLines> heldInside;
 };
 OSK_BLOCK(CabtabBlock, CABTAB);
 

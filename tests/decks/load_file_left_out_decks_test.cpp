@@ -203,6 +203,9 @@ const std::string kSling = "      SLN1                           0.0       0.0  
                            "      LINE    1  203    0    0     1.0E4       20.\n"
                            "      LINE    1  303    0    0     1.0E4       20.\n"
                            "      LINE    1  403    0    0     1.0E4       20.\n";
+// A line between the tops of two legs, held inside the jacket: it pulls the
+// jacket with nothing and is no cable the warning counts.
+const std::string kTied = "      LINE    1  103    1  203     1.0E4        1.\n";
 const std::string kWaveTerms = "      ZCGE    1    0       1.0\n"
                                "      LSTF    1    0\n      LSTF    1    0\n"
                                "      LSTF    1    0       0.0       0.0     1.0E6\n"
@@ -220,6 +223,7 @@ std::vector<AddedRow> addedRows() {
         {"ControlFloodedTube", "", kFlooded, {water}},
         {"ValveFloodedTube", kValveModel, kValveFlooded, {"THE WATER OF 1 FLOODED MEMBER (VALVE-FLOODED)"}},
         {"Cable", "", kCable, {cable}},
+        {"CableBesideALineTiedInsideTheJacket", "", kCable + kTied, {cable}},
         {"Sling", "", kSling, {sling}},
         {"WaveDeckTerms", "", kWaveTerms, {terms}},
         {"AllKindsTogether", kValveModel, kFlooded + kValveFlooded + kCable + kSling + kWaveTerms,

@@ -242,6 +242,70 @@ TEST_F(CableTest, LineBetweenTwoStructures) {
     }
 }
 
+// A line whose two ends are nodes of one structure is held inside it: its tension
+// is the line's own (the distance of its ends does not change as the body moves),
+// and the force, moment and stiffness it gives the body are nil, so that beside a
+// line to a fixed point the body gets what that line alone gives it, bit for bit.
+// A FORC acts at end 1 alone wherever its end 2 is.
+TEST_F(CableTest, LineHeldInsideOneStructureMovesNothing) {
+    // Nodes 1 and 2 12 apart, nodes 3 and 4 3 apart along (2, -2, 1) / 3.
+    nodes({{1, 0, 0, 0}, {2, 12, 0, 0}, {3, 3, 4, 5}, {4, 5, 2, 6}, {7, 3, -2, 1.5}});
+    STRDAT.NSTRUC = 1;
+    setPose(1, {2, -1, 3}, {0.1, -0.2, 0.3});
+    const C14 outside = {"LINE", {1, 7, 0, 0}, {"1000.", "10.", "14.", "6.", "-4."}};
+    const C14 plyn = {"PLYN", {}, {"100.", "10.", "", "", ""}};
+    struct Case {
+        const char* name;
+        std::vector<C14> inside;
+        double tension;  // of the line held inside (the last card)
+    };
+    const Case cases[] = {
+        // 1.0E6 x 0.001 (within what the card's 11.999 is held to).
+        {"a LINE 1 mm short", {{"LINE", {1, 1, 1, 2}, {"1.0E6", "11.999", "", "", ""}}}, 1000.0},
+        {"a winch", {{"CWIN", {1, 3, 1, 4}, {"500.", "0.5", "", "", ""}}}, 500.0},
+        // T(e) = 100 e + 10 e^2 at e = 3.
+        {"a polynomial line", {plyn, {"NLIN", {1, 2, 1, 1}, {"", "9.", "", "", ""}}}, 390.0},
+    };
+    read({outside});
+    CCRANE(1, 1);
+    const auto alone = hawf();
+    const FMatrix<double, 6, 6> stiffAlone = CABTAB.HAWSTF(1);
+    const FMatrix<double, 6, 6> geometricAlone = CABTAB.HAWGST(1);
+    const double energyAlone = CABTAB.CBENER;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<C14> cards = {outside};
+        cards.insert(cards.end(), c.inside.begin(), c.inside.end());
+        read(cards);
+        ASSERT_EQ(CABTAB.NLINES, 2);
+        CCRANE(1, 1);
+        EXPECT_EQ(hawf(), alone);
+        for (int i = 1; i <= 6; ++i)
+            for (int j = 1; j <= 6; ++j) {
+                EXPECT_EQ(CABTAB.HAWSTF(1)(i, j), stiffAlone(i, j)) << i << " " << j;
+                EXPECT_EQ(CABTAB.HAWGST(1)(i, j), geometricAlone(i, j)) << i << " " << j;
+            }
+        const double F[3] = {CABTAB.HAWTEN(1, 2), CABTAB.HAWTEN(2, 2), CABTAB.HAWTEN(3, 2)};
+        EXPECT_NEAR(std::sqrt(F[0] * F[0] + F[1] * F[1] + F[2] * F[2]), c.tension, 1e-3 * c.tension);
+        for (int j = 1; j <= 3; ++j) EXPECT_EQ(CABTAB.HAWTEN(3 + j, 2), -CABTAB.HAWTEN(j, 2));
+        EXPECT_EQ(CABTAB.heldInside(1), 0);
+        EXPECT_EQ(CABTAB.heldInside(2), 1);
+        if (c.inside.back().keyword == "LINE") {
+            EXPECT_GT(CABTAB.CBENER, energyAlone);  // its energy is its own
+        } else {
+            EXPECT_EQ(CABTAB.CBENER, energyAlone);
+        }
+    }
+    // A FORC from node 3 to node 4: a force at end 1, (1, 2, 2) / 3 x 300, with its
+    // moment about the reference point.
+    read({{"FORC", {1, 3, 1, 4}, {"300.", "", "1.", "2.", "2."}}});
+    CCRANE(1, 1);
+    EXPECT_THAT(hawf(), testing::ElementsAre(testing::DoubleNear(100.0, 1e-9), testing::DoubleNear(200.0, 1e-9),
+                                             testing::DoubleNear(200.0, 1e-9), testing::_, testing::_, testing::_));
+    EXPECT_GT(std::hypot(hawf()[3], hawf()[4], hawf()[5]), 100.0);
+    EXPECT_EQ(CABTAB.heldInside(1), 0);
+}
+
 // ---------------------------------------------------------------- slings
 
 // Height h of a hook carrying P on n equal legs (stiffness k, length L0) from
