@@ -376,7 +376,8 @@ std::string cannotReplaceReason(std::string_view path, int* error) {
     struct stat file {}, folder {};
     if (::lstat(name.c_str(), &file) != 0 || ::stat(folderOf(name).c_str(), &folder) != 0) return {};
     const uid_t user = ::geteuid();
-    if ((folder.st_mode & S_ISVTX) == 0 || file.st_uid == user || folder.st_uid == user || hasCapability(CAP_FOWNER)) return {};
+    if ((folder.st_mode & S_ISVTX) == 0 || file.st_uid == user || folder.st_uid == user || hasCapability(CAP_FOWNER))
+        return {};
     return systemReason(name, EPERM, error);
 }
 

@@ -1351,7 +1351,8 @@ TEST_F(RestartDecks, ARestartFileThatIsNoRegularFileIsRefusedAsThatAlone) {
     } runs[] = {
         {"RESTART 1", restartDeck(1)},
         {"RESTART 3", restartDeck(3)},
-        {"a comma-form RESTART 1", "JOB,DEZEVE,METRIC,,,8.1\nTITLE,COMMA FORM\nOPTIONS,END\nRESTART,1\n" + kLaunchCards},
+        {"a comma-form RESTART 1",
+         "JOB,DEZEVE,METRIC,,,8.1\nTITLE,COMMA FORM\nOPTIONS,END\nRESTART,1\n" + kLaunchCards},
     };
     for (const auto& kind : kinds) {
         for (const auto& later : runs) {
@@ -1364,7 +1365,8 @@ TEST_F(RestartDecks, ARestartFileThatIsNoRegularFileIsRefusedAsThatAlone) {
             EXPECT_EQ(r.exitCode, 3) << r.out;
             EXPECT_EQ(r.out.find("THE RESTART FILE GIVEN"), std::string::npos) << r.out;
             EXPECT_FALSE(deckrun::hasText(path("OSKAVERNIM.MLG"), "THE RESTART FILE GIVEN"));
-            EXPECT_TRUE(deckrun::followedBy(path("OSKAVERNIM.MLG"), "**** ERROR: Cannot open restart file oskavernim.res",
+            EXPECT_TRUE(deckrun::followedBy(path("OSKAVERNIM.MLG"),
+                                            "**** ERROR: Cannot open restart file oskavernim.res",
                                             "****       " + kind.reason));
             EXPECT_NE(r.out.find("****       " + kind.reason + "\n"), std::string::npos) << r.out;
             EXPECT_FALSE(fs::exists(path("later.LOG")));

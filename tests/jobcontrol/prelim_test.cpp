@@ -349,18 +349,25 @@ TEST_F(OldLayoutTest, TheOutlookOfThePreliminaryCardsIsWhatTheReadersGive) {
         std::vector<std::string> cards;
         bool loadCases;
     } decks[] = {
-        {"fixed form", {jobCard("DEZEVE", "8.1"), "OPTIONS NODL LDOP END", "RESTART  2", "RESTART  1", kData, nxlc}, true},
+        {"fixed form",
+         {jobCard("DEZEVE", "8.1"), "OPTIONS NODL LDOP END", "RESTART  2", "RESTART  1", kData, nxlc},
+         true},
         {"comma form, a flotation", {"JOB,ZIDIV,METRIC,,,8.1", "OPTIONS,LDOP,END", "RESTART,2", kData}, false},
         {"a stage beyond 3", {jobCard("DUMVO", "8.1"), "OPTIONS END", "RESTART  7", kData}, false},
         {"an unreadable stage", {jobCard("DEZEVE", "8.1"), "OPTIONS END", "RESTART  X", kData}, false},
         {"no RESTART card", {jobCard("DEZEVE", "8.1"), "OPTIONS LDOP END", kData, nxlc}, true},
-        {"the old layout", {at({{1, "JOB"}, {5, "DEZEVE"}, {33, "5.0"}}), "T", at({{1, "OPTIONS"}, {9, "LDOP"}, {14, "REST"}}),
-                            at({{1, "OPTIONS"}, {9, "END"}}), at({{1, "RESTART"}, {11, "3"}}), kData}, false},
-        {"the old layout without REST", {at({{1, "JOB"}, {5, "DEZEVE"}, {33, "4.0"}}), "T",
-                                          at({{1, "OPTIONS"}, {9, "END"}}), at({{1, "RESTART"}, {11, "3"}})}, false},
-        {"the old layout, a stage out of range", {at({{1, "JOB"}, {5, "DEZEVE"}, {33, "5.0"}}), "T",
-                                                   at({{1, "OPTIONS"}, {9, "REST"}, {14, "END"}}),
-                                                   at({{1, "RESTART"}, {11, "4"}})}, false},
+        {"the old layout",
+         {at({{1, "JOB"}, {5, "DEZEVE"}, {33, "5.0"}}), "T", at({{1, "OPTIONS"}, {9, "LDOP"}, {14, "REST"}}),
+          at({{1, "OPTIONS"}, {9, "END"}}), at({{1, "RESTART"}, {11, "3"}}), kData},
+         false},
+        {"the old layout without REST",
+         {at({{1, "JOB"}, {5, "DEZEVE"}, {33, "4.0"}}), "T", at({{1, "OPTIONS"}, {9, "END"}}),
+          at({{1, "RESTART"}, {11, "3"}})},
+         false},
+        {"the old layout, a stage out of range",
+         {at({{1, "JOB"}, {5, "DEZEVE"}, {33, "5.0"}}), "T", at({{1, "OPTIONS"}, {9, "REST"}, {14, "END"}}),
+          at({{1, "RESTART"}, {11, "4"}})},
+         false},
     };
     for (const auto& deck : decks) {
         SCOPED_TRACE(deck.name);

@@ -186,9 +186,9 @@ bool writesRestartFile(const JobSettings& job, const PrelimOutlook& cards) {
 // JOB card opens (and a restart whose input is rebuilt in any case): anything but a
 // regular file under its name is refused as the open would refuse it, and a run that
 // writes it must be able to (a visualisation also to put a file of its own in its
-// place, with its owner, group and mode).  The reformatted card file of input version 6.0 on, which the deck
-// readers read back: an old one left read-only would give them its cards in place of
-// the input's.
+// place, with its owner, group and mode).  The reformatted card file of input version
+// 6.0 on, which the deck readers read back: an old one left read-only would give them
+// its cards in place of the input's.
 void refuseUnwritableFiles(bool rebuild) {
     const JobSettings job = readJobSettings(kPrescanUnit);
     // A run stopped at its JOB card opens no run file.
