@@ -339,13 +339,24 @@ std::string folderOf(const std::string& name) {
     return slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
 }
 
-// Whether the process may act as the owner of any file (the capability CAP_FOWNER in
-// its effective set), which lets it replace another user's file in a sticky folder.
-bool ownsAnyFile() {
+// Whether the capability is in the process's effective set: CAP_FOWNER lets it act as
+// the owner of any file (replace another user's file in a sticky folder), CAP_CHOWN
+// give any file to any user and group.
+bool hasCapability(int capability) {
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
     if (::syscall(SYS_capget, &header, data) != 0) return ::geteuid() == 0;
-    return (data[CAP_FOWNER / 32].effective & (1u << (CAP_FOWNER % 32))) != 0;
+    return (data[capability / 32].effective & (1u << (capability % 32))) != 0;
+}
+
+// Whether the process runs in the group, as its effective or a supplementary group.
+bool inGroup(gid_t group) {
+    if (group == ::getegid()) return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0) return false;
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    const int got = ::getgroups(count, groups.data());
+    return got > 0 && std::find(groups.begin(), groups.begin() + got, group) != groups.begin() + got;
 }
 
 }  // namespace
@@ -365,11 +376,30 @@ std::string cannotReplaceReason(std::string_view path, int* error) {
     struct stat file {}, folder {};
     if (::lstat(name.c_str(), &file) != 0 || ::stat(folderOf(name).c_str(), &folder) != 0) return {};
     const uid_t user = ::geteuid();
-    if ((folder.st_mode & S_ISVTX) == 0 || file.st_uid == user || folder.st_uid == user || ownsAnyFile()) return {};
+    if ((folder.st_mode & S_ISVTX) == 0 || file.st_uid == user || folder.st_uid == user || hasCapability(CAP_FOWNER))
+        return {};
     return systemReason(name, EPERM, error);
 }
 
-bool replaceKeepingMode(std::string_view from, std::string_view to) {
+std::string cannotKeepOwnerReason(std::string_view path) {
+    const std::string name(trimRight(path));
+    struct stat file {}, folder {};
+    if (::lstat(name.c_str(), &file) != 0 || !S_ISREG(file.st_mode) || ::stat(folderOf(name).c_str(), &folder) != 0)
+        return {};
+    if (hasCapability(CAP_CHOWN)) return {};
+    if (file.st_uid != ::geteuid())
+        return name + " belongs to user " + std::to_string(file.st_uid) +
+               ", to whom this run cannot give the file it puts in its place";
+    // A new file takes the folder's group in a folder with the set-group-ID bit, else
+    // the run's own; a user may give it only a group it is in.
+    const gid_t taken = (folder.st_mode & S_ISGID) != 0 ? folder.st_gid : ::getegid();
+    if (file.st_gid != taken && !inGroup(file.st_gid))
+        return name + " belongs to group " + std::to_string(file.st_gid) +
+               ", which this run is not in and cannot give the file it puts in its place";
+    return {};
+}
+
+bool replaceKeepingOwnerAndMode(std::string_view from, std::string_view to) {
     const std::string source(trimRight(from)), target(trimRight(to));
     struct stat old {};
     if (::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
@@ -379,7 +409,14 @@ bool replaceKeepingMode(std::string_view from, std::string_view to) {
         int fd = ::open(source.c_str(), O_RDONLY | kFlags);
         if (fd < 0 && errno == EACCES) fd = ::open(source.c_str(), O_WRONLY | kFlags);
         if (fd < 0) return false;
-        const bool set = ::fchmod(fd, old.st_mode & 07777) == 0;
+        // The owner and group first: a change of owner clears the set-ID bits, which
+        // the mode then gives back.
+        struct stat made {};
+        const bool set = ::fstat(fd, &made) == 0 &&
+                         ((made.st_uid == old.st_uid && made.st_gid == old.st_gid) ||
+                          ::fchown(fd, made.st_uid == old.st_uid ? static_cast<uid_t>(-1) : old.st_uid,
+                                   made.st_gid == old.st_gid ? static_cast<gid_t>(-1) : old.st_gid) == 0) &&
+                         ::fchmod(fd, old.st_mode & 07777) == 0;
         const int err = errno;
         ::close(fd);
         if (!set) {

@@ -133,11 +133,19 @@ std::string cannotMakeReason(std::string_view path, int* error = nullptr);
 // as /tmp) only the file's owner, the folder's owner or a user privileged to own
 // any file may.  "" when it can, or when nothing stands under the name.
 std::string cannotReplaceReason(std::string_view path, int* error = nullptr);
+// Why a regular file of the name, replaced by a new file of the run's own, cannot get
+// the owner and group the old one has: without the privilege to give any file to any
+// user (CAP_CHOWN), the run cannot give its file to another user, nor to a group it is
+// not in where the new file does not take that group anyway (the folder's group in a
+// folder with the set-group-ID bit, else the run's own).  "" when it can, or when no
+// regular file stands under the name; else a sentence naming the file, the owner or
+// the group.
+std::string cannotKeepOwnerReason(std::string_view path);
 // Puts the regular file `from` of the run's own in the place of `to` in one step,
-// with the permission bits (mode & 07777) that a regular file under `to` had: a file
-// a run replaces keeps the mode its user gave it.  False, with errno set, when it
-// cannot; `to` is then left as it was.
-bool replaceKeepingMode(std::string_view from, std::string_view to);
+// with the owner, the group and the permission bits (mode & 07777) that a regular
+// file under `to` had: a file a run replaces keeps what its user gave it.  False,
+// with errno set, when it cannot; `to` is then left as it was.
+bool replaceKeepingOwnerAndMode(std::string_view from, std::string_view to);
 
 // Why a file could not be written: the system's message for the error number when
 // one is known, else the text of the I/O status without its number.

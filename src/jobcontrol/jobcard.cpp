@@ -146,6 +146,45 @@ void PRESCN(int unit) {
     if ((JOBCOM.LRSTP1 & 1) == 0 && (JOBCOM.LRSTP2 & 1) == 0) JOBCOM.IECCRS = JOBCOM.IECCNT;
 }
 
+namespace {
+
+// The first card of the input whose key is JOB, its words (the version blank filled
+// in) and its form; false when the input holds none.
+bool findJobCard(CardInput& input, JobWords& w, int& commaForm) {
+    Card card;
+    for (;;) {
+        if (!readCard(input, card)) return false;
+        commaForm = card.slice(1, 50).find(',') != std::string_view::npos ? 1 : 0;
+        w = commaForm == 1 ? commaWords(card) : fixedWords(card);
+        if (w.key == "JOB") break;
+    }
+    if (w.version.isBlank()) w.version = kBlankVersion;
+    return true;
+}
+
+int moduleOf(const JobWords& w) {
+    int module = 0;
+    FNDKY8(std::span<const FixedText<8>>(kModules), static_cast<int>(kModules.size()), w.module, module);
+    return module;
+}
+
+}  // namespace
+
+JobSettings readJobSettings(int unit) {
+    JobSettings s;
+    CardInput input(unit, CardInput::Report::None);
+    JobWords w;
+    if (findJobCard(input, w, s.ifrfmt)) {
+        s.iprog = moduleOf(w);
+        const int level = versionLevel(w.version.view());
+        s.good = s.iprog >= 1 && s.iprog <= 3 && level >= 0;
+        if (level >= 0) s.newfrm = level;
+        s.ifemcv = startsWith(w.conversion.view(), "CONV") ? 1 : 0;
+    }
+    rf::rewind(unit);
+    return s;
+}
+
 void RCJOB(int unit) {
     JOBCOM.IPROG = 0;
     JOBCOM.IECHO = 0;
@@ -154,26 +193,18 @@ void RCJOB(int unit) {
     JOBCOM.NEWFRM = 8;
     JOBCOM.NUNITS = 1;
 
-    Card card;
     JobWords w;
     CardInput input(unit, CardInput::Report::Unreadable);
-    for (;;) {
-        if (!readCard(input, card)) {
-            MSGIDF(1);
-            rf::rewind(unit);
-            return;
-        }
-        const bool commaForm = card.slice(1, 50).find(',') != std::string_view::npos;
-        JOBCOM.IFRFMT = commaForm ? 1 : 0;
-        w = commaForm ? commaWords(card) : fixedWords(card);
-        JOBCOM.VERSWD = "8.0";
-        if (w.key == "JOB") break;
+    JOBCOM.VERSWD = "8.0";
+    if (!findJobCard(input, w, JOBCOM.IFRFMT)) {
+        MSGIDF(1);
+        rf::rewind(unit);
+        return;
     }
-    if (w.version.isBlank()) w.version = kBlankVersion;
 
     if (startsWith(w.conversion.view(), "CONV")) JOBCOM.IFEMCV = 1;
 
-    FNDKY8(std::span<const FixedText<8>>(kModules), static_cast<int>(kModules.size()), w.module, JOBCOM.IPROG);
+    JOBCOM.IPROG = moduleOf(w);
     if (JOBCOM.IPROG == 0) MSGIDF(2);
     if (JOBCOM.IPROG == 4) MSGIDF(3);
 

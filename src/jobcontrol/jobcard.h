@@ -21,6 +21,16 @@ void PRESCN(int unit);
 // format catalogue.  The unit is rewound before returning.
 void RCJOB(int unit);
 
+// What RCJOB will take from the JOB card on the unit, read from its start without a
+// message or a count (the run has no listing yet); the unit is rewound.  `good`: a JOB
+// card is there and names a module and an input version RCJOB knows, so that the run
+// goes on past its JOB card.
+struct JobSettings {
+    bool good = false;
+    int iprog = 0, newfrm = 8, ifrfmt = 0, ifemcv = 0;
+};
+JobSettings readJobSettings(int unit);
+
 // The job defaults: the load-case words, the option flags and the job flags after
 // them; then the model and environment defaults by NUNITS (through the installed
 // hook, since those blocks belong to later subsystems).

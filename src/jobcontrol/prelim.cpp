@@ -12,6 +12,7 @@
 #include "jobcontrol/catalogues.h"
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/pagehead.h"
+#include "jobcontrol/reform.h"
 #include "jobcontrol/runfiles.h"
 #include "platform/recfile.h"
 
@@ -70,10 +71,10 @@ void splitFields(const Card& card, CardFields& fields) {
     CRDFLD(card.view(), fields, status);
 }
 
-// The 15 words of an OPTIONS card, in the card's form.
-std::array<FixedText<4>, 15> optionWords(const Card& card) {
+// The 15 words of an OPTIONS card, in the form the JOB card gave (commaForm: IFRFMT).
+std::array<FixedText<4>, 15> optionWords(const Card& card, int commaForm) {
     std::array<FixedText<4>, 15> words;
-    if (JOBCOM.IFRFMT == 1) {
+    if (commaForm == 1) {
         CardFields fields;
         splitFields(card, fields);
         for (std::size_t w = 1; w <= 15; ++w) words[w - 1] = fromFirstNonBlank(fields(w + 1));
@@ -84,25 +85,33 @@ std::array<FixedText<4>, 15> optionWords(const Card& card) {
     return words;
 }
 
-void decodeOptions(const Card& card, int& done, int& count) { RCOPTS(done, optionWords(card), count); }
+void decodeOptions(const Card& card, int& done, int& count) { RCOPTS(done, optionWords(card, JOBCOM.IFRFMT), count); }
 
-int clampStage(int stage) {
+// Whether words 1-14 of an OPTIONS card (the ones RCOPTS looks up) hold the option.
+bool wordsAsk(const std::array<FixedText<4>, 15>& words, int option) {
+    return std::find(words.begin(), words.begin() + 14, kOptionWords[static_cast<std::size_t>(option - 1)]) !=
+           words.begin() + 14;
+}
+
+// The stage of a RESTART card as RCPRE takes it in a run of the module `iprog`.
+int clampStage(int stage, int iprog) {
     if (stage < 1) stage = 0;
     if (stage > 3) stage = 3;
-    if (JOBCOM.IPROG == 2 && stage == 2) stage = 1;
+    if (iprog == 2 && stage == 2) stage = 1;
     return stage;
 }
 
+// The stage field of a RESTART card, in the form the JOB card gave.
+std::string restartStageField(const Card& card, int commaForm) {
+    if (commaForm != 1) return std::string(cols(card, 9, 11));
+    CardFields fields;
+    splitFields(card, fields);
+    return std::string(fields(2).view());
+}
+
 void readRestart(const Card& card) {
-    int stage = 0;
-    if (JOBCOM.IFRFMT == 1) {
-        CardFields fields;
-        splitFields(card, fields);
-        stage = cardInt(fields(2).view(), card.view(), 2);
-    } else {
-        stage = cardInt(cols(card, 9, 11), card.view(), 2);
-    }
-    JOBCOM.IRSTAG = clampStage(stage);
+    const int stage = cardInt(restartStageField(card, JOBCOM.IFRFMT), card.view(), 2);
+    JOBCOM.IRSTAG = clampStage(stage, JOBCOM.IPROG);
 }
 
 // A new trace entry from a TRACE card (the list is not full).
@@ -154,12 +163,66 @@ int inputLineClass(const Card& card) {
     }
 }
 
-bool optionsCardAsks(const Card& card, int option) {
-    if (prelimKind(card) != kKindOptions || option < 1 || option > kOptionCount) return false;
-    const std::array<FixedText<4>, 15> words = optionWords(card);
-    // Only words 1-14 are looked up (RCOPTS).
-    return std::find(words.begin(), words.begin() + 14, kOptionWords[static_cast<std::size_t>(option - 1)]) !=
-           words.begin() + 14;
+bool isLoadCaseCard(int cls, Card card) {
+    if (cls != kClassData) return false;
+    CRDNRM(card, static_cast<int>(Card::size()));
+    return card.slice(1, 4) == "NXLC";
+}
+
+namespace {
+
+// A number field read as the readers read it, without a message: 0 where they
+// would report it.
+int silentInt(std::string_view field) {
+    int status = 0;
+    const int value = TXTINT(field, status);
+    return status == 0 ? value : 0;
+}
+
+// The old layout as RCPRE4 reads it: two title cards, OPTIONS cards up to the one
+// that carries END, then, with the option REST, the RESTART card.
+void oldLayoutOutlook(CardInput& input, PrelimOutlook& outlook) {
+    std::string line;
+    if (!input.next(line) || !input.next(line)) return;
+    bool done = false, restart = false;
+    while (!done && input.next(line)) {
+        const std::array<FixedText<4>, 15> words = optionWords(Card(line), 0);
+        outlook.ldop = outlook.ldop || wordsAsk(words, opt::LDOP);
+        restart = restart || wordsAsk(words, opt::REST);
+        done = wordsAsk(words, opt::END1) || wordsAsk(words, opt::END2);
+    }
+    if (!restart || !input.next(line)) return;
+    const Card card(line);
+    if (cols(card, 1, 4) != "REST" || cols(card, 5, 8) != "ART ") return;
+    const int stage = silentInt(cols(card, 9, 11));
+    outlook.stage = stage >= 1 && stage <= 3 ? stage : 0;
+}
+
+}  // namespace
+
+PrelimOutlook prelimOutlook(int unit, const JobSettings& job, CardCopy copy) {
+    PrelimOutlook outlook;
+    rf::rewind(unit);
+    CardInput input(unit, CardInput::Report::None);
+    if (job.newfrm < 2) {
+        oldLayoutOutlook(input, outlook);
+    } else {
+        std::string line;
+        while (input.next(line)) {
+            const Card card(copy != nullptr ? copy(line) : std::string_view(line));
+            switch (prelimKind(card)) {
+                case kKindOptions:
+                    outlook.ldop = outlook.ldop || wordsAsk(optionWords(card, job.ifrfmt), opt::LDOP);
+                    break;
+                case kKindRestart:
+                    outlook.stage = clampStage(silentInt(restartStageField(card, job.ifrfmt)), job.iprog);
+                    break;
+                default: outlook.loadCases = outlook.loadCases || isLoadCaseCard(inputLineClass(card), card);
+            }
+        }
+    }
+    rf::rewind(unit);
+    return outlook;
 }
 
 // ---------------------------------------------------------------- RCPRE

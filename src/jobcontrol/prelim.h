@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "jobcontrol/cardfields.h"
+#include "jobcontrol/jobcard.h"
 #include "platform/common.h"
 #include "platform/farray.h"
 #include "platform/fixedtext.h"
@@ -81,9 +82,23 @@ int inputLineClass(const Card& card);
 // the raw-card scratch, sets IRSTAG, IOPT, TRCLST, the title, the GRAPHICS values
 // and the counters (input version 6.0 on).
 void RCPRE();
-// Whether the card is an OPTIONS card that asks for the option (its number, as
-// opt::LDOP) as RCPRE reads it, in the form the JOB card gave (IFRFMT).
-bool optionsCardAsks(const Card& card, int option);
+// Whether a card of the class RCPRE gives it is an NXLC card: a data card whose
+// keyword is NXLC as the card pre-processor reads it.
+bool isLoadCaseCard(int cls, Card card);
+
+// What the preliminary cards of the input on `unit` will give the run, read from its
+// start as RCPRE (input version 6.0 on) or RCPRE4 (the old layout) will read them,
+// without a message or a count, before the run has made any file; the unit is
+// rewound.  `job`: what RCJOB will take from the JOB card; `copy`, when given, what
+// becomes of a card on its way to the readers when they read a copy of the input (a
+// restart input rebuilt from it, the final input of a conversion).
+struct PrelimOutlook {
+    int stage = 0;           // IRSTAG
+    bool ldop = false;       // an OPTIONS card asks for the option LDOP
+    bool loadCases = false;  // a data card is an NXLC card (input version 6.0 on)
+};
+using CardCopy = std::string_view (*)(std::string_view card);
+PrelimOutlook prelimOutlook(int unit, const JobSettings& job, CardCopy copy);
 // Decodes the words of one OPTIONS card (words 1-14 of the 15 are looked up);
 // done := 1 once a card carries END.  count is the number of OPTIONS cards before
 // this one (0 for the first) and grows while no END is found.

@@ -174,9 +174,10 @@ std::vector<FileCase> listingCases() {
     };
 }
 
-// The fixed names of the run, each planted as a symbolic link to a file of its own.
-const std::vector<std::string> kFixedNames = {"inp_echo.txt", "oskavernim.dbg", "oskavernim.res", "tamor.lcs",
-                                              "oskavernim.dmv"};
+// The fixed names of the run that its opens judge, each planted as a symbolic link to
+// a file of its own (the restart file and the card file are judged before the run
+// makes any file: the unwritable-restart tests).
+const std::vector<std::string> kFixedNames = {"oskavernim.dbg", "tamor.lcs", "oskavernim.dmv"};
 
 std::vector<FileCase> fixedNameCases() {
     return {
@@ -197,11 +198,9 @@ std::vector<FileCase> fixedNameCases() {
              }
              // Each message is followed by the reason.
              const std::pair<const char*, const char*> messages[] = {
-                 {" ***** COULD NOT OPEN FILE oskavernim.res. ISTAT=      30", "oskavernim.res"},
                  {" ***** COULD NOT OPEN FILE tamor.lcs. ISTAT=       30", "tamor.lcs"},
                  {" ***** COULD NOT OPEN FILE oskavernim.dmv. ISTAT=      30", "oskavernim.dmv"},
-                 {" ***** COULD NOT OPEN FILE Oskavernim.dbg. ISTAT=      30", "oskavernim.dbg"},
-                 {" ***** COULD NOT OPEN SCRATCH FILE NSD8. ISTAT=      30", "inp_echo.txt"}};
+                 {" ***** COULD NOT OPEN FILE Oskavernim.dbg. ISTAT=      30", "oskavernim.dbg"}};
              for (const auto& [message, name] : messages)
                  EXPECT_TRUE(deckrun::followedBy(d / "job.LOG", message,
                                                  "       " + std::string(name) +

@@ -1320,9 +1320,10 @@ TEST_F(RestartDecks, ARestartFileThatCannotBeWrittenCompletelyIsAnError) {
 }
 
 // Anything but a regular file under the restart file's name (a symbolic link, a
-// directory, a named pipe) is refused by the run's open and left alone; no record
-// of it is read, so none is called damaged or missing: the refusal stands alone,
-// whether the options summary or the early read of a comma-form RESTART reads it.
+// directory, a named pipe) is refused as the run's open would refuse it, before the
+// run makes its listing, and left alone; no record of it is read, so none is called
+// damaged or missing: the refusal stands alone, in the message log and on the
+// terminal, whether the run is a RESTART 1, a RESTART 3 or a comma-form RESTART.
 TEST_F(RestartDecks, ARestartFileThatIsNoRegularFileIsRefusedAsThatAlone) {
     writeModelPart();
     const std::string model = res();
@@ -1347,12 +1348,11 @@ TEST_F(RestartDecks, ARestartFileThatIsNoRegularFileIsRefusedAsThatAlone) {
     const struct {
         const char* name;
         std::string deck;
-        bool listing;  // the refusal stands in the listing (else before it, on standard output)
     } runs[] = {
-        {"RESTART 1", restartDeck(1), true},
-        {"RESTART 3", restartDeck(3), true},
-        {"a comma-form RESTART 1", "JOB,DEZEVE,METRIC,,,8.1\nTITLE,COMMA FORM\nOPTIONS,END\nRESTART,1\n" + kLaunchCards,
-         false},
+        {"RESTART 1", restartDeck(1)},
+        {"RESTART 3", restartDeck(3)},
+        {"a comma-form RESTART 1",
+         "JOB,DEZEVE,METRIC,,,8.1\nTITLE,COMMA FORM\nOPTIONS,END\nRESTART,1\n" + kLaunchCards},
     };
     for (const auto& kind : kinds) {
         for (const auto& later : runs) {
@@ -1365,12 +1365,11 @@ TEST_F(RestartDecks, ARestartFileThatIsNoRegularFileIsRefusedAsThatAlone) {
             EXPECT_EQ(r.exitCode, 3) << r.out;
             EXPECT_EQ(r.out.find("THE RESTART FILE GIVEN"), std::string::npos) << r.out;
             EXPECT_FALSE(deckrun::hasText(path("OSKAVERNIM.MLG"), "THE RESTART FILE GIVEN"));
-            if (later.listing) {
-                EXPECT_TRUE(deckrun::hasLine(path("later.LOG"), "       " + kind.reason));
-                EXPECT_FALSE(deckrun::hasText(path("later.LOG"), "THE RESTART FILE GIVEN"));
-            } else {
-                EXPECT_NE(r.out.find(kind.reason), std::string::npos) << r.out;
-            }
+            EXPECT_TRUE(deckrun::followedBy(path("OSKAVERNIM.MLG"),
+                                            "**** ERROR: Cannot open restart file oskavernim.res",
+                                            "****       " + kind.reason));
+            EXPECT_NE(r.out.find("****       " + kind.reason + "\n"), std::string::npos) << r.out;
+            EXPECT_FALSE(fs::exists(path("later.LOG")));
             EXPECT_TRUE(kind.leftAlone());
             EXPECT_EQ(deckrun::readBytes(path("model.res")), model);
         }

@@ -14,7 +14,9 @@
 #include <cstdio>
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -34,25 +36,33 @@ const std::string kPictures =
     "GRAPHICS  CALCOMP\n      SIM1 PLS2 TUBE\n      WDTH     250.0\n      SLCT      SIM1\n      PLOT      POSC\n";
 
 struct Kept {
-    std::string bytes;
-    mode_t mode = 0;
+    std::string bytes;  // a regular file's bytes, a link's target
+    mode_t type = 0, mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
     bool operator==(const Kept&) const = default;
 };
 using Folder = std::map<std::string, Kept>;
 
+// Every name of the folder with what stands under it: its kind, mode, owner and group,
+// a regular file's bytes and a link's target (a named pipe is never opened).
 Folder filesOf(const fs::path& dir) {
     Folder files;
     for (const auto& e : fs::directory_iterator(dir)) {
         struct stat info {};
         ::lstat(e.path().c_str(), &info);
-        files[e.path().filename().string()] = {deckrun::readBytes(e.path()), info.st_mode & 07777};
+        Kept& kept = files[e.path().filename().string()];
+        kept = {"", info.st_mode & S_IFMT, info.st_mode & 07777, info.st_uid, info.st_gid};
+        if (S_ISREG(info.st_mode)) kept.bytes = deckrun::readBytes(e.path());
+        if (S_ISLNK(info.st_mode)) kept.bytes = fs::read_symlink(e.path()).string();
     }
     return files;
 }
 
-// Every file of the folder before the run is there as it was, byte for byte and
-// mode (the message log of the run before under its backup name, where every run
-// keeps it, in place of an older one); nothing is new but the names given.
+// Every file of the folder before the run is there as it was, byte for byte, mode,
+// owner and group (the message log of the run before under its backup name, where
+// every run keeps it, in place of an older one); nothing is new but the message log
+// and the names given.
 void expectLeftAsItWas(const Folder& before, const Folder& after, const std::vector<std::string>& fresh) {
     for (const auto& [name, kept] : before) {
         if (name == "OSKAVERNIM.MLG.bak") continue;
@@ -60,16 +70,31 @@ void expectLeftAsItWas(const Folder& before, const Folder& after, const std::vec
         EXPECT_TRUE(after.count(now) && after.at(now) == kept) << name << " changed";
     }
     for (const auto& [name, kept] : after) {
-        const bool allowed = before.count(name) || name == "OSKAVERNIM.MLG.bak" ||
+        const bool allowed = before.count(name) || name == "OSKAVERNIM.MLG" || name == "OSKAVERNIM.MLG.bak" ||
                              std::find(fresh.begin(), fresh.end(), name) != fresh.end();
         EXPECT_TRUE(allowed) << name << " is new";
     }
 }
 
-// The refusal of a file that cannot be written, as the listing shows it.
+// Files of the user's own under the names a run makes or moves first: the listing
+// and the restart input that a refused run must leave as they are.
+void userFilesBeside(const fs::path& dir) {
+    deckrun::writeFile(dir / "later.LOG", "the listing of an earlier run of the user's own\n");
+    deckrun::writeFile(dir / "restart1.inp", "a restart input of the user's own\n");
+}
+
+// The refusal of a file that cannot be written, as the message log and the terminal
+// show it.
 std::vector<std::string> refusal(const std::string& what, const std::string& file,
                                  const std::string& reason = "Permission denied") {
-    return {" **** ERROR: Cannot write " + what + " " + file, " ****       " + file + ": " + reason};
+    return {"**** ERROR: Cannot write " + what + " " + file, "****       " + file + ": " + reason};
+}
+
+// The refusal is in the message log and on the terminal, and the run made no listing.
+void expectRefused(const fs::path& dir, int exitCode, const std::string& out, const std::vector<std::string>& lines) {
+    EXPECT_EQ(exitCode, 3) << out;
+    EXPECT_TRUE(deckrun::followedBy(dir / "OSKAVERNIM.MLG", lines[0], lines[1])) << lines[0];
+    EXPECT_NE(out.find(lines[0] + "\n" + lines[1] + "\n"), std::string::npos) << out;
 }
 
 // The example's cards from deck 7 on in the comma form, after the head of a
@@ -104,13 +129,15 @@ void launchThen(const fs::path& dir, const std::string& later) {
     deckrun::writeFile(dir / "later.inp", later);
 }
 
+// Refused twice, in the fixed form and the comma form, with the user's own listing
+// and restart input beside: the folder stays as it was, with no listing, input echo
+// or debug file made.
 TEST(UnwritableRestartFile, ARunThatCannotWriteItIsRefusedAndChangesNothing) {
     const struct {
         const char* name;
         std::string deck;     // the run under test, after the launch example ran in the folder
         const char* protect;  // the file made read-only; "" for the folder
         int exitCode;
-        bool listed = true;   // the refusal is on the listing as well as in the message log
     } rows[] = {
         {"a new launch", exampleLaunch(), "oskavernim.res", 3},
         {"a launch that goes on from the file (RESTART 2)", exampleRestart("DEZEVE", "", 2, "      TIME"),
@@ -119,11 +146,10 @@ TEST(UnwritableRestartFile, ARunThatCannotWriteItIsRefusedAndChangesNothing) {
          exampleRestart("DUMVO ", "", 1, "      BLT1") + kPictures, "oskavernim.res", 3},
         {"a visualisation of RESTART 2", exampleRestart("DUMVO ", "", 2, "      TIME") + kPictures, "oskavernim.res",
          3},
-        // Refused before its restart input is made, and before its listing.
         {"a launch of RESTART 2 whose input is rebuilt (comma form)",
          "JOB,DEZEVE,METRIC,,,8.1\nTITLE LATER\nOPTIONS NODL END\nRESTART,2\nTIME,20.0,0.0,0.1,0.0\n"
          "CURR,0.1,0.0,0.0\nNOD1,113,413,101,401\nPREV,10\nWDEF,,8.0,1.0,0.0,0.0\n",
-         "oskavernim.res", 3, false},
+         "oskavernim.res", 3},
         // One load case: the launch writes its end state.
         {"a launch of RESTART 1 with the LDOP option", exampleRestart("DEZEVE", " LDOP", 1, "      BLT1"),
          "oskavernim.res", 3},
@@ -137,25 +163,26 @@ TEST(UnwritableRestartFile, ARunThatCannotWriteItIsRefusedAndChangesNothing) {
         deckrun::TempDir dir("oskro-");
         ASSERT_NO_FATAL_FAILURE(launchThen(dir.path(), row.deck));
         const std::string file = row.protect;
+        for (const char* made : {"inp_echo.txt", "oskavernim.dbg", "first.LOG"})
+            if (file != made) fs::remove(dir.path() / made);
+        userFilesBeside(dir.path());
         const fs::path protect = dir.path() / file;
         ASSERT_EQ(::chmod(protect.c_str(), file.empty() ? 0555 : 0444), 0);
-        const Folder before = filesOf(dir.path());
-
-        const unprivileged::Result r = unprivileged::runProgram(dir.path(), {"/INPUT=later.inp"});
-        EXPECT_EQ(r.exitCode, row.exitCode) << r.out;
-        if (file.empty()) {
-            EXPECT_NE(r.out.find("Error: Error opening OSKAVERNIM.MLG\nOSKAVERNIM.MLG exists and cannot be renamed to "
-                                 "OSKAVERNIM.MLG.bak: Permission denied"),
-                      std::string::npos)
-                << r.out;
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE("refused run " + std::to_string(run));
+            const Folder before = filesOf(dir.path());
+            const unprivileged::Result r = unprivileged::runProgram(dir.path(), {"/INPUT=later.inp"});
+            if (file.empty()) {
+                EXPECT_EQ(r.exitCode, row.exitCode) << r.out;
+                EXPECT_NE(r.out.find("Error: Error opening OSKAVERNIM.MLG\nOSKAVERNIM.MLG exists and cannot be renamed "
+                                     "to OSKAVERNIM.MLG.bak: Permission denied"),
+                          std::string::npos)
+                    << r.out;
+            } else {
+                expectRefused(dir.path(), r.exitCode, r.out,
+                              refusal(file == "oskavernim.res" ? "restart file" : "card file", file));
+            }
             expectLeftAsItWas(before, filesOf(dir.path()), {});
-        } else {
-            const std::vector<std::string> lines =
-                refusal(file == "oskavernim.res" ? "restart file" : "card file", file);
-            EXPECT_EQ(deckrun::followedBy(dir.path() / "later.LOG", lines[0], lines[1]), row.listed) << r.out;
-            EXPECT_TRUE(deckrun::followedBy(dir.path() / "OSKAVERNIM.MLG", lines[0].substr(1), lines[1].substr(1)));
-            expectLeftAsItWas(before, filesOf(dir.path()), row.listed ? std::vector<std::string>{"later.LOG"}
-                                                                      : std::vector<std::string>{});
         }
 
         // Writable again, the same run ends OK.
@@ -163,6 +190,63 @@ TEST(UnwritableRestartFile, ARunThatCannotWriteItIsRefusedAndChangesNothing) {
         const unprivileged::Result again = unprivileged::runProgram(dir.path(), {"/INPUT=later.inp"});
         EXPECT_EQ(again.exitCode, 0) << again.out;
         EXPECT_FALSE(deckrun::exists(dir.path() / "oskavernim.res.new"));
+    }
+}
+
+// Whatever stands under the name oskavernim.res that is no regular file (a symbolic
+// link to a file, a directory, a named pipe) is refused as the open of every run
+// would refuse it, before the run makes, moves or renames any file, in either form
+// and every stage, whether the run writes the file or only reads it (a RESTART 3, a
+// launch split into load cases).  Nothing is read from it: refused twice, the folder
+// stays as it was.
+TEST(UnwritableRestartFile, NoRegularFileUnderItsNameIsRefusedBeforeAnyFileIsMade) {
+    const struct {
+        const char* name;
+        std::string deck;
+    } decks[] = {
+        {"a new launch", exampleLaunch()},
+        {"a launch of RESTART 1", exampleRestart("DEZEVE", "", 1, "      BLT1")},
+        {"a launch of RESTART 2", exampleRestart("DEZEVE", "", 2, "      TIME")},
+        {"a launch of RESTART 3", exampleRestart("DEZEVE", "", 3, "      TIME")},
+        {"a launch of RESTART 1 in the comma form", commaRestart1("")},
+        {"a launch of RESTART 1 in two load cases in the comma form", commaRestart1(",LDOP", kSecondLoadCase)},
+        {"a flotation of RESTART 1", exampleRestart("ZIDIV ", "", 1, "      BLT1")},
+        {"a visualisation of RESTART 1", exampleRestart("DUMVO ", "", 1, "      BLT1") + kPictures},
+        {"a visualisation of RESTART 3", exampleRestart("DUMVO ", "", 3, "      TIME") + kPictures},
+    };
+    const struct {
+        const char* kind;
+        std::function<bool(const fs::path&)> plant;
+        const char* reason;
+    } kinds[] = {
+        {"a symbolic link to a file",
+         [](const fs::path& res) {
+             deckrun::writeFile(res.parent_path() / "real.res", "a restart file of the user's own\n");
+             return ::symlink("real.res", res.c_str()) == 0;
+         },
+         "oskavernim.res is a symbolic link to a file, not a regular file"},
+        {"a directory", [](const fs::path& res) { return ::mkdir(res.c_str(), 0755) == 0; },
+         "oskavernim.res is a directory, not a regular file"},
+        {"a named pipe", [](const fs::path& res) { return ::mkfifo(res.c_str(), 0644) == 0; },
+         "oskavernim.res is a named pipe (FIFO), not a regular file"},
+    };
+    for (const auto& deck : decks) {
+        for (const auto& kind : kinds) {
+            SCOPED_TRACE(std::string(deck.name) + ", " + kind.kind);
+            deckrun::TempDir dir("oskir-");
+            deckrun::writeFile(dir.path() / "later.inp", deck.deck);
+            userFilesBeside(dir.path());
+            ASSERT_TRUE(kind.plant(dir.path() / "oskavernim.res"));
+            const std::vector<std::string> lines = {"**** ERROR: Cannot open restart file oskavernim.res",
+                                                    std::string("****       ") + kind.reason + ": it is left alone"};
+            for (int run = 1; run <= 2; ++run) {
+                SCOPED_TRACE("refused run " + std::to_string(run));
+                const Folder before = filesOf(dir.path());
+                const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=later.inp"}, "timeout 60");
+                expectRefused(dir.path(), r.exitCode, r.out, lines);
+                expectLeftAsItWas(before, filesOf(dir.path()), {});
+            }
+        }
     }
 }
 
@@ -226,14 +310,13 @@ TEST(UnwritableRestartFile, ARefusedRebuiltRestartMovesNoFileOfTheUser) {
         const std::vector<std::string> lines = refusal(file == "inp_echo.txt" ? "card file" : "restart file", file);
         deckrun::TempDir dir("oskro-");
         ASSERT_NO_FATAL_FAILURE(launchThen(dir.path(), row.deck));
-        deckrun::writeFile(dir.path() / "restart1.inp", "a restart input of the user's own\n");
+        userFilesBeside(dir.path());
         ASSERT_EQ(::chmod((dir.path() / file).c_str(), 0444), 0);
         for (int run = 1; run <= 2; ++run) {
             SCOPED_TRACE("refused run " + std::to_string(run));
             const Folder before = filesOf(dir.path());
             const unprivileged::Result r = unprivileged::runProgram(dir.path(), {"/INPUT=later.inp"});
-            EXPECT_EQ(r.exitCode, 3) << r.out;
-            EXPECT_TRUE(deckrun::followedBy(dir.path() / "OSKAVERNIM.MLG", lines[0].substr(1), lines[1].substr(1)));
+            expectRefused(dir.path(), r.exitCode, r.out, lines);
             expectLeftAsItWas(before, filesOf(dir.path()), {});
         }
         // Writable again, the run is not refused for it.
@@ -278,6 +361,83 @@ TEST(RestartFileMode, ARunKeepsTheModeItsUserGaveTheFile) {
     }
 }
 
+// The restart file a visualisation puts in place of the one it found keeps that one's
+// owner and group as well as its mode, also where a new file takes another group (a
+// folder with the set-group-ID bit) and in a sticky folder; where the run cannot give
+// its file them (an ordinary user, another user's file or a group it is not in), it
+// is refused before its first deck, twice, and the folder stays as it was.
+TEST(RestartFileOwner, AVisualisationKeepsTheOwnerAndGroupOrIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the restart file and its folder to other users";
+    constexpr uid_t kNobody = unprivileged::kUser, kOther = 4243;
+    constexpr gid_t kNogroup = unprivileged::kGroup, kOtherGroup = 4242;
+    const std::string deck = exampleRestart("DUMVO ", "", 1, "      BLT1") + kPictures;
+    deckrun::TempDir launch("oskow-");
+    ASSERT_NO_FATAL_FAILURE(launchThen(launch.path(), deck));
+    const std::string restart = deckrun::readBytes(launch.path() / "oskavernim.res");
+    const struct {
+        const char* name;
+        bool ordinaryUser;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        uid_t folderOwner;
+        gid_t folderGroup;
+        mode_t folderMode;
+        const char* refusal;  // the reason of the refusal; "" for a run that ends OK
+    } rows[] = {
+        {"root, another user's private file", false, kNobody, kNogroup, 0600, 0, 0, 0755, ""},
+        {"root, a folder of another group with the set-group-ID bit", false, kNobody, kNogroup, 0640, 0, kOtherGroup,
+         02775, ""},
+        {"an ordinary user, a folder of another group with the set-group-ID bit", true, kNobody, kNogroup, 0640,
+         kNobody, kOtherGroup, 02775, ""},
+        {"an ordinary user's own file in a sticky folder", true, kNobody, kNogroup, 0644, 0, 0, 01777, ""},
+        {"an ordinary user, another user's file it may write", true, kOther, kNogroup, 0666, kNobody, kNogroup, 0755,
+         "belongs to user 4243, to whom this run cannot give the file it puts in its place"},
+        {"an ordinary user, a file of a group it is not in", true, kNobody, kOtherGroup, 0664, kNobody, kNogroup, 0755,
+         "belongs to group 4242, which this run is not in and cannot give the file it puts in its place"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        deckrun::TempDir dir("oskow-");
+        const fs::path d = dir.path(), res = d / "oskavernim.res";
+        deckrun::writeFile(d / "later.inp", deck);
+        deckrun::writeFile(res, restart);
+        ASSERT_EQ(::chown(res.c_str(), row.owner, row.group), 0);
+        ASSERT_EQ(::chmod(res.c_str(), row.mode), 0);
+        ASSERT_EQ(::chown(d.c_str(), row.folderOwner, row.folderGroup), 0);
+        ASSERT_EQ(::chmod(d.c_str(), row.folderMode), 0);
+        const auto runIt = [&] {
+            if (!row.ordinaryUser) {
+                const deckrun::Result r = deckrun::run(d, {"/INPUT=later.inp"});
+                return std::pair{r.exitCode, r.out};
+            }
+            const unprivileged::Result r = unprivileged::runProgram(d, {"/INPUT=later.inp"});
+            return std::pair{r.exitCode, r.out};
+        };
+        if (*row.refusal != '\0') {
+            for (int run = 1; run <= 2; ++run) {
+                SCOPED_TRACE("refused run " + std::to_string(run));
+                const Folder before = filesOf(d);
+                const auto [exitCode, out] = runIt();
+                expectRefused(d, exitCode, out,
+                              {"**** ERROR: Cannot write restart file oskavernim.res",
+                               std::string("****       oskavernim.res ") + row.refusal});
+                expectLeftAsItWas(before, filesOf(d), {});
+            }
+            continue;
+        }
+        const auto [exitCode, out] = runIt();
+        EXPECT_EQ(exitCode, 0) << out;
+        EXPECT_TRUE(deckrun::hasLine(d / "later.LOG", " *** OSKAVERNIM ENDED - OK ***"));
+        const Kept kept = filesOf(d).at("oskavernim.res");
+        EXPECT_NE(kept.bytes, restart);  // rewritten with the set-up
+        EXPECT_EQ(kept.owner, row.owner);
+        EXPECT_EQ(kept.group, row.group);
+        EXPECT_EQ(kept.mode, row.mode);
+        EXPECT_FALSE(deckrun::exists(d / "oskavernim.res.new"));
+    }
+}
+
 // In a folder with the sticky bit (mode 1777, as /tmp) only the owner of a file, the
 // folder's owner or a privileged user may rename another file over it: a
 // visualisation beside another user's restart file (mode 666, which it could write
@@ -307,11 +467,8 @@ TEST(UnwritableRestartFile, AVisualisationDoesNotReplaceAnotherUsersFileInAStick
 
     const Folder before = filesOf(d);
     const unprivileged::Result r = unprivileged::runProgram(d, {"/INPUT=later.inp"});
-    EXPECT_EQ(r.exitCode, 3) << r.out;
-    const std::vector<std::string> lines = refusal("restart file", "oskavernim.res", "Operation not permitted");
-    EXPECT_TRUE(deckrun::followedBy(d / "later.LOG", lines[0], lines[1]));
-    EXPECT_TRUE(deckrun::followedBy(d / "OSKAVERNIM.MLG", lines[0].substr(1), lines[1].substr(1)));
-    expectLeftAsItWas(before, filesOf(d), {"later.LOG"});
+    expectRefused(d, r.exitCode, r.out, refusal("restart file", "oskavernim.res", "Operation not permitted"));
+    expectLeftAsItWas(before, filesOf(d), {});
 
     EXPECT_EQ(deckrun::run(d, {"/INPUT=later.inp"}).exitCode, 0);
     EXPECT_TRUE(deckrun::hasLine(d / "later.LOG", " *** OSKAVERNIM ENDED - OK ***"));

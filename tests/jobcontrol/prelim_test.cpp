@@ -8,6 +8,7 @@
 
 #include "jobcontrol/backingfile.h"
 #include "jobcontrol/catalogues.h"
+#include "jobcontrol/jobcard.h"
 #include "jobcontrol/jobcom.h"
 #include "jobcontrol/prelim.h"
 #include "jobcontrol/runfiles.h"
@@ -334,6 +335,77 @@ TEST_F(OldLayoutTest, InputEndingEarlyStopsQuietly) {
     runOld({at({{1, "JOB"}, {5, "DEZEVE"}, {33, "4.0"}}), "T", at({{1, "OPTIONS"}, {9, "PRED"}})});
     EXPECT_TRUE(opt(opt::PRED));
     EXPECT_EQ(IOUNIT.NFATAL + IOUNIT.NERROR, 0);
+}
+
+// The outlook that the run takes of its preliminary cards before it makes any file
+// agrees with what RCPRE and RCPRE4 then give the run: the restart stage (the last
+// RESTART card, limited, a ZIDIV's stage 2 taken as 1; the old layout's RESTART card
+// after the REST option), the LDOP option, and an NXLC data card; it counts nothing
+// and writes nothing.
+TEST_F(OldLayoutTest, TheOutlookOfThePreliminaryCardsIsWhatTheReadersGive) {
+    const std::string nxlc = "      NXLC";
+    const struct {
+        const char* name;
+        std::vector<std::string> cards;
+        bool loadCases;
+    } decks[] = {
+        {"fixed form",
+         {jobCard("DEZEVE", "8.1"), "OPTIONS NODL LDOP END", "RESTART  2", "RESTART  1", kData, nxlc},
+         true},
+        {"comma form, a flotation", {"JOB,ZIDIV,METRIC,,,8.1", "OPTIONS,LDOP,END", "RESTART,2", kData}, false},
+        {"a stage beyond 3", {jobCard("DUMVO", "8.1"), "OPTIONS END", "RESTART  7", kData}, false},
+        {"an unreadable stage", {jobCard("DEZEVE", "8.1"), "OPTIONS END", "RESTART  X", kData}, false},
+        {"no RESTART card", {jobCard("DEZEVE", "8.1"), "OPTIONS LDOP END", kData, nxlc}, true},
+        {"the old layout",
+         {at({{1, "JOB"}, {5, "DEZEVE"}, {33, "5.0"}}), "T", at({{1, "OPTIONS"}, {9, "LDOP"}, {14, "REST"}}),
+          at({{1, "OPTIONS"}, {9, "END"}}), at({{1, "RESTART"}, {11, "3"}}), kData},
+         false},
+        {"the old layout without REST",
+         {at({{1, "JOB"}, {5, "DEZEVE"}, {33, "4.0"}}), "T", at({{1, "OPTIONS"}, {9, "END"}}),
+          at({{1, "RESTART"}, {11, "3"}})},
+         false},
+        {"the old layout, a stage out of range",
+         {at({{1, "JOB"}, {5, "DEZEVE"}, {33, "5.0"}}), "T", at({{1, "OPTIONS"}, {9, "REST"}, {14, "END"}}),
+          at({{1, "RESTART"}, {11, "4"}})},
+         false},
+    };
+    for (const auto& deck : decks) {
+        SCOPED_TRACE(deck.name);
+        resetRunState();
+        collect();
+        loadDeck(deck.cards, false);
+        const JobSettings job = readJobSettings(IOUNIT.LCARD);
+        const PrelimOutlook outlook = prelimOutlook(IOUNIT.LCARD, job, nullptr);
+        EXPECT_EQ(IOUNIT.NERROR + IOUNIT.NFATAL, 0);
+        EXPECT_TRUE(collect().listing.empty());
+        RCJOB(IOUNIT.LCARD);
+        EXPECT_TRUE(job.good);
+        EXPECT_EQ(job.iprog, JOBCOM.IPROG);
+        EXPECT_EQ(job.newfrm, JOBCOM.NEWFRM);
+        DEFUNI();
+        if (JOBCOM.NEWFRM >= 2)
+            RCPRE();
+        else
+            RCPRE4();
+        EXPECT_EQ(outlook.stage, JOBCOM.IRSTAG);
+        EXPECT_EQ(outlook.ldop, JOBCOM.IOPT(opt::LDOP) == 1);
+        EXPECT_EQ(outlook.loadCases, deck.loadCases);
+    }
+}
+
+// A JOB card RCJOB refuses leaves the run nothing to look ahead to.
+TEST_F(PrelimTest, JobSettingsOfAJobCardTheRunStopsAt) {
+    for (const std::vector<std::string>& cards : std::vector<std::vector<std::string>>{
+             {"TITLE NO JOB CARD", kData}, {jobCard("FLOAT", "8.1"), kData}, {jobCard("DEZEVE", "9.9"), kData}}) {
+        SCOPED_TRACE(cards[0]);
+        loadDeck(cards, false);
+        EXPECT_FALSE(readJobSettings(IOUNIT.LCARD).good);
+        EXPECT_EQ(IOUNIT.NERROR + IOUNIT.NFATAL, 0);
+        RCJOB(IOUNIT.LCARD);
+        EXPECT_GT(IOUNIT.NFATAL, 0);
+        resetRunState();
+        openUnits();
+    }
 }
 
 // ---------------------------------------------------------------- MFILES

@@ -157,104 +157,54 @@ int handOver(int unit) { return rf::moveUnit(kPrescanUnit, unit); }
 
 // ---------------------------------------------------------------- the restart file
 
-// Whether a card of the class the card pre-processor gives it is an NXLC card: a data
-// card whose keyword is NXLC as the pre-processor reads it.
-bool isLoadCaseCard(int cls, Card card) {
-    if (cls != kClassData) return false;
-    CRDNRM(card, static_cast<int>(Card::size()));
-    return card.slice(1, 4) == "NXLC";
-}
-
-// Whether the input holds an NXLC card (after RCPRE, which leaves every card on the
-// raw-card scratch).
-bool holdsLoadCaseCards() {
-    const int raw = IOUNIT.NSD3;
-    rf::rewind(raw);
-    int cls = 0;
-    Card card;
-    bool found = false;
-    while (!found && rf::readRecord(raw, {cls, card}) == rf::kOk) found = isLoadCaseCard(cls, card);
-    rf::rewind(raw);
-    return found;
-}
-
-// Whether the input on `unit`, of a launch of RESTART 1 whose input is rebuilt, asks
-// for the LDOP option and holds an NXLC card, told before the restart input is made:
-// its cards are read as the card pre-processor will read the restart input made of
-// them (the restart input takes each card without its XYZ prefix).
-bool inputSplitsIntoLoadCases(int unit) {
-    rf::rewind(unit);
-    CardInput in(unit, CardInput::Report::None);
-    std::string line;
-    bool ldop = false, loadCases = false;
-    while (!(ldop && loadCases) && in.next(line)) {
-        const Card card(fem::withoutXyzPrefix(line));
-        ldop = ldop || optionsCardAsks(card, opt::LDOP);
-        loadCases = loadCases || isLoadCaseCard(inputLineClass(card), card);
-    }
-    rf::rewind(unit);
-    return ldop && loadCases;
-}
-
-// Whether the run writes the restart file: every run but a RESTART 3 and a flotation
-// of RESTART 2, which end after their preliminary cards, and a launch of RESTART 1
-// with the LDOP option that NXLC cards split into load cases.
-bool writesRestartFile() {
-    if (JOBCOM.IRSTAG == 3 || (JOBCOM.IPROG == 2 && JOBCOM.IRSTAG == 2)) return false;
-    return !(JOBCOM.IPROG == 1 && JOBCOM.IRSTAG == 1 && JOBCOM.IOPT(opt::LDOP) == 1 && holdsLoadCaseCards());
-}
-
-// A file the run is to write and cannot: the file and why, on the listing and in the
-// message log, and the run stops before its first deck.
-[[noreturn]] void cannotWriteStop(std::string_view file, const std::string& why) {
-    const bool listing = !rf::inquire(IOUNIT.LPRINT).name.empty();
-    for (const std::string& line : {"**** ERROR: Cannot write " + std::string(file), "****       " + why}) {
-        if (listing) rf::writeLine(IOUNIT.LPRINT, " " + line);
+// A run that is to write or open a file of a fixed name and cannot: the file and why,
+// in the message log and on the terminal, and the run stops before its first deck,
+// before it has made, moved or renamed any file (it has no listing yet).
+[[noreturn]] void refuseRun(const std::string& headline, const std::string& why) {
+    for (const std::string& line : {"**** ERROR: " + headline, "****       " + why}) {
         logLine(line);
+        std::fprintf(stderr, "%s\n", line.c_str());
     }
     logLine("");
     throw ProgramStop{3};
 }
 
-// A run that is to write the restart file and cannot (a read-only file, or a folder
-// that does not take it) is refused: it never ends OK with the file unwritten, and a
-// visualisation never renames its file over one its user made read-only.
-void refuseUnwritableRestartFile() {
-    if (const std::string why = restartFileUnwritable(JOBCOM.IPROG == 3); !why.empty())
-        cannotWriteStop("restart file oskavernim.res", why);
+// Whether the run writes the restart file: every run but a RESTART 3 and a flotation
+// of RESTART 2 in the old layout, which end after their preliminary cards, and a
+// launch of RESTART 1 that NXLC cards split into load cases (option LDOP), which
+// writes no full restart file.
+bool writesRestartFile(const JobSettings& job, const PrelimOutlook& cards) {
+    if (cards.stage == 3 || (job.iprog == 2 && cards.stage == 2)) return false;
+    return !(job.iprog == 1 && cards.stage == 1 && cards.ldop && cards.loadCases);
 }
 
-// The reformatted card file `cards` (of input version 6.0 on), which the deck readers
-// read back: an old one left read-only would give them its cards in place of the
-// input's.
-void refuseUnwritableCardFile(const std::string& cards) {
-    int error = 0;
-    if (JOBCOM.NEWFRM >= 2 && !cards.empty())
-        if (const std::string why = cannotWriteReason(cards, &error); error != 0)
-            cannotWriteStop("card file " + cards, why);
-}
-
-// Whether a restart whose input is rebuilt writes the restart file, known from the
-// stage of the RESTART card the pre-scan found (1 or 2) and the module: every one
-// but a flotation of RESTART 2 in the old layout and a launch of RESTART 1 that
-// its input splits into load cases, which write none.
-bool rebuildWritesRestartFile() {
-    const bool stage1 = (JOBCOM.LRSTP1 & 1) != 0;
-    switch (JOBCOM.IPROG) {
-        case 1: return !stage1 || !inputSplitsIntoLoadCases(IOUNIT.LINSRC);
-        case 2: return stage1 || JOBCOM.NEWFRM >= 2;
-        case 3: return true;
-        default: return false;
-    }
-}
-
-// The files of fixed names the run is to write, judged once the preliminary cards
-// have given the restart stage, before the card pre-processor: the restart file, and
-// the reformatted card file, which the deck readers read back (an old one left
-// read-only would give them its cards in place of the input's).
-void refuseUnwritableFiles() {
-    if (writesRestartFile()) refuseUnwritableRestartFile();
-    refuseUnwritableCardFile(rf::inquire(IOUNIT.NSD8).name);
+// The files of fixed names that the run writes or opens, judged from its input (its
+// JOB card, its preliminary cards and whether NXLC cards split it into load cases, as
+// the readers will read them) before the run makes, moves or renames any file: before
+// a restart input is rebuilt, the listing opened, the run files or a final input
+// made, in either form and every stage.  The restart file, which every run past its
+// JOB card opens (and a restart whose input is rebuilt in any case): anything but a
+// regular file under its name is refused as the open would refuse it, and a run that
+// writes it must be able to (a visualisation also to put a file of its own in its
+// place, with its owner, group and mode).  The reformatted card file of input version
+// 6.0 on, which the deck readers read back: an old one left read-only would give them
+// its cards in place of the input's.
+void refuseUnwritableFiles(bool rebuild) {
+    const JobSettings job = readJobSettings(kPrescanUnit);
+    // A run stopped at its JOB card opens no run file.
+    if (!job.good && !rebuild) return;
+    const PrelimOutlook cards =
+        prelimOutlook(kPrescanUnit, job, rebuild || job.ifemcv == 1 ? &fem::withoutXyzPrefix : nullptr);
+    const std::string restart = runFileName(&UnitTable::LRESTA);
+    if (const std::string why = notRegularFile(restart, false); !why.empty())
+        refuseRun("Cannot open restart file " + restart, why + ": it is left alone");
+    if (job.good && writesRestartFile(job, cards))
+        if (const std::string why = restartFileUnwritable(job.iprog == 3); !why.empty())
+            refuseRun("Cannot write restart file " + restart, why);
+    if (!job.good || job.newfrm < 2) return;
+    const std::string cardFile = runFileName(&UnitTable::NSD8);
+    if (const std::string why = cannotWriteReason(cardFile); !why.empty())
+        refuseRun("Cannot write card file " + cardFile, why);
 }
 
 // ---------------------------------------------------------------- start and file names
@@ -312,10 +262,6 @@ void rebuildRestartInput() {
     MAINNM.reopen = restartName;
     rf::rewind(IOUNIT.LINSRC);
     RCJOB(IOUNIT.LINSRC);
-    // A restart that cannot write the restart file it is to write, or the card file,
-    // is refused before its restart input is made, where its RESTART card tells.
-    if (rebuildWritesRestartFile()) refuseUnwritableRestartFile();
-    refuseUnwritableCardFile(runFileName(&UnitTable::NSD8));
     // Read back through this open: a device or anything else but a regular file under
     // the name is left alone.
     int iostat = 0;
@@ -684,7 +630,6 @@ Next jobCardAndCards(bool rebuilt) {
 
     if (JOBCOM.NEWFRM >= 2) {
         RCPRE();
-        refuseUnwritableFiles();
         OPTSUM(MODCON.RHOW, MODCON.GRAVTY, JOBCOM.FEMFIL);
         if (JOBCOM.IECHO != 0) INPECH();
         REFORM();
@@ -698,10 +643,7 @@ Next jobCardAndCards(bool rebuilt) {
 }
 
 void dispatch() {
-    if (JOBCOM.NEWFRM < 2) {
-        RCPRE4();
-        refuseUnwritableFiles();
-    }
+    if (JOBCOM.NEWFRM < 2) RCPRE4();
     switch (JOBCOM.IPROG) {
         case 2: zidiv(); break;
         case 3: dumvo(); break;
@@ -846,6 +788,7 @@ void MAINPR() {
     PRESCN(kPrescanUnit);
     rf::rewind(kPrescanUnit);
     const bool rebuild = ((JOBCOM.LRSTP1 | JOBCOM.LRSTP2) & 1) != 0;
+    refuseUnwritableFiles(rebuild);
     if (rebuild) rebuildRestartInput();
     openListing();
 

@@ -1011,14 +1011,14 @@ std::optional<rf::IncompleteFile> placeRestartWritten(bool keep) {
     std::optional<rf::IncompleteFile> failed;
     rf::flush(unit());
     // The file beside is a regular file of this run's own; the rename replaces the
-    // restart file with it in one step, with the mode its user gave the old one, but
+    // restart file with it in one step, with the owner, group and mode of the old one, but
     // never one the run could not write (its user made it read-only while the run
     // went on).
     if (keep && rf::writeFailure(unit()) == 0) {
         int refused = 0;
         if (!cannotWriteReason(kRestartName, &refused).empty())
             failed = rf::IncompleteFile{kRestartName, rf::kWriteError, refused};
-        else if (!replaceKeepingMode(kBesideName, kRestartName))
+        else if (!replaceKeepingOwnerAndMode(kBesideName, kRestartName))
             failed = rf::IncompleteFile{kRestartName, rf::kWriteError, errno};
     }
     // A work file: closing removes it where it was not put in place.
@@ -1028,14 +1028,13 @@ std::optional<rf::IncompleteFile> placeRestartWritten(bool keep) {
 }
 
 std::string restartFileUnwritable(bool beside) {
-    int error = 0;
-    std::string why = cannotWriteReason(kRestartName, &error);
-    // Anything but a regular file under the name is the open's to refuse.
-    if (error == 0) why.clear();
+    std::string why = cannotWriteReason(kRestartName);
     if (why.empty() && beside) why = cannotMakeReason(kBesideName);
     // The file beside is renamed over the restart file, which a sticky folder allows
-    // only its owner, the folder's owner or a privileged user.
+    // only its owner, the folder's owner or a privileged user; the file put in place
+    // takes the old one's owner and group.
     if (why.empty() && beside) why = cannotReplaceReason(kRestartName);
+    if (why.empty() && beside) why = cannotKeepOwnerReason(kRestartName);
     return why;
 }
 

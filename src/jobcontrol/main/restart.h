@@ -52,19 +52,20 @@ void WRRST();
 // the run removed whenever the run stops, so that oskavernim.res stays as it was
 // until the end.  A failed open counts a fatal error.  At the end of the run,
 // placeRestartWritten(keep) puts the file beside in oskavernim.res's place, with
-// the mode the old file had, when `keep` (nothing refused the run), and removes it
-// otherwise.  A rename that fails
-// comes back as the restart file that could not be written (the file beside is
-// removed, the restart file left as it was); nullopt otherwise.
+// the owner, group and mode the old file had, when `keep` (nothing refused the
+// run), and removes it otherwise.  A rename that fails comes back as the restart
+// file that could not be written (the file beside is removed, the restart file left
+// as it was); nullopt otherwise.
 void writeRestartBeside();
 std::optional<rf::IncompleteFile> placeRestartWritten(bool keep);
-// Why this run cannot write the restart file as it stands (a read-only file, or a
-// folder that does not take it where it must be made), judged as the run's user;
-// with `beside` (a visualisation) the folder must also take the file beside and its
-// rename over the restart file (in a sticky folder, one of another user's is not
-// the run's to replace).  "" when it can, and for a name that is no regular file, which the open
-// of the run files refuses with its own fatal error.  placeRestartWritten never
-// renames the file beside over a restart file that the run could not write itself.
+// Why this run cannot write the restart file as it stands, judged as the run's user:
+// anything but a regular file under the name (a link, a directory, a named pipe), a
+// read-only file, or a folder that does not take it where it must be made; with
+// `beside` (a visualisation) the folder must also take the file beside and its rename
+// over the restart file (in a sticky folder, one of another user's is not the run's
+// to replace), and the run must be able to give its file the old one's owner and
+// group.  "" when it can.  placeRestartWritten never renames the file beside over a
+// restart file that the run could not write itself.
 std::string restartFileUnwritable(bool beside);
 
 // After RDRST in a launch that goes on from the file: stops the run (exit code 3)
