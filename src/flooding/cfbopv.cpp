@@ -577,14 +577,16 @@ void CFBOPV() {
     for (int s = 1; s <= structures; ++s) {
         const int count = floodedMemberCount(s);
         if (count == 0) continue;
-        // Valve events reached by the step in hand, in card order.
+        // Valve events reached by the step in hand, in card order: those of the
+        // step that starts nearest their time on, in its evaluation and in its
+        // sub-steps alike (the clock has moved on to the next step's start by then).
         for (int n = 1; n <= events; ++n) {
             const int k = FLDTAB.VLVMEM(n);
             if (k < 1 || k > flood::kMaxMembers || ICFPAR(9, k) != s || ICFPAR(10, k) != 1 || ICFPAR(1, k) != 2)
                 continue;
             const int valve = FLDTAB.VLVNUM(n);
             if (valve == 1 && ICFPAR(4, k) == 0) continue;  // no vent valve
-            const double ahead = FLDTAB.VLVTIM(n) - TSTEP.TIMNOW;
+            const double ahead = FLDTAB.VLVTIM(n) - FLDSUB.stepStart;
             const bool reached = dt > 0.0 ? std::trunc(ahead / dt + 0.5) <= 0.0 : ahead <= 0.0;
             if (reached) VLVSTA(valve == 1 ? 3 : 1, k) = FLDTAB.VLVNEW(n);
         }

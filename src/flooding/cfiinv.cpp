@@ -48,7 +48,28 @@ void startFloodSubSteps(double DT, double DTFLD) {
     FLDSUB.NSUB = nsub;
     FLDSUB.DTSUB = DT / nsub;
     FLDSUB.TIMSUB = TSTEP.TIMNOW;
+    FLDSUB.stepStart = TSTEP.TIMNOW;
     FLDSUB.NSTAGV = 0;
+}
+
+void restartFloodingClock(double elapsed) {
+    const int events = std::clamp(static_cast<int>(FLDTAB.NVLVEV), 0, flood::kMaxValveEvents);
+    for (int n = 1; n <= events; ++n) FLDTAB.VLVTIM(n) -= elapsed;
+    for (int k = 1; k <= flood::kMaxMembers; ++k) {
+        if (ICFPAR(9, k) < 1 || ICFPAR(1, k) != 0) continue;  // an empty row, or no control-flooded member
+        RCFPAR(4, k) -= elapsed;
+        RCFPAR(5, k) -= elapsed;
+    }
+}
+
+std::unique_ptr<FloodingInstant> keepFloodingInstant() {
+    return std::make_unique<FloodingInstant>(FloodingInstant{RCFVAR, CFZPOS, VLVSTA});
+}
+
+void restoreFloodingInstant(const FloodingInstant& kept) {
+    RCFVAR = kept.RCFVAR;
+    CFZPOS = kept.CFZPOS;
+    VLVSTA = kept.VLVSTA;
 }
 
 void CFIINV() {

@@ -74,6 +74,9 @@ struct FloodSubSteps {
     std::int32_t NSTAGV = 0;    // 0 before the predictor pass, 1 before the corrector pass
     std::int32_t ISUB = 0;      // current sub-step, 0 while the step's own stages run
     std::int32_t NSUB = 0;      // sub-steps in the current time step
+    // Time at the start of the current time step: the clock of the valve events,
+    // so that the step's evaluation and its sub-steps take the same ones.
+    double stepStart = 0.0;
 };
 OSK_BLOCK(FloodSubSteps, FLDSUB);
 

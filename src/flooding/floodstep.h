@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "flooding/fldtables.h"
@@ -42,8 +43,26 @@ void clearBallastTotals();
 
 // Sub-step set-up at the start of a launch time step of length DT: NSUB := the
 // integer part of DT / DTFLD + 0.99999 (1 when that is 0, or not a number),
-// DTSUB := DT / NSUB, TIMSUB := TIMNOW, NSTAGV := 0.
+// DTSUB := DT / NSUB, TIMSUB := TIMNOW, NSTAGV := 0; the valve events' clock
+// stands at TIMNOW for the whole step.
 void startFloodSubSteps(double DT, double DTFLD);
+
+// A launch that goes on with the flooding it holds while its clock starts again
+// at 0 (a continuation with option LDOP) moves what stands on the old clock onto
+// the new one: the valve events and the schedules of the control-flooded members
+// come `elapsed` seconds earlier, so that every member goes on as it would have
+// on the old clock.
+void restartFloodingClock(double elapsed);
+
+// The running state of the flooded members at one instant (their water and gas,
+// heights and valve states), kept and put back whole.
+struct FloodingInstant {
+    FMatrix<double, 30, flood::kMaxMembers> RCFVAR;
+    FMatrix<double, 5, flood::kMaxMembers> CFZPOS;
+    FMatrix<std::int32_t, 10, flood::kMaxMembers> VLVSTA;
+};
+std::unique_ptr<FloodingInstant> keepFloodingInstant();
+void restoreFloodingInstant(const FloodingInstant& kept);
 
 // Water body of the control-flooded member of element IELEM of structure ISTR:
 // ICODE := its case (7 empty, 8 full, 1-6 the tube-immersion cases); the

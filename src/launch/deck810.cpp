@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "flooding/floodstep.h"
 #include "jobcontrol/catalogues.h"
 #include "jobcontrol/cardfields.h"
 #include "jobcontrol/jobcom.h"
@@ -85,6 +86,8 @@ void timeDefaults() {
     TSEGS.SEGNST(1) = launch::kStepsWithoutTimeCard;
     t.TLIMIT = sp(1000.0);
     if (JOBCOM.IRSTAG == 0 || JOBCOM.IRSTAG == 1 || option(opt::LDOP)) {
+        // A continuation with option CONF goes on with the flooding its file holds.
+        if (JOBCOM.IRSTAG == 2 && option(opt::CONF)) restartFloodingClock(t.TIMNOW);
         t.ITIME = 1;
         t.TIMNOW = 0.0;
     }

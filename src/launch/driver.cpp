@@ -1,6 +1,7 @@
 #include "launch/driver.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "jobcontrol/catalogues.h"
@@ -417,6 +418,9 @@ void MDYNAM() {
     auto& t = TSTEP;
     auto& c = LCONTC;
     if (!setUp()) return;
+    // The step that generates the loads is not integrated: a continuation of this
+    // launch takes it again, from the flooding as it stood at its start.
+    std::unique_ptr<FloodingInstant> lastStepStart;
     for (c.ISTEP = 1; c.ISTEP <= t.NSTEPS; ++c.ISTEP) {
         // One segment switch at most per step.
         if (++d.stepInSegment > TSEGS.SEGNST(d.segment) && d.segment < kTimeSegments) {
@@ -429,6 +433,7 @@ void MDYNAM() {
         startFloodSubSteps(t.DT(4), d.DTFLD);
         if (d.traceUnit > 0)
             rf::write(d.traceUnit, "(A,I5,A,F7.2,A)", {" ISTEP", c.ISTEP, " TIME=", t.TIMNOW, " SECS"});
+        if (ldopWord() != 0 && c.ISTEP >= t.NSTEPS) lastStepStart = keepFloodingInstant();
         CONCON();
         NODREC();
         Evaluation e = Evaluation::Done;
@@ -441,6 +446,7 @@ void MDYNAM() {
         floodingSubSteps();
     }
     endOfLaunch();
+    if (lastStepStart) restoreFloodingInstant(*lastStepStart);
 }
 
 void NXTANL() {

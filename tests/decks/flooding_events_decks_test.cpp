@@ -1,11 +1,15 @@
 // The flooding deck's valve events and a flooded launch's continuation, end to
 // end: OPVL and CLVL cards after the end of the run are named by their own place
-// among the deck's valve cards, and a RESTART 2 that leaves the water of the
-// restart file's flooded members behind says so.
+// among the deck's valve cards; a RESTART 2 that leaves the water of the restart
+// file's flooded members behind says so; a valve changes at the step that starts
+// nearest its card's time, its printed rates being those its step applied; and a
+// chain of continuations, with option LDOP or without, ends as the run at one go.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -58,13 +62,15 @@ TEST(FloodingEventsDecks, ValveCardsAfterTheEndNameTheirOwnCard) {
 }
 
 // The deck without its flooding cards (CTRL), as a RESTART 2 gives it: without the
-// model, steps 6-10 from 0.5 s.
-std::string continuation(const std::string& deck, bool keepFlooding, const std::string& options) {
+// model, `steps` steps on from where the file's launch ended.
+std::string continuation(const std::string& deck, bool keepFlooding, const std::string& options, int steps = 5) {
+    char time[64];
+    std::snprintf(time, sizeof time, "      TIME%9d.        5.       0.1       0.5", 5 + steps);
     std::string out;
     std::istringstream in(launchmodels::restartOf(deck, 2));
     for (std::string line; std::getline(in, line);) {
         if (!keepFlooding && line.rfind("      CTRL", 0) == 0) continue;
-        if (line.rfind("      TIME", 0) == 0) line = "      TIME       10.        5.       0.1       0.5";
+        if (line.rfind("      TIME", 0) == 0) line = time;
         if (line.rfind("OPTIONS", 0) == 0) line.insert(line.find(" END"), options);
         out += line + "\n";
     }
@@ -125,6 +131,173 @@ TEST(FloodingEventsDecks, ContinuationThatLeavesTheWaterBehindWarns) {
     // The warning is counted: one more than the same continuation with CONF.
     EXPECT_GE(withConf, 0);
     EXPECT_EQ(warned, withConf + 1);
+}
+
+// One printed instant of a member in the valve history: the time, the mass of
+// water, and of the flood valve (0) and the vent valve (1) the rate, status and
+// fluid; `figures` is everything but the time and the record number.
+struct ValveRow {
+    double time = 0.0, mass = 0.0;
+    std::array<double, 2> rate{};
+    std::array<std::string, 2> status, fluid;
+    std::string figures;
+};
+
+std::vector<ValveRow> valveHistory(const fs::path& log, const std::string& name = "VALV1") {
+    const std::vector<std::string> lines = deckrun::readLines(log);
+    std::vector<ValveRow> rows;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.size() < 60 || line.compare(30, name.size(), name) != 0 || line.find('.') > 8) continue;
+        std::istringstream full(line), vent(lines[i + 1]);
+        ValveRow r;
+        std::string record, structure, member, word, percent, distance, pressure, velocity, differential, external;
+        full >> r.time >> record >> structure >> member >> word >> percent >> r.mass >> distance >> pressure >>
+            r.rate[0] >> velocity >> differential >> external >> r.status[0] >> r.fluid[0];
+        vent >> r.rate[1] >> velocity >> differential >> external >> r.status[1] >> r.fluid[1];
+        r.figures = line.substr(20) + "|" + lines[i + 1];
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+// The flooded tubes (VALV1's valves opened at 0.3 s) with valve cards of its own.
+std::string valveDeck(int steps, const std::vector<std::string>& cards) {
+    std::string deck = launchmodels::floodedTubes("", steps) + valveCard("OPVL", "FLD", "       0.3") +
+                       valveCard("OPVL", "VNT", "       0.3");
+    for (const std::string& c : cards) deck += c;
+    return deck;
+}
+
+// VALV1 sinks with its valves open from 0.3 s; the flood valve is closed at 1.96 s
+// and opened again at 2.23 s, steps of 0.1 s.  Each card acts at the step that
+// starts nearest its time (2.0 and 2.2 s): the print at 1.90 s shows the flood
+// valve open and the print at 2.00 s shows it closed, the one at 2.10 s closed and
+// the one at 2.20 s open.  Over every step the water changes by the water rates
+// its print shows: flood density x 0.1 s x the rates of the valves passing water
+// (within the printed digits and the rates' rise through the step).
+TEST(FloodingEventsDecks, ValveChangesAtTheStepNearestItsTimeAndPassesItsPrintedRates) {
+    deckrun::TempDir dir;
+    ASSERT_EQ(run(dir.path(), "job", valveDeck(25, {valveCard("CLVL", "FLD", "      1.96"),
+                                                    valveCard("OPVL", "FLD", "      2.23")})),
+              0);
+    const std::vector<ValveRow> rows = valveHistory(dir.path() / "job.LOG");
+    ASSERT_EQ(rows.size(), 25u);
+    int watered = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const ValveRow& r = rows[i];
+        SCOPED_TRACE(r.figures);
+        EXPECT_NEAR(r.time, 0.1 * static_cast<double>(i), 1e-9);
+        const long step = std::lround(10.0 * r.time);  // the step that starts at r.time
+        const bool floodOpen = step >= 3 && (step < 20 || step >= 22);
+        EXPECT_EQ(r.status[0] != "CLOSED", floodOpen);
+        EXPECT_EQ(r.status[1] != "CLOSED", step >= 3);
+        if (!floodOpen) {
+            EXPECT_EQ(r.rate[0], 0.0);
+        }
+        if (i + 1 == rows.size()) break;
+        double rate = 0.0;
+        for (int v = 0; v < 2; ++v)
+            if (r.fluid[v] == "WATER") rate += r.rate[v];
+        const double expected = 1025.64 * 0.1 * rate;
+        EXPECT_NEAR(rows[i + 1].mass - r.mass, expected, 3.0 + 0.1 * expected);
+        if (r.fluid[0] == "WATER") ++watered;
+    }
+    // The flood valve passes water through most of the steps it is open, the one
+    // before its closing among them.
+    EXPECT_GE(watered, 12);
+    EXPECT_EQ(rows[19].fluid[0], "WATER");
+    EXPECT_GT(rows[19].rate[0], 0.2);
+}
+
+// The guide's column afloat on its point mass, without its pump, its vent 1.0 m
+// wide: the compartment (half full) takes the sea in through its flood valve 29 m
+// down and passes its gas out through the vent, whose pipe ends on deck, each step
+// reaching the balance of the two flows within the step.  Its valves open at 0.3 s,
+// the vent shut 0.5-0.7 s.
+std::string column(int steps) {
+    char time[64];
+    std::snprintf(time, sizeof time, "      TIME%9d.        0.       0.1        0.\n", steps);
+    return "JOB DEZEVE METRIC               8.1\n"
+           "TITLE A COLUMN AFLOAT\n"
+           "OPTIONS NODL END\n" +
+           launchmodels::columnModel("1.0000") + std::string(time) +
+           "      CTRL VTUB    1    1    2    0    0    3  50. 100.   11   12   13   14BASE\n"
+           "      CTRL OPVL FLD BASE            0.3\n"
+           "      CTRL OPVL VNT BASE            0.3\n"
+           "      CTRL CLVL VNT BASE            0.5\n"
+           "      CTRL OPVL VNT BASE            0.7\n";
+}
+
+// A launch, then a continuation with CONF and LDOP, whose clock starts at 0 and
+// whose last step, evaluated for the loads, is not integrated (the next run takes
+// it again), then one with CONF: every print of the chain, on the first run's
+// clock, is the print of the run at one go; so also with a plain continuation in
+// place of the LDOP one.  The flooded tubes run 1.0 s, the flood valve closed
+// 0.5-0.7 s and the vent closed at 0.97 s, which the first run keeps but does not
+// reach (its last step starts at 0.9 s): no event the first run reached is taken
+// again on the new clock, the one it did not reach acts where it would have, and
+// the control-flooded tube (filling at 1 m3/s from 0 s) goes on filling.  The
+// column runs 3.0 s: the LDOP continuation's file holds its flooding as it stood
+// at the start of the step it did not integrate, though the step's evaluation had
+// already brought the compartment to its balance for the step.
+TEST(FloodingEventsDecks, ChainOfContinuationsEndsAsTheRunAtOneGo) {
+    const std::vector<std::string> cards = {valveCard("CLVL", "FLD", "       0.5"),
+                                            valveCard("OPVL", "FLD", "       0.7"),
+                                            valveCard("CLVL", "VNT", "      0.97")};
+    struct Case {
+        const char* name;  // the member
+        std::string (*deck)(int steps, const std::vector<std::string>& cards);
+        int first, second, third;  // steps
+        int shut;                  // the valve shut at 0.5 s: 0 the flood valve, 1 the vent
+    } cases[] = {
+        {"VALV1", [](int steps, const std::vector<std::string>& c) { return valveDeck(steps, c); }, 10, 10, 10, 0},
+        {"BASE", [](int steps, const std::vector<std::string>&) { return column(steps); }, 30, 20, 10, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const int all = k.first + k.second + k.third;
+        deckrun::TempDir whole;
+        ASSERT_EQ(run(whole.path(), "whole", k.deck(all, cards)), 0);
+        std::map<long, ValveRow> atOneGo;  // by the time in hundredths of a second
+        for (const ValveRow& r : valveHistory(whole.path() / "whole.LOG", k.name))
+            atOneGo[std::lround(100.0 * r.time)] = r;
+        ASSERT_EQ(atOneGo.size(), static_cast<std::size_t>(all));
+        EXPECT_EQ(atOneGo[50].status[static_cast<std::size_t>(k.shut)], "CLOSED");
+        EXPECT_NE(atOneGo[70].status[0], "CLOSED");
+        const double end = 0.1 * k.first;  // the first run's end on its clock
+        for (const char* options : {" CONF LDOP", " CONF"}) {
+            SCOPED_TRACE(options);
+            const bool ldop = std::string(options) == " CONF LDOP";
+            deckrun::TempDir dir;
+            const std::string first = k.deck(k.first, cards);
+            ASSERT_EQ(run(dir.path(), "first", first), 0);
+            ASSERT_EQ(run(dir.path(), "second", continuation(first, false, options, k.second)), 0);
+            ASSERT_EQ(run(dir.path(), "third", continuation(first, false, " CONF", k.third)), 0);
+            // The continuations' clock on the first run's, and their first prints.
+            const double clock = ldop ? end : 0.0;
+            const double second = ldop ? 0.0 : end;
+            const double third = ldop ? 0.1 * (k.second - 1) : end + 0.1 * k.second;
+            const struct {
+                const char* log;
+                double firstPrint;
+                double clock;
+                int rows;
+            } parts[] = {{"first.LOG", 0.0, 0.0, k.first},
+                         {"second.LOG", second, clock, k.second},
+                         {"third.LOG", third, clock, k.third}};
+            for (const auto& p : parts) {
+                const std::vector<ValveRow> rows = valveHistory(dir.path() / p.log, k.name);
+                ASSERT_EQ(rows.size(), static_cast<std::size_t>(p.rows)) << p.log;
+                EXPECT_NEAR(rows.front().time, p.firstPrint, 1e-9) << p.log;
+                for (const ValveRow& r : rows) {
+                    const long t = std::lround(100.0 * (r.time + p.clock));
+                    ASSERT_EQ(atOneGo.count(t), 1u) << p.log << " at " << r.time;
+                    EXPECT_EQ(r.figures, atOneGo[t].figures) << p.log << " at " << r.time;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

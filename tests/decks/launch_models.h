@@ -375,6 +375,34 @@ inline const std::string kTrackLaunchCards =
     "      NOD1    1    2\n";
 
 // The deck as a RESTART run of the given stage gives it: without its model decks.
+// The guide's column: a closed column of 8 m by 40 mm (bore 7.92 m), 40 m high,
+// afloat upright on a point mass of 978 t at its base; its lower 10 m (nodes 1-2,
+// z -30 to -20) a valve-flooded compartment (geometry 3) with its flood valve at
+// wall node 11, 1 m above the base (pipe node 12 1 m outside), and its vent at wall
+// node 13, 1 m below the top, its pipe up to node 14 on deck.  The model cards,
+// from the nodes to POS1: `vtub` is the compartment's GEOM VTUB card (flood valve
+// 0.40 m, loss 3.0; vent of diameter `vent`, loss 2.5), `extra` stands after it
+// (a pump's card).
+inline std::string columnModel(const std::string& vent = "0.3000", const std::string& extra = "") {
+    return "      NODE         1    0.0000    0.0000  -30.0000\n"
+           "      NODE         2    0.0000    0.0000  -20.0000\n"
+           "      NODE         3    0.0000    0.0000   10.0000\n"
+           "      NODE        11    0.0000   -4.0000  -29.0000\n"
+           "      NODE        12    0.0000   -5.0000  -29.0000\n"
+           "      NODE        13    0.0000   -4.0000  -21.0000\n"
+           "      NODE        14    0.0000   -5.0000   11.0000\n"
+           "      STRE TUBE    1    1    2    0    1    1\n"
+           "      STRE TUBE    2    2    3    0    1    1\n"
+           "      MATE         1    7850.0\n"
+           "      MATE         5  978000.0\n"
+           "      GEOM TUBE    1    8.0000    0.0400    0.0000\n"
+           "      GEOM PMAS    9 1.000E+07       0.0       0.0 1.000E+07       0.0 1.000E+07\n"
+           "      GEOM VTUB    3    8.0000    0.0400    0.4000    3.0000    " + vent + "    2.5000\n" + extra +
+           "      NSE1 PMAS   10    1              5    9\n"
+           "      FLPR     200.0   1025.64\n"
+           "      POS1    0.0000    0.0000  -25.1200    0.0000    0.0000    0.0000\n";
+}
+
 inline std::string restartOf(const std::string& deck, int stage) {
     std::string out;
     std::istringstream in(deck);

@@ -13,44 +13,27 @@
 #include <vector>
 
 #include "deckrun.h"
+#include "launch_models.h"
 #include "restart_file.h"
 
 namespace {
+
+const std::string kPump = "      GEOM         3 5.000E+05    0.0000\n";
 
 // A closed column of 8 m by 40 mm (bore 7.92 m), 40 m high, afloat upright on a
 // point mass at its base; its lower 10 m (nodes 1-2, z -30 to -20) a valve-flooded
 // compartment, half full, with a gas pump of 5.0E5 Pa: flood valve 0.40 m (wall node
 // 11, 1 m above the base), vent 0.30 m (wall node 13, 1 m below the top).  The model
 // has three elements, so the member is element 4.  Ten steps of 0.1 s.
-const std::string kColumn =
-    "JOB DEZEVE METRIC               8.1\n"
-    "TITLE A COLUMN AFLOAT, ITS BASE COMPARTMENT EMPTIED BY A GAS PUMP\n"
-    "OPTIONS NODL END\n"
-    "      NODE         1    0.0000    0.0000  -30.0000\n"
-    "      NODE         2    0.0000    0.0000  -20.0000\n"
-    "      NODE         3    0.0000    0.0000   10.0000\n"
-    "      NODE        11    0.0000   -4.0000  -29.0000\n"
-    "      NODE        12    0.0000   -5.0000  -29.0000\n"
-    "      NODE        13    0.0000   -4.0000  -21.0000\n"
-    "      NODE        14    0.0000   -5.0000   11.0000\n"
-    "      STRE TUBE    1    1    2    0    1    1\n"
-    "      STRE TUBE    2    2    3    0    1    1\n"
-    "      MATE         1    7850.0\n"
-    "      MATE         5  978000.0\n"
-    "      GEOM TUBE    1    8.0000    0.0400    0.0000\n"
-    "      GEOM PMAS    9 1.000E+07       0.0       0.0 1.000E+07       0.0 1.000E+07\n"
-    "      GEOM VTUB    3    8.0000    0.0400    0.4000    3.0000    0.3000    2.5000\n"
-    "      GEOM         3 5.000E+05    0.0000\n"
-    "      NSE1 PMAS   10    1              5    9\n"
-    "      FLPR     200.0   1025.64\n"
-    "      POS1    0.0000    0.0000  -25.1200    0.0000    0.0000    0.0000\n"
-    "      TIME      10.0       0.0    0.1000    0.0000\n"
-    "      PREV    5\n"
-    "      CTRL VTUB    1    1    2    0    0    3  50. 100.   11   12   13   14BASE\n"
-    "      CTRL OPVL FLD BASE           0.50\n"
-    "      CTRL OPVL VNT BASE           0.50\n";
-
-const std::string kPump = "      GEOM         3 5.000E+05    0.0000\n";
+const std::string kColumn = "JOB DEZEVE METRIC               8.1\n"
+                            "TITLE A COLUMN AFLOAT, ITS BASE COMPARTMENT EMPTIED BY A GAS PUMP\n"
+                            "OPTIONS NODL END\n" +
+                            launchmodels::columnModel("0.3000", kPump) +
+                            "      TIME      10.0       0.0    0.1000    0.0000\n"
+                            "      PREV    5\n"
+                            "      CTRL VTUB    1    1    2    0    0    3  50. 100.   11   12   13   14BASE\n"
+                            "      CTRL OPVL FLD BASE           0.50\n"
+                            "      CTRL OPVL VNT BASE           0.50\n";
 
 // The pump's card with its pressure (21-30) and rate (31-40).
 std::string pump(const char* pressure, const char* rate) {

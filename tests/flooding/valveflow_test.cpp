@@ -222,6 +222,10 @@ TEST_F(ValveFlow, PumpingEquilibria) {
     }
 }
 
+// An OPVL card at 10 s and a CLVL card at 20 s, steps of 1 s: each acts from the
+// step that starts nearest its time on.  The step's sub-steps, which the driver
+// runs after the clock has moved on to the next step's start, keep the valve the
+// step started with.
 TEST_F(ValveFlow, ValveEvents) {
     const int k = standard();
     VLVSTA(1, k) = 0;
@@ -238,8 +242,12 @@ TEST_F(ValveFlow, ValveEvents) {
     } cases[] = {{5.0, false}, {9.4, false}, {9.6, true}, {10.0, true}, {15.0, true}, {19.4, true}, {20.0, false}, {25.0, false}};
     for (const Case& c : cases) {
         TSTEP.TIMNOW = c.t;
-        subStep();
+        startFloodSubSteps(TSTEP.DT(4), 0.1);
+        stage();
         EXPECT_EQ(VLVSTA(1, k) != 0, c.open) << c.t;
+        TSTEP.TIMNOW = c.t + TSTEP.DT(4);
+        subStep();
+        EXPECT_EQ(VLVSTA(1, k) != 0, c.open) << c.t << " in the sub-steps";
     }
 }
 
