@@ -265,6 +265,8 @@ int readLine(int unit, std::string& record);       // one record, CR dropped
 
 // Unformatted sequential records.
 int writeRecord(int unit, std::initializer_list<Out> items);
+// The data bytes of a record of these items, its byte counts left out.
+std::uint64_t recordBytes(std::initializer_list<Out> items);
 int readRecord(int unit, std::initializer_list<In> items);
 int skipRecord(int unit);
 int copyRecord(int fromUnit, int toUnit);

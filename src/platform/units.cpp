@@ -1074,6 +1074,8 @@ int writeRecord(int unit, std::initializer_list<Out> items) {
     return st ? st : s;
 }
 
+std::uint64_t recordBytes(std::initializer_list<Out> items) { return detail::recordBytes(items); }
+
 int readRecord(int unit, std::initializer_list<In> items) {
     Unit* u = nullptr;
     if (int st = detail::sequentialUnit(unit, u, Form::Unformatted)) return st;

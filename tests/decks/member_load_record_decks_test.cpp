@@ -1,9 +1,11 @@
 // The member-load record after record 6 of the restart file is read by every
 // restart that takes the model: a launch of RESTART 1 or 2, a flotation of RESTART
-// 1 or 2, a visualisation with FLTE of RESTART 1 and one of RESTART 3.  A record
-// that starts with its word is that record: damaged in its length or its content,
-// each of them stops with the restart file's own message and leaves the file as it
-// was.  Only a file without the record reads as a model without marks.
+// 1 or 2, a visualisation with FLTE of RESTART 1 and one of RESTART 3.  After
+// record 6 stands the end of the file, record 7 of the full form or the record,
+// whole, followed by either of them.  Anything else there (the record damaged in its
+// length or its content, its word, twice, or followed by anything else) stops each
+// of them with the restart file's own message and leaves the file as it was.  Only
+// a file without the record reads as a model without marks.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -139,6 +141,27 @@ const Damage kDamages[] = {
     {"a PPLD projection whose first member node is 0", [](const Parts& p) { return withWords(p, 2, 2, {2, 0, 0, 2}); }},
     {"an OPLD projection whose second member node is 0", [](const Parts& p) { return withWords(p, 2, 2, {3, 0, 1, 0}); }},
 };
+// After record 6 stands the end of the file, record 7 or one whole member-load
+// record followed by either of them: anything else is damage, also in a file that
+// ends there (the model part, as a run of option DATA writes it).  Before, the
+// record whose word lost a byte, the first of two and the one with a record or bytes
+// after it at the end of the model part read as a model without marks in every
+// reader of the model part alone.
+const Damage kNoWholeRecord[] = {
+    {"its word with one byte changed, at the end of the model part", [](const Parts& p) {
+         std::string data = p.data;
+         data[3] = 'd';
+         return p.before + framed(data);
+     }},
+    {"written twice, at the end of the model part",
+     [](const Parts& p) { return p.before + framed(p.data) + framed(p.data); }},
+    {"a record of another kind after it, at the end of the model part",
+     [](const Parts& p) { return p.before + framed(p.data) + framed(int32(1)); }},
+    {"bytes of no record after it, at the end of the model part",
+     [](const Parts& p) { return p.before + framed(p.data) + "GARBAGE BYTES"; }},
+    {"a record of another kind between it and record 7",
+     [](const Parts& p) { return p.before + framed(p.data) + framed(int32(1)) + p.after; }},
+};
 
 // Every damage is refused by every reader: exit 3, the message in its listing,
 // the file byte for byte.  Before, the four damages of the framing read as a
@@ -161,7 +184,9 @@ TEST_P(MemberLoadRecordReaders, EveryReaderRefusesADamagedRecord) {
     const std::vector<Reader> all = readers();
     ASSERT_EQ(all.size(), 6u);
     const Reader& reader = all.at(static_cast<std::size_t>(GetParam()));
-    for (const Damage& damage : kDamages) {
+    std::vector<Damage> damages(std::begin(kDamages), std::end(kDamages));
+    damages.insert(damages.end(), std::begin(kNoWholeRecord), std::end(kNoWholeRecord));
+    for (const Damage& damage : damages) {
         SCOPED_TRACE(std::string(reader.name) + ", " + damage.name);
         const std::string bad = damage.make(parts);
         ASSERT_NE(bad, good);
@@ -189,6 +214,18 @@ TEST_F(MemberLoadRecordDecks, AGoodRecordAndNoRecordStillRun) {
         std::string file;
         bool marked;
     } files[] = {{"the good file", good, true}, {"the file without the record", parts.before + parts.after, false}};
+    // The independent decoder of the framing and the items agrees on what may
+    // follow record 6: the files above and the model part with or without the
+    // record are files of ours, no file that holds anything else after record 6.
+    if (restartfile::havePython()) {
+        const auto decodes = [this](const std::string& file) {
+            deckrun::writeFile(path("other.res"), file);
+            return !restartfile::decode("model", path("other.res")).empty();
+        };
+        for (const std::string& file : {good, parts.before + parts.after, parts.before + framed(parts.data), parts.before})
+            EXPECT_TRUE(decodes(file));
+        for (const Damage& damage : kNoWholeRecord) EXPECT_FALSE(decodes(damage.make(parts))) << damage.name;
+    }
     const std::vector<Reader> all = readers();
     for (const auto& file : files) {
         for (const Reader& reader : all) {

@@ -391,10 +391,7 @@ auto reader(Reader& in) {
 // LOADET(1..5, 1..MAXE).  A model without marks and projections (words 1 and 2 all
 // 0: a support or member node then serves nothing) writes no such record, so its
 // file is the file that programs without the record wrote, and a file without it
-// reads as a model without member loads.  The record is not one of the numbered
-// records 1-12: a record after record 6 that does not start with the word is left
-// for the reader that follows.  One that does is the member-load record, whatever
-// its framing: damaged in length or content, it stops the run.
+// reads as a model without member loads.
 constexpr std::string_view kMemberLoadWord = "LOADET";
 
 bool anyMemberLoad() {
@@ -419,21 +416,35 @@ void writeMemberLoads() {
     restartStop({" **** FATAL ERROR **** THE RESTART FILE GIVEN IS DAMAGED IN ITS MEMBER-LOAD RECORD, AFTER RECORD 6."});
 }
 
-// When the bytes at the file's position start the member-load record (a byte count
-// and the word; a file that ends inside the word holds the start of it): its
-// leading byte count.  A file that ends one to four bytes on, inside the byte count
-// of whatever record follows, is damaged: every record we write is longer, so no
-// file we write ends there, and what follows cannot be told.
-std::optional<std::uint32_t> memberLoadRecordLength() {
+// The byte count of record 7, whose items are all of fixed extent.
+std::uint32_t record7Bytes();
+
+// What stands at the file's position after record 6: the end of the file (the
+// model part of a model without member loads), record 7 (the full form), known by
+// its byte count, or the member-load record, known by its word (a file that ends
+// inside the word holds the start of it).  Every file we write holds one of these
+// there, and after the member-load record the end of the file or record 7.
+// Anything else is the member-load record damaged: a record of another kind or
+// length (one whose word lost a byte), a second member-load record, bytes that
+// hold no record (a file that ends one to four bytes on, inside a byte count).
+enum class AfterRecord6 { End, Record7, MemberLoads };
+struct Following {
+    AfterRecord6 what;
+    std::uint32_t bytes;  // the leading byte count of the record
+};
+
+Following afterRecord6() {
     std::array<unsigned char, 12> head{};
     std::size_t got = 0;
-    if (rf::peekBytes(unit(), head.data(), head.size(), got) != rf::kOk || got == 0) return std::nullopt;
+    if (rf::peekBytes(unit(), head.data(), head.size(), got) != rf::kOk || got == 0) return {AfterRecord6::End, 0};
     if (got <= 4) memberLoadFault();
+    const std::uint32_t bytes = static_cast<std::uint32_t>(head[0]) | static_cast<std::uint32_t>(head[1]) << 8 |
+                                static_cast<std::uint32_t>(head[2]) << 16 | static_cast<std::uint32_t>(head[3]) << 24;
     const FixedText<8> word = kMemberLoadWord;
-    if (!std::equal(head.begin() + 4, head.begin() + static_cast<std::ptrdiff_t>(got), word.view().begin()))
-        return std::nullopt;
-    return static_cast<std::uint32_t>(head[0]) | static_cast<std::uint32_t>(head[1]) << 8 |
-           static_cast<std::uint32_t>(head[2]) << 16 | static_cast<std::uint32_t>(head[3]) << 24;
+    if (std::equal(head.begin() + 4, head.begin() + static_cast<std::ptrdiff_t>(got), word.view().begin()))
+        return {AfterRecord6::MemberLoads, bytes};
+    if (bytes != record7Bytes()) memberLoadFault();
+    return {AfterRecord6::Record7, bytes};
 }
 
 // The words of each element's member-load record: the load flag 0 or 1, the
@@ -454,22 +465,23 @@ bool memberLoadsValid(int anylod) {
     return anylod == (flagged ? 1 : 0);
 }
 
-// After record 6: the member-load record when the file has one, else the model
-// has no member loads and the next record is left for the reader that follows.
-// The record holds the word, the element count, ANYLOD and five words for each of
-// the MAXE elements of record 3, no byte more or less.
+// After record 6, for every reader of the model: the member-load record when the
+// file has one, whole, with the word, the element count, ANYLOD and five words
+// for each of the MAXE elements of record 3, no byte more or less; else the model
+// has no member loads.  Record 7, where it follows, is left for the reader of the
+// full form.
 void readMemberLoads() {
     ELMTAB.LOADET.fill(0);
     ELMTAB.ANYLOD = 0;
-    const std::optional<std::uint32_t> length = memberLoadRecordLength();
-    if (!length) return;
+    const Following next = afterRecord6();
+    if (next.what != AfterRecord6::MemberLoads) return;
     const int ne = MODCON.MAXE;  // within the element capacity: record 3 is checked
-    if (*length != 16 + 20 * static_cast<std::uint32_t>(ne)) memberLoadFault();
+    if (next.bytes != 16 + 20 * static_cast<std::uint32_t>(ne)) memberLoadFault();
     FixedText<8> word;
-    int count = 0, anylod = 0;
-    if (rf::readRecord(unit(), {rf::In(word), rf::In(count), rf::In(anylod),
+    int elements = 0, anylod = 0;
+    if (rf::readRecord(unit(), {rf::In(word), rf::In(elements), rf::In(anylod),
                                 rf::In(items(ELMTAB.LOADET.data(), 5 * ne))}) != rf::kOk ||
-        count != ne || !memberLoadsValid(anylod))
+        elements != ne || !memberLoadsValid(anylod) || afterRecord6().what == AfterRecord6::MemberLoads)
         memberLoadFault();
     ELMTAB.ANYLOD = anylod;
 }
@@ -651,6 +663,14 @@ void record7(Io&& io, Unfilled& z, Record7Work& w) {
        items(k.POSNRP.data(), 6), items(a.RKMASSdata.data(), 72), items(k.ROKSMT.data(), 36), z.r(36),
        items(a.RKSECTdata.data(), 140), items(k.RPREF.data(), 9), items(a.NRAXS.data(), 2), k.NUMROK, w.combined,
        k.NROKIN);                                                                                  // items 96-116
+}
+
+std::uint32_t record7Bytes() {
+    Unfilled z;
+    Record7Work w;
+    std::uint64_t bytes = 0;
+    record7([&bytes](auto&&... a) { bytes += rf::recordBytes({rf::Out(a)...}); }, z, w);
+    return static_cast<std::uint32_t>(bytes);
 }
 
 void gatherRecord7(Record7Work& w) {
