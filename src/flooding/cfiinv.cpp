@@ -33,6 +33,11 @@ int stepTraceLevel(const TraceSetting& t, bool subSteps) {
     return t.level;
 }
 
+// A member pumped through its open vent whose flood valve passes water.
+bool pumpingWaterOut(int j) {
+    return (RCFPAR(7, j) != 0.0 || RCFPAR(8, j) != 0.0) && VLVSTA(3, j) != 0 && VLVSTA(2, j) == 2;
+}
+
 }  // namespace
 
 int floodedMemberCount(int s) { return flood::flotationRun() ? 0 : floodGroupSize(1, s); }
@@ -132,7 +137,9 @@ void CFIINV() {
                 const double flogmn = gmnvol / dt, flogmx = gmxvol / dt;
                 gasLimit = pass == 1 && (G < flogmn || G > flogmx) ? 1 : 0;
                 if (epintp > 0.0) gasLimit = 0;
-                G = std::min(flogmx, std::max(flogmn, G));
+                // The pump's gas passes the vent whatever the pressure: the water
+                // leaving through the flood valve makes room for it.
+                if (!(G > flogmx && pumpingWaterOut(j))) G = std::min(flogmx, std::max(flogmn, G));
                 if (level >= 4 && traced)
                     rf::write(lu, "(A,1P,5E14.6)", {" CURVOL EQUVOL DVOL FLOGMN FLOGMX", curvol, equvol, dvol, flogmn, flogmx});
             }
