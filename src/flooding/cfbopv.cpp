@@ -301,6 +301,16 @@ void scaleValves(Member& m, int fluid, double factor) {
 
 void finish(Member& m) { VLVSTA(8, m.j) = 1; }
 
+// Whether the flood valve passing a pumped member's water settles the pressure at
+// the pumping balance EPINTP within the step: the rate at which its water takes
+// up a pressure offset, EPINTP |dW/dp| over the gas space, with |dW/dp| = |WFLOWP|
+// / (2 (EPINTP - PNFLOW)) by the orifice law at the balance, is at least one over
+// the step.
+bool stiffFloodValve(const Member& m, double dt) {
+    const double p = m.epintp, drive = p - m.pnflow;
+    return m.v[0].fluid == 2 && drive > 0.0 && dt * p * std::fabs(m.wflowp) >= 2.0 * drive * m.avol;
+}
+
 // The regime of the member over the whole step and its solution.
 void regime(Member& m) {
     const double patm = FLDCON(3), g = MODCON.GRAVTY, rhow = MODCON.RHOW;
@@ -374,6 +384,25 @@ void regime(Member& m) {
         const double airf1 = std::max(0.0, m.airf + dvgas / m.tvol);
         const double avol1 = std::max(0.0, m.avol - dvwat);
         const double spint = m.pint;
+        // A pumped member whose wide flood valve settles the pressure at the
+        // pumping balance within the step: the pump's gas is what the vent passes,
+        // and the flood valve's water makes the room that holds it there.
+        if (m.pumped && stiffFloodValve(m, dt)) {
+            const double plim = m.epintp;
+            const double gas = std::max(0.0, m.airf * m.tvol + G * dt);
+            const double start = m.wvol;
+            m.avol = std::min(m.tvol, gas * patm / plim);
+            m.wvol = m.tvol - m.avol;
+            m.airf = gas / m.tvol;
+            m.pint = gasPressure(m, gas, m.avol);
+            m.W = dt > 0.0 ? (m.wvol - start) / dt : 0.0;
+            Valve& fv = m.v[0];
+            fv.rate = m.W;
+            fv.velocity = fv.area > 0.0 ? m.W / fv.area : 0.0;
+            fv.status = m.W < 0.0 ? 1 : 2;
+            finish(m);
+            return;
+        }
         if (four) {
             // Scaling both flows to land on the limit would stop the pump's gas with
             // the water (or the sea with the pump's gas at its pressure) for the rest
