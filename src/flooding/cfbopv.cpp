@@ -224,10 +224,16 @@ void pumpingEquilibrium(Member& m) {
 // the rate at one atmosphere as Q^2 DENSG PATM = a (P2v^2 - P1v^2) and
 // b (P1f^2 - P2f^2).  A pressure pump no higher than the sea at the flood valve
 // cannot blow its gas out: no equilibrium of this kind.
-void blowOutEquilibrium(Member& m) {
-    const Valve& fv = m.v[0];
+// A flood valve whose wall node stands in the gas may start the step on the sea
+// coming in, the gas a little below the sea outside (the sea rising as the body
+// sinks): in the stage call, where the pump lifts the gas to this equilibrium
+// within the step, the valve passes the pump's gas out over the step, not water in.
+void blowOutEquilibrium(Member& m, bool stageCall) {
+    Valve& fv = m.v[0];
     const Valve& vv = m.v[1];
-    if (!m.pumped || fv.status == 0 || underWater(m, fv.wall[2]) || fv.fluid == 2) return;
+    if (!m.pumped || fv.status == 0 || underWater(m, fv.wall[2])) return;
+    const bool seaComingIn = fv.fluid == 2;
+    if (seaComingIn && !(stageCall && fv.rate > 0.0)) return;
     if (!(fv.area > 0.0) || !(fv.loss > 0.0) || !(m.densg > 0.0)) return;
     const double patm = FLDCON(3), g = MODCON.GRAVTY;
     const double df = m.densf * g * waterAbove(m, fv.wall[2]);
@@ -249,6 +255,17 @@ void blowOutEquilibrium(Member& m) {
         rate = std::sqrt(std::max(0.0, a * (m.gpres - p1v) * (m.gpres + p1v) / (m.densg * patm)));
     }
     if (!(pb > 0.0)) return;
+    if (seaComingIn) {
+        // The pump's gas of the step (the flood valve passes none yet) against the
+        // gas the member holds at this equilibrium.
+        const double dt = TSTEP.DT(4);
+        const double need = pb * m.avol / patm - m.airf * m.tvol;
+        if (!(m.avol > m.smallv) || !(need >= 0.0) || need > m.G * dt) return;
+        m.W = 0.0;
+        fv.fluid = 1;
+        fv.status = 1;
+        fv.velocity = fv.rate = 0.0;
+    }
     m.blowOut = true;
     m.blowRate = rate;
     m.epintp = m.epint = pb;
@@ -283,6 +300,16 @@ void scaleValves(Member& m, int fluid, double factor) {
 }
 
 void finish(Member& m) { VLVSTA(8, m.j) = 1; }
+
+// Whether the flood valve passing a pumped member's water settles the pressure at
+// the pumping balance EPINTP within the step: the rate at which its water takes
+// up a pressure offset, EPINTP |dW/dp| over the gas space, with |dW/dp| = |WFLOWP|
+// / (2 (EPINTP - PNFLOW)) by the orifice law at the balance, is at least one over
+// the step.
+bool stiffFloodValve(const Member& m, double dt) {
+    const double p = m.epintp, drive = p - m.pnflow;
+    return m.v[0].fluid == 2 && drive > 0.0 && dt * p * std::fabs(m.wflowp) >= 2.0 * drive * m.avol;
+}
 
 // The regime of the member over the whole step and its solution.
 void regime(Member& m) {
@@ -357,6 +384,25 @@ void regime(Member& m) {
         const double airf1 = std::max(0.0, m.airf + dvgas / m.tvol);
         const double avol1 = std::max(0.0, m.avol - dvwat);
         const double spint = m.pint;
+        // A pumped member whose wide flood valve settles the pressure at the
+        // pumping balance within the step: the pump's gas is what the vent passes,
+        // and the flood valve's water makes the room that holds it there.
+        if (m.pumped && stiffFloodValve(m, dt)) {
+            const double plim = m.epintp;
+            const double gas = std::max(0.0, m.airf * m.tvol + G * dt);
+            const double start = m.wvol;
+            m.avol = std::min(m.tvol, gas * patm / plim);
+            m.wvol = m.tvol - m.avol;
+            m.airf = gas / m.tvol;
+            m.pint = gasPressure(m, gas, m.avol);
+            m.W = dt > 0.0 ? (m.wvol - start) / dt : 0.0;
+            Valve& fv = m.v[0];
+            fv.rate = m.W;
+            fv.velocity = fv.area > 0.0 ? m.W / fv.area : 0.0;
+            fv.status = m.W < 0.0 ? 1 : 2;
+            finish(m);
+            return;
+        }
         if (four) {
             // Scaling both flows to land on the limit would stop the pump's gas with
             // the water (or the sea with the pump's gas at its pressure) for the rest
@@ -382,8 +428,10 @@ void regime(Member& m) {
             finish(m);
         } else {
             const double plim = m.epintp > 0.0 ? m.epintp : m.qpintp;
-            // A pumped member without a pumping equilibrium has no limit to take.
-            if (m.pumped && !(plim > 0.0)) return;
+            // A pumped member is left to the sub-steps: the equilibrium's pressure
+            // taken for the whole step would stop the pump's gas there as that
+            // pressure moves with the sea outside and the water inside.
+            if (m.pumped) return;
             const double pinew = avol1 > 0.0 ? patm * m.tvol * airf1 / avol1 : plim;
             const double dpdir = pinew - spint, dpequ = plim - spint;
             const bool logicf = (dpdir > 0.0 && dpequ > 0.0) || (dpdir < 0.0 && dpequ < 0.0);
@@ -524,7 +572,7 @@ void member(int s, int j, int stage) {
         if (v.fluid == 2) m.W += v.rate;
     }
     if (m.G * m.W < 0.0 && !m.pumping) m.epintp = m.qpintp;
-    blowOutEquilibrium(m);
+    blowOutEquilibrium(m, stageCall);
     VLVSTA(5, j) = warning;
     // The history record pairs the pressure with the water of the same instant
     // (RCFVAR 21): the pressure before the whole-step solution.

@@ -33,6 +33,24 @@ int stepTraceLevel(const TraceSetting& t, bool subSteps) {
     return t.level;
 }
 
+// Whether the gas of a member pumped through its open vent, whose flood valve
+// passes water, goes in uncut at its pumping balance: the water leaving makes
+// room for it where the flood valve takes up a pressure change faster than the
+// vent does (p |dW/dp| against PATM |dG/dp| by the two orifice laws at the
+// pressure p; a rate pump's gas never changes with the pressure).
+bool pumpGasUncut(int j, double pint, double pnflow, double epint) {
+    if (VLVSTA(3, j) == 0 || VLVSTA(2, j) != 2) return false;
+    if (RCFPAR(8, j) > 0.0) return true;
+    const double gpres = RCFPAR(7, j);
+    if (gpres == 0.0) return false;
+    const double pv = pint + gpres - epint;  // the gas at the vent
+    const double G = RCFVAR(17, j), W = RCFVAR(18, j), drive = pint - pnflow;
+    if (!(drive > 0.0) || !(gpres > pv)) return false;
+    const double water = pint * std::fabs(W) / (2.0 * drive);
+    const double gas = FLDCON(3) * std::fabs(G) * pv / ((gpres - pv) * (gpres + pv));
+    return water >= gas;
+}
+
 }  // namespace
 
 int floodedMemberCount(int s) { return flood::flotationRun() ? 0 : floodGroupSize(1, s); }
@@ -153,7 +171,9 @@ void CFIINV() {
                 const double flogmn = gmnvol / dt, flogmx = gmxvol / dt;
                 gasLimit = pass == 1 && (G < flogmn || G > flogmx) ? 1 : 0;
                 if (epintp > 0.0) gasLimit = 0;
-                G = std::min(flogmx, std::max(flogmn, G));
+                // The pump's gas kept from the pumping balance only where the vent,
+                // not the flood valve, holds the pressure there.
+                if (!(G > flogmx && pumpGasUncut(j, pint, pnflow, epint))) G = std::min(flogmx, std::max(flogmn, G));
                 if (level >= 4 && traced)
                     rf::write(lu, "(A,1P,5E14.6)", {" CURVOL EQUVOL DVOL FLOGMN FLOGMX", curvol, equvol, dvol, flogmn, flogmx});
             }

@@ -359,4 +359,66 @@ TEST(GasPumpDecks, TiltedColumnEmptiedPassesThePumpsGasAndNoWater) {
     }
 }
 
+// The guide's column, its flood valve 0.4 m, 4.0 m or as wide as the bore
+// (7.92 m), heaving on its point mass: a pressure pump of 1.0E6 Pa from half
+// full, and a rate pump of 500 m3/s from empty, its gas at four atmospheres (above
+// the sea at its flood valve, 3.93E5) and the flood valve at the compartment's
+// bottom.  Over every two seconds from two seconds after the valves open, the gas
+// (Boyle's law on the printed pressure and water) changes by what the printed gas
+// rates of the steps pass, within 1 per cent of the gas the vent lets in; the
+// empty member stays empty and no print shows water coming in through its flood
+// valve.
+std::string column(const std::string& flood, const std::string& pump, const std::string& fill, bool bottomValve) {
+    using gaspump::replaced;
+    const std::string z = bottomValve ? "  -30.0000" : "  -29.0000";
+    std::string d = replaced(gaspump::kTiltedColumn, "TITLE", "TITLE THE GUIDE'S COLUMN WITH A BIG FLOOD VALVE");
+    d = replaced(d, "      NODE         2", "      NODE         2    0.0000    0.0000  -20.0000");
+    d = replaced(d, "      NODE        11", "      NODE        11    0.0000   -4.0000" + z);
+    d = replaced(d, "      NODE        12", "      NODE        12    0.0000   -5.0000" + z);
+    d = replaced(d, "      GEOM VTUB", "      GEOM VTUB    3    8.0000    0.0400" + flood + "    3.0000    0.3000    2.5000");
+    d = replaced(d, "      GEOM         3", "      GEOM         3" + pump);
+    d = replaced(d, "      TIME", "      TIME     300.0       0.0    0.1000    0.0000");
+    d = replaced(d, "      PREV", "      PREV    1");
+    return replaced(d, "      CTRL VTUB", "      CTRL VTUB    1    1    2    0    0    3" + fill + "   11   12   13   14BASE");
+}
+
+TEST(GasPumpDecks, BigFloodValvesPassTheGasTheyPrint) {
+    struct Pump {
+        const char* name;
+        std::string card, fill;
+        bool empty;
+    };
+    const Pump pumps[] = {
+        {"pressure 1.0E6 Pa from half full", " 1.000E+06    0.0000", "  50. 100.", false},
+        {"rate 500 m3/s from empty", "       0.0    500.00", "   0. 400.", true},
+    };
+    const double tvol = M_PI / 4.0 * 7.92 * 7.92 * 10.0;
+    for (const Pump& pump : pumps)
+        for (const char* flood : {"       0.4", "       4.0", "      7.92"}) {
+            SCOPED_TRACE(std::string(pump.name) + ", flood valve" + flood + " m");
+            const std::vector<ValvePrint> prints = valvePrints(runsOk(column(flood, pump.card, pump.fill, pump.empty)), "BASE");
+            ASSERT_EQ(prints.size(), 300u);
+            auto gas = [&](const ValvePrint& p) { return p.member[3] * tvol * (1.0 - p.member[0] / 100.0) / kPatm; };
+            auto passed = [](const ValvePrint& p) {
+                return 0.1 * ((p.ventFluid == "GAS" ? p.vent[0] : 0.0) + (p.floodFluid == "GAS" ? p.member[4] : 0.0));
+            };
+            const int failures = failuresSoFar();
+            for (std::size_t i = 120; i + 20 < prints.size(); i += 20) {
+                double printed = 0.0, in = 0.0;
+                for (std::size_t j = i; j < i + 20; ++j) {
+                    printed += passed(prints[j]);
+                    in += 0.1 * std::fabs(prints[j].vent[0]);
+                }
+                EXPECT_NEAR(gas(prints[i + 20]) - gas(prints[i]), printed, 0.01 * in) << "from " << prints[i].time << " s";
+                if (failuresSoFar() > failures) break;
+            }
+            if (!pump.empty) continue;
+            for (const ValvePrint& p : prints) {
+                EXPECT_EQ(p.member[0], 0.0) << "at " << p.time << " s";
+                EXPECT_NE(p.floodFluid, "WATER") << "at " << p.time << " s";
+                if (failuresSoFar() > failures) break;
+            }
+        }
+}
+
 }  // namespace
