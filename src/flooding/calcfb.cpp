@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "flooding/fldtables.h"
 #include "flooding/flooding.h"
@@ -59,6 +60,51 @@ void initialState(int k) {
     for (int i = 1; i <= 4; ++i) VLVSTA(i, k) = 0;
 }
 
+// The valve points of the valve-flooded members of a group, whose tubes' ends and
+// bores stand in their rows: a wall node on the wall of the tube of its member's
+// chain (the member and the supermember tubes after it) nearest to it; a member
+// without a flood valve has it at node 1 of its own tube.  The pipe nodes where they
+// lie.
+void valvePoints(int q, int s, std::vector<flood::ChainTube>& chain) {
+    const int count = floodGroupSize(q, s);
+    for (int m = 1; m <= count; ++m) {
+        const int k = floodGroupMember(q, s, m);
+        if (ICFPAR(1, k) != 2 || floodMemberElement(k) == 0) continue;
+        chain.clear();
+        for (int j = m; j <= count; ++j) {
+            const int t = floodGroupMember(q, s, j);
+            if (j > m && ICFPAR(1, t) != 3) break;
+            if (floodMemberElement(t) == 0) continue;
+            flood::ChainTube tube;
+            for (int i = 1; i <= 3; ++i) {
+                tube.x1[i - 1] = cfcoor(i, 1, t);
+                tube.x2[i - 1] = cfcoor(i, 2, t);
+            }
+            tube.din = CFPROP(7, t);
+            chain.push_back(tube);
+        }
+        const int label = FLDGRP.label(k);
+        const std::string_view name = FLDNAM(k).view();
+        double point[3];
+        if (ICFPAR(2, k) != 0) {
+            flood::chainWallPoint(ICFPAR(2, k), chain, label, 1, name, point);
+        } else {
+            const flood::ChainTube& own = chain.front();
+            flood::valveWallPoint(ELMTAB.ELEM(1, floodMemberElement(k)), own.x1, own.x2, own.din, label, 1, name,
+                                  point);
+        }
+        storePoint(k, 3, point);
+        if (ICFPAR(4, k) != 0) {
+            flood::chainWallPoint(ICFPAR(4, k), chain, label, 2, name, point);
+            storePoint(k, 5, point);
+        }
+        modelPosition(ICFPAR(3, k), point);
+        storePoint(k, 4, point);
+        modelPosition(ICFPAR(5, k), point);
+        storePoint(k, 6, point);
+    }
+}
+
 // Level 2 of the trace: the tables of the members of one group.
 void traceGroup(int lu, int q, int t) {
     const int count = floodGroupSize(q, t);
@@ -97,6 +143,7 @@ void CALCFB() {
     const bool launch = !flood::flotationRun();
     const double pi = MODCON.PI;
     TOTCFB.fill(0.0);
+    std::vector<flood::ChainTube> chain;
     const int sequences = std::clamp(static_cast<int>(NOFSEQ), 0, flood::kMaxSequences);
     const int structures = std::clamp(static_cast<int>(STRDAT.NSTRUC), 0, 3);
     for (int q = 1; q <= sequences; ++q) {
@@ -139,22 +186,6 @@ void CALCFB() {
                 }
 
                 for (int p = 3; p <= 6; ++p) storePoint(k, p, {0.0, 0.0, 0.0});
-                if (launch && type == 2) {
-                    const int label = FLDGRP.label(k);
-                    double point[3];
-                    const int floodWall = ICFPAR(2, k) != 0 ? ICFPAR(2, k) : n1;
-                    const std::string_view name = FLDNAM(k).view();
-                    flood::valveWallPoint(floodWall, x1, x2, din, label, 1, name, point);
-                    storePoint(k, 3, point);
-                    if (ICFPAR(4, k) != 0) {
-                        flood::valveWallPoint(ICFPAR(4, k), x1, x2, din, label, 2, name, point);
-                        storePoint(k, 5, point);
-                    }
-                    modelPosition(ICFPAR(3, k), point);
-                    storePoint(k, 4, point);
-                    modelPosition(ICFPAR(5, k), point);
-                    storePoint(k, 6, point);
-                }
                 storePoint(k, 1, x1);
                 storePoint(k, 2, x2);
                 CFPROP(1, master) += volume;
@@ -173,6 +204,7 @@ void CALCFB() {
                     CFPROP(13, k) = flood::valveLossCoefficient(geometry(6));
                 }
             }
+            if (launch) valvePoints(q, s, chain);
             for (int m = 1; m <= count && launch; ++m) {
                 const int k = floodGroupMember(q, s, m);
                 if (floodMemberElement(k) != 0) completeSchedule(k);

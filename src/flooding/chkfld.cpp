@@ -1,6 +1,8 @@
 #include "flooding/chkfld.h"
 
 #include <cstdio>
+#include <cstring>
+#include <span>
 #include <string>
 
 #include "jobcontrol/catalogues.h"
@@ -49,6 +51,24 @@ const char* const kValueFields[] = {"THE GAS PUMPING PRESSURE OF GEOMETRY", "THE
                                     "THE INITIAL GAS CONTENT (PER CENT OF ONE ATMOSPHERE)"};
 const char* const kValves[] = {"FLOOD", "VENT"};
 
+// The exponent form, 1P,Ew.d with one blank before the figure, in which a value and
+// the bound it passes print apart: E12.4, or as many more decimals as the two figures
+// need to differ (16 at most, which tell any two values apart).
+std::string apartForm(double value, double bound) {
+    for (int d = 4;; ++d) {
+        char form[16];
+        std::snprintf(form, sizeof form, "E%d.%d", d + 8, d);
+        if (d == 16) return form;
+        const std::string figure = std::string("(1P,") + form + ")";
+        char a[24], b[24];
+        std::memset(a, ' ', sizeof a);
+        std::memset(b, ' ', sizeof b);
+        rf::writeText(std::span<char>(a, static_cast<std::size_t>(d + 8)), figure, {value});
+        rf::writeText(std::span<char>(b, static_cast<std::size_t>(d + 8)), figure, {bound});
+        if (std::memcmp(a, b, static_cast<std::size_t>(d + 8)) != 0) return form;
+    }
+}
+
 // Messages 38 and 39: the card, the field and its value, and the limit it passes
 // (none: below zero).
 void valueField(int lp, int element, std::string_view name, int field, int geometry, double value,
@@ -64,7 +84,8 @@ void valueField(int lp, int element, std::string_view name, int field, int geome
         rf::write(lp, "(A,I5,3A,1P,E12.4)", {head, element, member, text, " IS BELOW ZERO:", value});
         return;
     }
-    rf::write(lp, "(A,I5,3A,1P,E12.4,A,E12.4,A)",
+    const std::string form = apartForm(value, *limit);
+    rf::write(lp, "(A,I5,3A,1P," + form + ",A," + form + ",A)",
               {head, element, member, text, " IS", value, ", ABOVE THE LIMIT OF", *limit,
                field == 2 ? " (VOLUME UNITS PER SECOND)" : " (100 ATMOSPHERES)"});
 }
@@ -356,7 +377,7 @@ void CHKFLD(int /*IDUM*/, int IMSG, int IV1, int IV2, int IV3, double RV, double
         case 40:
             if (IV2 < 1 || IV2 > 2) return;
             blank();
-            rf::write(lp, "(A,I5,4A,I5,A,1P,E12.4,A,E12.4)",
+            rf::write(lp, "(A,I5,4A,I5,A,1P," + apartForm(RV, RV2) + ",A," + apartForm(RV, RV2) + ")",
                       {" **** ERROR **** VTUB CARD OF ELEMENT", IV1, memberOf(NAME), ": THE ", kValves[IV2 - 1],
                        " VALVE DIAMETER OF GEOMETRY", IV3, ",", RV, ", IS WIDER THAN THE MEMBER'S BORE,", RV2});
             break;
@@ -373,7 +394,7 @@ void CHKFLD(int /*IDUM*/, int IMSG, int IV1, int IV2, int IV3, double RV, double
             // A pump that can deliver only into gas below one atmosphere.
             counter = Counter::Warning;
             blank();
-            rf::write(lp, "(A,I5,2A,I5,A,1P,E12.4,A,E12.4)",
+            rf::write(lp, "(A,I5,2A,I5,A,1P," + apartForm(RV, RV2) + ",A," + apartForm(RV, RV2) + ")",
                       {" **** WARNING **** VTUB CARD OF ELEMENT", IV1, memberOf(NAME),
                        ": THE GAS PUMPING PRESSURE OF GEOMETRY", IV3, ",", RV, ", IS BELOW ONE ATMOSPHERE,", RV2});
             rf::writeLine(lp, "                   THE PUMP DELIVERS ONLY INTO GAS BELOW ITS PRESSURE: A PUMPING "
@@ -397,6 +418,16 @@ void CHKFLD(int /*IDUM*/, int IMSG, int IV1, int IV2, int IV3, double RV, double
                        IV1 == 1 ? " DECK 13 CARD IS PASSED OVER" : " DECK 13 CARDS ARE PASSED OVER"});
             rf::writeLine(lp, "                   ITS FLOODED MEMBERS, THEIR WATER AND THEIR VALVE EVENTS ARE THOSE "
                               "OF THE RUN THAT WROTE THE FILE");
+            break;
+        case 45:
+            // A member's per cent of water beyond 0 to 100, taken as the nearer of the two.
+            if (IV2 < 1 || IV2 > 2) return;
+            counter = Counter::Warning;
+            blank();
+            rf::write(lp, "(2A,A,I5,2A)",
+                      {" **** WARNING **** ", intToWord(IV3), " CARD OF ELEMENT", IV1, memberOf(NAME),
+                       IV2 == 1 ? ": PERCENTAGE FLOODED GREATER THAN 100 PER CENT - REDUCED TO 100"
+                                : ": PERCENTAGE FLOODED LESS THAN 0 PER CENT - RAISED TO 0"});
             break;
         default:
             return;

@@ -145,6 +145,66 @@ void valveWallPoint(int node, const double (&x1)[3], const double (&x2)[3], doub
     VADD(point, x1, global, 3);
 }
 
+namespace {
+
+// Where p lies against a tube: along its axis from node 1 and its distance from the
+// axis.  False for a tube of no length.
+struct TubePlace {
+    double along = 0.0, radial = 0.0, length = 0.0;
+};
+bool placeOn(const ChainTube& tube, const double (&p)[3], TubePlace& place) {
+    double axis[3], d[3];
+    VSUB(axis, tube.x2, tube.x1, 3);
+    VNORM(axis, place.length, 3);
+    if (!(place.length > 0.0)) return false;
+    VSCAL(1.0 / place.length, axis, 3);
+    VSUB(d, p, tube.x1, 3);
+    VDOT(d, axis, place.along, 3);
+    VAXPY(-place.along, d, axis, 3);
+    VNORM(d, place.radial, 3);
+    return true;
+}
+
+double beyond(const TubePlace& place) { return std::max({-place.along, place.along - place.length, 0.0}); }
+
+}  // namespace
+
+int nearestTube(std::span<const ChainTube> tubes, const double (&p)[3]) {
+    int nearest = -1;
+    bool nearestInside = false;
+    double best = 0.0;
+    for (std::size_t i = 0; i < tubes.size(); ++i) {
+        TubePlace place;
+        if (!placeOn(tubes[i], p, place)) continue;
+        const double radius = tubes[i].din / 2.0;
+        const double out = beyond(place);
+        // Inside the bore: how far its wall or its nearer end is; outside: how far the bore is.
+        const bool inside = out == 0.0 && place.radial <= radius;
+        const double distance = inside ? std::min({radius - place.radial, place.along, place.length - place.along})
+                                       : std::hypot(out, place.radial - radius > 0.0 ? place.radial - radius : 0.0);
+        const bool nearer = inside != nearestInside ? inside : distance < best;
+        if (nearest < 0 || nearer) {
+            nearest = static_cast<int>(i);
+            nearestInside = inside;
+            best = distance;
+        }
+    }
+    return std::max(nearest, 0);
+}
+
+void chainWallPoint(int node, std::span<const ChainTube> chain, int label, int valve, std::string_view name,
+                    double (&point)[3]) {
+    double p[3];
+    modelPosition(node, p);
+    const ChainTube& tube = chain[static_cast<std::size_t>(nearestTube(chain, p))];
+    valveWallPoint(node, tube.x1, tube.x2, tube.din, label, valve, name, point);
+}
+
+double beyondEnds(const ChainTube& tube, const double (&p)[3]) {
+    TubePlace place;
+    return placeOn(tube, p, place) ? beyond(place) : 0.0;
+}
+
 void floodedStretch(int type, int e, FloodedStretch& stretch) {
     floodedStretch(e, true, type == 0 ? EndValues::memberCuts : EndValues::valveData, stretch);
 }

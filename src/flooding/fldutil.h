@@ -1,6 +1,7 @@
 // Small pieces shared by the flooding routines.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "platform/common.h"
@@ -58,6 +59,29 @@ inline double valveLossCoefficient(double value) { return value < sp(0.5) ? sp(2
 // the element `label`, the valve (1 flood, 2 vent) and the member's name.
 void valveWallPoint(int node, const double (&x1)[3], const double (&x2)[3], double din, int label, int valve,
                     std::string_view name, double (&point)[3]);
+
+// A tube of a valve-flooded member's chain (the VTUB card's tube and the SMEM tubes
+// after it): where its nodes lie in model axes and its bore.
+struct ChainTube {
+    double x1[3] = {}, x2[3] = {};
+    double din = 0.0;
+};
+
+// The tube of a chain that a valve's wall node at p is measured against: the one
+// whose bore (between its two ends) lies nearest to p, and where p lies inside
+// several, the one whose wall or end lies nearest; the first of those as near.  A
+// tube of no length is passed over; the first tube when every one is.
+int nearestTube(std::span<const ChainTube> tubes, const double (&p)[3]);
+
+// The wall point of a valve of a chain's member (its wall node measured against the
+// chain's tube nearest to it, as valveWallPoint does for one tube), with its
+// warnings.
+void chainWallPoint(int node, std::span<const ChainTube> chain, int label, int valve, std::string_view name,
+                    double (&point)[3]);
+
+// How far p lies beyond the tube's ends along its axis (0 between them, and for a
+// tube of no length).
+double beyondEnds(const ChainTube& tube, const double (&p)[3]);
 
 // The volume inside a flooded member of the given type between internal nodes n1
 // and n2 of geometry geo (0 when either is missing), as the member's properties

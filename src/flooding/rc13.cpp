@@ -480,10 +480,29 @@ Outcome controlFloodedTube(DeckState& st, MemberFields m, int structure, int lab
     return Outcome::Next;
 }
 
-// ETUB, and TUBE and CTUB of a flotation analysis: a fixed percentage.
-Outcome fixedPercentageTube(DeckState& st, MemberFields m, int structure, int label, bool entrapped, InRun in) {
+// The per cent of water a card gives a member with a fixed or an initial level: one
+// above 100 is 100 and one below 0 is 0, each with a warning naming the card (its
+// kind and element, and the member's name where it has one).
+void checkFill(double& percent, Kind kind, int label, std::string_view name = {}) {
+    const std::string_view word(kKinds + 4 * (kind - 1), 4);
+    if (percent > 100.0) {
+        CHKFLD(0, 45, label, 1, wordToInt(word), 0.0, 0.0, name);
+        percent = 100.0;
+    } else if (percent < 0.0) {
+        CHKFLD(0, 45, label, 2, wordToInt(word), 0.0, 0.0, name);
+        percent = 0.0;
+    }
+}
+
+// ETUB, and TUBE and CTUB of a flotation analysis: a fixed percentage.  An ETUB's is
+// the volume its gas fills at one atmosphere, more than 100 for gas above it.
+Outcome fixedPercentageTube(DeckState& st, MemberFields m, Kind kind, int structure, int label, InRun in) {
     const bool passed = in != InRun::Taken;
-    m.percent1 = std::max(m.percent1, 0.0);
+    const bool entrapped = kind == kEtub;
+    if (entrapped)
+        m.percent1 = std::max(m.percent1, 0.0);
+    else
+        checkFill(m.percent1, kind, label);
     const int material = m.material == 0 ? st.floodMaterial : m.material;
     if (!roomForMember(st, true, passed)) return Outcome::Stop;
     const int k = createMember(st, m, structure, material, entrapped ? model::kETUB : model::kTUBE, label, in);
@@ -512,6 +531,8 @@ void checkValvePairs(MemberFields& m, int label) {
 // figures, the restart file's single-precision reals).
 constexpr double kMostAtmospheres = 100.0;
 constexpr double kMostPumpRate = 1000.0;
+// A pump pressure within 0.1 per cent below one atmosphere is one atmosphere.
+constexpr double kOneAtmosphereGiven = sp(0.999);
 
 // A valve-flooded member's values that no member can have (a negative pressure,
 // rate or gas content, one too large to carry, a valve wider than the bore) are
@@ -541,13 +562,14 @@ void checkValveFloodedValues(const MemberFields& m, int geo, bool vent, int labe
     const double valves[2] = {geometryValue(geo, 3), vent ? geometryValue(geo, 5) : 0.0};
     for (int v = 0; v < 2 && bore > 0.0; ++v)
         if (valves[v] > bore * (1.0 + sp(1.0E-6))) CHKFLD(0, 40, label, v + 1, m.geometry, valves[v], bore, name);
-    if (pressure > 0.0 && pressure < patm && rate == 0.0) CHKFLD(0, 42, label, 0, m.geometry, pressure, patm, name);
+    // One atmosphere as a card gives it (101325 Pa, 1.013E5, 2116 lb/ft2) is one atmosphere.
+    if (pressure > 0.0 && pressure < kOneAtmosphereGiven * patm && rate == 0.0)
+        CHKFLD(0, 42, label, 0, m.geometry, pressure, patm, name);
     if ((pressure > 0.0 || rate > 0.0) && !vent) CHKFLD(0, 43, label, 0, m.geometry, 0.0, 0.0, name);
 }
 
 Outcome valveFloodedTube(DeckState& st, MemberFields m, int structure, int label, InRun in) {
     const bool passed = in != InRun::Taken;
-    m.percent1 = std::max(m.percent1, 0.0);
     const int material = m.material == 0 ? st.floodMaterial : m.material;
     if (!passed) st.masterMaterial = material;
     st.anyVtubMaterial = material;
@@ -564,6 +586,7 @@ Outcome valveFloodedTube(DeckState& st, MemberFields m, int structure, int label
     const FixedText<5> shown = passed && m.name.isBlank()
                                    ? workName("VM", st.members + static_cast<int>(st.passed.size()) - 1)
                                    : m.name;
+    checkFill(m.percent1, kVtub, label, shown.view());
     checkValveFloodedValues(m, passed ? st.passed.back().geometry : geometryIndexOf(st.elements), vent, label,
                             shown.view());
     if (passed) {
@@ -817,7 +840,7 @@ Outcome processCard(DeckState& st, FloodCard& card, Kind kind, bool lastCard) {
                 ownCard(st);
             if (in == InRun::Refused) return Outcome::Next;
             if (kind == kEtub || (st.flotation && (kind == kTube || kind == kCtub)))
-                return fixedPercentageTube(st, m, structure, label, kind == kEtub, in);
+                return fixedPercentageTube(st, m, kind, structure, label, in);
             if (kind == kVtub) return valveFloodedTube(st, m, structure, label, in);
             if (kind == kSmem) return supermemberTube(st, m, structure, label, in);
             return controlFloodedTube(st, m, structure, label, in);
@@ -959,82 +982,65 @@ void checkSupermemberGeometry(const DeckState& st) {
     }
 }
 
-// A valve-flooded member with the tubes of its supermember: where their ends lie
-// along its own axis, for the valves' wall nodes, which must lie between them.
-class ValveSpan {
-public:
-    void start(const CardMember& c) {
-        finish();
-        open_ = c.m.type == 2 && c.m.node1 != 0 && c.m.node2 != 0;
-        if (!open_) return;
-        head_ = c;
-        double x2[3], length = 0.0;
-        modelPosition(c.m.node1, x1_);
-        modelPosition(c.m.node2, x2);
-        VSUB(axis_, x2, x1_, 3);
-        VNORM(axis_, length, 3);
-        open_ = length > 0.0;
-        if (!open_) return;
-        VSCAL(1.0 / length, axis_, 3);
-        lo_ = hi_ = 0.0;
-        extend(c);
-    }
-    void extend(const CardMember& c) {
-        if (!open_) return;
-        for (const int node : {c.m.node1, c.m.node2}) {
-            if (node == 0) continue;
-            const double x = along(node);
-            lo_ = std::min(lo_, x);
-            hi_ = std::max(hi_, x);
-        }
-    }
-    // The wall nodes of the flood and the vent valve beyond the span, each an input
-    // error of the member's card.  A node within the inner radius of an end is at that
-    // end, as a valve in its end plate is (and one on the wall where a tilted member
-    // meets a level end).
-    void finish() {
-        if (!open_) return;
-        open_ = false;
-        const int g = head_.m.geometry;
-        const double tolerance = std::max(0.0, geometryValue(g, 1) / 2.0 - geometryValue(g, 2));
-        for (int v = 0; v < 2; ++v) {
-            const int node = head_.m.valve[2 * v];
-            if (node == 0) continue;
-            const double x = along(node);
-            const double beyond = std::max(lo_ - x, x - hi_);
-            if (beyond > tolerance)
-                CHKFLD(0, 41, head_.m.label, v + 1, model::userNode(node), beyond, 0.0, head_.m.name.view());
-        }
-    }
-
-private:
-    double along(int node) const {
-        double p[3], x = 0.0;
-        modelPosition(node, p);
-        VSUBI(p, x1_, 3);
-        VDOT(p, axis_, x, 3);
-        return x;
-    }
-
-    bool open_ = false;
-    CardMember head_;
-    double x1_[3] = {}, axis_[3] = {};
-    double lo_ = 0.0, hi_ = 0.0;
+// A valve-flooded member's card with the tubes of its supermember, its own first:
+// their ends and bores, against which its valves' wall nodes are measured.
+struct ValveChain {
+    CardMember head;
+    std::vector<flood::ChainTube> tubes;
 };
 
-// The members taken make their spans alone, the cards passed over theirs.
-void checkValveNodesOnMembers(const DeckState& st) {
-    ValveSpan taken, passed;
+flood::ChainTube chainTube(const PassedMember& m) {
+    flood::ChainTube t;
+    modelPosition(m.node1, t.x1);
+    modelPosition(m.node2, t.x2);
+    t.din = std::max(0.0, geometryValue(m.geometry, 1) - 2.0 * geometryValue(m.geometry, 2));
+    return t;
+}
+
+// Hands each chain to done in card order: the members taken make their chains alone,
+// the cards passed over theirs; a chain is done when the next of its own kind starts,
+// and those still open at the end, the taken first.
+template <class Done>
+void walkValveChains(const DeckState& st, Done done) {
+    ValveChain open[2];  // 0: of the members taken, 1: of the cards passed over
+    bool opened[2] = {false, false};
     for (const DeckMember& d : st.order) {
         const CardMember c = cardMember(st, d);
-        ValveSpan& span = c.passed ? passed : taken;
-        if (c.m.type == 3)
-            span.extend(c);
-        else
-            span.start(c);
+        const int list = c.passed ? 1 : 0;
+        if (c.m.type != 3) {
+            if (opened[list]) done(open[list]);
+            opened[list] = c.m.type == 2;
+            if (opened[list]) {
+                open[list].head = c;
+                open[list].tubes.assign(1, chainTube(c.m));
+            }
+        } else if (opened[list] && c.m.node1 != 0 && c.m.node2 != 0) {
+            open[list].tubes.push_back(chainTube(c.m));
+        }
     }
-    taken.finish();
-    passed.finish();
+    for (int list = 0; list < 2; ++list)
+        if (opened[list]) done(open[list]);
+}
+
+// The wall nodes of the flood and the vent valve beyond the ends of the tube of
+// their chain nearest to them, each an input error of the member's card.  A node
+// within that tube's inner radius of an end is at that end, as a valve in its end
+// plate is (and one on the wall where a tilted member meets a level end).
+void checkValveNodesOnMembers(const DeckState& st) {
+    walkValveChains(st, [](const ValveChain& chain) {
+        const PassedMember& head = chain.head.m;
+        if (head.node1 == 0 || head.node2 == 0) return;
+        for (int v = 0; v < 2; ++v) {
+            const int node = head.valve[2 * v];
+            if (node == 0) continue;
+            double p[3];
+            modelPosition(node, p);
+            const flood::ChainTube& tube = chain.tubes[static_cast<std::size_t>(flood::nearestTube(chain.tubes, p))];
+            const double beyond = flood::beyondEnds(tube, p);
+            if (beyond > tube.din / 2.0)
+                CHKFLD(0, 41, head.label, v + 1, model::userNode(node), beyond, 0.0, head.name.view());
+        }
+    });
 }
 
 // A card passed over leaves the material as it was; it is checked as the first
@@ -1126,10 +1132,7 @@ void checkGasPumping(const DeckState& st, double defaultDensity, double minimumD
         if (c.m.type != 2) continue;
         const MemberFigures f = figuresOf(st, c, defaultDensity, minimumDensity);
         if (f.pressure == 0.0 || f.flow == 0.0) continue;
-        if (!c.passed) {
-            RCFPAR(7, c.k) = 0.0;
-            RCFPAR(8, c.k) = std::fabs(RCFPAR(8, c.k));
-        }
+        if (!c.passed) RCFPAR(7, c.k) = 0.0;
         ignored = true;
     }
     if (ignored) CHKFLD(0, 29);
@@ -1138,15 +1141,17 @@ void checkGasPumping(const DeckState& st, double defaultDensity, double minimumD
 // The valves' wall nodes of the valve-flooded cards of a launch passed over, as the
 // members' properties place them for those taken.
 void checkPassedValveWalls(const DeckState& st) {
-    for (const PassedMember& p : st.passed) {
-        if (p.type != 2) continue;
-        double x1[3], x2[3], point[3];
-        modelPosition(p.node1, x1);
-        modelPosition(p.node2, x2);
-        const double din = std::max(0.0, geometryValue(p.geometry, 1) - 2.0 * geometryValue(p.geometry, 2));
-        flood::valveWallPoint(p.valve[0] != 0 ? p.valve[0] : p.node1, x1, x2, din, p.label, 1, p.name.view(), point);
-        if (p.valve[2] != 0) flood::valveWallPoint(p.valve[2], x1, x2, din, p.label, 2, p.name.view(), point);
-    }
+    walkValveChains(st, [](const ValveChain& chain) {
+        if (!chain.head.passed) return;
+        const PassedMember& p = chain.head.m;
+        const flood::ChainTube& own = chain.tubes.front();
+        double point[3];
+        if (p.valve[0] != 0)
+            flood::chainWallPoint(p.valve[0], chain.tubes, p.label, 1, p.name.view(), point);
+        else
+            flood::valveWallPoint(p.node1, own.x1, own.x2, own.din, p.label, 1, p.name.view(), point);
+        if (p.valve[2] != 0) flood::chainWallPoint(p.valve[2], chain.tubes, p.label, 2, p.name.view(), point);
+    });
 }
 
 // Members whose volume, flood density or valve diameter a later division needs.

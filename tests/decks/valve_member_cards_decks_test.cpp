@@ -72,13 +72,42 @@ std::vector<std::string> linesWith(const std::vector<std::string>& lines, const 
     return found;
 }
 
+using Edits = std::vector<std::pair<std::string, std::string>>;
+
+const std::string kVentNode = "NODE        13    0.0000   -4.0000  -21.0000";
+const std::string kVtubCard = "      CTRL VTUB    1    1    2    0    0    3  50. 100.   11   12   13   14BASE\n";
+
+// The compartment made a bent supermember: a side tube of geometry 2 (10 m by 40 mm)
+// from node 2 to node 4, 6 m along X, the vent's wall node on its wall above its
+// axis, 1 m from its end.
+const Edits kBent = {
+    {kVentNode, "NODE         4    6.0000    0.0000  -20.0000\n      NODE        13    5.5000    0.0000  -15.0400"},
+    {"      GEOM PMAS", "      GEOM TUBE    2   10.0000    0.0400    0.0000\n      GEOM PMAS"},
+    {kVtubCard, kVtubCard + "      CTRL SMEM    1    2    4    0    0    2\n"}};
+
+// The compartment with a narrower tube above it in line: geometry 2 of 6 m by 40
+// mm from node 2 up to node 3; positions checked with VTOL 0.05.
+const Edits kNarrower = {
+    {"      GEOM PMAS", "      GEOM TUBE    2    6.0000    0.0400    0.0000\n      GEOM PMAS"},
+    {kVtubCard, "      CTRL VTOL      0.05\n" + kVtubCard + "      CTRL SMEM    1    2    3    0    0    2\n"}};
+
+// A chain's edits with the vent's wall node at the given X, Y and Z fields.
+Edits withVentAt(Edits edits, const std::string& xyz) {
+    for (auto& [from, to] : edits) {
+        const std::size_t at = to.find("NODE        13");
+        if (at != std::string::npos) to = to.substr(0, at) + "NODE        13" + xyz;
+    }
+    if (edits.front().first != kVentNode) edits.insert(edits.begin(), {kVentNode, "NODE        13" + xyz});
+    return edits;
+}
+
 const std::string kError = " **** ERROR **** VTUB CARD OF ELEMENT    4 (MEMBER BASE): ";
 const std::string kWarning = " **** WARNING **** VTUB CARD OF ELEMENT    4 (MEMBER BASE): ";
 
 TEST(ValveMemberCards, ImpossibleValuesAreRefusedAndSlipsWarnedNamingCardAndField) {
     struct Case {
         const char* what;
-        std::vector<std::pair<std::string, std::string>> edits;
+        Edits edits;
         int exitCode;
         std::vector<std::string> lines;  // the messages, each a whole line of the listing
     } cases[] = {
@@ -128,6 +157,19 @@ TEST(ValveMemberCards, ImpossibleValuesAreRefusedAndSlipsWarnedNamingCardAndFiel
          {{"NODE        11    0.0000   -4.0000  -29.0000", "NODE        11    0.0000   -4.0000  -30.0000"},
           {"NODE        13    0.0000   -4.0000  -21.0000", "NODE        13    0.0000   -4.0000  -16.1000"}},
          0, {}},
+        // Just over a limit: the figures print with the digits that tell them apart.
+        {"a pump just over 100 atmospheres", {{kPump, pump("1.0133E+07", "0.0000")}}, 2,
+         {kError + "THE GAS PUMPING PRESSURE OF GEOMETRY    3 IS  1.01330E+07, ABOVE THE LIMIT OF  1.01325E+07"
+                   " (100 ATMOSPHERES)"}},
+        {"a rate of 1000.01 m3/s", {{kPump, pump("0.0", "1000.01")}}, 2,
+         {kError + "THE GAS VOLUME FLOW RATE OF GEOMETRY    3 IS  1.00001E+03, ABOVE THE LIMIT OF  1.00000E+03"
+                   " (VOLUME UNITS PER SECOND)"}},
+        {"a flood valve 0.01 mm wider than the bore",
+         {{"8.0000    0.0400    0.4000", "8.0000    0.0400   7.92001"}}, 2,
+         {kError + "THE FLOOD VALVE DIAMETER OF GEOMETRY    3,  7.92001E+00, IS WIDER THAN THE MEMBER'S BORE, "
+                   " 7.92000E+00"}},
+        // One atmosphere as the guide gives it, 101325 Pa (the run's is 101325.40).
+        {"a pump of 101325 Pa", {{kPump, pump("101325.0", "0.0000")}}, 0, {}},
         {"a pump of 1.6 (bar for Pa)", {{kPump, pump("1.6", "0.0000")}}, 0,
          {kWarning + "THE GAS PUMPING PRESSURE OF GEOMETRY    3,  1.6000E+00, IS BELOW ONE ATMOSPHERE,  1.0133E+05"}},
         {"a pump on a member without a vent", {{"   11   12   13   14BASE", "   11   12          BASE"}}, 0,
@@ -139,6 +181,27 @@ TEST(ValveMemberCards, ImpossibleValuesAreRefusedAndSlipsWarnedNamingCardAndFiel
          0,
          {" **** WARNING **** VALVE POSITION ON ELEMENT NUMBER    4 IS OUT OF TOLERANCE.ERROR IN TERMS OF A FRACTION "
           "OF THE RADIUS=     0.242",
+          "                   THE VENT VALVE OF MEMBER BASE, ITS WALL NODE    13"}},
+        // A per cent of water beyond 0 to 100 is run as the bound it passes.
+        {"a fill of 100.5 per cent", {{"  50. 100.   11", "100.5 100.   11"}}, 0,
+         {kWarning + "PERCENTAGE FLOODED GREATER THAN 100 PER CENT - REDUCED TO 100"}},
+        {"a fill of -5 per cent", {{"  50. 100.   11", "  -5. 100.   11"}}, 0,
+         {kWarning + "PERCENTAGE FLOODED LESS THAN 0 PER CENT - RAISED TO 0"}},
+        // The compartment a bent supermember: a side tube of 10 m by 40 mm (bore 9.92 m)
+        // from its top, node 2, 6 m along X to node 4; its vent on the side tube's wall,
+        // 4.96 m above its axis, is measured against that tube.
+        {"a vent on the side tube of a bent supermember", kBent, 0, {}},
+        {"a vent 6 m beyond the side tube's far end", withVentAt(kBent, "   12.0000    0.0000  -15.0400"), 2,
+         {kError + "THE VENT VALVE'S WALL NODE    13 LIES  6.0000E+00 BEYOND THE MEMBER'S END, ALONG ITS AXIS"}},
+        // The compartment with a narrower tube above it, 6 m by 40 mm (inner radius 2.96
+        // m) from node 2 up to node 3: a vent on its true wall is on the wall; one at the
+        // compartment's radius, 3.96 m, lies |3.96 / 2.96 - 1| = 0.338 off it.
+        {"a vent on the wall of a narrower tube above, with VTOL",
+         withVentAt(kNarrower, "    0.0000   -2.9600  -15.0000"), 0, {}},
+        {"a vent at the compartment's radius on a narrower tube, with VTOL",
+         withVentAt(kNarrower, "    0.0000   -3.9600  -15.0000"), 0,
+         {" **** WARNING **** VALVE POSITION ON ELEMENT NUMBER    4 IS OUT OF TOLERANCE.ERROR IN TERMS OF A FRACTION "
+          "OF THE RADIUS=     0.338",
           "                   THE VENT VALVE OF MEMBER BASE, ITS WALL NODE    13"}},
     };
     for (const Case& c : cases) {
@@ -241,6 +304,41 @@ TEST(ValveMemberCards, ConfContinuationPassesItsDeck13OverWithAWarning) {
     EXPECT_TRUE(listingBut(with.listing(), besides) == listingBut(without.listing(), besides));
     EXPECT_TRUE(restartfile::withoutRecord2(deckrun::readBytes(with.dir.path() / "oskavernim.res")) ==
                 restartfile::withoutRecord2(deckrun::readBytes(without.dir.path() / "oskavernim.res")));
+}
+
+// A per cent of water beyond 0 to 100 runs as the bound it passes, in a launch (a
+// VTUB card) and in a flotation (a CTRL TUBE card, the second stage's first
+// compartment of the upending example): the runs differ from those given the bound
+// only by the card's echo, its warning and the count of warnings.
+TEST(ValveMemberCards, AFillBeyond0To100RunsAsItsBound) {
+    const std::string upend = deckrun::readBytes(std::filesystem::path(OSK_SOURCE_DIR) / "examples" / "upend.inp");
+    const std::string compartment = "      CTRL TUBE    1  113  112    0    0    1";
+    struct Case {
+        const char* what;
+        std::string deck;
+        std::string given, bound;  // the card's text from its fill on, beyond and at the bound
+    } cases[] = {
+        {"a VTUB of 100.5", kColumn, "100.5 100.   11", "100.0 100.   11"},
+        {"a VTUB of -5", kColumn, "  -5. 100.   11", "   0. 100.   11"},
+        {"a flotation's TUBE of 100.5", upend, compartment + "100.5", compartment + "  100."},
+        {"a flotation's TUBE of -5", upend, compartment + "   -5.", compartment + "    0."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string card = c.deck == kColumn ? "  50. 100.   11" : c.bound;
+        DeckRun beyond, at;
+        const std::string given = edited(c.deck, {{card, c.given}}), bound = edited(c.deck, {{card, c.bound}});
+        ASSERT_FALSE(given.empty() || bound.empty());
+        ASSERT_EQ(beyond.run(given), 0);
+        ASSERT_EQ(at.run(bound), 0);
+        const std::vector<std::string> listing = beyond.listing();
+        EXPECT_EQ(linesWith(listing, "PERCENTAGE FLOODED").size(), 1U);
+        // The card's echo: the deck's only VTUB card, or the compartment's cards of every stage.
+        const std::vector<std::string> besides = {"PERCENTAGE FLOODED", "NO. OF WARNINGS", "Access time",
+                                                  c.deck == kColumn ? "CTRL VTUB" : compartment};
+        EXPECT_TRUE(listingBut(listing, besides) == listingBut(at.listing(), besides));
+        EXPECT_EQ(linesWith(listing, " *** OSKAVERNIM ENDED - OK ***").size(), 1U);
+    }
 }
 
 }  // namespace

@@ -160,6 +160,54 @@ TEST_F(Calcfb, ValvePointsOnTheWall) {
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(cfcoor(i, 5, 1), 0.0);
 }
 
+// A supermember of several bores: the VTUB from (0, 0, -20) up to (0, 0, -8) (inner
+// radius 0.55), a narrower tube in line above it up to (0, 0, -2) (geometry 4,
+// inner radius 0.36) and a side tube from its top 3 m along X (geometry 3, inner
+// radius 0.55).  Each wall node is on the wall of the tube nearest to it, at that
+// tube's own radius: the points are the nodes themselves, and VTOL finds them on
+// the wall.
+TEST_F(Calcfb, ValvePointsOnTheNearestTubeOfTheChain) {
+    auto chainNodes = [&] {
+        node(7, 0.0, 0.0, -20.0);
+        node(8, 0.0, 0.0, -8.0);
+        node(9, 0.0, 0.0, -2.0);
+        node(20, 3.0, 0.0, -8.0);
+        node(10, 0.55, 0.0, -14.0);  // on the VTUB's wall
+        node(11, 1.0, 0.0, -14.0);
+        node(12, 0.0, 0.36, -5.0);  // on the narrower tube's wall
+        node(13, 0.0, 0.36, 0.0);
+        node(14, 2.0, 0.0, -7.45);  // on the side tube's wall, above its axis
+        node(15, 2.0, 0.0, 0.0);
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> cards;
+        int vent;                  // the vent's wall node
+        double x, y, z;            // where it stands
+        int warnings;              // the side tube's angle to the chain
+    } cases[] = {
+        {"a narrower tube in line", {member("SMEM", {"1", "8", "9", "0", "0", "4"})}, 12, 0.0, 0.36, -5.0, 0},
+        {"a side tube", {member("SMEM", {"1", "8", "20", "0", "0", "3"})}, 14, 2.0, 0.0, -7.45, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        again();
+        chainNodes();
+        std::vector<std::string> cards = {tolerance("VTOL", "0.05"),
+                                          vtub({"1", "7", "8", "0", "0", "2", "25", "100", "10", "11",
+                                                std::to_string(c.vent), std::to_string(c.vent + 1)})};
+        cards.insert(cards.end(), c.cards.begin(), c.cards.end());
+        runDeck(cards);
+        EXPECT_EQ(IOUNIT.NERROR, 0);
+        EXPECT_EQ(NWARN, c.warnings);
+        EXPECT_NEAR(cfcoor(1, 3, 1), 0.55, 1e-12);
+        EXPECT_NEAR(cfcoor(3, 3, 1), -14.0, 1e-12);
+        EXPECT_NEAR(cfcoor(1, 5, 1), c.x, 1e-12);
+        EXPECT_NEAR(cfcoor(2, 5, 1), c.y, 1e-12);
+        EXPECT_NEAR(cfcoor(3, 5, 1), c.z, 1e-12);
+    }
+}
+
 // A structure-2 TUBE (D 0.8, t 0.04, 10 m, constant 40 %) carded before the
 // structure-1 members: its own volume 0.407150 x 10 = 4.071503, WVOL 1.628601; the
 // structure-1 members keep what they have without it.

@@ -1,4 +1,5 @@
 // The flooding deck's message catalogue: every text and its counter.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -202,7 +203,35 @@ TEST_F(Chkfld, TextsAndCounters) {
               " CARD IS PASSED OVER",
           "                   ITS FLOODED MEMBERS, THEIR WATER AND THEIR VALVE EVENTS ARE THOSE OF THE RUN THAT WROTE"
           " THE FILE"}},
+        // Just over the limit, each figure with the digits that tell it from the other;
+        // 17 significant digits at most, which tell any two apart.
+        {39, 94, 2, 4, 1000.01, kError,
+         {"", " **** ERROR **** VTUB CARD OF ELEMENT   94 (MEMBER LEG1): THE GAS VOLUME FLOW RATE OF GEOMETRY    4 IS "
+              " 1.00001E+03, ABOVE THE LIMIT OF  1.00000E+03 (VOLUME UNITS PER SECOND)"},
+         1000.0, "LEG1"},
+        {39, 94, 2, 4, std::nextafter(1000.0, 2000.0), kError,
+         {"", " **** ERROR **** VTUB CARD OF ELEMENT   94 (MEMBER LEG1): THE GAS VOLUME FLOW RATE OF GEOMETRY    4 IS "
+              " 1.0000000000000001E+03, ABOVE THE LIMIT OF  1.0000000000000000E+03 (VOLUME UNITS PER SECOND)"},
+         1000.0, "LEG1"},
+        {40, 94, 1, 4, 2.50001, kError,
+         {"", " **** ERROR **** VTUB CARD OF ELEMENT   94 (MEMBER LEG1): THE FLOOD VALVE DIAMETER OF GEOMETRY    4, "
+              " 2.50001E+00, IS WIDER THAN THE MEMBER'S BORE,  2.50000E+00"},
+         2.5, "LEG1"},
+        {42, 94, 0, 4, 101000.0, kWarning,
+         {"", " **** WARNING **** VTUB CARD OF ELEMENT   94 (MEMBER LEG1): THE GAS PUMPING PRESSURE OF GEOMETRY    4, "
+              " 1.0100E+05, IS BELOW ONE ATMOSPHERE,  1.0133E+05",
+          "                   THE PUMP DELIVERS ONLY INTO GAS BELOW ITS PRESSURE: A PUMPING PRESSURE IS ABSOLUTE, IN"
+          " THE PRESSURE UNITS OF THE RUN"},
+         101325.4, "LEG1"},
+        // A per cent of water beyond 0 to 100 on a card of the kind IV3 names.
+        {45, 94, 1, wordToInt("VTUB"), 0.0, kWarning,
+         {"", " **** WARNING **** VTUB CARD OF ELEMENT   94 (MEMBER LEG1): PERCENTAGE FLOODED GREATER THAN 100 PER CENT"
+              " - REDUCED TO 100"},
+         0.0, "LEG1"},
+        {45, 310, 2, wordToInt("CTUB"), 0.0, kWarning,
+         {"", " **** WARNING **** CTUB CARD OF ELEMENT  310: PERCENTAGE FLOODED LESS THAN 0 PER CENT - RAISED TO 0"}},
         {45, 1, 0, 0, 0.0, kNone, {}},
+        {46, 1, 0, 0, 0.0, kNone, {}},
         {0, 1, 0, 0, 0.0, kNone, {}},
     };
     for (const Case& c : cases) {

@@ -465,6 +465,48 @@ TEST_F(Rc13, NoneHeaderSwitchesPrintsOff) {
     }
 }
 
+// A per cent of water above 100 is 100 and one below 0 is 0, with a warning naming
+// the card: a VTUB's initial per cent, and a flotation's TUBE and CTUB.  An ETUB's
+// per cent is its gas's, above 100 for gas above one atmosphere: taken as given,
+// and one below 0 as 0.
+TEST_F(Rc13, FillsBeyond0To100) {
+    struct Case {
+        int program;  // 1 launch, 2 flotation
+        std::string card;
+        double stored;
+        const char* warning;  // nullptr: none
+    } cases[] = {
+        {1, vtub({"1", "1", "2", "0", "0", "2", "100.5", "100"}), 100.0,
+         " **** WARNING **** VTUB CARD OF ELEMENT    3 (MEMBER VM000): PERCENTAGE FLOODED GREATER THAN 100 PER CENT"
+         " - REDUCED TO 100"},
+        {1, vtub({"1", "1", "2", "0", "0", "2", "-5", "100", "0", "0", "0", "0", "LEGAB"}), 0.0,
+         " **** WARNING **** VTUB CARD OF ELEMENT    3 (MEMBER LEGAB): PERCENTAGE FLOODED LESS THAN 0 PER CENT - RAISED"
+         " TO 0"},
+        {1, vtub({"1", "1", "2", "0", "0", "2", "100"}), 100.0, nullptr},
+        {2, member("TUBE", {"1", "1", "2", "0", "0", "1", "100.5"}), 100.0,
+         " **** WARNING **** TUBE CARD OF ELEMENT    3: PERCENTAGE FLOODED GREATER THAN 100 PER CENT - REDUCED TO 100"},
+        {2, member("CTUB", {"1", "1", "2", "77", "0", "1", "-5"}), 0.0,
+         " **** WARNING **** CTUB CARD OF ELEMENT   77: PERCENTAGE FLOODED LESS THAN 0 PER CENT - RAISED TO 0"},
+        {2, member("ETUB", {"1", "1", "2", "0", "0", "1", "150"}), 150.0, nullptr},
+        {2, member("ETUB", {"1", "1", "2", "0", "0", "1", "-5"}), 0.0, nullptr},
+    };
+    int warned = 0;  // the listing runs on from case to case
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.card);
+        again();
+        JOBCOM.IPROG = c.program;
+        runDeck({c.card});
+        EXPECT_EQ(c.program == 1 ? RCFPAR(1, 1) : FLTPFL(1), c.stored);
+        EXPECT_EQ(IOUNIT.NERROR + IOUNIT.NFATAL, 0);
+        EXPECT_EQ(NWARN, c.warning ? 1 : 0);
+        warned += c.warning ? 1 : 0;
+        EXPECT_EQ(count("PERCENTAGE FLOODED"), warned);
+        if (c.warning) {
+            EXPECT_TRUE(listed(c.warning));
+        }
+    }
+}
+
 // Flotation: fixed percentages, flood sequences opened by FINI.
 TEST_F(Rc13, FlotationTubesAndFloodSequences) {
     JOBCOM.IPROG = 2;
