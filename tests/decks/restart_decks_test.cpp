@@ -422,6 +422,31 @@ TEST_F(RestartDecks, DamageAnywhereInTheFullFileNeverCrashes) {
     }
 }
 
+// Nothing a run of ours writes follows record 10 of the full file: a record more,
+// the file written twice over or a few loose bytes there are damage, refused with
+// their own line and the file left as it was, never passed over.
+TEST_F(RestartDecks, AnythingAfterTheLastRecordIsDamage) {
+    writeFullFile();
+    const std::string good = res();
+    const int one = 1;
+    const std::string word(reinterpret_cast<const char*>(&one), 4);
+    const struct {
+        const char* name;
+        std::string tail;
+    } tails[] = {{"a record more", word + word + word}, {"the file again", good}, {"one loose byte", "X"}};
+    for (const auto& t : tails) {
+        SCOPED_TRACE(t.name);
+        setRes(good + t.tail);
+        const deckrun::Result r = run("r2", restartDeck(2));
+        EXPECT_EQ(r.exitCode, 3) << r.out;
+        EXPECT_TRUE(deckrun::hasLine(path("r2.LOG"),
+                                     " **** FATAL ERROR **** THE RESTART FILE GIVEN IS DAMAGED AFTER ITS LAST RECORD, RECORD 10."));
+        EXPECT_EQ(res(), good + t.tail);
+    }
+    setRes(good);
+    EXPECT_EQ(run("r2", restartDeck(2)).exitCode, 0);
+}
+
 // Where the words of the TIME card stand, as (record, byte offset in its data,
 // bytes): record 7 item 58 (the steps of the run) and item 79 (the steps of the
 // first segment); record 10 the step of the loop, the start step plus 0.5 and the

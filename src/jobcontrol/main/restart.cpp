@@ -83,6 +83,18 @@ void requireOpenFile() {
     if (!rf::inquire(unit()).opened) throw ProgramStop{3};
 }
 
+// Nothing we write follows the last record of the full form (record 10, or 12 for
+// the jacket and barge combined): bytes there are damage, not a record to pass over.
+void requireEndAfter(int lastRecord) {
+    unsigned char byte = 0;
+    std::size_t got = 0;
+    const int status = rf::peekBytes(unit(), &byte, 1, got);
+    if (status == rf::kEndOfFile) return;
+    if (status != rf::kOk || got != 0)
+        restartStop({" **** FATAL ERROR **** THE RESTART FILE GIVEN IS DAMAGED AFTER ITS LAST RECORD, RECORD " +
+                     std::to_string(lastRecord) + "."});
+}
+
 // The fault of record n; the run stops at once.
 [[noreturn]] void restartFault(Fault fault, int record, bool modelPartOnly = false) {
     const std::string text = (fault == Fault::EndsBefore ? " **** FATAL ERROR **** THE RESTART FILE GIVEN ENDS BEFORE RECORD "
@@ -981,6 +993,7 @@ void readFullPart(Reader& in) {
     record10(io);
     checkRecord10(in);
     if (w.combined == 1) readCombination(in);
+    requireEndAfter(in.number());
 }
 
 }  // namespace
