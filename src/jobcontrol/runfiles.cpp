@@ -49,7 +49,10 @@ std::string runFileRefusal(int UnitTable::*unit) {
     for (const RunFile& f : kRunFiles) {
         if (f.unit != unit || *f.name == '\0') continue;
         const std::string name = joinPath("", f.name, f.extension);
-        return std::string_view(f.status) == "SCRATCH" ? cannotOpenNewReason(name, false) : cannotWriteReason(name);
+        if (std::string_view(f.status) == "SCRATCH") return cannotOpenNewReason(name, false);
+        // Nothing is written over a file the run reads.
+        if (const std::string use = fileReadAs(name); !use.empty()) return name + " is " + use + ": it is left alone";
+        return cannotWriteReason(name);
     }
     return {};
 }

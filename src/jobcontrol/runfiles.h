@@ -48,7 +48,8 @@ void OPNRUN(int restartStage);
 std::string runFileName(int UnitTable::*unit);
 // Why OPNRUN's open of the unit's named run file would fail as things stand, judged
 // before the run makes or moves any file: a file written in place (opened "UNKNOWN")
-// must be a regular file the run can write, or one its folder takes; a named scratch
+// must be a regular file the run can write and does not read, or one its folder
+// takes; a named scratch
 // file's open must find room for it (anything but a regular file under the name is
 // refused, a regular one moved to its ".bak" name).  "" when the open would succeed,
 // or for an unnamed scratch file; else a sentence naming the file.
