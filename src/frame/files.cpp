@@ -266,48 +266,56 @@ std::string notRegular(const std::string& path, const struct stat& info) {
     return notRegularText(path, info) + ": it is left alone";
 }
 
-// Before a NEW, PRINT or named SCRATCH open: a regular file of the name is moved to
-// its ".bak" name (replacing only a regular file or a link of that name); with
-// `deviceAsItIs` a character device, directly or through a symbolic link, is left to
-// be written as it is.  Anything else is refused: false, with the status and the
-// reason set.
-bool makeRoom(const std::string& path, bool deviceAsItIs, bool& asItIs, int& iostat) {
+// What a NEW, PRINT or named SCRATCH open meets before it makes room for its file,
+// judged without acting: "" when a regular file of the name can be moved to its
+// ".bak" name (replacing only a regular file or a link of that name), or when nothing
+// stands there; with `deviceAsItIs` a character device, directly or through a
+// symbolic link, is left to be written as it is (asItIs).  Else the reason, with the
+// status set and sparedRead for a backup name the run reads.
+std::string roomRefusal(const std::string& path, bool deviceAsItIs, bool& asItIs, int& iostat, bool& sparedRead) {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) return true;  // nothing there (the open says the rest)
+    if (::lstat(path.c_str(), &info) != 0) return {};  // nothing there (the open says the rest)
     if (!S_ISREG(info.st_mode)) {
         struct stat target {};
         const bool followed = S_ISLNK(info.st_mode) && ::stat(path.c_str(), &target) == 0;
         if (deviceAsItIs && (S_ISCHR(info.st_mode) || (followed && S_ISCHR(target.st_mode)))) {
             asItIs = true;
-            return true;
+            return {};
         }
         iostat = rf::kOpenFailure;
-        kept.openReason = notRegular(path, info);
-        return false;
+        return notRegular(path, info);
     }
     const std::string backup = path + ".bak";
     iostat = rf::kFileExists;  // what the open would meet when the file stays
-    if (backup.size() > kMaxPath) {
-        kept.openReason = path + " exists and its backup name " + backup + " is longer than 255 characters";
-        return false;
-    }
+    if (backup.size() > kMaxPath)
+        return path + " exists and its backup name " + backup + " is longer than 255 characters";
     if (const std::string use = fileReadAs(backup); !use.empty()) {
-        kept.openReason = path + " exists and its backup name " + backup + " is " + use + ": nothing is moved";
-        kept.sparedRead = true;
-        return false;
+        sparedRead = true;
+        return path + " exists and its backup name " + backup + " is " + use + ": nothing is moved";
     }
     struct stat old {};
-    if (::lstat(backup.c_str(), &old) == 0 && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) {
-        kept.openReason = path + " exists and its backup name " + backup + " is " + kindOf(old.st_mode);
-        return false;
-    }
+    if (::lstat(backup.c_str(), &old) == 0 && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode))
+        return path + " exists and its backup name " + backup + " is " + kindOf(old.st_mode);
+    iostat = 0;
+    return {};
+}
+
+// Before a NEW, PRINT or named SCRATCH open: room is made as roomRefusal judges it, a
+// regular file of the name moved to its ".bak" name.  Anything else is refused:
+// false, with the status and the reason set.
+bool makeRoom(const std::string& path, bool deviceAsItIs, bool& asItIs, int& iostat) {
+    kept.openReason = roomRefusal(path, deviceAsItIs, asItIs, iostat, kept.sparedRead);
+    if (!kept.openReason.empty()) return false;
+    struct stat info {};
+    if (asItIs || ::lstat(path.c_str(), &info) != 0) return true;
+    const std::string backup = path + ".bak";
     int renameStatus = 0;
     renameFile(path, backup, renameStatus, false);
     if (renameStatus != 0) {
+        iostat = rf::kFileExists;
         kept.openReason = path + " exists and cannot be renamed to " + backup + ": " + systemErrorText(errno);
         return false;
     }
-    iostat = 0;
     return true;
 }
 
@@ -439,6 +447,20 @@ std::string cannotWriteReason(std::string_view path, int* error) {
     if (fd < 0) return systemReason(name, errno, error);
     ::close(fd);
     return {};
+}
+
+std::string cannotOpenNewReason(std::string_view path, bool deviceAsItIs) {
+    const std::string name(trimRight(path));
+    if (name.empty() || name.size() > kMaxPath) return {};  // the open's own refusal
+    if (const std::string use = fileReadAs(name); !use.empty()) return name + " is " + use + ": it is left alone";
+    bool asItIs = false, spared = false;
+    int iostat = 0;
+    if (std::string why = roomRefusal(name, deviceAsItIs, asItIs, iostat, spared); !why.empty()) return why;
+    if (asItIs) return {};
+    // The file is moved to its backup name and a new one made: the folder must take
+    // both, and in a sticky folder the file must be the run's to move.
+    if (std::string why = cannotMakeReason(name); !why.empty()) return why;
+    return cannotReplaceReason(name);
 }
 
 namespace {

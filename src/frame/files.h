@@ -122,6 +122,13 @@ std::string notRegularFile(std::string_view path, bool followLinks);
 // given, takes the system error number (0 when it can, or for a name that is no
 // regular file).
 std::string cannotWriteReason(std::string_view path, int* error = nullptr);
+// Why OPNFIL's open of the name with the status NEW (deviceAsItIs: a character
+// device is written as it is) or SCRATCH would fail as things stand, judged without
+// moving or making anything: a name the run reads, anything but a regular file under
+// it (or a device), a regular file that cannot be moved to its ".bak" name, a folder
+// that takes no new file.  "" when the open would succeed, and for a name the open
+// refuses for its length; else a sentence naming the file.
+std::string cannotOpenNewReason(std::string_view path, bool deviceAsItIs);
 // Why no new file of the name can be made, nor another renamed to it: its folder
 // must take new entries for the run's own user.  "" when it can; else a sentence
 // naming the file, as above.

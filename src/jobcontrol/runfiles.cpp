@@ -1,5 +1,7 @@
 #include "jobcontrol/runfiles.h"
 
+#include <string_view>
+
 #include "frame/files.h"
 #include "platform/recfile.h"
 
@@ -40,6 +42,18 @@ constexpr RunFile kRunFiles[] = {
 std::string runFileName(int UnitTable::*unit) {
     for (const RunFile& f : kRunFiles)
         if (f.unit == unit) return joinPath("", f.name, f.extension);
+    return {};
+}
+
+std::string runFileRefusal(int UnitTable::*unit) {
+    for (const RunFile& f : kRunFiles) {
+        if (f.unit != unit || *f.name == '\0') continue;
+        const std::string name = joinPath("", f.name, f.extension);
+        if (std::string_view(f.status) == "SCRATCH") return cannotOpenNewReason(name, false);
+        // Nothing is written over a file the run reads.
+        if (const std::string use = fileReadAs(name); !use.empty()) return name + " is " + use + ": it is left alone";
+        return cannotWriteReason(name);
+    }
     return {};
 }
 

@@ -46,5 +46,13 @@ void OPNRUN(int restartStage);
 // The name under which OPNRUN opens the unit's run file ("inp_echo.txt" for NSD8);
 // "" for an unnamed scratch file or a unit that is no run file's.
 std::string runFileName(int UnitTable::*unit);
+// Why OPNRUN's open of the unit's named run file would fail as things stand, judged
+// before the run makes or moves any file: a file written in place (opened "UNKNOWN")
+// must be a regular file the run can write and does not read, or one its folder
+// takes; a named scratch
+// file's open must find room for it (anything but a regular file under the name is
+// refused, a regular one moved to its ".bak" name).  "" when the open would succeed,
+// or for an unnamed scratch file; else a sentence naming the file.
+std::string runFileRefusal(int UnitTable::*unit);
 
 }  // namespace osk

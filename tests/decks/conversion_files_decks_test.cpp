@@ -49,16 +49,16 @@ struct ReadCase {
 const std::vector<ReadCase> kReadCases = {
     {"BINP", "job.LOG.bak", "job.LOG", 3, "",
      "job.LOG exists and its backup name job.LOG.bak is the file that the BINP card reads: nothing is moved"},
-    {"NINP", "inp_echo.txt", "", 2, " ***** COULD NOT OPEN SCRATCH FILE NSD8. ISTAT=     601",
-     "inp_echo.txt is the file that the NINP card reads: it is left alone"},
+    // The run files of fixed names are judged before the run makes or moves any file.
+    {"NINP", "inp_echo.txt", "", 3, "", "inp_echo.txt is the file that the NINP card reads: it is left alone"},
     {"MINP", "oskavernim.res", "", 2, " ***** COULD NOT OPEN FILE oskavernim.res. ISTAT=     601",
      "oskavernim.res is the file that the MINP card reads: it is left alone"},
-    {"JINP", "tamor.lcs.bak", "tamor.lcs", 2, " ***** COULD NOT OPEN FILE tamor.lcs. ISTAT=      601",
+    {"JINP", "tamor.lcs.bak", "tamor.lcs", 3, "",
      "tamor.lcs exists and its backup name tamor.lcs.bak is the file that the JINP card reads: nothing is moved"},
     {"OINP", "OSKAVERNIM.MLG.bak", "OSKAVERNIM.MLG", 3, "",
      "OSKAVERNIM.MLG exists and its backup name OSKAVERNIM.MLG.bak is the file that the OINP card reads: "
      "nothing is moved"},
-    {"EINP", "oskavernim.dmv", "", 2, " ***** COULD NOT OPEN FILE oskavernim.dmv. ISTAT=     601",
+    {"EINP", "oskavernim.dmv", "", 3, "",
      "oskavernim.dmv is the file that the EINP card reads: it is left alone"},
 };
 
@@ -270,8 +270,8 @@ TEST(ConversionFiles, NoFileOfTheRunIsTheFinalInput) {
         std::string status, reason;
     };
     const std::vector<Case> cases = {
-        {"oskavernim.dbg", "", 2, " ***** COULD NOT OPEN FILE Oskavernim.dbg. ISTAT=     601",
-         "oskavernim.dbg is the final input of this run: it is left alone"},
+        // The run files of fixed names are judged before the run makes or moves any file.
+        {"oskavernim.dbg", "", 3, "", "oskavernim.dbg is the final input of this run: it is left alone"},
         {"job.LOG.bak", "job.LOG", 3, "",
          "job.LOG exists and its backup name job.LOG.bak is the final input of this run: nothing is moved"},
     };
@@ -286,7 +286,9 @@ TEST(ConversionFiles, NoFileOfTheRunIsTheFinalInput) {
         EXPECT_EQ(r.exitCode, c.exitCode) << r.out;
         if (c.status.empty()) {
             EXPECT_TRUE(deckrun::hasLine(d / "OSKAVERNIM.MLG", "****       " + c.reason));
-            EXPECT_EQ(readBytes(d / c.standing), kOwnBytes);
+            if (!c.standing.empty()) {
+                EXPECT_EQ(readBytes(d / c.standing), kOwnBytes);
+            }
             EXPECT_FALSE(fs::exists(d / c.ainp));
         } else {
             EXPECT_TRUE(deckrun::followedBy(d / "job.LOG", c.status, "       " + c.reason));

@@ -102,6 +102,22 @@ inline bool followedBy(const fs::path& p, const std::string& first, const std::s
     return false;
 }
 
+// A restart file of records 1 and 2 alone, framed as the program writes them (a
+// 4-byte little-endian count before and after each record): the FEM file's name (32
+// characters), then the version word (8), job name (8), date (11), time (8), title
+// (80) and units (a 4-byte integer 2).
+inline std::string restartHead(const std::string& version) {
+    const auto framed = [](const std::string& bytes) {
+        const unsigned n = static_cast<unsigned>(bytes.size());
+        const std::string count{static_cast<char>(n & 0xff), static_cast<char>(n >> 8), '\0', '\0'};
+        return count + bytes + count;
+    };
+    const auto padded = [](std::string text, std::size_t width) { return text.append(width - text.size(), ' '); };
+    return framed(padded("", 32)) + framed(padded(version, 8) + padded("", 8) + padded("17-DEC-2026", 11) +
+                                           padded("12:00:00", 8) + padded("AN OLDER PROGRAM'S FILE", 80) +
+                                           std::string{'\2', '\0', '\0', '\0'});
+}
+
 // The numbers at the start of a text, up to the first word that is not one.
 inline std::vector<double> numbers(const std::string& text) {
     std::istringstream in(text);

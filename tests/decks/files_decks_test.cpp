@@ -174,14 +174,14 @@ std::vector<FileCase> listingCases() {
     };
 }
 
-// The fixed names of the run that its opens judge, each planted as a symbolic link to
-// a file of its own (the restart file and the card file are judged before the run
-// makes any file: the unwritable-restart tests).
+// Fixed names of the run files, each planted as a symbolic link to a file of its own:
+// the first in the order of the opens is refused before the run makes any file (the
+// restart file and the card file: the unwritable-restart tests).
 const std::vector<std::string> kFixedNames = {"oskavernim.dbg", "tamor.lcs", "oskavernim.dmv"};
 
 std::vector<FileCase> fixedNameCases() {
     return {
-        {"symbolic links at the fixed names: never written through, each open failing",
+        {"symbolic links at the fixed names: never written through, refused before any file is made",
          [](const fs::path& d) {
              for (const std::string& name : kFixedNames) {
                  deckrun::writeFile(d / ("victim-" + name), kVictim);
@@ -189,30 +189,24 @@ std::vector<FileCase> fixedNameCases() {
              }
              return true;
          },
-         {"/INPUT=job"}, 2, {},
+         {"/INPUT=job"}, 3,
+         {"**** ERROR: Cannot write scratch file tamor.lcs",
+          "****       tamor.lcs is a symbolic link to a file, not a regular file: it is left alone"},
          [](const fs::path& d) {
              for (const std::string& name : kFixedNames) {
                  SCOPED_TRACE(name);
                  EXPECT_TRUE(isLink(d / name));
                  EXPECT_EQ(bytesOf(d / ("victim-" + name)), kVictim);
              }
-             // Each message is followed by the reason.
-             const std::pair<const char*, const char*> messages[] = {
-                 {" ***** COULD NOT OPEN FILE tamor.lcs. ISTAT=       30", "tamor.lcs"},
-                 {" ***** COULD NOT OPEN FILE oskavernim.dmv. ISTAT=      30", "oskavernim.dmv"},
-                 {" ***** COULD NOT OPEN FILE Oskavernim.dbg. ISTAT=      30", "oskavernim.dbg"}};
-             for (const auto& [message, name] : messages)
-                 EXPECT_TRUE(deckrun::followedBy(d / "job.LOG", message,
-                                                 "       " + std::string(name) +
-                                                     " is a symbolic link to a file, not a regular file: it is left alone"))
-                     << message;
-             EXPECT_TRUE(deckrun::hasLine(d / "job.LOG", " *** OSKAVERNIM ENDED WITH ERRORS ***"));
+             EXPECT_FALSE(fs::exists(d / "job.LOG"));
          }},
         {"a named pipe at a fixed name is left alone",
-         [](const fs::path& d) { return ::mkfifo((d / "oskavernim.dbg").c_str(), 0644) == 0; }, {"/INPUT=job"}, 2, {},
+         [](const fs::path& d) { return ::mkfifo((d / "oskavernim.dbg").c_str(), 0644) == 0; }, {"/INPUT=job"}, 3,
+         {"**** ERROR: Cannot write debug file oskavernim.dbg",
+          "****       oskavernim.dbg is a named pipe (FIFO), not a regular file"},
          [](const fs::path& d) {
              EXPECT_TRUE(isFifo(d / "oskavernim.dbg"));
-             EXPECT_TRUE(deckrun::hasText(d / "job.LOG", " ***** COULD NOT OPEN FILE Oskavernim.dbg. ISTAT=      30"));
+             EXPECT_FALSE(fs::exists(d / "job.LOG"));
          }},
         {"a symbolic link as the message log: the run stops, the file keeps its bytes",
          [](const fs::path& d) {
@@ -314,6 +308,7 @@ std::vector<FileCase> filesReadCases() {
          [restartDeck](const fs::path& d) {
              deckrun::writeFile(d / "restart1.inp.bak", restartDeck);
              deckrun::writeFile(d / "restart1.inp", kEarlier);
+             deckrun::writeFile(d / "oskavernim.res", deckrun::restartHead("8.0"));
              return true;
          },
          {"/INPUT=restart1.inp.bak"}, 3,
@@ -324,15 +319,14 @@ std::vector<FileCase> filesReadCases() {
              EXPECT_EQ(bytesOf(d / "restart1.inp.bak"), restartDeck);
              EXPECT_EQ(bytesOf(d / "restart1.inp"), kEarlier);
          }},
-        {"a named scratch file's backup name is the input: that file is not opened, one fatal error",
-         [](const fs::path& d) { return inputAs(d, "tamor.lcs.bak", "tamor.lcs"); }, {"/INPUT=tamor.lcs.bak"}, 2, {},
+        {"a named scratch file's backup name is the input: refused before any file is made",
+         [](const fs::path& d) { return inputAs(d, "tamor.lcs.bak", "tamor.lcs"); }, {"/INPUT=tamor.lcs.bak"}, 3,
+         {"**** ERROR: Cannot write scratch file tamor.lcs",
+          "****       tamor.lcs exists and its backup name tamor.lcs.bak is the input file of this run: nothing is moved"},
          [deck](const fs::path& d) {
              EXPECT_EQ(bytesOf(d / "tamor.lcs.bak"), deck);
              EXPECT_EQ(bytesOf(d / "tamor.lcs"), kEarlier);
-             EXPECT_TRUE(deckrun::followedBy(d / "tamor.lcs.LOG",
-                                             " ***** COULD NOT OPEN FILE tamor.lcs. ISTAT=      601",
-                                             "       tamor.lcs exists and its backup name tamor.lcs.bak is the input "
-                                             "file of this run: nothing is moved"));
+             EXPECT_FALSE(fs::exists(d / "tamor.lcs.LOG"));
          }},
     };
 }
@@ -402,6 +396,7 @@ std::vector<FileCase> inputCases() {
          [](const fs::path& d) {
              deckrun::writeFile(d / "job.inp", "JOB,DEZEVE,METRIC,,,8.1\nTITLE,COMMA FORM\nOPTIONS,END\nRESTART,1\n");
              fs::create_symlink("/dev/null", d / "restart1.inp");
+             deckrun::writeFile(d / "oskavernim.res", deckrun::restartHead("8.0"));
              return true;
          },
          {"/INPUT=job"}, 3,

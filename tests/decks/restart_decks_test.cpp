@@ -312,9 +312,11 @@ TEST_F(RestartDecks, MissingCutOrDamagedFileStopsTheRun) {
     for (char& c : random) c = static_cast<char>(std::rand() & 0xff);
     const std::size_t afterRecord3 = 40 + 127 + 1996;
     std::vector<Case> cases = {
-        {"no file: an empty one is created", "", 1, {"", "", "", " **** FATAL ERROR **** THE RESTART FILE GIVEN ENDS BEFORE RECORD 1."}},
+        {"no file: none is made", "", 1,
+         {"**** ERROR: Cannot open restart file oskavernim.res", "****       oskavernim.res: No such file or directory", ""}},
         {"an empty file", "empty", 1, {"", "", "", " **** FATAL ERROR **** THE RESTART FILE GIVEN ENDS BEFORE RECORD 1."}},
-        {"no file for a stage-3 run", "", 3, {"", "", "", " **** FATAL ERROR **** THE RESTART FILE GIVEN ENDS BEFORE RECORD 1."}},
+        {"no file for a stage-3 run", "", 3,
+         {"**** ERROR: Cannot open restart file oskavernim.res", "****       oskavernim.res: No such file or directory", ""}},
         {"NNODE beyond the limit", bigNodeCount, 1, {"", "", "", " **** FATAL ERROR **** THE RESTART FILE GIVEN IS DAMAGED IN RECORD 3."}},
         {"cut after record 3", good.substr(0, afterRecord3), 1, {"", "", "", " **** FATAL ERROR **** THE RESTART FILE GIVEN ENDS BEFORE RECORD 4."}},
         {"record 4 cut inside", good.substr(0, afterRecord3 + 100), 1, {"", "", "", " **** FATAL ERROR **** THE RESTART FILE GIVEN IS DAMAGED IN RECORD 4."}},
@@ -332,9 +334,19 @@ TEST_F(RestartDecks, MissingCutOrDamagedFileStopsTheRun) {
             fs::remove(path("oskavernim.res"));
         else
             setRes(c.file == "empty" ? std::string() : c.file);
+        fs::remove(path("bad.LOG"));
         const deckrun::Result r = run("bad", restartDeck(c.stage));
         EXPECT_EQ(r.exitCode, 3) << r.out;
-        std::vector<std::string> lines = deckrun::readLines(path("bad.LOG"));
+        // A file that is not there, or whose records 1 and 2 refuse it, is refused before the
+        // listing is made: the lines stand in the message log, and no restart file is made.
+        const bool early = !deckrun::exists(path("bad.LOG"));
+        const std::string_view name(c.name);
+        EXPECT_EQ(early, name.starts_with("no file") || name == "an empty file" || name.starts_with("random bytes") ||
+                             name == "another version");
+        if (c.file.empty()) {
+            EXPECT_FALSE(deckrun::exists(path("oskavernim.res")));
+        }
+        std::vector<std::string> lines = deckrun::readLines(path(early ? "OSKAVERNIM.MLG" : "bad.LOG"));
         for (auto& l : lines)
             while (!l.empty() && l.back() == ' ') l.pop_back();
         // The version message ends in the line of the file's job, date, time and title.
@@ -415,7 +427,8 @@ TEST_F(RestartDecks, DamageAnywhereInTheFullFileNeverCrashes) {
             setRes(bad);
             const deckrun::Result r = run("r2", restartDeck(2));
             EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 2 || r.exitCode == 3) << r.exitCode << r.out;
-            const std::string log = deckrun::readBytes(path("r2.LOG"));
+            // Damage in records 1 and 2 is refused before the listing is made, in the message log.
+            const std::string log = deckrun::readBytes(path("r2.LOG")) + deckrun::readBytes(path("OSKAVERNIM.MLG"));
             EXPECT_TRUE(log.find("OSKAVERNIM ENDED") != std::string::npos ||
                         log.find("**** FATAL ERROR **** THE RESTART FILE GIVEN") != std::string::npos);
         }

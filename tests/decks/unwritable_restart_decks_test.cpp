@@ -89,12 +89,20 @@ std::vector<std::string> refusal(const std::string& what, const std::string& fil
                                  const std::string& reason = "Permission denied") {
     return {"**** ERROR: Cannot write " + what + " " + file, "****       " + file + ": " + reason};
 }
+// What the refusal calls a file of the run.
+std::string kindOfFile(const std::string& file) {
+    return file == "oskavernim.res" ? "restart file" : file == "oskavernim.dbg" ? "debug file" : "card file";
+}
 
 // The refusal is in the message log and on the terminal, and the run made no listing.
 void expectRefused(const fs::path& dir, int exitCode, const std::string& out, const std::vector<std::string>& lines) {
     EXPECT_EQ(exitCode, 3) << out;
-    EXPECT_TRUE(deckrun::followedBy(dir / "OSKAVERNIM.MLG", lines[0], lines[1])) << lines[0];
-    EXPECT_NE(out.find(lines[0] + "\n" + lines[1] + "\n"), std::string::npos) << out;
+    const fs::path log = dir / "OSKAVERNIM.MLG";
+    EXPECT_TRUE(lines.size() == 1 ? deckrun::hasLine(log, lines[0]) : deckrun::followedBy(log, lines[0], lines[1]))
+        << lines[0];
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    EXPECT_NE(out.find(text), std::string::npos) << out;
 }
 
 // The example's cards from deck 7 on in the comma form, after the head of a
@@ -155,6 +163,8 @@ TEST(UnwritableRestartFile, ARunThatCannotWriteItIsRefusedAndChangesNothing) {
          "oskavernim.res", 3},
         // The cards are written there and read back: an old file's would be read.
         {"a launch whose card file is read-only", exampleRestart("DEZEVE", "", 2, "      TIME"), "inp_echo.txt", 3},
+        // Written in place by every run that opens its run files.
+        {"a launch whose debug file is read-only", exampleLaunch(), "oskavernim.dbg", 3},
         // The message log, which every run makes first, is refused before anything.
         {"a new launch in a read-only folder", exampleLaunch(), "", 1},
     };
@@ -180,7 +190,7 @@ TEST(UnwritableRestartFile, ARunThatCannotWriteItIsRefusedAndChangesNothing) {
                     << r.out;
             } else {
                 expectRefused(dir.path(), r.exitCode, r.out,
-                              refusal(file == "oskavernim.res" ? "restart file" : "card file", file));
+                              refusal(kindOfFile(file), file));
             }
             expectLeftAsItWas(before, filesOf(dir.path()), {});
         }
@@ -193,57 +203,109 @@ TEST(UnwritableRestartFile, ARunThatCannotWriteItIsRefusedAndChangesNothing) {
     }
 }
 
-// Whatever stands under the name oskavernim.res that is no regular file (a symbolic
-// link to a file, a directory, a named pipe) is refused as the open of every run
-// would refuse it, before the run makes, moves or renames any file, in either form
-// and every stage, whether the run writes the file or only reads it (a RESTART 3, a
-// launch split into load cases).  Nothing is read from it: refused twice, the folder
-// stays as it was.
-TEST(UnwritableRestartFile, NoRegularFileUnderItsNameIsRefusedBeforeAnyFileIsMade) {
+// Whatever stands under the names of the files a run opens that its open would refuse
+// (a symbolic link, a directory or a named pipe under oskavernim.res, the scratch,
+// backing, debug or card file, or the listing of a restart whose input is rebuilt)
+// is refused before the run makes, moves or renames any file, in either form and
+// every stage, whether the run writes the restart file or only reads it (a RESTART 3,
+// a launch split into load cases); so is a restart file that a restart run reads and
+// cannot: none there, an empty one (which the build before left behind a refused
+// run), or one of another version.  Nothing is read from a file that is no regular
+// file: refused twice, the folder stays as it was.
+TEST(UnwritableRestartFile, WhatItCannotOpenUnderTheNamesOfItsFilesIsRefusedBeforeAnyFileIsMade) {
     const struct {
         const char* name;
         std::string deck;
+        bool restart;  // a restart run, which reads the restart file
+        bool rebuilt;  // the comma form's restart, whose restart input is made before its listing
     } decks[] = {
-        {"a new launch", exampleLaunch()},
-        {"a launch of RESTART 1", exampleRestart("DEZEVE", "", 1, "      BLT1")},
-        {"a launch of RESTART 2", exampleRestart("DEZEVE", "", 2, "      TIME")},
-        {"a launch of RESTART 3", exampleRestart("DEZEVE", "", 3, "      TIME")},
-        {"a launch of RESTART 1 in the comma form", commaRestart1("")},
-        {"a launch of RESTART 1 in two load cases in the comma form", commaRestart1(",LDOP", kSecondLoadCase)},
-        {"a flotation of RESTART 1", exampleRestart("ZIDIV ", "", 1, "      BLT1")},
-        {"a visualisation of RESTART 1", exampleRestart("DUMVO ", "", 1, "      BLT1") + kPictures},
-        {"a visualisation of RESTART 3", exampleRestart("DUMVO ", "", 3, "      TIME") + kPictures},
+        {"a new launch", exampleLaunch(), false, false},
+        {"a launch of RESTART 1", exampleRestart("DEZEVE", "", 1, "      BLT1"), true, false},
+        {"a launch of RESTART 2", exampleRestart("DEZEVE", "", 2, "      TIME"), true, false},
+        {"a launch of RESTART 3", exampleRestart("DEZEVE", "", 3, "      TIME"), true, false},
+        {"a launch of RESTART 1 in the comma form", commaRestart1(""), true, true},
+        {"a launch of RESTART 1 in two load cases in the comma form", commaRestart1(",LDOP", kSecondLoadCase), true,
+         true},
+        {"a flotation of RESTART 1", exampleRestart("ZIDIV ", "", 1, "      BLT1"), true, false},
+        {"a visualisation of RESTART 1", exampleRestart("DUMVO ", "", 1, "      BLT1") + kPictures, true, false},
+        {"a visualisation of RESTART 3", exampleRestart("DUMVO ", "", 3, "      TIME") + kPictures, true, false},
     };
+    const auto link = [](const fs::path& name) {
+        deckrun::writeFile(name.parent_path() / "real.txt", "a file of the user's own\n");
+        return ::symlink("real.txt", name.c_str()) == 0;
+    };
+    const auto directory = [](const fs::path& name) { return ::mkdir(name.c_str(), 0755) == 0; };
+    const auto pipe = [](const fs::path& name) { return ::mkfifo(name.c_str(), 0644) == 0; };
+    const auto file = [](std::string bytes) {
+        return [bytes](const fs::path& name) {
+            deckrun::writeFile(name, bytes);
+            return true;
+        };
+    };
+    enum class For { Every, Restart, Rebuilt };
     const struct {
         const char* kind;
+        const char* file;
+        For runs;  // the runs that open or read the file
         std::function<bool(const fs::path&)> plant;
-        const char* reason;
-    } kinds[] = {
-        {"a symbolic link to a file",
-         [](const fs::path& res) {
-             deckrun::writeFile(res.parent_path() / "real.res", "a restart file of the user's own\n");
-             return ::symlink("real.res", res.c_str()) == 0;
-         },
-         "oskavernim.res is a symbolic link to a file, not a regular file"},
-        {"a directory", [](const fs::path& res) { return ::mkdir(res.c_str(), 0755) == 0; },
-         "oskavernim.res is a directory, not a regular file"},
-        {"a named pipe", [](const fs::path& res) { return ::mkfifo(res.c_str(), 0644) == 0; },
-         "oskavernim.res is a named pipe (FIFO), not a regular file"},
+        std::vector<std::string> lines;  // the refusal in the message log and on the terminal
+    } plants[] = {
+        {"a symbolic link to a file", "oskavernim.res", For::Every, link,
+         {"**** ERROR: Cannot open restart file oskavernim.res",
+          "****       oskavernim.res is a symbolic link to a file, not a regular file: it is left alone"}},
+        {"a directory", "oskavernim.res", For::Every, directory,
+         {"**** ERROR: Cannot open restart file oskavernim.res",
+          "****       oskavernim.res is a directory, not a regular file: it is left alone"}},
+        {"a named pipe", "oskavernim.res", For::Every, pipe,
+         {"**** ERROR: Cannot open restart file oskavernim.res",
+          "****       oskavernim.res is a named pipe (FIFO), not a regular file: it is left alone"}},
+        {"nothing", "", For::Restart, [](const fs::path&) { return true; },
+         {"**** ERROR: Cannot open restart file oskavernim.res",
+          "****       oskavernim.res: No such file or directory"}},
+        {"an empty file", "oskavernim.res", For::Restart, file(""),
+         {" **** FATAL ERROR **** THE RESTART FILE GIVEN ENDS BEFORE RECORD 1."}},
+        {"a file of another version", "oskavernim.res", For::Restart, file(deckrun::restartHead("7.9")),
+         {"  THE RESTART FILE WAS WRITTEN BY VERSION  7.9     ",
+          "  THIS VERSION OF THE PROGRAM IS           8.0     "}},
+        {"a named pipe", "tamor.lcs", For::Every, pipe,
+         {"**** ERROR: Cannot write scratch file tamor.lcs",
+          "****       tamor.lcs is a named pipe (FIFO), not a regular file: it is left alone"}},
+        {"a symbolic link to a file", "oskavernim.dmv", For::Every, link,
+         {"**** ERROR: Cannot write backing file oskavernim.dmv",
+          "****       oskavernim.dmv is a symbolic link to a file, not a regular file: it is left alone"}},
+        {"a directory", "oskavernim.dbg", For::Every, directory,
+         {"**** ERROR: Cannot write debug file oskavernim.dbg",
+          "****       oskavernim.dbg is a directory, not a regular file"}},
+        {"a named pipe", "inp_echo.txt", For::Every, pipe,
+         {"**** ERROR: Cannot write card file inp_echo.txt",
+          "****       inp_echo.txt is a named pipe (FIFO), not a regular file"}},
+        {"a directory", "later.LOG", For::Rebuilt, directory,
+         {"**** ERROR: Cannot open output file later.LOG",
+          "****       later.LOG is a directory, not a regular file: it is left alone"}},
     };
+    // A restart file the launch example wrote, for the runs that read one.
+    deckrun::TempDir launch("oskir-");
+    deckrun::writeFile(launch.path() / "first.inp", exampleLaunch());
+    ASSERT_EQ(deckrun::run(launch.path(), {"/INPUT=first.inp"}).exitCode, 0);
+    const std::string restart = deckrun::readBytes(launch.path() / "oskavernim.res");
     for (const auto& deck : decks) {
-        for (const auto& kind : kinds) {
-            SCOPED_TRACE(std::string(deck.name) + ", " + kind.kind);
+        for (const auto& plant : plants) {
+            if ((plant.runs == For::Restart && !deck.restart) || (plant.runs == For::Rebuilt && !deck.rebuilt))
+                continue;
+            const std::string name = plant.file;
+            SCOPED_TRACE(std::string(deck.name) + ", " + plant.kind + " under " + (name.empty() ? "oskavernim.res" : name));
             deckrun::TempDir dir("oskir-");
             deckrun::writeFile(dir.path() / "later.inp", deck.deck);
             userFilesBeside(dir.path());
-            ASSERT_TRUE(kind.plant(dir.path() / "oskavernim.res"));
-            const std::vector<std::string> lines = {"**** ERROR: Cannot open restart file oskavernim.res",
-                                                    std::string("****       ") + kind.reason + ": it is left alone"};
+            if (name == "later.LOG") fs::remove(dir.path() / name);
+            if (deck.restart && name != "oskavernim.res" && !name.empty())
+                deckrun::writeFile(dir.path() / "oskavernim.res", restart);
+            ASSERT_TRUE(plant.plant(dir.path() / name));
             for (int run = 1; run <= 2; ++run) {
                 SCOPED_TRACE("refused run " + std::to_string(run));
                 const Folder before = filesOf(dir.path());
                 const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=later.inp"}, "timeout 60");
-                expectRefused(dir.path(), r.exitCode, r.out, lines);
+                expectRefused(dir.path(), r.exitCode, r.out, plant.lines);
                 expectLeftAsItWas(before, filesOf(dir.path()), {});
             }
         }
@@ -303,11 +365,12 @@ TEST(UnwritableRestartFile, ARefusedRebuiltRestartMovesNoFileOfTheUser) {
         {"a launch of RESTART 1 with an NXLC card but no LDOP option", commaRestart1("", kSecondLoadCase),
          "oskavernim.res", 2},
         {"a launch of RESTART 1 whose card file is read-only", commaRestart1(""), "inp_echo.txt", 0},
+        {"a launch of RESTART 1 whose debug file is read-only", commaRestart1(""), "oskavernim.dbg", 0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string file = row.protect;
-        const std::vector<std::string> lines = refusal(file == "inp_echo.txt" ? "card file" : "restart file", file);
+        const std::vector<std::string> lines = refusal(kindOfFile(file), file);
         deckrun::TempDir dir("oskro-");
         ASSERT_NO_FATAL_FAILURE(launchThen(dir.path(), row.deck));
         userFilesBeside(dir.path());

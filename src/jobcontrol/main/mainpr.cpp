@@ -178,17 +178,57 @@ bool writesRestartFile(const JobSettings& job, const PrelimOutlook& cards) {
     return !(job.iprog == 1 && cards.stage == 1 && cards.ldop && cards.loadCases);
 }
 
+// Whether the run reads the restart file: a restart whose input is rebuilt, and every
+// run of a restart stage but those of the old layout that end after their
+// preliminary cards without a look at it (a launch of RESTART 3, a flotation of
+// RESTART 2 or 3).
+bool readsRestartFile(const JobSettings& job, const PrelimOutlook& cards, bool rebuild) {
+    if (rebuild) return true;
+    if (!job.good || cards.stage == 0) return false;
+    if (job.newfrm >= 2) return true;
+    return !((job.iprog == 1 && cards.stage == 3) || (job.iprog == 2 && cards.stage >= 2));
+}
+
+// The input's name as the run goes on with it: a restart input rebuilt from an input
+// whose name begins with XYZ drops those three letters.
+std::string inputNameAsRun(bool rebuild) {
+    std::string name = MAINNM.input;
+    if (rebuild && MAINNM.xyzInput) name.erase(componentStart(name), 3);
+    return name;
+}
+
+// The listing's name: the OUTPUT argument, else (absent or given blank, *defaulted)
+// the input's stem with ".LOG".
+std::string listingName(const std::string& input, bool* defaulted = nullptr) {
+    const std::optional<std::string> output = argumentValue("OUTPUT");
+    const bool given = output && !output->empty();
+    if (defaulted) *defaulted = !given;
+    return given ? *output : std::string(stemOf(input)) + ".LOG";
+}
+
+// The run files OPNRUN opens under fixed names beside the restart file, with what
+// they are for a message.
+constexpr std::pair<int UnitTable::*, const char*> kNamedRunFiles[] = {
+    {&UnitTable::NSD3, "scratch file"},
+    {&UnitTable::NSD4, "backing file"},
+    {&UnitTable::LDEBUG, "debug file"},
+    {&UnitTable::NSD8, "card file"},
+};
+
 // The files of fixed names that the run writes or opens, judged from its input (its
 // JOB card, its preliminary cards and whether NXLC cards split it into load cases, as
 // the readers will read them) before the run makes, moves or renames any file: before
 // a restart input is rebuilt, the listing opened, the run files or a final input
 // made, in either form and every stage.  The restart file, which every run past its
 // JOB card opens (and a restart whose input is rebuilt in any case): anything but a
-// regular file under its name is refused as the open would refuse it, and a run that
-// writes it must be able to (a visualisation also to put a file of its own in its
-// place, with its owner, group and mode).  The reformatted card file of input version
-// 6.0 on, which the deck readers read back: an old one left read-only would give them
-// its cards in place of the input's.
+// regular file under its name is refused as the open would refuse it; a run that
+// reads it must find it there, readable, with records 1 and 2 whole and of this
+// program's version; a run that writes it must be able to (a visualisation also to
+// put a file of its own in its place, with its owner, group and mode).  The other run
+// files of fixed names (the scratch and backing files, the debug file, the card file
+// that the deck readers read back), which every run that opens the restart file
+// opens: their opens must succeed.  A restart whose input is rebuilt opens its listing
+// only after the restart input is made: the listing's open must succeed too.
 void refuseUnwritableFiles(bool rebuild) {
     const JobSettings job = readJobSettings(kPrescanUnit);
     // A run stopped at its JOB card opens no run file.
@@ -198,13 +238,21 @@ void refuseUnwritableFiles(bool rebuild) {
     const std::string restart = runFileName(&UnitTable::LRESTA);
     if (const std::string why = notRegularFile(restart, false); !why.empty())
         refuseRun("Cannot open restart file " + restart, why + ": it is left alone");
+    if (readsRestartFile(job, cards, rebuild))
+        if (const std::string why = checkRestartHead(); !why.empty())
+            refuseRun("Cannot open restart file " + restart, why);
     if (job.good && writesRestartFile(job, cards))
         if (const std::string why = restartFileUnwritable(job.iprog == 3); !why.empty())
             refuseRun("Cannot write restart file " + restart, why);
-    if (!job.good || job.newfrm < 2) return;
-    const std::string cardFile = runFileName(&UnitTable::NSD8);
-    if (const std::string why = cannotWriteReason(cardFile); !why.empty())
-        refuseRun("Cannot write card file " + cardFile, why);
+    for (const auto& [unit, what] : kNamedRunFiles)
+        if (const std::string why = runFileRefusal(unit); !why.empty())
+            refuseRun("Cannot write " + std::string(what) + " " + runFileName(unit), why);
+    if (!rebuild) return;
+    const std::string listing = listingName(inputNameAsRun(rebuild));
+    if (listing.size() > kMaxPath) return;  // the listing's own stop
+    if (rf::inquireFile(listing).unit == kPrescanUnit) refuseRun("Cannot open output file " + listing, "It is the input file.");
+    if (const std::string why = cannotOpenNewReason(listing, true); !why.empty())
+        refuseRun("Cannot open output file " + listing, why);
 }
 
 // ---------------------------------------------------------------- start and file names
@@ -251,8 +299,7 @@ void openInput() {
 void rebuildRestartInput() {
     if (handOver(IOUNIT.LINSRC) != 0) earlyStop("**** ERROR: Cannot open/find input file ", MAINNM.input);
     if (MAINNM.xyzInput) {
-        const std::size_t start = componentStart(MAINNM.input);
-        MAINNM.input.erase(start, 3);
+        MAINNM.input = inputNameAsRun(true);
         JOBCOM.INPNAM = MAINNM.input;
     }
     std::string restartName = (JOBCOM.LRSTP1 & 1) != 0 ? "restart1.inp" : "restart2.inp";
@@ -283,14 +330,12 @@ void openListing() {
     MAINNM.vtfPlot = MAINNM.vtf + "_PL";
     checkNameLength("Viewer", MAINNM.vtfPlot);
 
-    const std::optional<std::string> output = argumentValue("OUTPUT");
-    std::string listing;
-    if (output && !output->empty()) {
-        listing = *output;
+    bool defaulted = false;
+    const std::string listing = listingName(MAINNM.input, &defaulted);
+    if (!defaulted) {
         checkNameLength("Output", listing);
     } else {
         // Absent, or given blank: the listing takes the default name.
-        listing = stem + ".LOG";
         logLine("**** INFO: No output file name specified");
         logLine("****       Using " + listing + " as output.");
         logLine("");

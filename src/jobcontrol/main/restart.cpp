@@ -67,10 +67,17 @@ enum class Fault { EndsBefore, Damaged };
 
 // After three empty lines the lines of a file that cannot serve; the run stops at
 // once.
+// A line of the restart messages: before the listing is open it goes to the message
+// log and the terminal.
+void restartLine(int out, std::string_view line) {
+    rf::writeLine(out, line);
+    if (out == IOUNIT.LLOG) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+}
+
 [[noreturn]] void restartStop(std::initializer_list<std::string_view> lines) {
     const int out = messageUnit();
     for (int i = 0; i < 3; ++i) rf::writeLine(out, "");
-    for (std::string_view line : lines) rf::writeLine(out, line);
+    for (std::string_view line : lines) restartLine(out, line);
     throw ProgramStop{3};
 }
 
@@ -1082,6 +1089,21 @@ void refuseFlotationForLaunch() {
                  "  A LAUNCH GOES ON ONLY FROM A LAUNCH: RESTART 1 TAKES THE MODEL FROM THIS FILE."});
 }
 
+std::string checkRestartHead() {
+    int iostat = 0;
+    openRegularInput(unit(), kRestartName, iostat, "UNFORMATTED");
+    if (iostat != 0) return openFailureReason();
+    Reader in(false);
+    FixedText<32> femfil;
+    Head head;
+    readHead(in, femfil, head);
+    if (head.version != JOBCOM.VERSWD)
+        MSGRST(1, 1, 0, 0, 0, 0, head.version.view(), JOBCOM.VERSWD.view(), head.job.view(), head.date.view(),
+               head.time.view(), head.title.view());
+    rf::close(unit());
+    return {};
+}
+
 void readRestartHead(FixedText<32>& femfil, FixedText<8>& version, FixedText<8>& job, FixedText<11>& date,
                      FixedText<8>& time, FixedText<80>& title) {
     requireOpenFile();
@@ -1110,15 +1132,15 @@ void MSGRST(int, int n, int, int, int, int, std::string_view filver, std::string
         ++IOUNIT.NERROR;
         return;
     }
-    rf::writeLine(out, " **** FATAL ERROR **** THE RESTART FILE GIVEN IS NOT COMPATIBLE WITH THIS VERSION OF THE "
+    restartLine(out, " **** FATAL ERROR **** THE RESTART FILE GIVEN IS NOT COMPATIBLE WITH THIS VERSION OF THE "
                        "PROGRAM.");
-    rf::writeLine(out, "");
-    rf::writeLine(out, "  THE RESTART FILE WAS WRITTEN BY VERSION  " + std::string(filver));
-    rf::writeLine(out, "  THIS VERSION OF THE PROGRAM IS           " + std::string(thisver));
-    rf::writeLine(out, "");
-    rf::writeLine(out, "  THE RESTART FILE'S JOBID, DATE, TIME, AND TITLE ARE -");
+    restartLine(out, "");
+    restartLine(out, "  THE RESTART FILE WAS WRITTEN BY VERSION  " + std::string(filver));
+    restartLine(out, "  THIS VERSION OF THE PROGRAM IS           " + std::string(thisver));
+    restartLine(out, "");
+    restartLine(out, "  THE RESTART FILE'S JOBID, DATE, TIME, AND TITLE ARE -");
     const std::string_view date8 = date.substr(0, std::min<std::size_t>(8, date.size()));
-    rf::writeLine(out, "     " + std::string(jobid) + "     " + std::string(date8) + "     " + std::string(time) +
+    restartLine(out, "     " + std::string(jobid) + "     " + std::string(date8) + "     " + std::string(time) +
                            "     " + std::string(title));
     throw ProgramStop{3};
 }

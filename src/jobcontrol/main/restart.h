@@ -58,6 +58,14 @@ void WRRST();
 // as it was); nullopt otherwise.
 void writeRestartBeside();
 std::optional<rf::IncompleteFile> placeRestartWritten(bool keep);
+// Before the run makes or moves any file, in a run that reads the restart file: the
+// file is opened for reading and its records 1 and 2 read as the readers read them.
+// A record that ends early or is damaged, or a version word other than this
+// program's (VERSWD), stops the run at once (exit code 3) with the readers' own
+// lines, in the message log and on the terminal.  Why the file cannot be opened for
+// reading (it is not there: "oskavernim.res: No such file or directory"); "" when
+// it can.  The unit is closed again and nothing is kept from the read.
+std::string checkRestartHead();
 // Why this run cannot write the restart file as it stands, judged as the run's user:
 // anything but a regular file under the name (a link, a directory, a named pipe), a
 // read-only file, or a folder that does not take it where it must be made; with
