@@ -730,6 +730,29 @@ TEST_F(RestartDecks, RebuildKeepsAnInputNamedLikeTheRestartInput) {
     }
 }
 
+// A comma-form restart whose restart file is damaged beyond its first records is
+// refused before it makes its restart input: the user's own restart1.inp stays as
+// it is, with no backup made of it, however often the run is refused.
+TEST_F(RestartDecks, ADamagedFileLeavesTheUsersRestartInput) {
+    writeModelPart();
+    std::string bad = res();
+    const int nnode = 50000;  // NNODE, the first item of record 3
+    bad.replace(171, 4, std::string(reinterpret_cast<const char*>(&nnode), 4));
+    setRes(bad);
+    const std::string mine = "a restart input of the user's own\n";
+    deckrun::writeFile(path("restart1.inp"), mine);
+    deckrun::writeFile(path("job.inp"), "JOB,DEZEVE,METRIC,,,8.1\nTITLE,COMMA FORM\nOPTIONS,END\nRESTART,1\n" + kLaunchCards);
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE("refused run " + std::to_string(run));
+        const deckrun::Result r = deckrun::run(dir_.path(), {"/INPUT=job.inp"});
+        EXPECT_EQ(r.exitCode, 3) << r.out;
+        EXPECT_TRUE(deckrun::hasLine(path("OSKAVERNIM.MLG"), " **** FATAL ERROR **** THE RESTART FILE GIVEN IS DAMAGED IN RECORD 3."));
+        EXPECT_EQ(deckrun::readBytes(path("restart1.inp")), mine);
+        EXPECT_FALSE(fs::exists(path("restart1.inp.bak")));
+        EXPECT_EQ(res(), bad);
+    }
+}
+
 // A real of the file that is not a finite number, or a pi other than the program's
 // own single-precision 3.141592, makes its record a damaged one: the continuation
 // stops with exit code 3.  The file as the program wrote it reads back (round trip).

@@ -309,16 +309,18 @@ void rebuildRestartInput() {
     MAINNM.reopen = restartName;
     rf::rewind(IOUNIT.LINSRC);
     RCJOB(IOUNIT.LINSRC);
+    OPNRUN(JOBCOM.IRSTAG);
+    RSTCHK.LRSCHK = 0;
+    RDRSTM();
+    RSTCHK.LRSCHK = -1;
+    // Only once the model is read from the restart file is the restart input made: a
+    // file refused as damaged leaves a restart input of the user's own where it is.
     // Read back through this open: a device or anything else but a regular file under
     // the name is left alone.
     int iostat = 0;
     openRegularFile(kPrescanUnit, "", restartName, "", "NEW", "FORMATTED", iostat);
     if (iostat != 0) openStop("**** ERROR: Cannot open/find input file ", restartName);
     noteFileRead(restartName, "the restart input of this run");
-    OPNRUN(JOBCOM.IRSTAG);
-    RSTCHK.LRSCHK = 0;
-    RDRSTM();
-    RSTCHK.LRSCHK = -1;
     CPYINP(restartName, kPrescanUnit);
 }
 
