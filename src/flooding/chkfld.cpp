@@ -56,7 +56,7 @@ const char* const kValves[] = {"FLOOD", "VENT"};
 // need to differ (16 at most, which tell any two values apart).
 std::string apartForm(double value, double bound) {
     for (int d = 4;; ++d) {
-        char form[16];
+        char form[32];
         std::snprintf(form, sizeof form, "E%d.%d", d + 8, d);
         if (d == 16) return form;
         const std::string figure = std::string("(1P,") + form + ")";
