@@ -441,9 +441,15 @@ void MDYNAM() {
             e = evaluate();
             if (e == Evaluation::Fatal) return;
         } while (e == Evaluation::Done && t.STAGE == 1);
-        if (e == Evaluation::LoadGeneration) break;
+        // The valve history of a step not integrated gives the flows of its start;
+        // of any other step, the flows its flooding applied.
+        if (e == Evaluation::LoadGeneration) {
+            writeValveRecords(false);
+            break;
+        }
         ++t.ITIME;
         floodingSubSteps();
+        writeValveRecords(true);
     }
     endOfLaunch();
     if (lastStepStart) restoreFloodingInstant(*lastStepStart);
