@@ -380,6 +380,7 @@ bool setUp() {
     rf::rewind(IOUNIT.NSD13);
     rf::rewind(IOUNIT.NSD4);
     rf::rewind(IOUNIT.NSD12);
+    VTUBRC.pending.fill(0);  // no record of an earlier launch's unfinished step
     LCONTC.ISTEP = 0;
     setLaunchEventClock(0, t.ITIME, t.TIMNOW);
     TIMHIS(0, 0);
