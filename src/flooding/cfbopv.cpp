@@ -462,8 +462,12 @@ void member(int s, int j, int stage) {
     const double patm = FLDCON(3), g = MODCON.GRAVTY, pi = MODCON.PI;
     const bool stageCall = FLDSUB.ISUB == 0;
     RCFVAR(17, j) = RCFVAR(18, j) = 0.0;
-    if (stageCall) VLVSTA(8, j) = 0;
-    else if (VLVSTA(8, j) == 1) return;
+    if (stageCall) {
+        VLVSTA(8, j) = 0;
+        FLDRUN.passed(1, j) = FLDRUN.passed(2, j) = 0.0;
+    } else if (VLVSTA(8, j) == 1) {
+        return;
+    }
     Member m;
     m.s = s;
     m.j = j;
@@ -577,7 +581,17 @@ void member(int s, int j, int stage) {
     // The history record pairs the pressure with the water of the same instant
     // (RCFVAR 21): the pressure before the whole-step solution.
     RCFVAR(24, j) = m.pint;
-    if (stageCall) regime(m);
+    if (stageCall) {
+        const double gas0 = m.airf * m.tvol, water0 = m.wvol;
+        regime(m);
+        // A member the regime takes through the whole step: what it took in there
+        // is what its valves passed.
+        if (VLVSTA(8, j) == 1) {
+            const double flow[2] = {m.v[0].rate, m.v[1].rate};
+            const int fluid[2] = {m.v[0].fluid, m.v[1].fluid};
+            addPassedVolumes(j, flow, fluid, m.airf * m.tvol - gas0, m.wvol - water0);
+        }
+    }
 
     // Store the member's state.
     RCFVAR(1, j) = m.wvol;

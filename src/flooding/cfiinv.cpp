@@ -90,6 +90,18 @@ void restoreFloodingInstant(const FloodingInstant& kept) {
     VLVSTA = kept.VLVSTA;
 }
 
+void addPassedVolumes(int j, const double (&flow)[2], const int (&fluid)[2], double gas, double water) {
+    for (int f = 1; f <= 2; ++f) {
+        const double volume = f == 1 ? gas : water;
+        double sum = 0.0;
+        for (int i = 0; i < 2; ++i)
+            if (fluid[i] == f) sum += flow[i];
+        if (sum == 0.0) continue;
+        for (int i = 0; i < 2; ++i)
+            if (fluid[i] == f) FLDRUN.passed(i + 1, j) += volume * (flow[i] / sum);
+    }
+}
+
 void CFIINV() {
     const TraceSetting trace = traceSetting("CFIINV");
     const int level = stepTraceLevel(trace, true);
@@ -128,6 +140,17 @@ void CFIINV() {
             // The rates of this pass: the computed rates, or in pass 2 the correction.
             double G = RCFVAR(17, j), W = RCFVAR(18, j);
             const double gflow1 = RCFVAR(19, j), wflow1 = RCFVAR(20, j);
+            // Each valve's part in them: its rate, or in pass 2 its rate less its
+            // part in what pass 1 applied.
+            double part[2] = {};
+            int fluid[2] = {};
+            for (int i = 0; i < 2; ++i) {
+                fluid[i] = VLVSTA(2 + 2 * i, j);
+                part[i] = fluid[i] != 0 ? RCFVAR(15 + i, j) : 0.0;
+                if (pass == 2 && fluid[i] == 0) fluid[i] = FLDRUN.firstFluid(i + 1, j);
+                if (pass == 2) part[i] -= FLDRUN.firstShare(i + 1, j) * (fluid[i] == 1 ? gflow1 : wflow1);
+            }
+            const double gas0 = airf * tvol, water0 = wvol;
             if (pass == 2) {
                 const double gavg = (G + gflow1) / 2.0, wavg = (W + wflow1) / 2.0;
                 const double gdif = (G - gflow1) / 2.0, wdif = (W - wflow1) / 2.0;
@@ -180,6 +203,16 @@ void CFIINV() {
             airf += dt * G / tvol;
             if (airf <= sp(1.0E-6)) airf = 0.0;
 
+            addPassedVolumes(j, part, fluid, airf * tvol - gas0, wvol - water0);
+            if (pass == 1) {
+                for (int i = 0; i < 2; ++i) {
+                    double sum = 0.0;
+                    for (int k = 0; k < 2; ++k)
+                        if (fluid[k] == fluid[i]) sum += part[k];
+                    FLDRUN.firstFluid(i + 1, j) = fluid[i];
+                    FLDRUN.firstShare(i + 1, j) = fluid[i] != 0 && sum != 0.0 ? part[i] / sum : 0.0;
+                }
+            }
             RCFVAR(1, j) = wvol;
             RCFVAR(3, j) = airf;
             RCFVAR(2, j) = densf * wvol;

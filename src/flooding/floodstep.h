@@ -31,8 +31,31 @@ struct FloodRunState {
     std::int32_t seaWater = 0;
     FArray<std::int32_t, flood::kMaxMembers> gasLimit;
     FArray<std::int32_t, flood::kMaxMembers> waterLimit;
+    // The volume each valve (1 flood, 2 vent) of a valve-flooded member has passed
+    // in the time step so far, gas at one atmosphere, positive into the member;
+    // and the share each valve took of its fluid's flow in the first pass of the
+    // sub-step in hand, with that fluid.
+    FMatrix<double, 2, flood::kMaxMembers> passed;
+    FMatrix<double, 2, flood::kMaxMembers> firstShare;
+    FMatrix<std::int32_t, 2, flood::kMaxMembers> firstFluid;
 };
 OSK_BLOCK(FloodRunState, FLDRUN);
+
+// The valve-flooding history record of each structure's step (kept by VTUBWR at
+// the step's start, written once the step's flooding is done): its time, record
+// number and step length, and per member the figures of the step's start
+// (1 per cent flooded, 2 mass, 3 depth, 4 gas pressure, 5-6 the valves' rates,
+// 7-8 velocities, 9-10 differential and 11-12 external pressures) and the
+// valves' status and fluid words (1-4 as VLVSTA 1-4).
+struct ValveRecordStep {
+    FArray<std::int32_t, 3> pending;
+    FArray<double, 3> time;
+    FArray<std::int32_t, 3> record;
+    FArray<double, 3> dt;
+    FMatrix<double, 12, flood::kMaxMembers> values;
+    FMatrix<std::int32_t, 4, flood::kMaxMembers> words;
+};
+OSK_BLOCK(ValveRecordStep, VTUBRC);
 
 // Number of flooded members of structure s (1-3) in the launch (0 otherwise).
 int floodedMemberCount(int s);
@@ -94,8 +117,14 @@ void CFBOPV();
 
 // The valve-flooding history: in the predictor stage, for a structure with
 // flooded members, a header record (TIMNOW, IREC, ISTR) and one record per
-// valve-flooded member on the scratch unit NSD12.
+// valve-flooded member for the scratch unit NSD12, kept until the step's
+// flooding is done (writeValveRecords).
 void VTUBWR(int ISTR, int IREC);
+// Writes the kept records of the step, structure after structure: with
+// `stepFlows`, each valve's rate is the volume it passed over the step (FLDRUN
+// `passed`) over the step's length, its velocity scaled with it; without (a step
+// not integrated), the rates of the step's start.
+void writeValveRecords(bool stepFlows);
 // The report of the history after the last step: every structure's valve-flooded
 // members, at the print interval NPREV, 17 members a page.
 void VTUBPR();
@@ -127,6 +156,11 @@ double pumpingPressure(double kp, double pnflow, double dpfree, double gpres, do
 
 // One integration pass of the valve-flooded members over the sub-step DTSUB.
 void CFIINV();
+// Adds what member j took in (gas at one atmosphere and water, positive in) to
+// the volumes its valves passed in the step: each fluid's volume to the valves
+// of that fluid (fluid 1 gas, 2 water), in proportion to their flows `flow`;
+// nothing where those flows add up to 0.
+void addPassedVolumes(int j, const double (&flow)[2], const int (&fluid)[2], double gas, double water);
 // End-of-step update of the control-flooded members from their schedules.
 void CFINTE();
 

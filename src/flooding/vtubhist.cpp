@@ -65,16 +65,52 @@ void reportHeading(int lu) {
 
 void VTUBWR(int ISTR, int IREC) {
     if (TSTEP.STAGE != 0 || floodedMemberCount(ISTR) == 0) return;
-    const int lu = IOUNIT.NSD12;
-    rf::writeRecord(lu, {TSTEP.TIMNOW, IREC, ISTR});
+    VTUBRC.pending(ISTR) = 1;
+    VTUBRC.time(ISTR) = TSTEP.TIMNOW;
+    VTUBRC.record(ISTR) = IREC;
+    VTUBRC.dt(ISTR) = TSTEP.DT(4);
     for (int m = 1; m <= floodedMemberCount(ISTR); ++m) {
         const int j = floodGroupMember(1, ISTR, m);
         if (ICFPAR(1, j) != 2) continue;
         const double tvol = CFPROP(1, j);
-        rf::writeRecord(lu, {j, FLDNAM(j), tvol != 0.0 ? 100.0 * RCFVAR(21, j) / tvol : 0.0, RCFVAR(22, j),
-                             -CFZPOS(1, j), RCFVAR(24, j), RCFVAR(15, j), RCFVAR(13, j), RCFVAR(7, j), RCFVAR(9, j),
-                             statusText(VLVSTA(1, j)), fluidText(VLVSTA(2, j)), RCFVAR(16, j), RCFVAR(14, j),
-                             RCFVAR(8, j), RCFVAR(10, j), statusText(VLVSTA(3, j)), fluidText(VLVSTA(4, j))});
+        const double values[12] = {tvol != 0.0 ? 100.0 * RCFVAR(21, j) / tvol : 0.0,
+                                   RCFVAR(22, j),
+                                   -CFZPOS(1, j),
+                                   RCFVAR(24, j),
+                                   RCFVAR(15, j),
+                                   RCFVAR(16, j),
+                                   RCFVAR(13, j),
+                                   RCFVAR(14, j),
+                                   RCFVAR(7, j),
+                                   RCFVAR(8, j),
+                                   RCFVAR(9, j),
+                                   RCFVAR(10, j)};
+        for (int i = 1; i <= 12; ++i) VTUBRC.values(i, j) = values[i - 1];
+        for (int i = 1; i <= 4; ++i) VTUBRC.words(i, j) = VLVSTA(i, j);
+    }
+}
+
+void writeValveRecords(bool stepFlows) {
+    const int lu = IOUNIT.NSD12;
+    for (int s = 1; s <= 3; ++s) {
+        if (VTUBRC.pending(s) == 0) continue;
+        VTUBRC.pending(s) = 0;
+        rf::writeRecord(lu, {VTUBRC.time(s), VTUBRC.record(s), s});
+        const double dt = VTUBRC.dt(s);
+        for (int m = 1; m <= floodedMemberCount(s); ++m) {
+            const int j = floodGroupMember(1, s, m);
+            if (ICFPAR(1, j) != 2) continue;
+            const auto v = [&](int i) { return VTUBRC.values(i, j); };
+            double rate[2] = {v(5), v(6)}, velocity[2] = {v(7), v(8)};
+            for (int i = 0; i < 2 && stepFlows && dt > 0.0; ++i) {
+                const double passed = FLDRUN.passed(i + 1, j) / dt;
+                if (rate[i] != 0.0) velocity[i] *= passed / rate[i];
+                rate[i] = passed;
+            }
+            rf::writeRecord(lu, {j, FLDNAM(j), v(1), v(2), v(3), v(4), rate[0], velocity[0], v(9), v(11),
+                                 statusText(VTUBRC.words(1, j)), fluidText(VTUBRC.words(2, j)), rate[1], velocity[1],
+                                 v(10), v(12), statusText(VTUBRC.words(3, j)), fluidText(VTUBRC.words(4, j))});
+        }
     }
 }
 

@@ -380,6 +380,7 @@ bool setUp() {
     rf::rewind(IOUNIT.NSD13);
     rf::rewind(IOUNIT.NSD4);
     rf::rewind(IOUNIT.NSD12);
+    VTUBRC.pending.fill(0);  // no record of an earlier launch's unfinished step
     LCONTC.ISTEP = 0;
     setLaunchEventClock(0, t.ITIME, t.TIMNOW);
     TIMHIS(0, 0);
@@ -441,9 +442,15 @@ void MDYNAM() {
             e = evaluate();
             if (e == Evaluation::Fatal) return;
         } while (e == Evaluation::Done && t.STAGE == 1);
-        if (e == Evaluation::LoadGeneration) break;
+        // The valve history of a step not integrated gives the flows of its start;
+        // of any other step, the flows its flooding applied.
+        if (e == Evaluation::LoadGeneration) {
+            writeValveRecords(false);
+            break;
+        }
         ++t.ITIME;
         floodingSubSteps();
+        writeValveRecords(true);
     }
     endOfLaunch();
     if (lastStepStart) restoreFloodingInstant(*lastStepStart);

@@ -141,6 +141,7 @@ struct ValveRow {
     std::array<double, 2> rate{};
     std::array<std::string, 2> status, fluid;
     std::string figures;
+    std::string state;  // the figures without the valves' rates and velocities
 };
 
 std::vector<ValveRow> valveHistory(const fs::path& log, const std::string& name = "VALV1") {
@@ -156,6 +157,10 @@ std::vector<ValveRow> valveHistory(const fs::path& log, const std::string& name 
             r.rate[0] >> velocity >> differential >> external >> r.status[0] >> r.fluid[0];
         vent >> r.rate[1] >> velocity >> differential >> external >> r.status[1] >> r.fluid[1];
         r.figures = line.substr(20) + "|" + lines[i + 1];
+        std::string a = line, b = lines[i + 1];
+        for (std::string* l : {&a, &b})
+            if (l->size() >= 92) l->replace(75, 17, 17, ' ');
+        r.state = a.substr(20) + "|" + b;
         rows.push_back(r);
     }
     return rows;
@@ -238,6 +243,8 @@ std::string column(int steps) {
 // reach (its last step starts at 0.9 s): no event the first run reached is taken
 // again on the new clock, the one it did not reach acts where it would have, and
 // the control-flooded tube (filling at 1 m3/s from 0 s) goes on filling.  The
+// step the LDOP continuation does not integrate prints the valves' flows of its
+// start (the third run prints that step's applied flows).  The
 // column runs 3.0 s: the LDOP continuation's file holds its flooding as it stood
 // at the start of the step it did not integrate, though the step's evaluation had
 // already brought the compartment to its balance for the step.
@@ -293,7 +300,12 @@ TEST(FloodingEventsDecks, ChainOfContinuationsEndsAsTheRunAtOneGo) {
                 for (const ValveRow& r : rows) {
                     const long t = std::lround(100.0 * (r.time + p.clock));
                     ASSERT_EQ(atOneGo.count(t), 1u) << p.log << " at " << r.time;
-                    EXPECT_EQ(r.figures, atOneGo[t].figures) << p.log << " at " << r.time;
+                    // The step the LDOP continuation evaluates for the loads applies
+                    // no flows: it prints those of its start, the state as the run
+                    // at one go.
+                    const bool integrated = !(ldop && &r == &rows.back() && std::string(p.log) == "second.LOG");
+                    if (integrated) EXPECT_EQ(r.figures, atOneGo[t].figures) << p.log << " at " << r.time;
+                    else EXPECT_EQ(r.state, atOneGo[t].state) << p.log << " at " << r.time;
                 }
             }
         }

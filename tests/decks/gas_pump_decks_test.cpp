@@ -359,15 +359,16 @@ TEST(GasPumpDecks, TiltedColumnEmptiedPassesThePumpsGasAndNoWater) {
     }
 }
 
-// The guide's column, its flood valve 0.4 m, 4.0 m or as wide as the bore
+// The guide's column, its flood valve 0.4 m, 2.0 m, 4.0 m or as wide as the bore
 // (7.92 m), heaving on its point mass: a pressure pump of 1.0E6 Pa from half
 // full, and a rate pump of 500 m3/s from empty, its gas at four atmospheres (above
 // the sea at its flood valve, 3.93E5) and the flood valve at the compartment's
-// bottom.  Over every two seconds from two seconds after the valves open, the gas
-// (Boyle's law on the printed pressure and water) changes by what the printed gas
-// rates of the steps pass, within 1 per cent of the gas the vent lets in; the
-// empty member stays empty and no print shows water coming in through its flood
-// valve.
+// bottom.  Over every step and every two seconds from the valves' opening at
+// 10 s, the gas (Boyle's law on the printed pressure and water) changes by what
+// the printed gas rates of the steps pass, within 1 per cent of the gas the vent
+// lets in and the resolution of the printed figures (half a unit of the last
+// digit of the fill, the pressure and each rate); the empty member stays empty and
+// no print shows water coming in through its flood valve.
 std::string column(const std::string& flood, const std::string& pump, const std::string& fill, bool bottomValve) {
     using gaspump::replaced;
     const std::string z = bottomValve ? "  -30.0000" : "  -29.0000";
@@ -394,24 +395,33 @@ TEST(GasPumpDecks, BigFloodValvesPassTheGasTheyPrint) {
     };
     const double tvol = M_PI / 4.0 * 7.92 * 7.92 * 10.0;
     for (const Pump& pump : pumps)
-        for (const char* flood : {"       0.4", "       4.0", "      7.92"}) {
+        for (const char* flood : {"       0.4", "       2.0", "       4.0", "      7.92"}) {
             SCOPED_TRACE(std::string(pump.name) + ", flood valve" + flood + " m");
             const std::vector<ValvePrint> prints = valvePrints(runsOk(column(flood, pump.card, pump.fill, pump.empty)), "BASE");
             ASSERT_EQ(prints.size(), 300u);
             auto gas = [&](const ValvePrint& p) { return p.member[3] * tvol * (1.0 - p.member[0] / 100.0) / kPatm; };
+            // Half a unit of the last digit of the fill (F9.2) and the pressure
+            // (E13.4) as gas at one atmosphere.
+            auto resolution = [&](const ValvePrint& p) {
+                const double unit = std::pow(10.0, std::floor(std::log10(p.member[3])) - 4.0);
+                return 0.5 * (p.member[3] * tvol * 1.0E-4 + unit * tvol * (1.0 - p.member[0] / 100.0)) / kPatm;
+            };
             auto passed = [](const ValvePrint& p) {
                 return 0.1 * ((p.ventFluid == "GAS" ? p.vent[0] : 0.0) + (p.floodFluid == "GAS" ? p.member[4] : 0.0));
             };
             const int failures = failuresSoFar();
-            for (std::size_t i = 120; i + 20 < prints.size(); i += 20) {
-                double printed = 0.0, in = 0.0;
-                for (std::size_t j = i; j < i + 20; ++j) {
-                    printed += passed(prints[j]);
-                    in += 0.1 * std::fabs(prints[j].vent[0]);
+            for (const std::size_t span : {std::size_t{1}, std::size_t{20}})
+                for (std::size_t i = 100; i + span < prints.size(); ++i) {
+                    double printed = 0.0, in = 0.0;
+                    for (std::size_t j = i; j < i + span; ++j) {
+                        printed += passed(prints[j]);
+                        in += 0.1 * std::fabs(prints[j].vent[0]);
+                    }
+                    const double slack = resolution(prints[i]) + resolution(prints[i + span]) + 0.001 * span;
+                    EXPECT_NEAR(gas(prints[i + span]) - gas(prints[i]), printed, 0.01 * in + slack)
+                        << "from " << prints[i].time << " s over " << span << " step(s)";
+                    if (failuresSoFar() > failures) break;
                 }
-                EXPECT_NEAR(gas(prints[i + 20]) - gas(prints[i]), printed, 0.01 * in) << "from " << prints[i].time << " s";
-                if (failuresSoFar() > failures) break;
-            }
             if (!pump.empty) continue;
             for (const ValvePrint& p : prints) {
                 EXPECT_EQ(p.member[0], 0.0) << "at " << p.time << " s";

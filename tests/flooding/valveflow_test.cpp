@@ -310,6 +310,7 @@ TEST_F(ValveFlow, HistoryPairsFloodingAndPressureOfOneInstant) {
     EXPECT_NEAR(RCFVAR(24, k), 101325.4, 0.05);
     TSTEP.NSTEPS = 1;
     VTUBWR(1, 1);
+    writeValveRecords(true);
     VTUBPR();
     int lines = 0;
     for (const std::string& line : listing()) {

@@ -72,6 +72,7 @@ protected:
         for (int i = 1; i <= n; ++i) {
             TSTEP.TIMNOW = 1.5 + (i - 1) * 0.5;
             for (int s = 1; s <= 3; ++s) VTUBWR(s, first + i - 1);
+            writeValveRecords(false);
         }
         TSTEP.NSTEPS = n;
     }
