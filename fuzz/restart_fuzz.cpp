@@ -7,7 +7,8 @@
 // each 8 bytes: a byte offset into the file (4 bytes, taken modulo its size) and the
 // 4 bytes written there.  A last patch of fewer than 8 bytes cuts the file at its
 // offset.  The continuation must end in its end block or stop with the restart
-// file's own message (or the one of an ECCENT word unlike the run's).
+// file's own message, in the listing or the message log (or the one of an ECCENT
+// word unlike the run's).
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -112,7 +113,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int exitCode = fuzzwork::runJob(" Oskavernim /INPUT=job.inp /RUN-MODE=BATCH");
     fuzzwork::checkRunEnd(exitCode, "job.LOG");
     if (exitCode == 3) {
-        const std::vector<std::uint8_t> listing = readAll("job.LOG");
+        // A file that fails in its first two records is refused before the listing is
+        // made: its message then stands in the message log.
+        std::vector<std::uint8_t> listing = readAll("job.LOG");
+        const std::vector<std::uint8_t> log = readAll("OSKAVERNIM.MLG");
+        listing.insert(listing.end(), log.begin(), log.end());
         const std::string text(listing.begin(), listing.end());
         if (text.find(" **** FATAL ERROR **** THE RESTART FILE GIVEN ") == std::string::npos &&
             text.find("ECCENT option on JOB card for restart run is not") == std::string::npos) {
