@@ -150,4 +150,17 @@ inline Result run(const fs::path& dir, const std::vector<std::string>& args, con
     return r;
 }
 
+// The model part that the example deck (option DATA) leaves in the restart file:
+// a sound file for a comma-form RESTART 1, which reads the model from it before it
+// makes its restart input.  Made once per test program.
+inline const std::string& exampleModelPart() {
+    static const std::string bytes = [] {
+        TempDir dir;
+        writeFile(dir.path() / "example.inp", exampleDeck());
+        run(dir.path(), {"/INPUT=example.inp"});
+        return readBytes(dir.path() / "oskavernim.res");
+    }();
+    return bytes;
+}
+
 }  // namespace deckrun

@@ -308,7 +308,7 @@ std::vector<FileCase> filesReadCases() {
          [restartDeck](const fs::path& d) {
              deckrun::writeFile(d / "restart1.inp.bak", restartDeck);
              deckrun::writeFile(d / "restart1.inp", kEarlier);
-             deckrun::writeFile(d / "oskavernim.res", deckrun::restartHead("8.0"));
+             deckrun::writeFile(d / "oskavernim.res", deckrun::exampleModelPart());
              return true;
          },
          {"/INPUT=restart1.inp.bak"}, 3,
@@ -396,7 +396,7 @@ std::vector<FileCase> inputCases() {
          [](const fs::path& d) {
              deckrun::writeFile(d / "job.inp", "JOB,DEZEVE,METRIC,,,8.1\nTITLE,COMMA FORM\nOPTIONS,END\nRESTART,1\n");
              fs::create_symlink("/dev/null", d / "restart1.inp");
-             deckrun::writeFile(d / "oskavernim.res", deckrun::restartHead("8.0"));
+             deckrun::writeFile(d / "oskavernim.res", deckrun::exampleModelPart());
              return true;
          },
          {"/INPUT=job"}, 3,

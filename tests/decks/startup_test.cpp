@@ -118,9 +118,9 @@ std::vector<DeckCase> cases() {
           {Expect::Line, "g.LOG", " WIDTH IS NOT READ OR EQUALS 0"},
           {Expect::Tail, "g.LOG",
            "  NO. OF ERRORS =     1\n  NO. OF FATAL ERRORS =     1\n *** OSKAVERNIM ENDED WITH ERRORS ***"}}},
-        // The restart file holds records 1 and 2 alone, so that the restart input is made.
+        // The restart file holds the example's model part, so that the restart input is made.
         {"a restart input never replaces the input of the same name",
-         {{"restart1.inp", "JOB,DEZEVE,METRIC,,,8.1\nRESTART,1\n"}, {"oskavernim.res", deckrun::restartHead("8.0")}},
+         {{"restart1.inp", "JOB,DEZEVE,METRIC,,,8.1\nRESTART,1\n"}, {"oskavernim.res", deckrun::exampleModelPart()}},
          {"/INPUT=restart1.inp"}, -1,
          {{Expect::Line, "restart1.inp", "RESTART,1"}, {Expect::Line, "restart1.inp", "JOB,DEZEVE,METRIC,,,8.1"},
           {Expect::Exists, "_restart1.inp", ""}}},
