@@ -301,16 +301,6 @@ void scaleValves(Member& m, int fluid, double factor) {
 
 void finish(Member& m) { VLVSTA(8, m.j) = 1; }
 
-// Whether the flood valve passing a pumped member's water settles the pressure at
-// the pumping balance EPINTP within the step: the rate at which its water takes
-// up a pressure offset, EPINTP |dW/dp| over the gas space, with |dW/dp| = |WFLOWP|
-// / (2 (EPINTP - PNFLOW)) by the orifice law at the balance, is at least one over
-// the step.
-bool stiffFloodValve(const Member& m, double dt) {
-    const double p = m.epintp, drive = p - m.pnflow;
-    return m.v[0].fluid == 2 && drive > 0.0 && dt * p * std::fabs(m.wflowp) >= 2.0 * drive * m.avol;
-}
-
 // The regime of the member over the whole step and its solution.
 void regime(Member& m) {
     const double patm = FLDCON(3), g = MODCON.GRAVTY, rhow = MODCON.RHOW;
@@ -353,6 +343,8 @@ void regime(Member& m) {
         // holds the gas below the pressure at which it does (the sub-steps stop
         // there), and the pump delivers through the step.
         if (m.blowOut && m.v[0].fluid != 1) return;
+        // Nor is a rate pump's gas held at a balance that no valve passes out.
+        if (!m.blowOut && m.pumped && m.pumpRate > 0.0) return;
         const double curvol = m.airf * m.tvol;
         const double equvol = m.epint * m.avol / patm;
         if (std::fabs(equvol - curvol) > std::fabs(G * dt)) return;
@@ -384,25 +376,6 @@ void regime(Member& m) {
         const double airf1 = std::max(0.0, m.airf + dvgas / m.tvol);
         const double avol1 = std::max(0.0, m.avol - dvwat);
         const double spint = m.pint;
-        // A pumped member whose wide flood valve settles the pressure at the
-        // pumping balance within the step: the pump's gas is what the vent passes,
-        // and the flood valve's water makes the room that holds it there.
-        if (m.pumped && stiffFloodValve(m, dt)) {
-            const double plim = m.epintp;
-            const double gas = std::max(0.0, m.airf * m.tvol + G * dt);
-            const double start = m.wvol;
-            m.avol = std::min(m.tvol, gas * patm / plim);
-            m.wvol = m.tvol - m.avol;
-            m.airf = gas / m.tvol;
-            m.pint = gasPressure(m, gas, m.avol);
-            m.W = dt > 0.0 ? (m.wvol - start) / dt : 0.0;
-            Valve& fv = m.v[0];
-            fv.rate = m.W;
-            fv.velocity = fv.area > 0.0 ? m.W / fv.area : 0.0;
-            fv.status = m.W < 0.0 ? 1 : 2;
-            finish(m);
-            return;
-        }
         if (four) {
             // Scaling both flows to land on the limit would stop the pump's gas with
             // the water (or the sea with the pump's gas at its pressure) for the rest
@@ -535,9 +508,14 @@ void member(int s, int j, int stage) {
                 if (v.p1 >= m.gpres) open = false;
             }
         }
+        // A drop within the rounding of the pressures across the valve drives
+        // nothing (a vent opened on the air it holds).
+        const double rounding = 1.0E-12 * (std::fabs(v.p1) + std::fabs(v.p2));
         v.dpempt = v.p2 - v.p1;
+        if (std::fabs(v.dpempt) <= rounding) v.dpempt = 0.0;
         const double column = m.densf * g * (v.pipe[2] - v.wall[2]);
-        const double dpfull = v.dpempt + column;
+        double dpfull = v.dpempt + column;
+        if (std::fabs(dpfull) <= rounding) dpfull = 0.0;
         if (!open) {
             if (vent && m.pumping && v.status != 0) v.status = 0;
             v.fluid = 0;
@@ -584,12 +562,14 @@ void member(int s, int j, int stage) {
     if (stageCall) {
         const double gas0 = m.airf * m.tvol, water0 = m.wvol;
         regime(m);
+        for (int i = 0; i < 2; ++i) FLDRUN.startRate(i + 1, j) = m.v[i].fluid != 0 ? m.v[i].rate : 0.0;
         // A member the regime takes through the whole step: what it took in there
         // is what its valves passed.
         if (VLVSTA(8, j) == 1) {
             const double flow[2] = {m.v[0].rate, m.v[1].rate};
             const int fluid[2] = {m.v[0].fluid, m.v[1].fluid};
-            addPassedVolumes(j, flow, fluid, m.airf * m.tvol - gas0, m.wvol - water0);
+            const double pumped = m.pumped && m.pumpRate > 0.0 && m.v[1].fluid == 1 ? m.pumpRate * TSTEP.DT(4) : 0.0;
+            addPassedVolumes(j, flow, fluid, m.airf * m.tvol - gas0, m.wvol - water0, pumped);
         }
     }
 

@@ -33,22 +33,165 @@ int stepTraceLevel(const TraceSetting& t, bool subSteps) {
     return t.level;
 }
 
-// Whether the gas of a member pumped through its open vent, whose flood valve
-// passes water, goes in uncut at its pumping balance: the water leaving makes
-// room for it where the flood valve takes up a pressure change faster than the
-// vent does (p |dW/dp| against PATM |dG/dp| by the two orifice laws at the
-// pressure p; a rate pump's gas never changes with the pressure).
-bool pumpGasUncut(int j, double pint, double pnflow, double epint) {
-    if (VLVSTA(3, j) == 0 || VLVSTA(2, j) != 2) return false;
-    if (RCFPAR(8, j) > 0.0) return true;
-    const double gpres = RCFPAR(7, j);
-    if (gpres == 0.0) return false;
-    const double pv = pint + gpres - epint;  // the gas at the vent
-    const double G = RCFVAR(17, j), W = RCFVAR(18, j), drive = pint - pnflow;
-    if (!(drive > 0.0) || !(gpres > pv)) return false;
-    const double water = pint * std::fabs(W) / (2.0 * drive);
-    const double gas = FLDCON(3) * std::fabs(G) * pv / ((gpres - pv) * (gpres + pv));
-    return water >= gas;
+// The root of an increasing function f between a (f(a) <= 0) and b (f(b) >= 0),
+// by false position with the Illinois halving, to the last bits of the bracket:
+// its lower end then, which is also where f jumps over 0 (a member emptied within
+// the step ends empty).
+template <class F>
+double increasingRoot(F f, double a, double b, double fa, double fb) {
+    if (fa >= 0.0) return a;
+    if (fb <= 0.0) return b;
+    int side = 0;
+    for (int it = 0; it < 200; ++it) {
+        const double x = fb - fa > 0.0 ? b - fb * (b - a) / (fb - fa) : 0.5 * (a + b);
+        const double c = x > a && x < b ? x : 0.5 * (a + b);
+        if (!(c > a && c < b)) break;  // the bracket holds no more doubles
+        const double fc = f(c);
+        if (fc == 0.0) return c;
+        if (fc < 0.0) {
+            a = c;
+            fa = fc;
+            if (side == -1) fb /= 2.0;
+            side = -1;
+        } else {
+            b = c;
+            fb = fc;
+            if (side == 1) fa /= 2.0;
+            side = 1;
+        }
+    }
+    return a;
+}
+
+// A member pumped through its open vent whose open flood valve passes water: its
+// water and the pump's gas over the sub-step at the structure's position.  Each
+// valve's mean flow over the step runs between its law at the step's start (the
+// rates the step's evaluation found there) and its law at the step's end: their
+// mean (the trapezoid, solved for the end), or the end's alone where the flood
+// valve takes up a change of its water faster than the step (the backward step,
+// which never carries the member past the balance of its valves however wide the
+// flood valve).  The water leaves through the flood valve only while its wall node
+// stands in the water, and comes in only from the sea; a rate pump delivers its
+// rate, a pressure pump what its vent passes against the gas there.
+bool pumpedWater(int j) {
+    return (RCFPAR(7, j) != 0.0 || RCFPAR(8, j) != 0.0) && VLVSTA(3, j) != 0 && VLVSTA(1, j) != 0 &&
+           VLVSTA(2, j) == 2;
+}
+
+struct PumpedStep {
+    int s = 0, j = 0;
+    double tvol = 0.0, densf = 0.0, densg = 0.0, patm = 0.0, g = 0.0, smallv = 0.0;
+    double area[2] = {}, loss[2] = {}, wall[2] = {}, pipeF = 0.0, outsideF = 0.0;
+    double rate = 0.0, gpres = 0.0;
+    double dt = 0.0, V0 = 0.0, n0 = 0.0, W0 = 0.0, G0 = 0.0;
+    double theta = 0.5;  // the start's part in the step's mean flows
+    // The free surface of the water V (CFVTUB places it).
+    double level(double V) const {
+        RCFVAR(1, j) = V;
+        int code = 0;
+        CFVTUB(1, s, floodMemberElement(j), code);
+        return CFZPOS(1, j);
+    }
+    double column(double V, double lvl, double z) const { return V > 0.0 ? densf * g * std::max(0.0, lvl - z) : 0.0; }
+    double gasPressure(double V, double n, double lvl) const {
+        const double avol = tvol - V;
+        if (n > 0.0) return avol > 0.0 ? n * patm / avol : std::numeric_limits<double>::max();
+        return sp(0.999999) * std::max(0.0, patm - densf * g * lvl);
+    }
+    // Water into the member through the flood valve.
+    double water(double V, double n, double lvl) const {
+        const double p1 = gasPressure(V, n, lvl) + column(V, lvl, wall[0]);
+        const double dp = outsideF - p1 + densf * g * (pipeF - wall[0]);
+        if (dp < 0.0 && !(V > 0.0 && wall[0] < lvl)) return 0.0;  // no water at the valve
+        if (dp > 0.0 && !(pipeF < 0.0)) return 0.0;                  // no sea at the pipe's end
+        const double v = std::sqrt(std::min(2.0 * std::fabs(dp) / (loss[0] * densf), 1.0E300));
+        return (dp < 0.0 ? -v : v) * area[0];
+    }
+    // The pump's gas through the vent, at one atmosphere.
+    double gas(double V, double n, double lvl) const {
+        if (rate > 0.0) return rate;
+        const double p1 = gasPressure(V, n, lvl) + column(V, lvl, wall[1]);
+        if (!(gpres > p1) || !(loss[1] > 0.0) || !(densg > 0.0)) return 0.0;
+        const double mean = (p1 + gpres) / 2.0;
+        return area[1] * std::sqrt(2.0 * (gpres - p1) / (loss[1] * densg * mean / patm)) * mean / patm;
+    }
+    // The gas at the step's end with the water V there.
+    double gasAfter(double V, double lvl) const {
+        const double start = n0 + dt * theta * G0;
+        if (rate > 0.0) return n0 + dt * rate;
+        const double g0 = gas(V, start, lvl);
+        if (!(g0 > 0.0) || theta >= 1.0) return start;
+        auto h = [&](double n) { return n - start - dt * (1.0 - theta) * gas(V, n, lvl); };
+        const double top = start + dt * (1.0 - theta) * g0;
+        return increasingRoot(h, start, top, -dt * (1.0 - theta) * g0, h(top));
+    }
+    // The end's water and gas against the water V: the step's mean water flow
+    // less the one V takes.
+    double excess(double V) const {
+        const double lvl = level(V);
+        return V - V0 - dt * (theta * W0 + (1.0 - theta) * water(V, gasAfter(V, lvl), lvl));
+    }
+    // The end's water: between empty and full (f rises with V).
+    double end() const {
+        const double f0 = excess(0.0);
+        if (f0 >= 0.0) return 0.0;
+        const double f1 = excess(tvol);
+        if (f1 <= 0.0) return tvol;
+        const double V = increasingRoot([&](double V) { return excess(V); }, 0.0, tvol, f0, f1);
+        return V > 1.0E-12 * tvol ? V : 0.0;  // within the rounding of the levels: empty
+    }
+    // How fast the flood valve's water takes up a change of the water, per second.
+    double response(double V) const {
+        const double d = 1.0E-6 * tvol;
+        const double a = std::max(0.0, V - d), b = std::min(tvol, V + d);
+        if (!(b > a)) return 0.0;
+        const double la = level(a), lb = level(b);
+        return (water(a, gasAfter(a, la), la) - water(b, gasAfter(b, lb), lb)) / (b - a);
+    }
+};
+
+void pumpedStep(int s, int j, double dt, double& wvol, double& airf) {
+    PumpedStep p;
+    p.s = s;
+    p.j = j;
+    p.tvol = CFPROP(1, j);
+    p.densf = CFPROP(8, j);
+    p.densg = CFPROP(9, j);
+    p.patm = FLDCON(3);
+    p.g = MODCON.GRAVTY;
+    p.smallv = sp(1.0E-4) * p.tvol;
+    for (int i = 0; i < 2; ++i) {
+        const double d = CFPROP(10 + 2 * i, j);
+        p.area[i] = MODCON.PI / 4.0 * d * d;
+        p.loss[i] = CFPROP(11 + 2 * i, j);
+        p.wall[i] = CFZPOS(2 + 2 * i, j);
+    }
+    p.pipeF = CFZPOS(3, j);
+    p.outsideF = RCFVAR(9, j);
+    p.rate = RCFPAR(8, j);
+    p.gpres = RCFPAR(7, j);
+    p.dt = dt;
+    p.V0 = wvol;
+    p.n0 = airf * p.tvol;
+    if (!(p.loss[0] > 0.0) || !(p.densf > 0.0)) return;
+    // The rates of the step's start: those of its evaluation for the first
+    // sub-step, those of the sub-step's own start after it.
+    const bool first = FLDSUB.ISUB <= 1;
+    p.W0 = first ? FLDRUN.startRate(1, j) : RCFVAR(15, j);
+    p.G0 = p.rate > 0.0 ? p.rate : VLVSTA(4, j) == 1 ? (first ? FLDRUN.startRate(2, j) : RCFVAR(16, j)) : 0.0;
+    double V1 = p.end();
+    if (dt * p.response(V1) >= 2.0) {
+        p.theta = 0.0;
+        V1 = p.end();
+    }
+    const double lvl = p.level(V1);
+    const double n1 = p.gasAfter(V1, lvl);
+    FLDRUN.passed(1, j) += V1 - p.V0;
+    FLDRUN.passed(2, j) += n1 - p.n0;
+    RCFVAR(19, j) = dt > 0.0 ? (n1 - p.n0) / dt : 0.0;
+    RCFVAR(20, j) = dt > 0.0 ? (V1 - p.V0) / dt : 0.0;
+    wvol = V1;
+    airf = n1 / p.tvol;
 }
 
 }  // namespace
@@ -90,16 +233,24 @@ void restoreFloodingInstant(const FloodingInstant& kept) {
     VLVSTA = kept.VLVSTA;
 }
 
-void addPassedVolumes(int j, const double (&flow)[2], const int (&fluid)[2], double gas, double water) {
+void addPassedVolumes(int j, const double (&flow)[2], const int (&fluid)[2], double gas, double water, double pumped) {
+    FLDRUN.passed(2, j) += pumped;
     for (int f = 1; f <= 2; ++f) {
-        const double volume = f == 1 ? gas : water;
+        // A rate pump's vent passes what the pump delivered: the rest of the gas is
+        // the other valve's.
+        const bool pumpVent = pumped != 0.0 && f == 1 && fluid[0] == 1;
+        const double volume = f == 1 ? gas - pumped : water;
         double sum = 0.0;
         for (int i = 0; i < 2; ++i)
-            if (fluid[i] == f) sum += flow[i];
+            if (fluid[i] == f && !(pumpVent && i == 1)) sum += flow[i];
         if (sum == 0.0) continue;
         for (int i = 0; i < 2; ++i)
-            if (fluid[i] == f) FLDRUN.passed(i + 1, j) += volume * (flow[i] / sum);
+            if (fluid[i] == f && !(pumpVent && i == 1)) FLDRUN.passed(i + 1, j) += volume * (flow[i] / sum);
     }
+}
+
+double ratePumped(int j) {
+    return RCFPAR(8, j) > 0.0 && VLVSTA(1, j) != 0 && VLVSTA(3, j) != 0 && VLVSTA(4, j) == 1 ? RCFPAR(8, j) : 0.0;
 }
 
 void CFIINV() {
@@ -129,6 +280,20 @@ void CFIINV() {
             if (!(tvol > 0.0) || !(alen > 0.0)) continue;  // nothing to fill
             const bool traced = only <= 0 || only == j;
             double wvol = RCFVAR(1, j), airf = RCFVAR(3, j);
+            if (pumpedWater(j)) {
+                // Solved whole in the sub-step's first pass.
+                if (pass == 1) {
+                    pumpedStep(s, j, dt, wvol, airf);
+                    if (airf <= sp(1.0E-6)) airf = 0.0;
+                    RCFVAR(1, j) = wvol;
+                    RCFVAR(2, j) = densf * wvol;
+                    RCFVAR(3, j) = airf;
+                    if (level >= 3 && traced)
+                        rf::write(lu, "(A,I4,1P,5E14.6)", {" MEMBER WVOL WMAS AIRF G W", j, wvol, RCFVAR(2, j), airf,
+                                                           RCFVAR(19, j), RCFVAR(20, j)});
+                }
+                continue;
+            }
             const double pint = RCFVAR(6, j), epintp = RCFVAR(25, j), epint = RCFVAR(26, j);
             double avol = tvol - wvol;
             const double xarea = tvol / alen;
@@ -194,16 +359,19 @@ void CFIINV() {
                 const double flogmn = gmnvol / dt, flogmx = gmxvol / dt;
                 gasLimit = pass == 1 && (G < flogmn || G > flogmx) ? 1 : 0;
                 if (epintp > 0.0) gasLimit = 0;
-                // The pump's gas kept from the pumping balance only where the vent,
-                // not the flood valve, holds the pressure there.
-                if (!(G > flogmx && pumpGasUncut(j, pint, pnflow, epint))) G = std::min(flogmx, std::max(flogmn, G));
+                // A rate pump delivers its rate whatever the pressure: the limits
+                // hold back only the other valve's gas, never past what it passes.
+                const double pump = pass == 1 ? ratePumped(j) : 0.0, other = G - pump;
+                const double held = std::min(flogmx - pump, std::max(flogmn - pump, other));
+                G = ratePumped(j) > 0.0 ? pump + std::clamp(held, std::min(0.0, other), std::max(0.0, other))
+                                        : std::min(flogmx, std::max(flogmn, G));
                 if (level >= 4 && traced)
                     rf::write(lu, "(A,1P,5E14.6)", {" CURVOL EQUVOL DVOL FLOGMN FLOGMX", curvol, equvol, dvol, flogmn, flogmx});
             }
             airf += dt * G / tvol;
             if (airf <= sp(1.0E-6)) airf = 0.0;
 
-            addPassedVolumes(j, part, fluid, airf * tvol - gas0, wvol - water0);
+            addPassedVolumes(j, part, fluid, airf * tvol - gas0, wvol - water0, pass == 1 ? ratePumped(j) * dt : 0.0);
             if (pass == 1) {
                 for (int i = 0; i < 2; ++i) {
                     double sum = 0.0;

@@ -38,6 +38,9 @@ struct FloodRunState {
     FMatrix<double, 2, flood::kMaxMembers> passed;
     FMatrix<double, 2, flood::kMaxMembers> firstShare;
     FMatrix<std::int32_t, 2, flood::kMaxMembers> firstFluid;
+    // Each valve's rate (1 flood, 2 vent) at the step's start, as the step's
+    // evaluation found it.
+    FMatrix<double, 2, flood::kMaxMembers> startRate;
 };
 OSK_BLOCK(FloodRunState, FLDRUN);
 
@@ -154,13 +157,23 @@ double pumpingRatePressure(double c, double pnflow, double& perror);
 double pumpingPressure(double kp, double pnflow, double dpfree, double gpres, double patm);
 }  // namespace flood
 
-// One integration pass of the valve-flooded members over the sub-step DTSUB.
+// One integration pass of the valve-flooded members over the sub-step DTSUB.  A
+// member pumped through its open vent whose open flood valve passes water is
+// taken through the whole sub-step in its first pass: each valve's mean flow runs
+// between its law at the sub-step's start and at its end (the trapezoid, or the
+// end's alone where the flood valve takes up a change of its water faster than
+// the step), solved for the end.
 void CFIINV();
 // Adds what member j took in (gas at one atmosphere and water, positive in) to
-// the volumes its valves passed in the step: each fluid's volume to the valves
-// of that fluid (fluid 1 gas, 2 water), in proportion to their flows `flow`;
-// nothing where those flows add up to 0.
-void addPassedVolumes(int j, const double (&flow)[2], const int (&fluid)[2], double gas, double water);
+// the volumes its valves passed in the step: `pumped`, the gas a rate pump
+// delivered, to the vent; each fluid's volume (less `pumped`) to the other valves
+// of that fluid (fluid 1 gas, 2 water), in proportion to their flows `flow`, or to
+// the vent where no other valve passes the gas; nothing where those flows add up
+// to 0.
+void addPassedVolumes(int j, const double (&flow)[2], const int (&fluid)[2], double gas, double water, double pumped);
+// The rate a rate pump delivers through member j's vent: its rate while the vent
+// and the flood valve are open and the vent passes gas, else 0.
+double ratePumped(int j);
 // End-of-step update of the control-flooded members from their schedules.
 void CFINTE();
 

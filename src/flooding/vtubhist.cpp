@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,24 @@ struct MemberRecord {
     double rate[2] = {}, velocity[2] = {}, differential[2] = {}, external[2] = {};
     FixedText<6> status[2], fluid[2];
 };
+
+// A figure in a fixed field of `width` with `decimals`: as Fw.d where it fits;
+// a figure too large for that keeps a blank before it in the fixed form with
+// fewer decimals, else in the exponent form, so that none prints as asterisks.
+std::string fitted(double value, int width, int decimals) {
+    char text[32] = {};
+    const std::span<char> field(text, static_cast<std::size_t>(width));
+    const std::string_view shown(text, field.size());
+    const auto fixed = [&](int d) {
+        rf::writeText(field, "(F" + std::to_string(width) + "." + std::to_string(d) + ")", {value});
+        return shown.find('*') == std::string_view::npos;
+    };
+    if (fixed(decimals)) return std::string(shown);
+    for (int d = decimals - 1; d >= 0; --d)
+        if (fixed(d) && text[0] == ' ') return std::string(shown);
+    rf::writeText(field, "(1P,E" + std::to_string(width) + "." + std::to_string(std::max(0, width - 8)) + ")", {value});
+    return std::string(shown);
+}
 
 void reportHeading(int lu) {
     PAGHDR();
@@ -148,17 +167,23 @@ void VTUBPR() {
             if ((record - 1) % interval != 0) continue;
             lines += 3;
             rf::writeLine(lu, "");
-            if (lines == 3 || i == 1) {
-                rf::write(lu, "(1X,F7.2,I7,I5,I8,2X,A5,F9.2,1P,E10.3,0P,F8.2,1P,E13.4,0P,F8.2,F9.2,1P,2E12.4,2(1X,A6))",
-                          {time, record, structure, r.member, r.name, r.percent, r.mass, r.depth, r.pressure, r.rate[0],
-                           r.velocity[0], r.differential[0], r.external[0], r.status[0], r.fluid[0]});
+            // The fixed-form figures in their fields: time, per cent, depth, and each
+            // valve's rate and velocity.
+            const std::string lead = lines == 3 || i == 1 ? fitted(time, 7, 2) : std::string();
+            const std::string percent = fitted(r.percent, 9, 2), depth = fitted(r.depth, 8, 2);
+            const std::string rate[2] = {fitted(r.rate[0], 8, 2), fitted(r.rate[1], 8, 2)};
+            const std::string velocity[2] = {fitted(r.velocity[0], 9, 2), fitted(r.velocity[1], 9, 2)};
+            if (!lead.empty()) {
+                rf::write(lu, "(1X,A7,I7,I5,I8,2X,A5,A9,1P,E10.3,0P,A8,1P,E13.4,0P,A8,A9,1P,2E12.4,2(1X,A6))",
+                          {lead, record, structure, r.member, r.name, percent, r.mass, depth, r.pressure, rate[0],
+                           velocity[0], r.differential[0], r.external[0], r.status[0], r.fluid[0]});
             } else {
-                rf::write(lu, "(20X,I8,2X,A5,F9.2,1P,E10.3,0P,F8.2,1P,E13.4,0P,F8.2,F9.2,1P,2E12.4,2(1X,A6))",
-                          {r.member, r.name, r.percent, r.mass, r.depth, r.pressure, r.rate[0], r.velocity[0],
+                rf::write(lu, "(20X,I8,2X,A5,A9,1P,E10.3,0P,A8,1P,E13.4,0P,A8,A9,1P,2E12.4,2(1X,A6))",
+                          {r.member, r.name, percent, r.mass, depth, r.pressure, rate[0], velocity[0],
                            r.differential[0], r.external[0], r.status[0], r.fluid[0]});
             }
-            rf::write(lu, "(75X,F8.2,F9.2,1P,2E12.4,2(1X,A6))",
-                      {r.rate[1], r.velocity[1], r.differential[1], r.external[1], r.status[1], r.fluid[1]});
+            rf::write(lu, "(75X,A8,A9,1P,2E12.4,2(1X,A6))",
+                      {rate[1], velocity[1], r.differential[1], r.external[1], r.status[1], r.fluid[1]});
         }
         if (!ok) break;
     }
