@@ -347,7 +347,8 @@ void RPLXYZ(int outUnit, int logUnit, int& header, std::string_view card) {
         case 13: for (int k = 2; k <= 15; ++k) nodeFields.push_back(k); break;
         default: {
             static constexpr std::string_view subs[8] = {"TUBE", "VTUB", "ETUB", "SMEM", "OPND", "CLND", "OPEN", "CLOS"};
-            const std::string sub = f.size() > 1 ? f[1].substr(0, 4) : std::string();
+            std::string sub = f.size() > 1 ? f[1].substr(0, 4) : std::string();
+            if (sub == "CTUB") sub = "TUBE";  // the flooding deck reads a CTUB card as a TUBE card
             const int s = static_cast<int>(std::find(subs, subs + 8, sub) - subs) + 1;
             if (s > 8 || ((s == 7 || s == 8) && !prefixed)) {
                 fem::writeCard(outUnit, body);

@@ -50,12 +50,48 @@ bool option(int k) { return JOBCOM.IOPT(k) == 1; }
 // trunc(v + 0.5) as the deck-10 cards take their step numbers.
 int stepNumber(double v) { return launch::truncateToInt(v + 0.5); }
 
-void timeCard(const std::array<double, 6>& v, int& segment) {
+// A TIME card runs as many steps as its last step less its first: one whose last
+// step is below its first would run no step and still end the run as if it had.  It
+// is an input error naming the card and both steps, so that the launch does not start
+// (and a continuation leaves its restart file as it was).
+bool lastStepBelowFirst(int card, int last, int first) {
+    if (last >= first) return false;
+    const int lp = IOUNIT.LPRINT;
+    rf::writeLine(lp, "");
+    rf::writeLine(lp, "");
+    rf::writeLine(lp, " **** ERROR - TIME CARD " + std::to_string(card) + ": ITS LAST STEP " + std::to_string(last) +
+                          " IS BELOW ITS FIRST STEP " + std::to_string(first));
+    rf::writeLine(lp, "              A TIME CARD RUNS AS MANY STEPS AS ITS LAST STEP LESS ITS FIRST; THE LAST STEP COMES "
+                      "FIRST ON THE CARD");
+    if (JOBCOM.IRSTAG == 2)
+        rf::writeLine(lp, "              IN THIS RESTART 2 THEY ARE NUMBERED ON FROM STEP " + std::to_string(TSTEP.ITIME));
+    ++IOUNIT.NERROR;
+    return true;
+}
+
+// A deck whose TIME cards run no step at all (each ends at the step it starts from)
+// makes a launch that computes nothing: it runs, with a warning naming the cards.
+void warnNoStep(int cards, int step) {
+    const int lp = IOUNIT.LPRINT;
+    rf::writeLine(lp, "");
+    rf::writeLine(lp, "");
+    if (cards == 1)
+        rf::writeLine(lp, " **** WARNING **** TIME CARD 1: ITS LAST STEP " + std::to_string(step) +
+                              " IS ITS FIRST STEP - THE LAUNCH RUNS NO STEP");
+    else
+        rf::writeLine(lp, " **** WARNING **** TIME CARDS 1 TO " + std::to_string(cards) +
+                              ": THE LAST STEP OF EACH IS ITS FIRST STEP - THE LAUNCH RUNS NO STEP");
+    ++NWARN;
+}
+
+// Reads one TIME card; false when its steps are refused.
+bool timeCard(const std::array<double, 6>& v, int& segment) {
     if (segment >= kTimeSegments) {
         MSGANL(0, 10);
-        return;
+        return true;
     }
     const int n = ++segment;
+    const bool refused = lastStepBelowFirst(n, stepNumber(v[0]), stepNumber(v[1]));
     const int steps = launch::timeCardSteps(v[0], v[1]);
     TSEGS.SEGNST(n) = steps;
     TSTEP.NSTEPS = launch::stepsWithTimeCard(TSTEP.NSTEPS, n, steps);
@@ -70,6 +106,7 @@ void timeCard(const std::array<double, 6>& v, int& segment) {
             TSTEP.ITIME = launch::truncateToInt(v[1] + 1.5);
         }
     }
+    return !refused;
 }
 
 void timeDefaults() {
@@ -173,6 +210,8 @@ void RC10() {
         return;
     }
     int segment = 0;
+    bool stepsRefused = false;
+    int lastStep = 0;  // of the last TIME card
     while (header == 1 && section.next()) {
         const std::string_view card = section.card();
         const auto v = readReals<6>(card, 6);
@@ -181,7 +220,10 @@ void RC10() {
         int key = 0;
         FNDKY4("TIMESTAVSTAA", 3, section.keyword(), key);
         switch (key) {
-            case 1: timeCard(v, segment); break;
+            case 1:
+                stepsRefused = !timeCard(v, segment) || stepsRefused;
+                lastStep = stepNumber(v[0]);
+                break;
             case 2:
                 for (int k = 1; k <= 6; ++k) TSTEP.STAV(k) = v[static_cast<std::size_t>(k - 1)];
                 break;
@@ -194,6 +236,7 @@ void RC10() {
                 break;
         }
     }
+    if (segment > 0 && !stepsRefused && TSTEP.NSTEPS == 0) warnNoStep(segment, lastStep);
     checkStepNumbers();
     if (RKRDAT.NCNPT == 0) return;
     TSTEP.NR(5) = std::fabs(TSTEP.RPOSN(5)) < sp(0.00001) ? 1 : 0;

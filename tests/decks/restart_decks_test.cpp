@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -1024,19 +1025,28 @@ TEST_F(RestartDecks, FlotationCableAndFloodingReferencesAreChecked) {
                   "GRAPHICS  CALCOMP\n      GRUP PLS1 ELNO    0\n      WDTH     100.0\n      PLOT      PCGA\n");
 }
 
-// A TIME card that ends before it starts gives a launch of no steps: its segment
-// and step counts are negative in the file, which a continuation still reads.
+// A file that holds a launch of no steps, its segment and step counts negative (as a
+// TIME card whose last step stood below its first left them, before deck 10 refused
+// such a card), is still continued.
 TEST_F(RestartDecks, ALaunchOfNoStepsIsContinued) {
+    if (!havePython()) GTEST_SKIP() << "python3 is not available";
     std::string cards = kLaunchCards;
     const std::string time = "      TIME       100         0";
     ASSERT_NE(cards.find(time), std::string::npos);
-    cards.replace(cards.find(time), time.size(), "      TIME         0       100");
-    ASSERT_EQ(run("none", jobCard("METRIC ") + "TITLE NO STEPS\nOPTIONS PRED END\n" + kModelCards + cards).exitCode, 0);
-    if (havePython()) {
-        const std::string model = decode("model", path("oskavernim.res"));
-        EXPECT_EQ(lineOf(model, "NSTEPS"), "NSTEPS=-100");
-        EXPECT_EQ(lineOf(model, "SEGNST"), "SEGNST=-100 0 0 0 0 0 0 0 0 0");
+    cards.replace(cards.find(time), time.size(), "      TIME         2         0");
+    ASSERT_EQ(run("two", jobCard("METRIC ") + "TITLE TWO STEPS\nOPTIONS PRED END\n" + kModelCards + cards).exitCode, 0);
+    std::string file = res();
+    const std::string offsets = decode("offsets", path("oskavernim.res"));
+    const std::int32_t negative = -100;
+    for (const std::string name : {"NSTEPS", "SEGNST"}) {
+        const std::string line = lineOf(offsets, name);
+        ASSERT_FALSE(line.empty()) << name;
+        file.replace(std::stoul(line.substr(name.size() + 1)), 4, std::string(reinterpret_cast<const char*>(&negative), 4));
     }
+    setRes(file);
+    const std::string model = decode("model", path("oskavernim.res"));
+    EXPECT_EQ(lineOf(model, "NSTEPS"), "NSTEPS=-100");
+    EXPECT_EQ(lineOf(model, "SEGNST"), "SEGNST=-100 0 0 0 0 0 0 0 0 0");
     const deckrun::Result r = run("r2", restartDeck(2));
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_FALSE(deckrun::hasText(path("r2.LOG"), "THE RESTART FILE GIVEN"));

@@ -316,6 +316,18 @@ TEST_F(ConversionTest, NamesSavedInTheLookupFileTranslateTheSameCardsInALaterRun
     EXPECT_EQ(IOUNIT.NFATAL, 0);
 }
 
+// The node names of a flooding card of a flooded tube, given as CTRL TUBE or as CTRL
+// CTUB (the same card under another name): fields 4 and 5, nodes 101 and 104.
+TEST_F(ConversionTest, FloodedTubeCardsOfEitherNameTakeNodeNames) {
+    jackFiles();
+    write("nodes.inp", "XYZFEM,BOT1,0,0,-40\nXYZFEM,TOP2,20,0,10\n");
+    write("extra.inp", "XYZCTRL,TUBE,1,BOT1,TOP2,0,0,1,50.\nXYZCTRL,CTUB,1,BOT1,TOP2,0,0,1,50.\n");
+    script("JOB,DEZEVE,METRIC,,CONV\nAINP final.inp\nJINP jack.FEM\nEINP cuts.inp\nNINP nodes.inp\nOINP extra.inp\n");
+    EXPECT_EQ(lastCards(2),
+              (std::vector<std::string>{"CTRL,TUBE,1,101,104,0,0,1,50.", "CTRL,CTUB,1,101,104,0,0,1,50."}));
+    EXPECT_FALSE(contains("log.txt", "do not match names"));
+}
+
 // An element card names the beam and a non-structural card the shell that join the
 // named nodes, in the conversion and in a later run that has the tables from the lookup
 // file: nodes 101, 102, 104 and 107, shell 300 (all four) before beam 202 along its

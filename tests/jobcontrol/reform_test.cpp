@@ -107,6 +107,12 @@ TEST_F(ReformTest, CardCodesByKeywordModuleStageAndPosition) {
         {"conf takes tubes from the restart", "DEZEVE", {"OPTIONS CONF END", "RESTART  2"},
          {"CTRL TUBE", "CTRL VTUB", "CTRL SMEM", "TIME", "NODE"}, {-2, -2, -2, 18, -2}},
         {"restart stage 2 without conf", "DEZEVE", {"RESTART  2"}, {"CTRL TUBE", "RPN1"}, {22, -2}},
+        // A CTUB card is a TUBE card under another name.
+        {"ctub rows", "ZIDIV", {}, {"CTRL CTUB", "CTRL TUBE"}, {22, 22}},
+        {"ctub rows", "DUMVO", {}, {"CTRL CTUB"}, {22}},
+        {"ctub rows", "DEZEVE", {"RESTART  2"}, {"CTRL CTUB", "CTRL VTUB"}, {22, 22}},
+        {"conf takes ctub tubes from the restart", "DEZEVE", {"OPTIONS CONF END", "RESTART  2"},
+         {"CTRL CTUB", "CTRL TUBE", "TIME"}, {-2, -2, 18}},
         {"plot context", "DUMVO", {}, {"SLCT", "FILE", "NXIM", "NXTR", "TITL", "A TITLE", at({{1, "PLOT"}, {6, "X"}, {11, "PCG1"}}), "PCG1", at({{1, "PLOT"}, {6, "X"}, {11, "ABCD"}})},
          {29, 30, 30, 29, 29, 29, 29, 17, -5}},
         {"plot decks with flotation set-up", "DUMVO", {"OPTIONS FLTE END"}, {"GRUP", "MMVE", "TIME", "NSE3"}, {25, 16, -3, -3}},
