@@ -61,10 +61,10 @@ void initialState(int k) {
 }
 
 // The valve points of the valve-flooded members of a group, whose tubes' ends and
-// bores stand in their rows: a wall node on the wall of the tube of its member's
-// chain (the member and the supermember tubes after it) nearest to it; a member
-// without a flood valve has it at node 1 of its own tube.  The pipe nodes where they
-// lie.
+// bores stand in their rows: a wall node on the inner wall of the tube of its
+// member's chain (the member and the supermember tubes after it) whose wall is
+// nearest to it (nearestTube); a member without a flood valve has it at node 1 of
+// its own tube.  The pipe nodes where they lie.
 void valvePoints(int q, int s, std::vector<flood::ChainTube>& chain) {
     const int count = floodGroupSize(q, s);
     for (int m = 1; m <= count; ++m) {
@@ -81,6 +81,8 @@ void valvePoints(int q, int s, std::vector<flood::ChainTube>& chain) {
                 tube.x2[i - 1] = cfcoor(i, 2, t);
             }
             tube.din = CFPROP(7, t);
+            const int geo = ELMTAB.ELEM(5, floodMemberElement(t));
+            tube.dout = geo >= 1 && geo <= MODCON.NGEOM ? GEOTAB.P(1, geo) : tube.din;
             chain.push_back(tube);
         }
         const int label = FLDGRP.label(k);

@@ -171,21 +171,20 @@ double beyond(const TubePlace& place) { return std::max({-place.along, place.alo
 
 int nearestTube(std::span<const ChainTube> tubes, const double (&p)[3]) {
     int nearest = -1;
-    bool nearestInside = false;
+    bool nearestAlong = false;
     double best = 0.0;
     for (std::size_t i = 0; i < tubes.size(); ++i) {
         TubePlace place;
         if (!placeOn(tubes[i], p, place)) continue;
-        const double radius = tubes[i].din / 2.0;
+        const double inner = tubes[i].din / 2.0, outer = std::max(inner, tubes[i].dout / 2.0);
         const double out = beyond(place);
-        // Inside the bore: how far its wall or its nearer end is; outside: how far the bore is.
-        const bool inside = out == 0.0 && place.radial <= radius;
-        const double distance = inside ? std::min({radius - place.radial, place.along, place.length - place.along})
-                                       : std::hypot(out, place.radial - radius > 0.0 ? place.radial - radius : 0.0);
-        const bool nearer = inside != nearestInside ? inside : distance < best;
+        const bool along = out <= inner;
+        // How far the wall is: across it between the ends, from its end face beyond them.
+        const double distance = std::hypot(out, std::max({inner - place.radial, place.radial - outer, 0.0}));
+        const bool nearer = along != nearestAlong ? along : distance < best;
         if (nearest < 0 || nearer) {
             nearest = static_cast<int>(i);
-            nearestInside = inside;
+            nearestAlong = along;
             best = distance;
         }
     }

@@ -61,16 +61,21 @@ void valveWallPoint(int node, const double (&x1)[3], const double (&x2)[3], doub
                     std::string_view name, double (&point)[3]);
 
 // A tube of a valve-flooded member's chain (the VTUB card's tube and the SMEM tubes
-// after it): where its nodes lie in model axes and its bore.
+// after it): where its nodes lie in model axes, its bore and its outer diameter.
 struct ChainTube {
     double x1[3] = {}, x2[3] = {};
-    double din = 0.0;
+    double din = 0.0, dout = 0.0;
 };
 
-// The tube of a chain that a valve's wall node at p is measured against: the one
-// whose bore (between its two ends) lies nearest to p, and where p lies inside
-// several, the one whose wall or end lies nearest; the first of those as near.  A
-// tube of no length is passed over; the first tube when every one is.
+// The tube of a chain that a valve's wall node at p is measured against: of the
+// tubes p lies along (between their ends, or beyond one by no more than the inner
+// radius, as a node in an end plate), the one whose wall lies nearest to p; where p
+// lies along none, the one whose wall lies nearest of all.  The wall is the steel
+// between the inner and the outer surface, from end to end: a node on either
+// surface lies on it, and beyond an end the distance is to the wall's end face.  So
+// a node on the outer surface of a narrower tube by a joint is measured against
+// that tube, though it lies in the bore of the wider one.  The first of those as
+// near; a tube of no length is passed over; the first tube when every one is.
 int nearestTube(std::span<const ChainTube> tubes, const double (&p)[3]);
 
 // The wall point of a valve of a chain's member (its wall node measured against the

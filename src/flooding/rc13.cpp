@@ -994,6 +994,7 @@ flood::ChainTube chainTube(const PassedMember& m) {
     modelPosition(m.node1, t.x1);
     modelPosition(m.node2, t.x2);
     t.din = std::max(0.0, geometryValue(m.geometry, 1) - 2.0 * geometryValue(m.geometry, 2));
+    t.dout = geometryValue(m.geometry, 1);
     return t;
 }
 
@@ -1023,9 +1024,10 @@ void walkValveChains(const DeckState& st, Done done) {
 }
 
 // The wall nodes of the flood and the vent valve beyond the ends of the tube of
-// their chain nearest to them, each an input error of the member's card.  A node
-// within that tube's inner radius of an end is at that end, as a valve in its end
-// plate is (and one on the wall where a tilted member meets a level end).
+// their chain they are measured against (nearestTube), and so beyond those of
+// every tube of it, each an input error of the member's card.  A node within a
+// tube's inner radius of an end is at that end, as a valve in its end plate is
+// (and one on the wall where a tilted member meets a level end).
 void checkValveNodesOnMembers(const DeckState& st) {
     walkValveChains(st, [](const ValveChain& chain) {
         const PassedMember& head = chain.head.m;

@@ -3,7 +3,9 @@
 // among the deck's valve cards; a RESTART 2 that leaves the water of the restart
 // file's flooded members behind says so; a valve changes at the step that starts
 // nearest its card's time, its printed rates being those its step applied; and a
-// chain of continuations, with option LDOP or without, ends as the run at one go.
+// chain of continuations, with option LDOP or without, ends as the run at one go,
+// and in a wave with the phase given again as the guide says for an LDOP
+// continuation's clock.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -308,6 +310,88 @@ TEST(FloodingEventsDecks, ChainOfContinuationsEndsAsTheRunAtOneGo) {
                     else EXPECT_EQ(r.state, atOneGo[t].state) << p.log << " at " << r.time;
                 }
             }
+        }
+    }
+}
+
+
+// The guide's column afloat, its compartment half full and its valves shut, in a
+// regular wave of 8 s and 1.5 m whose WDEF card gives the phase `phase` (F10.4):
+// `steps` steps of 0.1 s, printed every 5.  With `options` a RESTART 2 that takes
+// the model, and with CONF the flooding, from the file.
+std::string columnInAWave(int steps, const std::string& phase, const std::string& options = "") {
+    char time[64];
+    std::snprintf(time, sizeof time, "      TIME%9d.        0.       0.1        0.\n", steps);
+    const bool restart = !options.empty();
+    std::string deck = "JOB DEZEVE METRIC               8.1\n"
+                       "TITLE A COLUMN AFLOAT IN A WAVE\n"
+                       "OPTIONS NODL" + options + " END\n" +
+                       (restart ? std::string("RESTART  2\n") : launchmodels::columnModel()) + time + "      PREV    5\n";
+    if (!restart) deck += "      CTRL VTUB    1    1    2    0    0    3  50. 100.   11   12   13   14BASE\n";
+    return deck + "      WDEF              8.0000    1.5000" + phase + "    0.0000\n";
+}
+
+// The column's printed position (surge, sway, heave, roll, pitch, yaw of its centre
+// of gravity) by the time of the print, in tenths of a second of the run's clock.
+std::map<long, std::vector<double>> positions(const fs::path& log) {
+    const std::string label = "POSITION    -COG";
+    std::map<long, std::vector<double>> at;
+    for (const std::string& line : deckrun::readLines(log)) {
+        const std::size_t from = line.find(label);
+        if (from == std::string::npos) continue;
+        const std::vector<double> head = deckrun::numbers(line.substr(0, from));  // time, record, structure
+        if (head.size() == 3) at[std::lround(10.0 * head[0])] = deckrun::numbers(line.substr(from + label.size()));
+    }
+    return at;
+}
+
+// A chain through an LDOP continuation in a wave.  The wave runs on each run's clock,
+// and an LDOP continuation starts its clock again at 0 s, so its sea starts again at
+// the phase its WDEF card gives, and every run after it keeps that clock.  The guide's
+// rule: give the LDOP continuation and the runs after it the phase
+// p - 360 x t0 / T degrees, p the first run's phase, T the period and t0 the time of
+// the run at one go at which the continuation's clock reads 0.  The column in a wave
+// of 8 s: a first run of 3.0 s, an LDOP continuation of 21 steps (its file ends at
+// the start of its last step, 2.0 s on its clock: 5.0 s at one go), then a plain one
+// of 20 steps.  With 0 - 360 x 3.0 / 8 = -135 degrees, or 225, every print of the two
+// continuations is the print of the run at one go 3.0 s later on its clock; with the
+// first run's phase again, or with +135 (the other sign), the column meets another
+// sea and pitches more than half a degree off at the last print (6.5 s at one go).
+TEST(FloodingEventsDecks, ChainThroughAnLdopContinuationInAWaveKeepsTheSeaWithItsPhaseShifted) {
+    deckrun::TempDir whole;
+    ASSERT_EQ(run(whole.path(), "whole", columnInAWave(80, "    0.0000")), 0);
+    const std::map<long, std::vector<double>> atOneGo = positions(whole.path() / "whole.LOG");
+    ASSERT_EQ(atOneGo.size(), 16u);  // 0.0 to 7.5 s
+    const struct {
+        const char* phase;
+        bool kept;  // the sea of the run at one go
+    } cases[] = {{"  225.0000", true}, {" -135.0000", true}, {"    0.0000", false}, {"  135.0000", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.phase);
+        deckrun::TempDir dir;
+        ASSERT_EQ(run(dir.path(), "first", columnInAWave(30, "    0.0000")), 0);
+        ASSERT_EQ(run(dir.path(), "second", columnInAWave(21, c.phase, " CONF LDOP")), 0);
+        ASSERT_EQ(run(dir.path(), "third", columnInAWave(20, c.phase, " CONF")), 0);
+        const std::map<long, std::vector<double>> second = positions(dir.path() / "second.LOG");
+        const std::map<long, std::vector<double>> third = positions(dir.path() / "third.LOG");
+        ASSERT_EQ(second.size(), 5u);  // 0.0 to 2.0 s on its clock
+        ASSERT_EQ(third.size(), 4u);   // 2.0 to 3.5 s
+        double pitchOff = 0.0;         // at the last print
+        for (const auto* part : {&second, &third}) {
+            for (const auto& [t, p] : *part) {
+                SCOPED_TRACE(0.1 * static_cast<double>(t));
+                ASSERT_EQ(atOneGo.count(t + 30), 1u);
+                const std::vector<double>& one = atOneGo.at(t + 30);
+                ASSERT_EQ(p.size(), 6u);
+                ASSERT_EQ(one.size(), 6u);
+                if (c.kept) {
+                    for (std::size_t i = 0; i < 6; ++i) EXPECT_NEAR(p[i], one[i], 2e-4) << i;
+                }
+                pitchOff = std::fabs(p[4] - one[4]);
+            }
+        }
+        if (!c.kept) {
+            EXPECT_GT(pitchOff, 0.5);
         }
     }
 }

@@ -6,6 +6,8 @@
 // ordinary deck gets none of it.  And a continuation with option CONF, which takes
 // the flooding from the restart file, passes its own deck-13 cards over with a
 // warning that counts them, its run otherwise that of the continuation without them.
+// A valve's wall node by the joint of two bores of a supermember puts the valve on
+// the tube whose wall it stands on.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,6 +16,7 @@
 
 #include "deckrun.h"
 #include "launch_models.h"
+#include "listing_figures.h"
 #include "restart_file.h"
 
 namespace {
@@ -232,6 +235,99 @@ TEST(ValveMemberCards, EachFaultOfOneCardIsNamed) {
     const std::vector<std::string> listing = run.listing();
     EXPECT_EQ(linesWith(listing, kError).size(), 4U);
     EXPECT_EQ(linesWith(listing, "NO. OF ERRORS =     4").size(), 1U);
+}
+
+// ---------------------------------------------------------------- a joint of two bores
+
+// A closed column on a point mass whose lower 20 m is one compartment of two bores in
+// line: the VTUB's tube, 8 m by 40 mm (inner radius 3.96, outer 4.00), from z -30 up
+// to the joint at -20, and an SMEM tube of geometry 2 above it up to -10 (10 m by 40
+// mm: inner radius 4.96, outer 5.00).  The vent's wall node 13 stands at Y y and Z z
+// on the side of -Y; valve positions checked with VTOL 0.05.  Ten steps, valves shut.
+std::string jointColumn(const std::string& y, const std::string& z, const std::string& upper = "10.0000") {
+    return "JOB DEZEVE METRIC               8.1\n"
+           "TITLE A COMPARTMENT OF TWO BORES: ITS VENT'S WALL NODE BY THE JOINT\n"
+           "OPTIONS END\n"
+           "      NODE         1    0.0000    0.0000  -30.0000\n"
+           "      NODE         2    0.0000    0.0000  -20.0000\n"
+           "      NODE         3    0.0000    0.0000   10.0000\n"
+           "      NODE         4    0.0000    0.0000  -10.0000\n"
+           "      NODE        11    0.0000   -4.0000  -29.0000\n"
+           "      NODE        12    0.0000   -5.0000  -29.0000\n"
+           "      NODE        13    0.0000" + y + z + "\n"
+           "      NODE        14    0.0000   -4.0000   11.0000\n"
+           "      STRE TUBE    1    1    2    0    1    1\n"
+           "      STRE TUBE    2    4    3    0    1    1\n"
+           "      STRE TUBE    3    2    4    0    1    2\n"
+           "      MATE         1    7850.0\n"
+           "      MATE         5  978000.0\n"
+           "      GEOM TUBE    1    8.0000    0.0400    0.0000\n"
+           "      GEOM TUBE    2" + upper + "    0.0400    0.0000\n"
+           "      GEOM PMAS    9 1.000E+07       0.0       0.0 1.000E+07       0.0 1.000E+07\n"
+           "      GEOM VTUB    3    8.0000    0.0400    0.4000    3.0000    0.3000    2.5000\n"
+           "      NSE1 PMAS   10    1              5    9\n"
+           "      FLPR     200.0   1025.64\n"
+           "      POS1    0.0000    0.0000  -25.1200    0.0000    0.0000    0.0000\n"
+           "      TIME      10.0       0.0    0.1000    0.0000\n"
+           "      CTRL VTUB    1    1    2    0    0    3  50. 100.   11   12   13   14BASE\n"
+           "      CTRL SMEM    1    2    4    0    0    2\n"
+           "      CTRL VTOL      0.05\n";
+}
+
+// A wall node puts its valve on the inner wall of the tube whose wall (the steel
+// between its inner and its outer surface) lies nearest to it, at the node's height:
+// a node on the narrower tube's outer surface by the joint, though it lies in the
+// wider tube's bore, is on the narrower tube, whichever side of the joint it stands.
+// The fluid-ballast report prints the point: on the axis's -Y side, at the inner
+// radius of its tube (the Y a lying leg would show as the valve's height), at the
+// node's Z.  A node off every wall, in the 8 m tube's bore 0.6 m below a narrow tube
+// above it (1 m by 40 mm: inner radius 0.46), lies beyond that tube's end by more
+// than its inner radius and is measured against the tube it lies in, as before:
+// |0.50 / 3.96 - 1| = 0.874 off its wall.
+TEST(ValveMemberCards, AWallNodeByAJointOfTwoBoresIsOnTheTubeWhoseWallIsNearest) {
+    struct Case {
+        const char* what;
+        const char *y, *z;   // the node (F10.4)
+        const char* upper;   // the diameter of the tube above the joint
+        double placedY;      // -(the inner radius of the tube it is put on)
+        const char* warned;  // the VTOL warning's fraction, or none
+    } cases[] = {
+        // |4.00 / 3.96 - 1| = 0.0101 and |5.00 / 4.96 - 1| = 0.0081: within 0.05.
+        {"on the 8 m tube's outer surface 1 cm below the joint", "   -4.0000", "  -20.0100", "   10.0000", -3.96, ""},
+        {"on the 8 m tube's outer surface 5 cm below the joint", "   -4.0000", "  -20.0500", "   10.0000", -3.96, ""},
+        {"on the 8 m tube's outer surface at the joint", "   -4.0000", "  -20.0000", "   10.0000", -3.96, ""},
+        {"on the 8 m tube's outer surface 1 cm beyond its end", "   -4.0000", "  -19.9900", "   10.0000", -3.96, ""},
+        {"on the 10 m tube's inner wall 1 cm above the joint", "   -4.9600", "  -19.9900", "   10.0000", -4.96, ""},
+        {"on the 10 m tube's outer surface 1 cm above the joint", "   -5.0000", "  -19.9900", "   10.0000", -4.96, ""},
+        {"on the 10 m tube's inner wall at the joint", "   -4.9600", "  -20.0000", "   10.0000", -4.96, ""},
+        {"on the 10 m tube's outer surface 1 cm short of its end", "   -5.0000", "  -20.0100", "   10.0000", -4.96, ""},
+        // The tube above 8.06 m (inner radius 3.99, outer 4.03): the node at 4.00 lies in
+        // the steel of both, 1 cm beyond the upper one's end.
+        {"on the 8 m tube's outer surface 1 cm below a joint with one of 8.06 m", "   -4.0000", "  -20.0100",
+         "    8.0600", -3.96, ""},
+        {"in the 8 m tube's bore, 0.6 m below a 1 m tube", "   -0.5000", "  -20.6000", "    1.0000", -3.96, "0.874"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeckRun run;
+        EXPECT_EQ(run.run(jointColumn(c.y, c.z, c.upper)), 0);
+        const std::vector<std::string> listing = run.listing();
+        const std::vector<double> point = figures::after(listing, "VENT  WALL");
+        ASSERT_EQ(point.size(), 5U);
+        EXPECT_EQ(point[0], 13.0);
+        EXPECT_NEAR(point[1], 0.0, 0.005);
+        EXPECT_NEAR(point[2], c.placedY, 0.005);
+        EXPECT_NEAR(point[3], std::stod(c.z), 0.005);
+        const std::vector<std::string> warnings = linesWith(listing, "VALVE POSITION ON ELEMENT");
+        if (*c.warned == '\0') {
+            EXPECT_TRUE(warnings.empty());
+        } else {
+            EXPECT_EQ(warnings, std::vector<std::string>{" **** WARNING **** VALVE POSITION ON ELEMENT NUMBER    5 IS "
+                                                         "OUT OF TOLERANCE.ERROR IN TERMS OF A FRACTION OF THE "
+                                                         "RADIUS=     " + std::string(c.warned)});
+        }
+        EXPECT_EQ(linesWith(listing, "NO. OF ERRORS =     0").size(), 1U);
+    }
 }
 
 // ---------------------------------------------------------------- continuations
