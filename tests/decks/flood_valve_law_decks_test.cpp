@@ -83,8 +83,10 @@ double law(const std::string& fluid, double outside, double inside, const Member
 // body's sea pressure moves by up to 4E3 Pa in a step, and the step may pass its
 // water at one end's sea against the other end's gas.)
 std::pair<double, double> lawOverStep(const ValvePrint& p, const ValvePrint& q, const Member& m) {
-    const auto [outLow, outHigh] = std::minmax(p.member[7], q.member[7]);
-    const auto [inLow, inHigh] = std::minmax(p.member[7] - p.member[6], q.member[7] - q.member[6]);
+    const std::pair<double, double> outside = std::minmax(p.member[7], q.member[7]);
+    const std::pair<double, double> inside = std::minmax(p.member[7] - p.member[6], q.member[7] - q.member[6]);
+    const auto [outLow, outHigh] = outside;
+    const auto [inLow, inHigh] = inside;
     return {law(p.floodFluid, outHigh, inLow, m, m.riseHigh), law(p.floodFluid, outLow, inHigh, m, m.riseLow)};
 }
 
