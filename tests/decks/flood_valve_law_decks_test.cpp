@@ -1,8 +1,8 @@
 // The flood valve's law over a table of pumped columns.  The guide's column
 // afloat on its point mass (its lower 10 m a valve-flooded compartment of bore
 // 7.92 m; the flood valve, loss 3.0, with its wall node 1 m above the base and its
-// pipe node 1 m beside it, 29 m down; the vent, 0.3 m, loss 2.5, led up to the
-// deck) is pumped by rate pumps from 1E-6 to 50 m3/s and by pressure pumps from
+// pipe node level with it 1 m beside it, 29 m down, so that the water in its pipe
+// adds nothing to the drive; the vent, 0.3 m, loss 2.5, led up to the deck) is pumped by rate pumps from 1E-6 to 50 m3/s and by pressure pumps from
 // just above the sea at the flood valve (3.93E5 Pa) to 1.0E7 Pa, from dry and from
 // half full, through flood valves of 0.4 m, 2.0 m, 4.0 m and the bore; the valves
 // open at 1 s and every step is printed.  Each run is judged from its valve
@@ -43,11 +43,11 @@ constexpr double kStep = 0.1;
 // Half a unit of the last digit of a printed rate (F8.2).
 constexpr double kRateDigit = 0.005;
 // The part of the law's figure that a step may pass beyond the law at its two
-// ends: a drop that turns within the step.
+// ends: a drop that turns within the step, the printed pressures' last digits.
 constexpr double kLawSlack = 0.02;
 
-// A run and the member it judges: the member's name, volume (0 where the fill's
-// change is not judged) and number of prints; its flood valve's diameter and
+// A run and the member it judges: the member's name, volume (the column's 10 m of
+// bore; 0 where the fill's change is not judged) and number of prints; its flood valve's diameter and
 // loss coefficient, and the lowest and highest its pipe end stands above its wall
 // node; a rate pump's rate (0 for none or a pressure pump).
 struct Member {
