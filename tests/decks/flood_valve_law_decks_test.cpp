@@ -23,6 +23,7 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -91,6 +92,9 @@ std::pair<double, double> lawOverStep(const ValvePrint& p, const ValvePrint& q, 
 }
 
 std::string at(const ValvePrint& p) { return "at " + std::to_string(p.time) + " s"; }
+
+// A card's field without its leading blanks, to name a row.
+std::string figure(const std::string& field) { return field.substr(std::min(field.size(), field.find_first_not_of(' '))); }
 
 // The five judgements of the file's head on one run; its prints.
 std::vector<ValvePrint> judged(const Member& m) {
@@ -174,14 +178,12 @@ std::vector<ValvePrint> judged(const Member& m) {
     return prints;
 }
 
-// The guide's column (the flood valve 1 m above the base), its flood valve
-// `flood` (columns 36-45 of the VTUB card), its pump card (columns 21-40) and its
-// fill (the CTRL VTUB card's per cent and gas, columns 46-55); `steps` steps of
-// 0.1 s (columns 11-20), both valves opened at `opening` (columns 31-40).
-std::string column(const std::string& flood, const std::string& pump, const std::string& fill, const std::string& steps,
-                   const std::string& opening) {
-    std::string d = gaspump::column(flood, pump, fill, false);
-    d = replaced(d, "      TIME", "      TIME" + steps + "       0.0    0.1000    0.0000");
+// The deck of the guide's column (from the gas-pump tests' builder: its flood
+// valve, pump card, fill and the flood valve's place) run for `steps` steps of
+// 0.1 s (the TIME card's columns 11-20), both valves opened at `opening` (the
+// OPVL cards' columns 31-40).
+std::string opened(const std::string& deck, const std::string& steps, const std::string& opening) {
+    std::string d = replaced(deck, "      TIME", "      TIME" + steps + "       0.0    0.1000    0.0000");
     d = replaced(d, "      CTRL OPVL FLD", "      CTRL OPVL FLD BASE      " + opening);
     return replaced(d, "      CTRL OPVL VNT", "      CTRL OPVL VNT BASE      " + opening);
 }
@@ -205,8 +207,8 @@ TEST_P(FloodValveLaw, ColumnsPassNoMoreThanTheLaw) {
         for (const auto& [card, diameter] : {std::pair{"       0.4", 0.4}, std::pair{"       2.0", 2.0},
                                              std::pair{"       4.0", 4.0}, std::pair{"      7.92", 7.92}}) {
             Member m;
-            m.row = std::string(pump.name) + " from " + state + ", flood valve" + card + " m";
-            m.deck = column(card, pump.card, fill, "     300.0", "      1.00");
+            m.row = std::string(pump.name) + " from " + state + ", flood valve " + figure(card) + " m";
+            m.deck = opened(gaspump::column(card, pump.card, fill, false), "     300.0", "      1.00");
             m.steps = 300;
             m.diameter = diameter;
             m.pumpRate = pump.rate;
@@ -243,7 +245,8 @@ TEST(FloodValveLawDecks, ColumnsWithTheFloodPipeInTheAirOrAWideVent) {
 
     Member wide;
     wide.row = "a 4.0 m flood valve, a vent as wide as the bore, a pump of 1.0E6 Pa, from half full";
-    wide.deck = replaced(column("       4.0", " 1.000E+06    0.0000", "  50. 100.", "      50.0", "      1.00"),
+    wide.deck = replaced(opened(gaspump::column("       4.0", " 1.000E+06    0.0000", "  50. 100.", false), "      50.0",
+                                "      1.00"),
                          "      GEOM VTUB", "      GEOM VTUB    3    8.0000    0.0400       4.0    3.0000      7.92    2.5000");
     wide.steps = 50;
     wide.diameter = 4.0;
@@ -280,6 +283,27 @@ TEST(FloodValveLawDecks, JacketLegPassesItsLawFromThePrintThatShowsItOpen) {
     EXPECT_NEAR(q.member[1] - p.member[1], in, 5.0E-4 * q.member[1] + kRho * kStep * kRateDigit)
         << "the mass at " << q.time << " s, " << q.member[1] << " kg, after " << p.member[4] << " m3/s";
     EXPECT_GT(q.member[1], 10.0);
+}
+
+// The column half full with its flood valve at the base (its wall and pipe nodes
+// level at the bottom of the compartment), emptied by pressure pumps of 1.0E6 Pa
+// through a flood valve of 4.0 m and one as wide as the bore, and of 5.0E6 Pa
+// through one of 2.0 m: each drains to empty (0.00 per cent) within its 30 s, the
+// valves open from 1 s, and its water never goes below empty.
+TEST(FloodValveLawDecks, ColumnsEmptiedThroughTheirBase) {
+    for (const auto& [pump, card, diameter] : {std::tuple{" 1.000E+06    0.0000", "       4.0", 4.0},
+                                               std::tuple{" 1.000E+06    0.0000", "      7.92", 7.92},
+                                               std::tuple{" 5.000E+06    0.0000", "       2.0", 2.0}}) {
+        Member m;
+        m.row = "a pump of " + figure(std::string(pump).substr(0, 10)) + " Pa, a flood valve of " + figure(card) +
+                " m at the base";
+        m.deck = opened(gaspump::column(card, pump, "  50. 100.", true), "     300.0", "      1.00");
+        m.steps = 300;
+        m.diameter = diameter;
+        const std::vector<ValvePrint> prints = judged(m);
+        EXPECT_TRUE(std::any_of(prints.begin(), prints.end(), [](const ValvePrint& p) { return p.member[0] == 0.0; }))
+            << m.row << ": never empty";
+    }
 }
 
 }  // namespace
