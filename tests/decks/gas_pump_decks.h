@@ -4,10 +4,19 @@
 // loss 3.0, at the base; vent valve 0.30 m, loss 2.5, at the top; pipe nodes 1 m
 // outside the wall), both valves of both legs opened at 10 s; and its gas-pump
 // variants: leg 1 takes geometry 4, whose second card gives the pump's pressure
-// (columns 21-30) and rate (31-40).
+// (columns 21-30) and rate (31-40).  Beside them, what the gas-pump tests share:
+// the guide's column, the history report's reader and a run that must end OK.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <initializer_list>
 #include <string>
+#include <vector>
+
+#include "deckrun.h"
 
 namespace gaspump {
 
@@ -499,5 +508,113 @@ OPTIONS NODL END
       CTRL OPVL FLD BASE          10.00
       CTRL OPVL VNT BASE          10.00
 )deck";
+
+// One atmosphere and g as the run takes them (single-precision figures), the sea's
+// density of the FLPR cards and air's density at one atmosphere.
+inline const double kPatm = static_cast<double>(2116.224f) * static_cast<double>(47.88028f);
+inline const double kG = static_cast<double>(9.81f);
+inline constexpr double kRho = 1025.64, kGas = 1.22245;
+
+// One print of a member in the valve history: its figures (per cent, mass, depth
+// of its free surface, gas pressure, then the flood valve's rate, velocity,
+// differential and external pressure), the vent's four, and each valve's status
+// and fluid.
+struct ValvePrint {
+    double time = 0.0;
+    std::vector<double> member, vent;
+    std::string floodStatus, floodFluid, ventStatus, ventFluid;
+};
+
+// The figures of a history line read field by field: from column `from` (counted
+// from 0), one figure in each field of the given widths; empty when a field does
+// not hold one number (a figure printed as asterisks).
+inline std::vector<double> fields(const std::string& line, std::size_t from, std::initializer_list<std::size_t> widths) {
+    std::vector<double> out;
+    for (const std::size_t width : widths) {
+        const std::vector<double> x = deckrun::numbers(from < line.size() ? line.substr(from, width) : "");
+        if (x.size() != 1) return {};
+        out.push_back(x[0]);
+        from += width;
+    }
+    return out;
+}
+
+// The word in the field of `width` columns from column `from`, blanks cut.
+inline std::string word(const std::string& line, std::size_t from, std::size_t width) {
+    const std::string field = from < line.size() ? line.substr(from, width) : "";
+    const std::size_t start = field.find_first_not_of(' ');
+    if (start == std::string::npos) return "";
+    return field.substr(start, field.find_last_not_of(' ') - start + 1);
+}
+
+// The prints of the member named `name` in the valve history, in order; a print
+// with a field that does not read as a number is left out.
+inline std::vector<ValvePrint> valvePrints(const std::vector<std::string>& lines, const std::string& name) {
+    std::vector<ValvePrint> out;
+    double time = 0.0;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        const std::string& l = lines[i];
+        if (l.size() < 116) continue;
+        // The time stands on the first member's line of each print.
+        if (l.substr(1, 7) != std::string(7, ' ') && deckrun::numbers(l.substr(0, 30)).size() == 4)
+            time = std::stod(l.substr(1, 7));
+        if (l.substr(30, name.size()) != name) continue;
+        ValvePrint p;
+        p.time = time;
+        p.member = fields(l, 35, {9, 10, 8, 13, 8, 9, 12, 12});
+        p.vent = fields(lines[i + 1], 75, {8, 9, 12, 12});
+        p.floodStatus = word(l, 117, 6);
+        p.floodFluid = word(l, 124, 6);
+        p.ventStatus = word(lines[i + 1], 117, 6);
+        p.ventFluid = word(lines[i + 1], 124, 6);
+        if (p.member.size() == 8 && p.vent.size() == 4) out.push_back(p);
+    }
+    return out;
+}
+
+// Runs the deck in a folder of its own: it ends OK (exit 0) without a system
+// error; the lines of its listing.
+inline std::vector<std::string> runsOk(const std::string& deck) {
+    deckrun::TempDir dir;
+    deckrun::writeFile(dir.path() / "pump.inp", deck);
+    const deckrun::Result result = deckrun::run(dir.path(), {"/INPUT=pump"});
+    const auto log = dir.path() / "pump.LOG";
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(deckrun::hasLine(log, " *** OSKAVERNIM ENDED - OK ***"));
+    EXPECT_FALSE(deckrun::hasText(log, "SYSTEM LOGIC ERROR"));
+    return deckrun::readLines(log);
+}
+
+// The failures the running test has counted so far, to stop a row's loop at its
+// first failing print without stopping the rows after it.
+inline int failuresSoFar() {
+    return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+}
+
+// Gas through a valve of area A and loss coefficient CL from P_high to P_low
+// passes Q at one atmosphere with Q^2 DENSG PATM = (A^2 / CL) (P_high^2 - P_low^2),
+// the density taken at the mean of the two pressures.
+inline double areaOverLoss(double diameter, double loss) {
+    const double a = M_PI / 4.0 * diameter * diameter;
+    return a * a / loss;
+}
+
+// The guide's column upright, its flood valve of diameter `flood` (columns 36-45
+// of the VTUB card), its pump (the second card's columns 21-40), its fill and gas
+// (the CTRL VTUB card's columns 46-55), the flood valve's wall node 1 m above the
+// base (its pipe node 1 m beside it) or at the base; 300 steps of 0.1 s, printed
+// every step, the valves opened at 10 s.
+inline std::string column(const std::string& flood, const std::string& pump, const std::string& fill, bool bottomValve) {
+    const std::string z = bottomValve ? "  -30.0000" : "  -29.0000";
+    std::string d = replaced(kTiltedColumn, "TITLE", "TITLE THE GUIDE'S COLUMN WITH A BIG FLOOD VALVE");
+    d = replaced(d, "      NODE         2", "      NODE         2    0.0000    0.0000  -20.0000");
+    d = replaced(d, "      NODE        11", "      NODE        11    0.0000   -4.0000" + z);
+    d = replaced(d, "      NODE        12", "      NODE        12    0.0000   -5.0000" + z);
+    d = replaced(d, "      GEOM VTUB", "      GEOM VTUB    3    8.0000    0.0400" + flood + "    3.0000    0.3000    2.5000");
+    d = replaced(d, "      GEOM         3", "      GEOM         3" + pump);
+    d = replaced(d, "      TIME", "      TIME     300.0       0.0    0.1000    0.0000");
+    d = replaced(d, "      PREV", "      PREV    1");
+    return replaced(d, "      CTRL VTUB", "      CTRL VTUB    1    1    2    0    0    3" + fill + "   11   12   13   14BASE");
+}
 
 }  // namespace gaspump

@@ -20,9 +20,17 @@
 
 namespace {
 
-const double kPatm = static_cast<double>(2116.224f) * static_cast<double>(47.88028f);
-const double kG = static_cast<double>(9.81f);
-constexpr double kRho = 1025.64, kGas = 1.22245;
+using gaspump::areaOverLoss;
+using gaspump::column;
+using gaspump::failuresSoFar;
+using gaspump::kG;
+using gaspump::kGas;
+using gaspump::kPatm;
+using gaspump::kRho;
+using gaspump::runsOk;
+using gaspump::ValvePrint;
+using gaspump::valvePrints;
+
 constexpr double kRadius = 1.25, kFrom = 44.0, kTo = 110.0;
 const double kTvol = M_PI * kRadius * kRadius * (kTo - kFrom);
 // Leg 1's valves in its frame: station along the leg and height across it.
@@ -36,56 +44,6 @@ constexpr double kFloodLoss = 3.0, kVentLoss = 2.5;
 struct Print {
     double time = 0.0, full = 0.0, pressure = 0.0, floodOutside = 0.0, ventOutside = 0.0;
 };
-
-// One print of a member in the valve history: its figures (per cent, mass, depth
-// of its free surface, gas pressure, then the flood valve's rate, velocity,
-// differential and external pressure), the vent's four, and each valve's fluid.
-struct ValvePrint {
-    double time = 0.0;
-    std::vector<double> member, vent;
-    std::string floodFluid, ventFluid;
-};
-
-std::string lastWord(const std::string& line) {
-    const std::size_t end = line.find_last_not_of(' ');
-    if (end == std::string::npos) return "";
-    const std::size_t start = line.find_last_of(' ', end);
-    return line.substr(start + 1, end - start);
-}
-
-std::vector<ValvePrint> valvePrints(const std::vector<std::string>& lines, const std::string& name) {
-    std::vector<ValvePrint> out;
-    double time = 0.0;
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-        const std::string& l = lines[i];
-        if (l.size() < 116) continue;
-        // The time stands on the first member's line of each print.
-        if (l.substr(1, 7) != std::string(7, ' ') && deckrun::numbers(l.substr(0, 30)).size() == 4)
-            time = std::stod(l.substr(1, 7));
-        if (l.substr(30, name.size()) != name) continue;
-        ValvePrint p;
-        p.time = time;
-        p.member = deckrun::numbers(l.substr(35));
-        p.vent = deckrun::numbers(lines[i + 1]);
-        p.floodFluid = lastWord(l);
-        p.ventFluid = lastWord(lines[i + 1]);
-        if (p.member.size() == 8 && p.vent.size() == 4) out.push_back(p);
-    }
-    return out;
-}
-
-// Runs the deck in a folder of its own: it ends OK (exit 0) without a system
-// error; the lines of its listing.
-std::vector<std::string> runsOk(const std::string& deck) {
-    deckrun::TempDir dir;
-    deckrun::writeFile(dir.path() / "pump.inp", deck);
-    const deckrun::Result result = deckrun::run(dir.path(), {"/INPUT=pump"});
-    const auto log = dir.path() / "pump.LOG";
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_TRUE(deckrun::hasLine(log, " *** OSKAVERNIM ENDED - OK ***"));
-    EXPECT_FALSE(deckrun::hasText(log, "SYSTEM LOGIC ERROR"));
-    return deckrun::readLines(log);
-}
 
 // The history report's lines of the member named `name`, one per print.
 std::vector<Print> history(const std::vector<std::string>& lines, const std::string& name) {
@@ -245,20 +203,6 @@ TEST(GasPumpDecks, LegFollowsIntegrationOfItsValves) {
     }
 }
 
-// The failures the running test has counted so far, to stop a row's loop at its
-// first failing print without stopping the rows after it.
-int failuresSoFar() {
-    return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
-}
-
-// Gas through a valve of area A and loss coefficient CL from P_high to P_low
-// passes Q at one atmosphere with Q^2 DENSG PATM = (A^2 / CL) (P_high^2 - P_low^2),
-// the density taken at the mean of the two pressures.
-double areaOverLoss(double diameter, double loss) {
-    const double a = M_PI / 4.0 * diameter * diameter;
-    return a * a / loss;
-}
-
 struct BlowOutRow {
     const char* name;
     std::string deck;
@@ -369,20 +313,6 @@ TEST(GasPumpDecks, TiltedColumnEmptiedPassesThePumpsGasAndNoWater) {
 // lets in and the resolution of the printed figures (half a unit of the last
 // digit of the fill, the pressure and each rate); the empty member stays empty and
 // no print shows water coming in through its flood valve.
-std::string column(const std::string& flood, const std::string& pump, const std::string& fill, bool bottomValve) {
-    using gaspump::replaced;
-    const std::string z = bottomValve ? "  -30.0000" : "  -29.0000";
-    std::string d = replaced(gaspump::kTiltedColumn, "TITLE", "TITLE THE GUIDE'S COLUMN WITH A BIG FLOOD VALVE");
-    d = replaced(d, "      NODE         2", "      NODE         2    0.0000    0.0000  -20.0000");
-    d = replaced(d, "      NODE        11", "      NODE        11    0.0000   -4.0000" + z);
-    d = replaced(d, "      NODE        12", "      NODE        12    0.0000   -5.0000" + z);
-    d = replaced(d, "      GEOM VTUB", "      GEOM VTUB    3    8.0000    0.0400" + flood + "    3.0000    0.3000    2.5000");
-    d = replaced(d, "      GEOM         3", "      GEOM         3" + pump);
-    d = replaced(d, "      TIME", "      TIME     300.0       0.0    0.1000    0.0000");
-    d = replaced(d, "      PREV", "      PREV    1");
-    return replaced(d, "      CTRL VTUB", "      CTRL VTUB    1    1    2    0    0    3" + fill + "   11   12   13   14BASE");
-}
-
 TEST(GasPumpDecks, BigFloodValvesPassTheGasTheyPrint) {
     struct Pump {
         const char* name;

@@ -1,0 +1,309 @@
+// The flood valve's law over a table of pumped columns.  The guide's column
+// afloat on its point mass (its lower 10 m a valve-flooded compartment of bore
+// 7.92 m; the flood valve, loss 3.0, with its wall node 1 m above the base and its
+// pipe node level with it 1 m beside it, 29 m down, so that the water in its pipe
+// adds nothing to the drive; the vent, 0.3 m, loss 2.5, led up to the deck) is pumped by rate pumps from 1E-6 to 50 m3/s and by pressure pumps from
+// just above the sea at the flood valve (3.93E5 Pa) to 1.0E7 Pa, from dry and from
+// half full, through flood valves of 0.4 m, 2.0 m, 4.0 m and the bore; the valves
+// open at 1 s and every step is printed.  Each run is judged from its valve
+// history alone, against the orifice law at the printed pressures:
+// - over every step the flood valve passes no more than its law gives at the
+//   pressures of the step's two ends, never against them, and from the print
+//   that first shows it open no less;
+// - the water changes by what the printed water rates pass;
+// - the water stays between empty and full;
+// - a rate pump's vent shows the pump's rate at every print;
+// - every figure of the history reads as a number.
+// Beside the table, judged alike: the column with its flood pipe led above the
+// water, the column blowing its gas out through a wide flood valve and a wide
+// vent, and a jacket afloat whose leg opens its valves without a pump.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "deckrun.h"
+#include "gas_pump_decks.h"
+
+namespace {
+
+using gaspump::failuresSoFar;
+using gaspump::kG;
+using gaspump::kGas;
+using gaspump::kPatm;
+using gaspump::kRho;
+using gaspump::replaced;
+using gaspump::ValvePrint;
+
+constexpr double kStep = 0.1;
+// Half a unit of the last digit of a printed rate (F8.2).
+constexpr double kRateDigit = 0.005;
+// The part of the law's figure that a step may pass beyond the law at its two
+// ends: a drop that turns within the step, the printed pressures' last digits.
+constexpr double kLawSlack = 0.02;
+
+// A run and the member it judges: the member's name, volume (the column's 10 m of
+// bore; 0 where the fill's change is not judged) and number of prints; its flood valve's diameter and
+// loss coefficient, and the lowest and highest its pipe end stands above its wall
+// node; a rate pump's rate (0 for none or a pressure pump).
+struct Member {
+    std::string row, deck, name = "BASE";
+    double volume = M_PI / 4.0 * 7.92 * 7.92 * 10.0;
+    std::size_t steps = 0;
+    double diameter = 0.4, loss = 3.0, riseLow = 0.0, riseHigh = 0.0;
+    double pumpRate = 0.0;
+};
+
+// The flood valve's law for the fluid `fluid` between the pressure outside its
+// pipe's end and the one inside at its wall, signed into the member (m3/s; gas at
+// one atmosphere): water at the sea's density, driven by the difference and the
+// water in the pipe, its end `rise` above the wall; gas with its density taken at
+// the mean of the two pressures.  Nothing passes where no fluid does.
+double law(const std::string& fluid, double outside, double inside, const Member& m, double rise) {
+    if (fluid == "WATER") {
+        const double area = M_PI / 4.0 * m.diameter * m.diameter, drive = outside - inside + kRho * kG * rise;
+        return std::copysign(area * std::sqrt(2.0 * std::fabs(drive) / (m.loss * kRho)), drive);
+    }
+    if (fluid == "GAS") {
+        const double squares = (outside - inside) * (outside + inside);
+        return std::copysign(std::sqrt(gaspump::areaOverLoss(m.diameter, m.loss) * std::fabs(squares) / (kGas * kPatm)),
+                             squares);
+    }
+    return 0.0;
+}
+
+// What the law passes over the step from print p to print q at the most, in
+// (into the member) and out: the outside's higher print against the inside's
+// lower one, and the other way round.  The outside is the printed external
+// pressure, the inside the external less the printed differential.  (A heaving
+// body's sea pressure moves by up to 4E3 Pa in a step, and the step may pass its
+// water at one end's sea against the other end's gas.)
+std::pair<double, double> lawOverStep(const ValvePrint& p, const ValvePrint& q, const Member& m) {
+    const std::pair<double, double> outside = std::minmax(p.member[7], q.member[7]);
+    const std::pair<double, double> inside = std::minmax(p.member[7] - p.member[6], q.member[7] - q.member[6]);
+    const auto [outLow, outHigh] = outside;
+    const auto [inLow, inHigh] = inside;
+    return {law(p.floodFluid, outHigh, inLow, m, m.riseHigh), law(p.floodFluid, outLow, inHigh, m, m.riseLow)};
+}
+
+std::string at(const ValvePrint& p) { return "at " + std::to_string(p.time) + " s"; }
+
+// A card's field without its leading blanks, to name a row.
+std::string figure(const std::string& field) { return field.substr(std::min(field.size(), field.find_first_not_of(' '))); }
+
+// The five judgements of the file's head on one run; its prints.
+std::vector<ValvePrint> judged(const Member& m) {
+    SCOPED_TRACE(m.row);
+    const std::vector<std::string> lines = gaspump::runsOk(m.deck);
+
+    // Every line of the member's history reads figure by figure, one print a step.
+    std::size_t printed = 0;
+    int failures = failuresSoFar();
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i].size() < 116 || lines[i].compare(30, m.name.size(), m.name) != 0) continue;
+        ++printed;
+        for (const std::string& l : {lines[i], lines[i + 1]})
+            if (failuresSoFar() == failures) {
+                EXPECT_EQ(l.find('*'), std::string::npos) << "a figure of asterisks:\n" << l;
+            }
+    }
+    EXPECT_EQ(printed, m.steps);
+    const std::vector<ValvePrint> prints = gaspump::valvePrints(lines, m.name);
+    EXPECT_EQ(prints.size(), m.steps);
+    if (prints.size() != m.steps) return prints;
+    std::size_t open = 0;
+    while (open < prints.size() && prints[open].floodStatus == "CLOSED") ++open;
+    EXPECT_LT(open + 4, prints.size()) << "the flood valve never opens";
+
+    failures = failuresSoFar();
+    for (const ValvePrint& p : prints) {
+        EXPECT_TRUE(p.member[0] >= 0.0 && p.member[0] <= 100.0)
+            << at(p) << " the member is " << p.member[0] << " per cent full";
+        if (failuresSoFar() > failures) break;
+    }
+
+    // The flood valve's rate over each step against its law at the step's two ends,
+    // for the fluid it passed over the step.
+    failures = failuresSoFar();
+    for (std::size_t i = 0; i + 1 < prints.size(); ++i) {
+        const ValvePrint &p = prints[i], &q = prints[i + 1];
+        const double rate = p.member[4];
+        if (p.floodStatus == "CLOSED") {
+            EXPECT_EQ(rate, 0.0) << at(p) << " the closed flood valve passes " << rate;
+        } else {
+            const auto [in, out] = lawOverStep(p, q, m);
+            const auto said = [&, in = in, out = out] {
+                return at(p) + " the flood valve passes " + p.floodFluid + " at " + std::to_string(rate) +
+                       " m3/s; from " + std::to_string(p.member[6]) + " Pa to " + std::to_string(q.member[6]) +
+                       " Pa across it its law passes " + std::to_string(out) + " to " + std::to_string(in);
+            };
+            EXPECT_LE(rate, std::max(0.0, in) * (1.0 + kLawSlack) + kRateDigit) << said();
+            EXPECT_GE(rate, std::min(0.0, out) * (1.0 + kLawSlack) - kRateDigit) << said();
+            if (i == open) {
+                EXPECT_GE(std::fabs(rate), std::min(std::fabs(in), std::fabs(out)) * (1.0 - kLawSlack) - kRateDigit)
+                    << "the print that first shows it open: " << said();
+            }
+        }
+        if (failuresSoFar() > failures) break;
+    }
+
+    // The water changes by what the printed water rates pass, over every step and
+    // every two seconds, within half a unit of the fill's last digit (F9.2) at each
+    // end and of each rate's.
+    failures = failuresSoFar();
+    for (const std::size_t span : {std::size_t{1}, std::size_t{20}})
+        for (std::size_t i = 0; m.volume > 0.0 && i + span < prints.size(); ++i) {
+            double passed = 0.0;
+            for (std::size_t j = i; j < i + span; ++j)
+                for (const auto& [fluid, rate] : {std::pair{prints[j].floodFluid, prints[j].member[4]},
+                                                  std::pair{prints[j].ventFluid, prints[j].vent[0]}})
+                    if (fluid == "WATER") passed += kStep * rate;
+            const double change = (prints[i + span].member[0] - prints[i].member[0]) / 100.0 * m.volume;
+            EXPECT_NEAR(change, passed, 2.0 * 0.005 / 100.0 * m.volume + 2.0 * kStep * kRateDigit * span)
+                << "from " << prints[i].time << " s over " << span << " step(s): the water changes by " << change
+                << " m3, the printed rates pass " << passed;
+            if (failuresSoFar() > failures) break;
+        }
+
+    failures = failuresSoFar();
+    for (std::size_t i = open; m.pumpRate > 0.0 && i < prints.size(); ++i) {
+        EXPECT_NEAR(prints[i].vent[0], m.pumpRate, kRateDigit + 1.0E-9) << at(prints[i]) << " the pump's vent";
+        if (failuresSoFar() > failures) break;
+    }
+    return prints;
+}
+
+// The deck of the guide's column (from the gas-pump tests' builder: its flood
+// valve, pump card, fill and the flood valve's place) run for `steps` steps of
+// 0.1 s (the TIME card's columns 11-20), both valves opened at `opening` (the
+// OPVL cards' columns 31-40).
+std::string opened(const std::string& deck, const std::string& steps, const std::string& opening) {
+    std::string d = replaced(deck, "      TIME", "      TIME" + steps + "       0.0    0.1000    0.0000");
+    d = replaced(d, "      CTRL OPVL FLD", "      CTRL OPVL FLD BASE      " + opening);
+    return replaced(d, "      CTRL OPVL VNT", "      CTRL OPVL VNT BASE      " + opening);
+}
+
+struct Pump {
+    const char* name;
+    std::string card;  // the second GEOM card's columns 21-40
+    double rate;
+};
+
+void PrintTo(const Pump& pump, std::ostream* os) { *os << pump.name; }
+
+class FloodValveLaw : public ::testing::TestWithParam<Pump> {};
+
+// The pump's eight columns: from dry and from half full (the gas at one
+// atmosphere), through each of the four flood valves; 30 s, the valves open from
+// 1 s.
+TEST_P(FloodValveLaw, ColumnsPassNoMoreThanTheLaw) {
+    const Pump& pump = GetParam();
+    for (const auto& [fill, state] : {std::pair{"   0. 100.", "dry"}, std::pair{"  50. 100.", "half full"}})
+        for (const auto& [card, diameter] : {std::pair{"       0.4", 0.4}, std::pair{"       2.0", 2.0},
+                                             std::pair{"       4.0", 4.0}, std::pair{"      7.92", 7.92}}) {
+            Member m;
+            m.row = std::string(pump.name) + " from " + state + ", flood valve " + figure(card) + " m";
+            m.deck = opened(gaspump::column(card, pump.card, fill, false), "     300.0", "      1.00");
+            m.steps = 300;
+            m.diameter = diameter;
+            m.pumpRate = pump.rate;
+            judged(m);
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pumps, FloodValveLaw,
+    ::testing::Values(Pump{"Rate1Em6", "       0.0 1.000E-06", 1.0E-6}, Pump{"Rate1Em3", "       0.0 1.000E-03", 1.0E-3},
+                      Pump{"Rate0p1", "       0.0    0.1000", 0.1}, Pump{"Rate1", "       0.0    1.0000", 1.0},
+                      Pump{"Rate10", "       0.0    10.000", 10.0}, Pump{"Rate50", "       0.0    50.000", 50.0},
+                      Pump{"Pressure4E5", " 4.000E+05    0.0000", 0.0}, Pump{"Pressure5E5", " 5.000E+05    0.0000", 0.0},
+                      Pump{"Pressure1E6", " 1.000E+06    0.0000", 0.0}, Pump{"Pressure2E6", " 2.000E+06    0.0000", 0.0},
+                      Pump{"Pressure5E6", " 5.000E+06    0.0000", 0.0}, Pump{"Pressure1E7", " 1.000E+07    0.0000", 0.0}),
+    [](const ::testing::TestParamInfo<Pump>& info) { return std::string(info.param.name); });
+
+// Two columns beside the table.  The flood pipe led up to 11 m above the water
+// (its end 40 m above its wall node) with a rate pump of 0.5 m3/s, from dry: the
+// member stays empty and the pump's gas goes out to the air, the vent at 0.50 at
+// every print from the valves' opening at 10 s; 30 s.  Half full, a flood valve
+// of 4.0 m and a vent as wide as the bore, a pump of 1.0E6 Pa: the gas blows out
+// through the flood valve at some 2E4 m3/s, every figure readable; 5 s, the
+// valves open from 1 s.
+TEST(FloodValveLawDecks, ColumnsWithTheFloodPipeInTheAirOrAWideVent) {
+    Member up;
+    up.row = "the flood pipe led above the water, a rate pump of 0.5 m3/s";
+    up.deck = replaced(gaspump::column("       0.4", "       0.0    0.5000", "   0. 100.", false), "      NODE        12",
+                       "      NODE        12    0.0000   -5.0000   11.0000");
+    up.steps = 300;
+    up.riseLow = up.riseHigh = 40.0;
+    up.pumpRate = 0.5;
+    judged(up);
+
+    Member wide;
+    wide.row = "a 4.0 m flood valve, a vent as wide as the bore, a pump of 1.0E6 Pa, from half full";
+    wide.deck = replaced(opened(gaspump::column("       4.0", " 1.000E+06    0.0000", "  50. 100.", false), "      50.0",
+                                "      1.00"),
+                         "      GEOM VTUB", "      GEOM VTUB    3    8.0000    0.0400       4.0    3.0000      7.92    2.5000");
+    wide.steps = 50;
+    wide.diameter = 4.0;
+    judged(wide);
+}
+
+// A new user's jacket afloat after its launch (a 90 m jacket of four legs off a
+// plate barge), its leg LEG1A a valve-flooded member without a pump (flood valve
+// 0.15 m, loss 2.5; its pipe node 0.645 m from its wall node, so the pipe's end
+// stands within 0.645 m above or below it), dry, both its valves opened at 100 s;
+// 100.5 s.  The print at 100.00 s shows the flood valve open, passing the sea in
+// by its law at the drop it prints (some 2E5 Pa: 0.22 m3/s), and the water
+// changes from there: by the next print the leg holds what that rate passes in
+// 0.1 s, within the mass's printed digits (E10.3) and the rate's.
+TEST(FloodValveLawDecks, JacketLegPassesItsLawFromThePrintThatShowsItOpen) {
+    Member leg;
+    leg.row = "the jacket's leg LEG1A opened at 100 s";
+    leg.deck = deckrun::readBytes(deckrun::fs::path(OSK_SOURCE_DIR) / "tests" / "decks" / "jacket_leg_opened.inp");
+    leg.name = "LEG1A";
+    leg.volume = 0.0;
+    leg.steps = 1005;
+    leg.diameter = 0.15;
+    leg.loss = 2.5;
+    leg.riseLow = -0.645;
+    leg.riseHigh = 0.645;
+    const std::vector<ValvePrint> prints = judged(leg);
+    ASSERT_EQ(prints.size(), 1005u);
+    const ValvePrint &p = prints[1000], &q = prints[1001];
+    EXPECT_EQ(prints[999].floodStatus, "CLOSED");
+    EXPECT_EQ(p.floodStatus, "OPEN");
+    EXPECT_EQ(p.floodFluid, "WATER");
+    EXPECT_GT(p.member[6], 1.0E5);
+    const double in = kRho * kStep * p.member[4];
+    EXPECT_NEAR(q.member[1] - p.member[1], in, 5.0E-4 * q.member[1] + kRho * kStep * kRateDigit)
+        << "the mass at " << q.time << " s, " << q.member[1] << " kg, after " << p.member[4] << " m3/s";
+    EXPECT_GT(q.member[1], 10.0);
+}
+
+// The column half full with its flood valve at the base (its wall and pipe nodes
+// level at the bottom of the compartment), emptied by pressure pumps of 1.0E6 Pa
+// through a flood valve of 4.0 m and one as wide as the bore, and of 5.0E6 Pa
+// through one of 2.0 m: each drains to empty (0.00 per cent) within its 30 s, the
+// valves open from 1 s, and its water never goes below empty.
+TEST(FloodValveLawDecks, ColumnsEmptiedThroughTheirBase) {
+    for (const auto& [pump, card, diameter] : {std::tuple{" 1.000E+06    0.0000", "       4.0", 4.0},
+                                               std::tuple{" 1.000E+06    0.0000", "      7.92", 7.92},
+                                               std::tuple{" 5.000E+06    0.0000", "       2.0", 2.0}}) {
+        Member m;
+        m.row = "a pump of " + figure(std::string(pump).substr(0, 10)) + " Pa, a flood valve of " + figure(card) +
+                " m at the base";
+        m.deck = opened(gaspump::column(card, pump, "  50. 100.", true), "     300.0", "      1.00");
+        m.steps = 300;
+        m.diameter = diameter;
+        const std::vector<ValvePrint> prints = judged(m);
+        EXPECT_TRUE(std::any_of(prints.begin(), prints.end(), [](const ValvePrint& p) { return p.member[0] == 0.0; }))
+            << m.row << ": never empty";
+    }
+}
+
+}  // namespace
