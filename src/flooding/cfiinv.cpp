@@ -280,18 +280,21 @@ void CFIINV() {
             if (!(tvol > 0.0) || !(alen > 0.0)) continue;  // nothing to fill
             const bool traced = only <= 0 || only == j;
             double wvol = RCFVAR(1, j), airf = RCFVAR(3, j);
-            if (pumpedWater(j)) {
+            if (pass == 2 && FLDRUN.solvedWhole(j) == 1) {
+                FLDRUN.solvedWhole(j) = 0;
+                continue;
+            }
+            if (pass == 1 && pumpedWater(j)) {
                 // Solved whole in the sub-step's first pass.
-                if (pass == 1) {
-                    pumpedStep(s, j, dt, wvol, airf);
-                    if (airf <= sp(1.0E-6)) airf = 0.0;
-                    RCFVAR(1, j) = wvol;
-                    RCFVAR(2, j) = densf * wvol;
-                    RCFVAR(3, j) = airf;
-                    if (level >= 3 && traced)
-                        rf::write(lu, "(A,I4,1P,5E14.6)", {" MEMBER WVOL WMAS AIRF G W", j, wvol, RCFVAR(2, j), airf,
-                                                           RCFVAR(19, j), RCFVAR(20, j)});
-                }
+                FLDRUN.solvedWhole(j) = 1;
+                pumpedStep(s, j, dt, wvol, airf);
+                if (airf <= sp(1.0E-6)) airf = 0.0;
+                RCFVAR(1, j) = wvol;
+                RCFVAR(2, j) = densf * wvol;
+                RCFVAR(3, j) = airf;
+                if (level >= 3 && traced)
+                    rf::write(lu, "(A,I4,1P,5E14.6)", {" MEMBER WVOL WMAS AIRF G W", j, wvol, RCFVAR(2, j), airf,
+                                                       RCFVAR(19, j), RCFVAR(20, j)});
                 continue;
             }
             const double pint = RCFVAR(6, j), epintp = RCFVAR(25, j), epint = RCFVAR(26, j);

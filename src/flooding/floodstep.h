@@ -41,6 +41,9 @@ struct FloodRunState {
     // Each valve's rate (1 flood, 2 vent) at the step's start, as the step's
     // evaluation found it.
     FMatrix<double, 2, flood::kMaxMembers> startRate;
+    // 1 while a member taken through the sub-step whole in its first pass waits
+    // for the second, which leaves it as it is.
+    FArray<std::int32_t, flood::kMaxMembers> solvedWhole;
 };
 OSK_BLOCK(FloodRunState, FLDRUN);
 
