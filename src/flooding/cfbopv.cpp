@@ -114,10 +114,6 @@ struct Member {
     double gvelp = 0.0, gflowp = 0.0, wvelp = 0.0, wflowp = 0.0;
     int level_ = 0;  // trace level
     bool full = false;  // set full by the regime check
-    // The pump's gas leaving through the flood valve: the pressure at which it
-    // passes out what the vent lets in (EPINTP and EPINT), and that rate.
-    bool blowOut = false;
-    double blowRate = 0.0;
 };
 
 // Whether the water inside stands above z, and how high: never in an empty
@@ -227,7 +223,8 @@ void pumpingEquilibrium(Member& m) {
 // A flood valve whose wall node stands in the gas may start the step on the sea
 // coming in, the gas a little below the sea outside (the sea rising as the body
 // sinks): in the stage call, where the pump lifts the gas to this equilibrium
-// within the step, the valve passes the pump's gas out over the step, not water in.
+// within the step, the valve passes gas over the step, not water in (the sub-steps
+// pass it by its law).
 void blowOutEquilibrium(Member& m, bool stageCall) {
     Valve& fv = m.v[0];
     const Valve& vv = m.v[1];
@@ -266,28 +263,8 @@ void blowOutEquilibrium(Member& m, bool stageCall) {
         fv.status = 1;
         fv.velocity = fv.rate = 0.0;
     }
-    m.blowOut = true;
-    m.blowRate = rate;
     m.epintp = m.epint = pb;
     if (m.level_ >= 4) rf::write(IOUNIT.LDEBUG, "(A,1P,2E14.6)", {" BLOW-OUT PRESSURE RATE", pb, rate});
-}
-
-// At the blow-out equilibrium the vent passes the pump's rate in and the flood
-// valve passes out that rate less what the step adds to the gas (sgflow).
-void blowOutFlows(Member& m, double sgflow) {
-    const double patm = FLDCON(3), g = MODCON.GRAVTY;
-    const double pb = m.epint;
-    Valve& fv = m.v[0];
-    Valve& vv = m.v[1];
-    const double p1f = pb + m.densf * g * waterAbove(m, fv.wall[2]);
-    fv.rate = sgflow - m.blowRate;
-    fv.velocity = fv.rate * patm / (fv.area * (p1f + fv.p2) / 2.0);
-    if (m.pumpRate > 0.0 || !(vv.area > 0.0)) return;  // a rate pump's vent passes its rate already
-    const double p1v = pb + m.densf * g * waterAbove(m, vv.wall[2]);
-    vv.status = 2;
-    vv.fluid = 1;
-    vv.rate = m.blowRate;
-    vv.velocity = m.blowRate * patm / (vv.area * (p1v + m.gpres) / 2.0);
 }
 
 // Scales the velocity and rate of every valve that passes `fluid` (0: both).
@@ -339,12 +316,10 @@ void regime(Member& m) {
         m.W = w1;
     } else if (m.avol > m.smallv && W == 0.0) {
         say(" 3.AIR ONLY -STEADY STATE SOLUTION");
-        // The pump's gas at the flood valve that does not pass it yet: nothing
-        // holds the gas below the pressure at which it does (the sub-steps stop
-        // there), and the pump delivers through the step.
-        if (m.blowOut && m.v[0].fluid != 1) return;
-        // Nor is a rate pump's gas held at a balance that no valve passes out.
-        if (!m.blowOut && m.pumped && m.pumpRate > 0.0) return;
+        // A pumped member is left to the sub-steps, which take it through the step
+        // by its valves' laws: its gas is held at no balance its valves do not
+        // pass it to.
+        if (m.pumped) return;
         const double curvol = m.airf * m.tvol;
         const double equvol = m.epint * m.avol / patm;
         if (std::fabs(equvol - curvol) > std::fabs(G * dt)) return;
@@ -353,9 +328,7 @@ void regime(Member& m) {
         m.airf = equvol / m.tvol;
         const double sgflow = dt > 0.0 ? m.tvol * (m.airf - old) / dt : 0.0;
         finish(m);
-        // Scaling the gas valves would stop the pump's gas with the gas blown out.
-        if (m.blowOut) blowOutFlows(m, sgflow);
-        else scaleValves(m, 1, std::fabs(sgflow / G));
+        scaleValves(m, 1, std::fabs(sgflow / G));
         m.G = sgflow;
     } else if (m.avol <= m.smallv && W >= 0.0) {
         say(" SMALL VOLUME BOPPED");

@@ -63,27 +63,30 @@ double increasingRoot(F f, double a, double b, double fa, double fb) {
     return a;
 }
 
-// A member pumped through its open vent whose open flood valve passes water: its
-// water and the pump's gas over the sub-step at the structure's position.  Each
-// valve's mean flow over the step runs between its law at the step's start (the
-// rates the step's evaluation found there) and its law at the step's end: their
-// mean (the trapezoid, solved for the end), or the end's alone where the flood
-// valve takes up a change of its water faster than the step (the backward step,
-// which never carries the member past the balance of its valves however wide the
-// flood valve).  The water leaves through the flood valve only while its wall node
-// stands in the water, and comes in only from the sea; a rate pump delivers its
-// rate, a pressure pump what its vent passes against the gas there.
-bool pumpedWater(int j) {
-    return (RCFPAR(7, j) != 0.0 || RCFPAR(8, j) != 0.0) && VLVSTA(3, j) != 0 && VLVSTA(1, j) != 0 &&
-           VLVSTA(2, j) == 2;
+// A member pumped through its open vent with its flood valve open: its water and
+// gas over the sub-step at the structure's position.  Each valve's mean flow over
+// the step runs between its law at the step's start (the rates the step's
+// evaluation found there) and its law at the step's end: their mean (the
+// trapezoid, solved for the end), or the end's alone where the flood valve takes
+// up a change of the water or gas faster than the step (the backward step, which
+// never carries the member past the balance of its valves however wide they are).
+// The flood valve passes the fluid the step's evaluation found at it: water,
+// which leaves only while the valve's wall node stands in it and comes in only
+// from the sea; or gas, which leaves against the pressure outside the valve and
+// comes in only from the air.  A rate pump delivers its rate, a pressure pump what
+// its vent passes against the gas inside.
+bool pumpedMember(int j) {
+    return (RCFPAR(7, j) != 0.0 || RCFPAR(8, j) != 0.0) && VLVSTA(3, j) != 0 && VLVSTA(1, j) != 0;
 }
 
 struct PumpedStep {
-    int s = 0, j = 0;
-    double tvol = 0.0, densf = 0.0, densg = 0.0, patm = 0.0, g = 0.0, smallv = 0.0;
+    int s = 0, j = 0, fluid = 0;  // the flood valve's fluid
+    double tvol = 0.0, densf = 0.0, densg = 0.0, patm = 0.0, g = 0.0;
     double area[2] = {}, loss[2] = {}, wall[2] = {}, pipeF = 0.0, outsideF = 0.0;
     double rate = 0.0, gpres = 0.0;
-    double dt = 0.0, V0 = 0.0, n0 = 0.0, W0 = 0.0, G0 = 0.0;
+    // The step, the start's water and gas, and the flood valve's and the vent's
+    // rates at the start.
+    double dt = 0.0, V0 = 0.0, n0 = 0.0, F0 = 0.0, G0 = 0.0;
     double theta = 0.5;  // the start's part in the step's mean flows
     // The free surface of the water V (CFVTUB places it).
     double level(double V) const {
@@ -98,41 +101,54 @@ struct PumpedStep {
         if (n > 0.0) return avol > 0.0 ? n * patm / avol : std::numeric_limits<double>::max();
         return sp(0.999999) * std::max(0.0, patm - densf * g * lvl);
     }
-    // Water into the member through the flood valve.
-    double water(double V, double n, double lvl) const {
+    // The flood valve's flow into the member: water (m3/s), or gas at one
+    // atmosphere.
+    double flood(double V, double n, double lvl) const {
         const double p1 = gasPressure(V, n, lvl) + column(V, lvl, wall[0]);
-        const double dp = outsideF - p1 + densf * g * (pipeF - wall[0]);
-        if (dp < 0.0 && !(V > 0.0 && wall[0] < lvl)) return 0.0;  // no water at the valve
-        if (dp > 0.0 && !(pipeF < 0.0)) return 0.0;                  // no sea at the pipe's end
-        const double v = std::sqrt(std::min(2.0 * std::fabs(dp) / (loss[0] * densf), 1.0E300));
-        return (dp < 0.0 ? -v : v) * area[0];
+        if (fluid == 2) {
+            const double dp = outsideF - p1 + densf * g * (pipeF - wall[0]);
+            if (dp < 0.0 && !(V > 0.0 && wall[0] < lvl)) return 0.0;  // no water at the valve
+            if (dp > 0.0 && !(pipeF < 0.0)) return 0.0;                  // no sea at the pipe's end
+            const double v = std::sqrt(std::min(2.0 * std::fabs(dp) / (loss[0] * densf), 1.0E300));
+            return (dp < 0.0 ? -v : v) * area[0];
+        }
+        if (fluid != 1 || !(densg > 0.0)) return 0.0;
+        const double p2 = outsideF;
+        if (p1 > p2 ? !(n > 0.0) : !(p2 > p1 && pipeF >= 0.0)) return 0.0;  // no gas to pass
+        const double squares = std::min((p1 - p2) * (p1 + p2), 1.0E300);
+        const double q = std::sqrt(area[0] * area[0] / loss[0] * std::fabs(squares) / (densg * patm));
+        return squares > 0.0 ? -q : q;
     }
     // The pump's gas through the vent, at one atmosphere.
-    double gas(double V, double n, double lvl) const {
+    double vent(double V, double n, double lvl) const {
         if (rate > 0.0) return rate;
         const double p1 = gasPressure(V, n, lvl) + column(V, lvl, wall[1]);
         if (!(gpres > p1) || !(loss[1] > 0.0) || !(densg > 0.0)) return 0.0;
         const double mean = (p1 + gpres) / 2.0;
         return area[1] * std::sqrt(2.0 * (gpres - p1) / (loss[1] * densg * mean / patm)) * mean / patm;
     }
-    // The gas at the step's end with the water V there.
+    double gas(double V, double n, double lvl) const { return vent(V, n, lvl) + (fluid == 1 ? flood(V, n, lvl) : 0.0); }
+    // The gas at the step's end with the water V there: n - n0 less the step's
+    // mean gas flow rises with n.
     double gasAfter(double V, double lvl) const {
-        const double start = n0 + dt * theta * G0;
-        if (rate > 0.0) return n0 + dt * rate;
-        const double g0 = gas(V, start, lvl);
-        if (!(g0 > 0.0) || theta >= 1.0) return start;
-        auto h = [&](double n) { return n - start - dt * (1.0 - theta) * gas(V, n, lvl); };
-        const double top = start + dt * (1.0 - theta) * g0;
-        return increasingRoot(h, start, top, -dt * (1.0 - theta) * g0, h(top));
+        const double start = fluid == 1 ? G0 + F0 : G0;
+        if (rate > 0.0 && fluid != 1) return n0 + dt * rate;
+        auto h = [&](double n) { return n - n0 - dt * (theta * start + (1.0 - theta) * gas(V, n, lvl)); };
+        const double s0 = theta * start + (1.0 - theta) * gas(V, n0, lvl);
+        const double other = std::max(0.0, n0 + dt * s0);
+        if (s0 >= 0.0) return increasingRoot(h, n0, other, -dt * s0, h(other));
+        return increasingRoot(h, other, n0, h(other), -dt * s0);
     }
-    // The end's water and gas against the water V: the step's mean water flow
-    // less the one V takes.
+    // The step's water V at its end less the start's and the step's mean water
+    // flow (it rises with V).
     double excess(double V) const {
         const double lvl = level(V);
-        return V - V0 - dt * (theta * W0 + (1.0 - theta) * water(V, gasAfter(V, lvl), lvl));
+        return V - V0 - dt * (theta * F0 + (1.0 - theta) * flood(V, gasAfter(V, lvl), lvl));
     }
-    // The end's water: between empty and full (f rises with V).
+    // The end's water: between empty and full; what it was where the flood valve
+    // passes no water.
     double end() const {
+        if (fluid != 2) return V0;
         const double f0 = excess(0.0);
         if (f0 >= 0.0) return 0.0;
         const double f1 = excess(tvol);
@@ -140,13 +156,20 @@ struct PumpedStep {
         const double V = increasingRoot([&](double V) { return excess(V); }, 0.0, tvol, f0, f1);
         return V > 1.0E-12 * tvol ? V : 0.0;  // within the rounding of the levels: empty
     }
-    // How fast the flood valve's water takes up a change of the water, per second.
-    double response(double V) const {
-        const double d = 1.0E-6 * tvol;
-        const double a = std::max(0.0, V - d), b = std::min(tvol, V + d);
-        if (!(b > a)) return 0.0;
-        const double la = level(a), lb = level(b);
-        return (water(a, gasAfter(a, la), la) - water(b, gasAfter(b, lb), lb)) / (b - a);
+    // How fast the valves' flows take up a change of the member's water (where the
+    // flood valve passes water) or of its gas, per second, at the water V with the
+    // gas n.
+    double response(double V, double n) const {
+        if (fluid == 2) {
+            const double d = 1.0E-6 * tvol;
+            const double a = std::max(0.0, V - d), b = std::min(tvol, V + d);
+            if (!(b > a)) return 0.0;
+            const double la = level(a), lb = level(b);
+            return (flood(a, n, la) - flood(b, n, lb)) / (b - a);
+        }
+        const double lvl = level(V), d = 1.0E-6 * std::max(n, tvol);
+        const double a = std::max(0.0, n - d), b = n + d;
+        return (gas(V, a, lvl) - gas(V, b, lvl)) / (b - a);
     }
 };
 
@@ -154,12 +177,12 @@ void pumpedStep(int s, int j, double dt, double& wvol, double& airf) {
     PumpedStep p;
     p.s = s;
     p.j = j;
+    p.fluid = VLVSTA(2, j);
     p.tvol = CFPROP(1, j);
     p.densf = CFPROP(8, j);
     p.densg = CFPROP(9, j);
     p.patm = FLDCON(3);
     p.g = MODCON.GRAVTY;
-    p.smallv = sp(1.0E-4) * p.tvol;
     for (int i = 0; i < 2; ++i) {
         const double d = CFPROP(10 + 2 * i, j);
         p.area[i] = MODCON.PI / 4.0 * d * d;
@@ -177,17 +200,20 @@ void pumpedStep(int s, int j, double dt, double& wvol, double& airf) {
     // The rates of the step's start: those of its evaluation for the first
     // sub-step, those of the sub-step's own start after it.
     const bool first = FLDSUB.ISUB <= 1;
-    p.W0 = first ? FLDRUN.startRate(1, j) : RCFVAR(15, j);
+    p.F0 = p.fluid != 0 ? (first ? FLDRUN.startRate(1, j) : RCFVAR(15, j)) : 0.0;
     p.G0 = p.rate > 0.0 ? p.rate : VLVSTA(4, j) == 1 ? (first ? FLDRUN.startRate(2, j) : RCFVAR(16, j)) : 0.0;
     double V1 = p.end();
-    if (dt * p.response(V1) >= 2.0) {
+    // Stiff at the step's start or at its end: the end's law alone.
+    if (dt * std::max(p.response(p.V0, p.n0), p.response(V1, p.gasAfter(V1, p.level(V1)))) >= 2.0) {
         p.theta = 0.0;
         V1 = p.end();
     }
     const double lvl = p.level(V1);
     const double n1 = p.gasAfter(V1, lvl);
-    FLDRUN.passed(1, j) += V1 - p.V0;
-    FLDRUN.passed(2, j) += n1 - p.n0;
+    // The vent passes its mean flow, the flood valve the rest of the gas.
+    const double vented = p.rate > 0.0 ? dt * p.rate : dt * (p.theta * p.G0 + (1.0 - p.theta) * p.vent(V1, n1, lvl));
+    FLDRUN.passed(1, j) += p.fluid == 1 ? n1 - p.n0 - vented : V1 - p.V0;
+    FLDRUN.passed(2, j) += p.fluid == 1 ? vented : n1 - p.n0;
     RCFVAR(19, j) = dt > 0.0 ? (n1 - p.n0) / dt : 0.0;
     RCFVAR(20, j) = dt > 0.0 ? (V1 - p.V0) / dt : 0.0;
     wvol = V1;
@@ -284,7 +310,7 @@ void CFIINV() {
                 FLDRUN.solvedWhole(j) = 0;
                 continue;
             }
-            if (pass == 1 && pumpedWater(j)) {
+            if (pass == 1 && pumpedMember(j)) {
                 // Solved whole in the sub-step's first pass.
                 FLDRUN.solvedWhole(j) = 1;
                 pumpedStep(s, j, dt, wvol, airf);

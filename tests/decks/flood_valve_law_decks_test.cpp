@@ -9,7 +9,8 @@
 // history alone, against the orifice law at the printed pressures:
 // - over every step the flood valve passes no more than its law gives at the
 //   pressures of the step's two ends, never against them, and from the print
-//   that first shows it open no less;
+//   that first shows it open no less where its drop keeps one direction over
+//   that step;
 // - the water changes by what the printed water rates pass;
 // - the water stays between empty and full;
 // - a rate pump's vent shows the pump's rate at every print;
@@ -144,7 +145,9 @@ std::vector<ValvePrint> judged(const Member& m) {
             };
             EXPECT_LE(rate, std::max(0.0, in) * (1.0 + kLawSlack) + kRateDigit) << said();
             EXPECT_GE(rate, std::min(0.0, out) * (1.0 + kLawSlack) - kRateDigit) << said();
-            if (i == open) {
+            // Where the drop turns within the step, its mean flow may be anything
+            // between the two ends' laws.
+            if (i == open && p.member[6] * q.member[6] > 0.0) {
                 EXPECT_GE(std::fabs(rate), std::min(std::fabs(in), std::fabs(out)) * (1.0 - kLawSlack) - kRateDigit)
                     << "the print that first shows it open: " << said();
             }
