@@ -541,8 +541,7 @@ void member(int s, int j, int stage) {
         if (VLVSTA(8, j) == 1) {
             const double flow[2] = {m.v[0].rate, m.v[1].rate};
             const int fluid[2] = {m.v[0].fluid, m.v[1].fluid};
-            const double pumped = m.pumped && m.pumpRate > 0.0 && m.v[1].fluid == 1 ? m.pumpRate * TSTEP.DT(4) : 0.0;
-            addPassedVolumes(j, flow, fluid, m.airf * m.tvol - gas0, m.wvol - water0, pumped);
+            addPassedVolumes(j, flow, fluid, m.airf * m.tvol - gas0, m.wvol - water0);
         }
     }
 

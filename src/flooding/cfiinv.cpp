@@ -259,24 +259,16 @@ void restoreFloodingInstant(const FloodingInstant& kept) {
     VLVSTA = kept.VLVSTA;
 }
 
-void addPassedVolumes(int j, const double (&flow)[2], const int (&fluid)[2], double gas, double water, double pumped) {
-    FLDRUN.passed(2, j) += pumped;
+void addPassedVolumes(int j, const double (&flow)[2], const int (&fluid)[2], double gas, double water) {
     for (int f = 1; f <= 2; ++f) {
-        // A rate pump's vent passes what the pump delivered: the rest of the gas is
-        // the other valve's.
-        const bool pumpVent = pumped != 0.0 && f == 1 && fluid[0] == 1;
-        const double volume = f == 1 ? gas - pumped : water;
+        const double volume = f == 1 ? gas : water;
         double sum = 0.0;
         for (int i = 0; i < 2; ++i)
-            if (fluid[i] == f && !(pumpVent && i == 1)) sum += flow[i];
+            if (fluid[i] == f) sum += flow[i];
         if (sum == 0.0) continue;
         for (int i = 0; i < 2; ++i)
-            if (fluid[i] == f && !(pumpVent && i == 1)) FLDRUN.passed(i + 1, j) += volume * (flow[i] / sum);
+            if (fluid[i] == f) FLDRUN.passed(i + 1, j) += volume * (flow[i] / sum);
     }
-}
-
-double ratePumped(int j) {
-    return RCFPAR(8, j) > 0.0 && VLVSTA(1, j) != 0 && VLVSTA(3, j) != 0 && VLVSTA(4, j) == 1 ? RCFPAR(8, j) : 0.0;
 }
 
 void CFIINV() {
@@ -388,19 +380,14 @@ void CFIINV() {
                 const double flogmn = gmnvol / dt, flogmx = gmxvol / dt;
                 gasLimit = pass == 1 && (G < flogmn || G > flogmx) ? 1 : 0;
                 if (epintp > 0.0) gasLimit = 0;
-                // A rate pump delivers its rate whatever the pressure: the limits
-                // hold back only the other valve's gas, never past what it passes.
-                const double pump = pass == 1 ? ratePumped(j) : 0.0, other = G - pump;
-                const double held = std::min(flogmx - pump, std::max(flogmn - pump, other));
-                G = ratePumped(j) > 0.0 ? pump + std::clamp(held, std::min(0.0, other), std::max(0.0, other))
-                                        : std::min(flogmx, std::max(flogmn, G));
+                G = std::min(flogmx, std::max(flogmn, G));
                 if (level >= 4 && traced)
                     rf::write(lu, "(A,1P,5E14.6)", {" CURVOL EQUVOL DVOL FLOGMN FLOGMX", curvol, equvol, dvol, flogmn, flogmx});
             }
             airf += dt * G / tvol;
             if (airf <= sp(1.0E-6)) airf = 0.0;
 
-            addPassedVolumes(j, part, fluid, airf * tvol - gas0, wvol - water0, pass == 1 ? ratePumped(j) * dt : 0.0);
+            addPassedVolumes(j, part, fluid, airf * tvol - gas0, wvol - water0);
             if (pass == 1) {
                 for (int i = 0; i < 2; ++i) {
                     double sum = 0.0;

@@ -168,15 +168,10 @@ double pumpingPressure(double kp, double pnflow, double dpfree, double gpres, do
 // the step), solved for the end.
 void CFIINV();
 // Adds what member j took in (gas at one atmosphere and water, positive in) to
-// the volumes its valves passed in the step: `pumped`, the gas a rate pump
-// delivered, to the vent; each fluid's volume (less `pumped`) to the other valves
-// of that fluid (fluid 1 gas, 2 water), in proportion to their flows `flow`, or to
-// the vent where no other valve passes the gas; nothing where those flows add up
-// to 0.
-void addPassedVolumes(int j, const double (&flow)[2], const int (&fluid)[2], double gas, double water, double pumped);
-// The rate a rate pump delivers through member j's vent: its rate while the vent
-// and the flood valve are open and the vent passes gas, else 0.
-double ratePumped(int j);
+// the volumes its valves passed in the step: each fluid's volume to the valves
+// of that fluid (fluid 1 gas, 2 water), in proportion to their flows `flow`;
+// nothing where those flows add up to 0.
+void addPassedVolumes(int j, const double (&flow)[2], const int (&fluid)[2], double gas, double water);
 // End-of-step update of the control-flooded members from their schedules.
 void CFINTE();
 

@@ -310,3 +310,54 @@ TEST(FloodValveLawDecks, ColumnsEmptiedThroughTheirBase) {
 }
 
 }  // namespace
+
+// A pumped member's water and gas with an orifice between them and the sea has no
+// swing of its own: near its balance the flood valve's water settles.  Columns
+// whose flood valve (4.0 m and the bore) takes up a change of the water faster
+// than the 0.1 s step, rate pumps of 0.001 to 10 m3/s: from the opening on, the
+// printed water rate never turns back and forth on more than three successive
+// prints (each turn beyond 5 per cent of the rate and 0.05 m3/s) while the flood
+// valve passes water; the column's heave turns it only now and then.
+TEST(FloodValveLawDecks, WideFloodValvesSettleOnTheirBalance) {
+    for (const auto& [fill, card, pump] :
+         {std::tuple{"  50. 100.", "      7.92", "       0.0 1.000E-03"}, std::tuple{"  50. 100.", "      7.92", "       0.0    1.0000"},
+          std::tuple{"  50. 100.", "      7.92", "       0.0    10.000"}, std::tuple{"   0. 100.", "      7.92", "       0.0    0.1000"},
+          std::tuple{"  50. 100.", "       4.0", "       0.0    10.000"}}) {
+        SCOPED_TRACE(std::string(fill) + " per cent, flood valve" + card + ", pump" + pump);
+        const std::vector<ValvePrint> prints =
+            gaspump::valvePrints(gaspump::runsOk(opened(gaspump::column(card, pump, fill, false), "     300.0", "      1.00")),
+                                 "BASE");
+        ASSERT_EQ(prints.size(), 300u);
+        int turns = 0;
+        for (std::size_t i = 11; i + 1 < prints.size(); ++i) {
+            const ValvePrint &a = prints[i - 1], &b = prints[i], &c = prints[i + 1];
+            const bool water = a.floodFluid == "WATER" && b.floodFluid == "WATER" && c.floodFluid == "WATER";
+            const double up = b.member[4] - a.member[4], next = c.member[4] - b.member[4];
+            const double floor = 0.05 * std::fabs(b.member[4]) + 0.05;
+            turns = water && up * next < 0.0 && std::fabs(up) > floor && std::fabs(next) > floor ? turns + 1 : 0;
+            EXPECT_LE(turns, 3) << "at " << b.time << " s the flood valve's water rate turns: " << a.member[4] << ", "
+                                << b.member[4] << ", " << c.member[4];
+            if (turns > 3) break;
+        }
+    }
+}
+
+// A rate pump's vent in a launch: a four-legged jacket launched off its barge with
+// a leg's two lower tubes a valve-flooded member (flood valve 0.2 m, loss 3.0, its
+// pipe's end 1.1 m from its wall node; vent 0.15 m) pumped at 0.05 m3/s, the leg in
+// the air when its valves open at 2 s: the vent shows the pump's rate at every
+// print from the opening, the first included, and the flood valve passes no more
+// than its law; 34 s.
+TEST(FloodValveLawDecks, RatePumpOfALegInTheAirShowsItsRate) {
+    Member leg;
+    leg.row = "a launched jacket's leg pumped at 0.05 m3/s, in the air";
+    leg.deck = deckrun::readBytes(deckrun::fs::path(OSK_SOURCE_DIR) / "tests" / "decks" / "rate_pump_launch.inp");
+    leg.name = "LEGA";
+    leg.volume = 0.0;
+    leg.steps = 340;
+    leg.diameter = 0.2;
+    leg.riseLow = -1.1;
+    leg.riseHigh = 1.1;
+    leg.pumpRate = 0.05;
+    judged(leg);
+}
