@@ -153,8 +153,7 @@ struct PumpedStep {
         if (f0 >= 0.0) return 0.0;
         const double f1 = excess(tvol);
         if (f1 <= 0.0) return tvol;
-        const double V = increasingRoot([&](double V) { return excess(V); }, 0.0, tvol, f0, f1);
-        return V > 1.0E-12 * tvol ? V : 0.0;  // within the rounding of the levels: empty
+        return increasingRoot([&](double V) { return excess(V); }, 0.0, tvol, f0, f1);
     }
     // How fast the valves' flows take up a change of the member's water (where the
     // flood valve passes water) or of its gas, per second, at the water V with the

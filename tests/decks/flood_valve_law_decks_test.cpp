@@ -215,7 +215,24 @@ TEST_P(FloodValveLaw, ColumnsPassNoMoreThanTheLaw) {
             m.steps = 300;
             m.diameter = diameter;
             m.pumpRate = pump.rate;
-            judged(m);
+            const std::vector<ValvePrint> prints = judged(m);
+            // Each end's own pressures, as printed there, hold the step's water:
+            // its rate is no larger than the larger of the laws at the start's
+            // printed drop and at the end's, and not against both.
+            const int failures = failuresSoFar();
+            for (std::size_t i = 0; i + 1 < prints.size(); ++i) {
+                const ValvePrint &p = prints[i], &q = prints[i + 1];
+                if (p.floodFluid != "WATER" || q.floodFluid != "WATER") continue;
+                const double a = law("WATER", p.member[7], p.member[7] - p.member[6], m, 0.0);
+                const double b = law("WATER", q.member[7], q.member[7] - q.member[6], m, 0.0);
+                const double most = std::max(std::fabs(a), std::fabs(b)), slack = 0.01 * most + kRateDigit;
+                const double rate = p.member[4];
+                EXPECT_TRUE(std::fabs(rate) <= most + slack && !(a > 0.0 && b > 0.0 && rate < -slack) &&
+                            !(a < 0.0 && b < 0.0 && rate > slack))
+                    << m.row << " at " << p.time << " s: " << rate << " m3/s, the law at the step's start " << a
+                    << " and at its end " << b;
+                if (failuresSoFar() > failures) break;
+            }
         }
 }
 
