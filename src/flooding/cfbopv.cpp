@@ -384,22 +384,11 @@ void regime(Member& m) {
             if (m.level_ >= 4)
                 rf::write(lu, "(A,1P,4E14.6)", {" PLIM PINEW DPDIR DPEQU", plim, pinew, dpdir, dpequ});
             if (std::fabs(dpequ) > std::fabs(dpdir) && logicf) return;
-            for (Valve& v : m.v) {
-                if (v.fluid == 1) {
-                    v.velocity = m.gvelp;
-                    v.rate = m.gflowp;
-                } else if (v.fluid == 2) {
-                    v.velocity = m.wvelp;
-                    v.rate = m.wflowp;
-                }
-            }
-            m.G = m.gflowp;
-            m.W = m.wflowp;
-            m.wvol = std::clamp(m.wvol + m.wflowp * dt, 0.0, m.tvol);
-            m.avol = m.tvol - m.wvol;
-            m.pint = plim;
-            m.airf = plim * m.avol / (patm * m.tvol);
-            finish(m);
+            // The balance is reached within the step: the sub-steps take the member
+            // through it by its valves' laws over the step, which carry it no
+            // faster than its valves pass the water (the balance's flows, taken for
+            // the whole step, would as the sea outside moves).
+            FLDRUN.byLaw(m.j) = 1;
         }
     }
 }
@@ -410,6 +399,7 @@ void member(int s, int j, int stage) {
     RCFVAR(17, j) = RCFVAR(18, j) = 0.0;
     if (stageCall) {
         VLVSTA(8, j) = 0;
+        FLDRUN.byLaw(j) = 0;
         FLDRUN.passed(1, j) = FLDRUN.passed(2, j) = 0.0;
     } else if (VLVSTA(8, j) == 1) {
         return;

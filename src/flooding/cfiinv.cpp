@@ -63,30 +63,32 @@ double increasingRoot(F f, double a, double b, double fa, double fb) {
     return a;
 }
 
-// A member pumped through its open vent with its flood valve open: its water and
-// gas over the sub-step at the structure's position.  Each valve's mean flow over
-// the step runs between its law at the step's start (the rates the step's
-// evaluation found there) and its law at the step's end: their mean (the
-// trapezoid, solved for the end), or the end's alone where the flood valve takes
-// up a change of the water or gas faster than the step (the backward step, which
-// never carries the member past the balance of its valves however wide they are).
-// The flood valve passes the fluid the step's evaluation found at it: water,
-// which leaves only while the valve's wall node stands in it and comes in only
-// from the sea; or gas, which leaves against the pressure outside the valve and
-// comes in only from the air.  A rate pump delivers its rate, a pressure pump what
-// its vent passes against the gas inside.
+// A member taken through a sub-step by its valves' laws at the structure's
+// position: a member pumped through its open vent with its flood valve open, and
+// one whose step would otherwise take the flows of its quasi-steady balance
+// whole.  Each valve's mean flow over the step runs between its law at the step's
+// start (the rates the step's evaluation found there) and its law at the step's
+// end: their mean (the trapezoid, solved for the end), or the end's alone where
+// the valves take up a change of the water or gas faster than the step (the
+// backward step, which never carries the member past the balance of its valves
+// however wide they are).  Each valve passes the fluid the step's evaluation
+// found at it: water, which leaves only while the valve's wall node stands in it
+// and comes in only from the sea; or gas, which leaves against the pressure
+// outside the valve and comes in only from the air.  A rate pump delivers its
+// rate, a pressure pump what its vent passes against the gas inside.
 bool pumpedMember(int j) {
     return (RCFPAR(7, j) != 0.0 || RCFPAR(8, j) != 0.0) && VLVSTA(3, j) != 0 && VLVSTA(1, j) != 0;
 }
 
-struct PumpedStep {
-    int s = 0, j = 0, fluid = 0;  // the flood valve's fluid
+struct LawStep {
+    int s = 0, j = 0;
+    int fluid[2] = {};  // each valve's fluid over the step: 1 gas, 2 water
+    bool pump = false;  // the vent is a pump's
     double tvol = 0.0, densf = 0.0, densg = 0.0, patm = 0.0, g = 0.0;
-    double area[2] = {}, loss[2] = {}, wall[2] = {}, pipeF = 0.0, outsideF = 0.0;
+    double area[2] = {}, loss[2] = {}, wall[2] = {}, pipe[2] = {}, outside[2] = {};
     double rate = 0.0, gpres = 0.0;
-    // The step, the start's water and gas, and the flood valve's and the vent's
-    // rates at the start.
-    double dt = 0.0, V0 = 0.0, n0 = 0.0, F0 = 0.0, G0 = 0.0;
+    // The step, the start's water and gas, and each valve's rate at the start.
+    double dt = 0.0, V0 = 0.0, n0 = 0.0, start[2] = {};
     double theta = 0.5;  // the start's part in the step's mean flows
     // The free surface of the water V (CFVTUB places it).
     double level(double V) const {
@@ -96,45 +98,52 @@ struct PumpedStep {
         return CFZPOS(1, j);
     }
     double column(double V, double lvl, double z) const { return V > 0.0 ? densf * g * std::max(0.0, lvl - z) : 0.0; }
+    // The gas pressure (isothermal), and a member full of water without gas at
+    // 0.999999 of the pressure of its free surface's depth.
     double gasPressure(double V, double n, double lvl) const {
         const double avol = tvol - V;
-        if (n > 0.0) return avol > 0.0 ? n * patm / avol : std::numeric_limits<double>::max();
+        if (n > 0.0 || avol > sp(1.0E-4) * tvol) return avol > 0.0 ? n * patm / avol : std::numeric_limits<double>::max();
         return sp(0.999999) * std::max(0.0, patm - densf * g * lvl);
     }
-    // The flood valve's flow into the member: water (m3/s), or gas at one
+    // Valve i's flow of its fluid into the member: water (m3/s), or gas at one
     // atmosphere.
-    double flood(double V, double n, double lvl) const {
-        const double p1 = gasPressure(V, n, lvl) + column(V, lvl, wall[0]);
-        if (fluid == 2) {
-            const double dp = outsideF - p1 + densf * g * (pipeF - wall[0]);
-            if (dp < 0.0 && !(V > 0.0 && wall[0] < lvl)) return 0.0;  // no water at the valve
-            if (dp > 0.0 && !(pipeF < 0.0)) return 0.0;                  // no sea at the pipe's end
-            const double v = std::sqrt(std::min(2.0 * std::fabs(dp) / (loss[0] * densf), 1.0E300));
-            return (dp < 0.0 ? -v : v) * area[0];
+    double flow(int i, double V, double n, double lvl) const {
+        const double p1 = gasPressure(V, n, lvl) + column(V, lvl, wall[i]);
+        if (i == 1 && pump) {
+            if (rate > 0.0) return rate;
+            if (!(gpres > p1) || !(loss[1] > 0.0) || !(densg > 0.0)) return 0.0;
+            const double mean = (p1 + gpres) / 2.0;
+            return area[1] * std::sqrt(2.0 * (gpres - p1) / (loss[1] * densg * mean / patm)) * mean / patm;
         }
-        if (fluid != 1 || !(densg > 0.0)) return 0.0;
-        const double p2 = outsideF;
-        if (p1 > p2 ? !(n > 0.0) : !(p2 > p1 && pipeF >= 0.0)) return 0.0;  // no gas to pass
+        if (!(loss[i] > 0.0)) return 0.0;
+        const double p2 = outside[i];
+        if (fluid[i] == 2) {
+            const double dp = p2 - p1 + densf * g * (pipe[i] - wall[i]);
+            if (dp < 0.0 && !(V > 0.0 && wall[i] < lvl)) return 0.0;  // no water at the valve
+            if (dp > 0.0 && !(pipe[i] < 0.0)) return 0.0;                // no sea at the pipe's end
+            const double v = std::sqrt(std::min(2.0 * std::fabs(dp) / (loss[i] * densf), 1.0E300));
+            return (dp < 0.0 ? -v : v) * area[i];
+        }
+        if (fluid[i] != 1 || !(densg > 0.0)) return 0.0;
+        if (p1 > p2 ? !(n > 0.0) : !(p2 > p1 && pipe[i] >= 0.0)) return 0.0;  // no gas to pass
         const double squares = std::min((p1 - p2) * (p1 + p2), 1.0E300);
-        const double q = std::sqrt(area[0] * area[0] / loss[0] * std::fabs(squares) / (densg * patm));
+        const double q = std::sqrt(area[i] * area[i] / loss[i] * std::fabs(squares) / (densg * patm));
         return squares > 0.0 ? -q : q;
     }
-    // The pump's gas through the vent, at one atmosphere.
-    double vent(double V, double n, double lvl) const {
-        if (rate > 0.0) return rate;
-        const double p1 = gasPressure(V, n, lvl) + column(V, lvl, wall[1]);
-        if (!(gpres > p1) || !(loss[1] > 0.0) || !(densg > 0.0)) return 0.0;
-        const double mean = (p1 + gpres) / 2.0;
-        return area[1] * std::sqrt(2.0 * (gpres - p1) / (loss[1] * densg * mean / patm)) * mean / patm;
+    bool passes(int f) const { return fluid[0] == f || fluid[1] == f; }
+    // The valves' flows of fluid f, and their rates at the step's start.
+    double flows(int f, double V, double n, double lvl) const {
+        return (fluid[0] == f ? flow(0, V, n, lvl) : 0.0) + (fluid[1] == f ? flow(1, V, n, lvl) : 0.0);
     }
-    double gas(double V, double n, double lvl) const { return vent(V, n, lvl) + (fluid == 1 ? flood(V, n, lvl) : 0.0); }
+    double started(int f) const { return (fluid[0] == f ? start[0] : 0.0) + (fluid[1] == f ? start[1] : 0.0); }
     // The gas at the step's end with the water V there: n - n0 less the step's
     // mean gas flow rises with n.
     double gasAfter(double V, double lvl) const {
-        const double start = fluid == 1 ? G0 + F0 : G0;
-        if (rate > 0.0 && fluid != 1) return n0 + dt * rate;
-        auto h = [&](double n) { return n - n0 - dt * (theta * start + (1.0 - theta) * gas(V, n, lvl)); };
-        const double s0 = theta * start + (1.0 - theta) * gas(V, n0, lvl);
+        if (!passes(1)) return n0;
+        if (pump && rate > 0.0 && fluid[0] != 1) return n0 + dt * rate;
+        const double first = theta * started(1);
+        auto h = [&](double n) { return n - n0 - dt * (first + (1.0 - theta) * flows(1, V, n, lvl)); };
+        const double s0 = first + (1.0 - theta) * flows(1, V, n0, lvl);
         const double other = std::max(0.0, n0 + dt * s0);
         if (s0 >= 0.0) return increasingRoot(h, n0, other, -dt * s0, h(other));
         return increasingRoot(h, other, n0, h(other), -dt * s0);
@@ -143,64 +152,68 @@ struct PumpedStep {
     // flow (it rises with V).
     double excess(double V) const {
         const double lvl = level(V);
-        return V - V0 - dt * (theta * F0 + (1.0 - theta) * flood(V, gasAfter(V, lvl), lvl));
+        return V - V0 - dt * (theta * started(2) + (1.0 - theta) * flows(2, V, gasAfter(V, lvl), lvl));
     }
-    // The end's water: between empty and full; what it was where the flood valve
-    // passes no water.
+    // The end's water: between empty and full; what it was where no valve passes
+    // water.
     double end() const {
-        if (fluid != 2) return V0;
+        if (!passes(2)) return V0;
         const double f0 = excess(0.0);
         if (f0 >= 0.0) return 0.0;
         const double f1 = excess(tvol);
         if (f1 <= 0.0) return tvol;
-        return increasingRoot([&](double V) { return excess(V); }, 0.0, tvol, f0, f1);
+        const double V = increasingRoot([&](double V) { return excess(V); }, 0.0, tvol, f0, f1);
+        return V > 1.0E-12 * tvol ? V : 0.0;  // within the rounding of the levels: empty
     }
-    // How fast the valves' flows take up a change of the member's water (where the
-    // flood valve passes water) or of its gas, per second, at the water V with the
-    // gas n.
+    // How fast the valves' flows take up a change of the member's water (where a
+    // valve passes water) or of its gas, per second, at the water V with the gas n.
     double response(double V, double n) const {
-        if (fluid == 2) {
+        if (passes(2)) {
             const double d = 1.0E-6 * tvol;
             const double a = std::max(0.0, V - d), b = std::min(tvol, V + d);
             if (!(b > a)) return 0.0;
             const double la = level(a), lb = level(b);
-            return (flood(a, n, la) - flood(b, n, lb)) / (b - a);
+            return (flows(2, a, n, la) - flows(2, b, n, lb)) / (b - a);
         }
         const double lvl = level(V), d = 1.0E-6 * std::max(n, tvol);
         const double a = std::max(0.0, n - d), b = n + d;
-        return (gas(V, a, lvl) - gas(V, b, lvl)) / (b - a);
+        return (flows(1, V, a, lvl) - flows(1, V, b, lvl)) / (b - a);
     }
 };
 
-void pumpedStep(int s, int j, double dt, double& wvol, double& airf) {
-    PumpedStep p;
+void lawStep(int s, int j, double dt, double& wvol, double& airf) {
+    LawStep p;
     p.s = s;
     p.j = j;
-    p.fluid = VLVSTA(2, j);
+    p.pump = pumpedMember(j);
     p.tvol = CFPROP(1, j);
     p.densf = CFPROP(8, j);
     p.densg = CFPROP(9, j);
     p.patm = FLDCON(3);
     p.g = MODCON.GRAVTY;
-    for (int i = 0; i < 2; ++i) {
-        const double d = CFPROP(10 + 2 * i, j);
-        p.area[i] = MODCON.PI / 4.0 * d * d;
-        p.loss[i] = CFPROP(11 + 2 * i, j);
-        p.wall[i] = CFZPOS(2 + 2 * i, j);
-    }
-    p.pipeF = CFZPOS(3, j);
-    p.outsideF = RCFVAR(9, j);
     p.rate = RCFPAR(8, j);
     p.gpres = RCFPAR(7, j);
     p.dt = dt;
     p.V0 = wvol;
     p.n0 = airf * p.tvol;
-    if (!(p.loss[0] > 0.0) || !(p.densf > 0.0)) return;
+    if (!(p.densf > 0.0)) return;
     // The rates of the step's start: those of its evaluation for the first
     // sub-step, those of the sub-step's own start after it.
     const bool first = FLDSUB.ISUB <= 1;
-    p.F0 = p.fluid != 0 ? (first ? FLDRUN.startRate(1, j) : RCFVAR(15, j)) : 0.0;
-    p.G0 = p.rate > 0.0 ? p.rate : VLVSTA(4, j) == 1 ? (first ? FLDRUN.startRate(2, j) : RCFVAR(16, j)) : 0.0;
+    for (int i = 0; i < 2; ++i) {
+        const double d = CFPROP(10 + 2 * i, j);
+        p.area[i] = MODCON.PI / 4.0 * d * d;
+        p.loss[i] = CFPROP(11 + 2 * i, j);
+        p.wall[i] = CFZPOS(2 + 2 * i, j);
+        p.pipe[i] = CFZPOS(3 + 2 * i, j);
+        p.outside[i] = RCFVAR(9 + i, j);
+        p.fluid[i] = VLVSTA(1 + 2 * i, j) != 0 ? VLVSTA(2 + 2 * i, j) : 0;
+        p.start[i] = p.fluid[i] != 0 ? (first ? FLDRUN.startRate(i + 1, j) : RCFVAR(15 + i, j)) : 0.0;
+    }
+    if (p.pump) {
+        p.fluid[1] = 1;
+        if (p.rate > 0.0) p.start[1] = p.rate;
+    }
     double V1 = p.end();
     // Stiff at the step's start or at its end: the end's law alone.
     if (dt * std::max(p.response(p.V0, p.n0), p.response(V1, p.gasAfter(V1, p.level(V1)))) >= 2.0) {
@@ -209,10 +222,18 @@ void pumpedStep(int s, int j, double dt, double& wvol, double& airf) {
     }
     const double lvl = p.level(V1);
     const double n1 = p.gasAfter(V1, lvl);
-    // The vent passes its mean flow, the flood valve the rest of the gas.
-    const double vented = p.rate > 0.0 ? dt * p.rate : dt * (p.theta * p.G0 + (1.0 - p.theta) * p.vent(V1, n1, lvl));
-    FLDRUN.passed(1, j) += p.fluid == 1 ? n1 - p.n0 - vented : V1 - p.V0;
-    FLDRUN.passed(2, j) += p.fluid == 1 ? vented : n1 - p.n0;
+    // Each fluid's change to the valve that passes it; where both pass it, the
+    // flood valve its mean flow and the vent the rest.
+    for (int f = 1; f <= 2; ++f) {
+        const double change = f == 1 ? n1 - p.n0 : V1 - p.V0;
+        if (p.fluid[0] == f && p.fluid[1] == f) {
+            const double flood = dt * (p.theta * p.start[0] + (1.0 - p.theta) * p.flow(0, V1, n1, lvl));
+            FLDRUN.passed(1, j) += flood;
+            FLDRUN.passed(2, j) += change - flood;
+        } else if (p.fluid[0] == f || p.fluid[1] == f) {
+            FLDRUN.passed(p.fluid[0] == f ? 1 : 2, j) += change;
+        }
+    }
     RCFVAR(19, j) = dt > 0.0 ? (n1 - p.n0) / dt : 0.0;
     RCFVAR(20, j) = dt > 0.0 ? (V1 - p.V0) / dt : 0.0;
     wvol = V1;
@@ -301,10 +322,10 @@ void CFIINV() {
                 FLDRUN.solvedWhole(j) = 0;
                 continue;
             }
-            if (pass == 1 && pumpedMember(j)) {
+            if (pass == 1 && (pumpedMember(j) || FLDRUN.byLaw(j) == 1)) {
                 // Solved whole in the sub-step's first pass.
                 FLDRUN.solvedWhole(j) = 1;
-                pumpedStep(s, j, dt, wvol, airf);
+                lawStep(s, j, dt, wvol, airf);
                 if (airf <= sp(1.0E-6)) airf = 0.0;
                 RCFVAR(1, j) = wvol;
                 RCFVAR(2, j) = densf * wvol;

@@ -44,6 +44,9 @@ struct FloodRunState {
     // 1 while a member taken through the sub-step whole in its first pass waits
     // for the second, which leaves it as it is.
     FArray<std::int32_t, flood::kMaxMembers> solvedWhole;
+    // 1 for a member whose step its valves' laws take through (its quasi-steady
+    // balance reached within the step), as the step's evaluation found.
+    FArray<std::int32_t, flood::kMaxMembers> byLaw;
 };
 OSK_BLOCK(FloodRunState, FLDRUN);
 

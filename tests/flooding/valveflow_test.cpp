@@ -15,6 +15,7 @@
 #include "flooding/compartments.h"
 #include "jobcontrol/catalogues.h"
 #include "launch_flood_fixture.h"
+#include "water_oracle.h"
 
 namespace osk::floodtest {
 namespace {
@@ -354,10 +355,17 @@ TEST_F(ValveFlow, WholeStepSolutions) {
             EXPECT_NEAR(RCFVAR(6, k), 0.98 * kPatm, 1e-6);
         }
 
-        // Gas out through the vent valve, water in through the flood valve: the
-        // quasi-steady pressure with its flows for the whole step.
+        // Gas out through the vent valve, water in through the flood valve: where
+        // the quasi-steady balance is reached within the step, the step leaves the
+        // member to the sub-steps, which take it through the step by its valves'
+        // laws: the flood valve's mean water flow over the step lies between its
+        // law at the step's start and at its end (the law at each state worked
+        // here: the flood valve, D 0.2, loss 1.0, at the bottom of the horizontal
+        // member of D 1 at z -10, its pipe end level with it).
+        // A step of 2 s reaches the balance without filling the member.
+        const double step = reached ? 2.0 : dt;
         again();
-        TSTEP.DT(4) = dt;
+        TSTEP.DT(4) = step;
         k = standard();
         RCFVAR(1, k) = 0.5 * tvol;
         RCFVAR(3, k) = 0.6;  // PINT = 1.2 PATM
@@ -366,28 +374,36 @@ TEST_F(ValveFlow, WholeStepSolutions) {
         EXPECT_EQ(VLVSTA(2, k), 2);
         EXPECT_EQ(VLVSTA(4, k), 1);
         EXPECT_LT(RCFVAR(17, k) * RCFVAR(18, k), 0.0);
-        const double qpintp = RCFVAR(25, k);
-        EXPECT_GT(qpintp, kPatm);
-        EXPECT_EQ(VLVSTA(8, k), reached ? 1 : 0);
-        if (reached) {
-            EXPECT_EQ(RCFVAR(6, k), qpintp);
-            // Boyle at the new state, and the stored rates those of the equilibrium.
-            EXPECT_NEAR(RCFVAR(6, k) * (tvol - RCFVAR(1, k)), kPatm * RCFVAR(3, k) * tvol, 1e-6 * kPatm * tvol);
-            EXPECT_NEAR(RCFVAR(1, k), std::min(tvol, 0.5 * tvol + RCFVAR(18, k) * dt), 1e-9);
-            EXPECT_EQ(RCFVAR(15, k), RCFVAR(18, k));
-            EXPECT_EQ(RCFVAR(16, k), RCFVAR(17, k));
-            EXPECT_NEAR(-RCFVAR(17, k) * kPatm / qpintp, RCFVAR(18, k), 1e-9);
-        } else {
-            EXPECT_NEAR(RCFVAR(6, k), 1.2 * kPatm, 1e-6);
+        EXPECT_GT(RCFVAR(25, k), kPatm);
+        EXPECT_EQ(VLVSTA(8, k), 0);
+        EXPECT_EQ(FLDRUN.byLaw(k), reached ? 1 : 0);
+        EXPECT_NEAR(RCFVAR(6, k), 1.2 * kPatm, 1e-6);
+        EXPECT_EQ(RCFVAR(1, k), 0.5 * tvol);
+        if (!reached) continue;
+        // The flood valve's water law at the water w with the gas (at one
+        // atmosphere) n: the level from the segment of the member's section.
+        auto law = [&](double w, double n) {
+            double lo = -10.5, hi = -9.5;
+            for (int i = 0; i < 200; ++i) {
+                const double mid = (lo + hi) / 2.0;
+                (integrateWater(0.0, -10.0, 0.0, 0.5, 10.0, mid).volume < w ? lo : hi) = mid;
+            }
+            const double level = (lo + hi) / 2.0, pint = n * kPatm / (tvol - w);
+            const double dp = kPatm + kRho * kG * 10.5 - pint - kRho * kG * (level + 10.5);
+            return std::copysign(kPi32 / 4.0 * 0.04 * std::sqrt(2.0 * std::fabs(dp) / (1.0 * kRho)), dp);
+        };
+        const double w0 = RCFVAR(1, k), n0 = RCFVAR(3, k) * tvol;
+        FLDSUB.DTSUB = step;
+        FLDSUB.NSTAGV = 0;
+        for (int pass = 1; pass <= 2; ++pass) {
+            subStep();
+            CFIINV();
         }
-        // A finished member is left alone by the sub-steps (its rates of the pass are 0).
-        const double wvol = RCFVAR(1, k), pint = RCFVAR(6, k);
-        subStep();
-        if (reached) {
-            EXPECT_EQ(RCFVAR(1, k), wvol);
-            EXPECT_EQ(RCFVAR(6, k), pint);
-            EXPECT_EQ(RCFVAR(18, k), 0.0);
-        }
+        const double mean = (RCFVAR(1, k) - w0) / step, start = law(w0, n0), end = law(RCFVAR(1, k), RCFVAR(3, k) * tvol);
+        EXPECT_GT(mean, std::min(start, end) - 1e-9 * std::fabs(start));
+        EXPECT_LT(mean, std::max(start, end) + 1e-9 * std::fabs(start));
+        EXPECT_GT(mean, 0.0);
+        EXPECT_LT(RCFVAR(1, k), tvol);
     }
 }
 
@@ -521,6 +537,7 @@ TEST_F(ValveFlow, TracesWriteTheirValues) {
         FLDSUB.DTSUB = 0.1;
         FLDSUB.ISUB = 1;
         VLVSTA(8, k) = 0;
+        FLDRUN.byLaw(k) = 0;  // the pass of the sub-steps' own integration
         CFIINV();
         TSTEP.STAGE = 0;
         CFINTE();
