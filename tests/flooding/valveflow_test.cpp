@@ -404,6 +404,28 @@ TEST_F(ValveFlow, WholeStepSolutions) {
         EXPECT_LT(mean, std::max(start, end) + 1e-9 * std::fabs(start));
         EXPECT_GT(mean, 0.0);
         EXPECT_LT(RCFVAR(1, k), tvol);
+
+        // Over a step of 10 s the vent would let out all the gas the member holds:
+        // an air space left without gas stands at a vacuum, which the air outside
+        // the vent fills again, so the step ends with the member full or holding
+        // gas, its water no more than its volume.
+        again();
+        TSTEP.DT(4) = 10.0;
+        k = standard();
+        RCFVAR(1, k) = 0.5 * tvol;
+        RCFVAR(3, k) = 0.6;
+        CFVTUB(1, 1, floodedMemberElement(1, 1), code);
+        stage();
+        ASSERT_EQ(FLDRUN.byLaw(k), 1);
+        FLDSUB.DTSUB = 10.0;
+        FLDSUB.NSTAGV = 0;
+        for (int pass = 1; pass <= 2; ++pass) {
+            subStep();
+            CFIINV();
+        }
+        EXPECT_LE(RCFVAR(1, k), tvol);
+        EXPECT_TRUE(RCFVAR(3, k) > 0.0 || RCFVAR(1, k) >= tvol * (1.0 - 1.0E-12))
+            << "water " << RCFVAR(1, k) << " of " << tvol << " with no gas";
     }
 }
 
