@@ -279,6 +279,25 @@ TEST(FloodValveLawDecks, ColumnsWithTheFloodPipeInTheAirOrAWideVent) {
     judged(wide);
 }
 
+// A jacket's leg of the deck file `file` beside this test: its member `name` over
+// `steps` prints, its flood valve of `diameter` and `loss`, its pipe's end within
+// `rise` above or below its wall node as the jacket turns; its water is not
+// judged against its fill (its volume unknown here).
+Member jacketLeg(const std::string& row, const std::string& file, const std::string& name, std::size_t steps,
+                 double diameter, double loss, double rise) {
+    Member leg;
+    leg.row = row;
+    leg.deck = deckrun::readBytes(deckrun::fs::path(OSK_SOURCE_DIR) / "tests" / "decks" / file);
+    leg.name = name;
+    leg.volume = 0.0;
+    leg.steps = steps;
+    leg.diameter = diameter;
+    leg.loss = loss;
+    leg.riseLow = -rise;
+    leg.riseHigh = rise;
+    return leg;
+}
+
 // A new user's jacket afloat after its launch (a 90 m jacket of four legs off a
 // plate barge), its leg LEG1A a valve-flooded member without a pump (flood valve
 // 0.15 m, loss 2.5; its pipe node 0.645 m from its wall node, so the pipe's end
@@ -288,16 +307,8 @@ TEST(FloodValveLawDecks, ColumnsWithTheFloodPipeInTheAirOrAWideVent) {
 // changes from there: by the next print the leg holds what that rate passes in
 // 0.1 s, within the mass's printed digits (E10.3) and the rate's.
 TEST(FloodValveLawDecks, JacketLegPassesItsLawFromThePrintThatShowsItOpen) {
-    Member leg;
-    leg.row = "the jacket's leg LEG1A opened at 100 s";
-    leg.deck = deckrun::readBytes(deckrun::fs::path(OSK_SOURCE_DIR) / "tests" / "decks" / "jacket_leg_opened.inp");
-    leg.name = "LEG1A";
-    leg.volume = 0.0;
-    leg.steps = 1005;
-    leg.diameter = 0.15;
-    leg.loss = 2.5;
-    leg.riseLow = -0.645;
-    leg.riseHigh = 0.645;
+    const Member leg = jacketLeg("the jacket's leg LEG1A opened at 100 s", "jacket_leg_opened.inp", "LEG1A", 1005, 0.15, 2.5,
+                                 0.645);
     const std::vector<ValvePrint> prints = judged(leg);
     ASSERT_EQ(prints.size(), 1005u);
     const ValvePrint &p = prints[1000], &q = prints[1001];
@@ -372,15 +383,8 @@ TEST(FloodValveLawDecks, WideFloodValvesSettleOnTheirBalance) {
 // print from the opening, the first included, and the flood valve passes no more
 // than its law; 34 s.
 TEST(FloodValveLawDecks, RatePumpOfALegInTheAirShowsItsRate) {
-    Member leg;
-    leg.row = "a launched jacket's leg pumped at 0.05 m3/s, in the air";
-    leg.deck = deckrun::readBytes(deckrun::fs::path(OSK_SOURCE_DIR) / "tests" / "decks" / "rate_pump_launch.inp");
-    leg.name = "LEGA";
-    leg.volume = 0.0;
-    leg.steps = 340;
-    leg.diameter = 0.2;
-    leg.riseLow = -1.1;
-    leg.riseHigh = 1.1;
+    Member leg = jacketLeg("a launched jacket's leg pumped at 0.05 m3/s, in the air", "rate_pump_launch.inp", "LEGA", 340,
+                           0.2, 3.0, 1.1);
     leg.pumpRate = 0.05;
     judged(leg);
 }
