@@ -34,15 +34,15 @@ int stepTraceLevel(const TraceSetting& t, bool subSteps) {
 }
 
 // The root of an increasing function f between a (f(a) <= 0) and b (f(b) >= 0),
-// by false position with the Illinois halving, to the last bits of the bracket:
-// its lower end then, which is also where f jumps over 0 (a member emptied within
-// the step ends empty).
+// by false position with the Illinois halving, until the bracket is no wider than
+// `width`: its lower end then, which is also where f jumps over 0 (a member
+// emptied within the step ends empty).
 template <class F>
-double increasingRoot(F f, double a, double b, double fa, double fb) {
+double increasingRoot(F f, double a, double b, double fa, double fb, double width) {
     if (fa >= 0.0) return a;
     if (fb <= 0.0) return b;
     int side = 0;
-    for (int it = 0; it < 200; ++it) {
+    for (int it = 0; it < 200 && b - a > width; ++it) {
         const double x = fb - fa > 0.0 ? b - fb * (b - a) / (fb - fa) : 0.5 * (a + b);
         const double c = x > a && x < b ? x : 0.5 * (a + b);
         if (!(c > a && c < b)) break;  // the bracket holds no more doubles
@@ -145,8 +145,9 @@ struct LawStep {
         auto h = [&](double n) { return n - n0 - dt * (first + (1.0 - theta) * flows(1, V, n, lvl)); };
         const double s0 = first + (1.0 - theta) * flows(1, V, n0, lvl);
         const double other = std::max(0.0, n0 + dt * s0);
-        if (s0 >= 0.0) return increasingRoot(h, n0, other, -dt * s0, h(other));
-        return increasingRoot(h, other, n0, h(other), -dt * s0);
+        const double width = 1.0E-13 * std::max(n0, tvol);
+        if (s0 >= 0.0) return increasingRoot(h, n0, other, -dt * s0, h(other), width);
+        return increasingRoot(h, other, n0, h(other), -dt * s0, width);
     }
     // The step's water V at its end less the start's and the step's mean water
     // flow (it rises with V).
@@ -155,14 +156,22 @@ struct LawStep {
         return V - V0 - dt * (theta * started(2) + (1.0 - theta) * flows(2, V, gasAfter(V, lvl), lvl));
     }
     // The end's water: between empty and full; what it was where no valve passes
-    // water.
+    // water.  It lies between the start's and where the step's mean flow with the
+    // start's water would carry it (f rises with V), within empty and full.
     double end() const {
         if (!passes(2)) return V0;
-        const double f0 = excess(0.0);
-        if (f0 >= 0.0) return 0.0;
-        const double f1 = excess(tvol);
-        if (f1 <= 0.0) return tvol;
-        const double V = increasingRoot([&](double V) { return excess(V); }, 0.0, tvol, f0, f1);
+        const double f0 = excess(V0);
+        if (f0 == 0.0) return V0;
+        const double reach = std::clamp(V0 - f0, 0.0, tvol);
+        const double fr = excess(reach);
+        double V = V0;
+        if (f0 < 0.0) {
+            if (fr <= 0.0) return reach;  // full
+            V = increasingRoot([&](double v) { return excess(v); }, V0, reach, f0, fr, 1.0E-13 * tvol);
+        } else {
+            if (fr >= 0.0) return reach;  // empty
+            V = increasingRoot([&](double v) { return excess(v); }, reach, V0, fr, f0, 1.0E-13 * tvol);
+        }
         return V > 1.0E-12 * tvol ? V : 0.0;  // within the rounding of the levels: empty
     }
     // How fast the valves' flows take up a change of the member's water (where a
