@@ -164,11 +164,12 @@ double pumpingPressure(double kp, double pnflow, double dpfree, double gpres, do
 }  // namespace flood
 
 // One integration pass of the valve-flooded members over the sub-step DTSUB.  A
-// member pumped through its open vent whose open flood valve passes water is
-// taken through the whole sub-step in its first pass: each valve's mean flow runs
-// between its law at the sub-step's start and at its end (the trapezoid, or the
-// end's alone where the flood valve takes up a change of its water faster than
-// the step), solved for the end.
+// member pumped through its open vent with its flood valve open, and one whose
+// step reaches its quasi-steady balance (FLDRUN `byLaw`), is taken through the
+// whole sub-step in its first pass: each valve's mean flow runs between its law at
+// the sub-step's start and at its end (the trapezoid, or the end's alone where the
+// valves take up a change of the water or gas faster than the step), solved for
+// the end; the second pass leaves it.
 void CFIINV();
 // Adds what member j took in (gas at one atmosphere and water, positive in) to
 // the volumes its valves passed in the step: each fluid's volume to the valves

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,6 +55,20 @@ std::string fitted(double value, int width, int decimals) {
         if (fixed(d) && text[0] == ' ') return std::string(shown);
     rf::writeText(field, "(1P,E" + std::to_string(width) + "." + std::to_string(std::max(0, width - 8)) + ")", {value});
     return std::string(shown);
+}
+
+// Whether a figure surely fits its field as Fw.d (a margin left for the rounding
+// of its last digit); and whether every fixed-form figure of a member record
+// does, so that its lines print as they stand, with nothing fitted.
+bool fitsFixed(double value, double width, double decimals) {
+    const double digits = width - decimals - (value < 0.0 ? 2.0 : 1.0);
+    return std::fabs(value) < (std::pow(10.0, digits) - std::pow(10.0, -decimals)) * (1.0 - 1.0E-9);
+}
+
+bool fixedFits(const MemberRecord& r, double time) {
+    return fitsFixed(time, 7, 2) && fitsFixed(r.percent, 9, 2) && fitsFixed(r.depth, 8, 2) &&
+           fitsFixed(r.rate[0], 8, 2) && fitsFixed(r.rate[1], 8, 2) && fitsFixed(r.velocity[0], 9, 2) &&
+           fitsFixed(r.velocity[1], 9, 2);
 }
 
 void reportHeading(int lu) {
@@ -167,9 +182,24 @@ void VTUBPR() {
             if ((record - 1) % interval != 0) continue;
             lines += 3;
             rf::writeLine(lu, "");
-            // The fixed-form figures in their fields: time, per cent, depth, and each
-            // valve's rate and velocity.
-            const std::string lead = lines == 3 || i == 1 ? fitted(time, 7, 2) : std::string();
+            const bool full = lines == 3 || i == 1;
+            if (fixedFits(r, time)) {
+                if (full) {
+                    rf::write(lu, "(1X,F7.2,I7,I5,I8,2X,A5,F9.2,1P,E10.3,0P,F8.2,1P,E13.4,0P,F8.2,F9.2,1P,2E12.4,2(1X,A6))",
+                              {time, record, structure, r.member, r.name, r.percent, r.mass, r.depth, r.pressure,
+                               r.rate[0], r.velocity[0], r.differential[0], r.external[0], r.status[0], r.fluid[0]});
+                } else {
+                    rf::write(lu, "(20X,I8,2X,A5,F9.2,1P,E10.3,0P,F8.2,1P,E13.4,0P,F8.2,F9.2,1P,2E12.4,2(1X,A6))",
+                              {r.member, r.name, r.percent, r.mass, r.depth, r.pressure, r.rate[0], r.velocity[0],
+                               r.differential[0], r.external[0], r.status[0], r.fluid[0]});
+                }
+                rf::write(lu, "(75X,F8.2,F9.2,1P,2E12.4,2(1X,A6))",
+                          {r.rate[1], r.velocity[1], r.differential[1], r.external[1], r.status[1], r.fluid[1]});
+                continue;
+            }
+            // A figure too large for its field: the fixed-form figures fitted, time,
+            // per cent, depth, and each valve's rate and velocity.
+            const std::string lead = full ? fitted(time, 7, 2) : std::string();
             const std::string percent = fitted(r.percent, 9, 2), depth = fitted(r.depth, 8, 2);
             const std::string rate[2] = {fitted(r.rate[0], 8, 2), fitted(r.rate[1], 8, 2)};
             const std::string velocity[2] = {fitted(r.velocity[0], 9, 2), fitted(r.velocity[1], 9, 2)};
