@@ -121,13 +121,6 @@ struct Member {
 bool underWater(const Member& m, double z) { return m.wvol > 0.0 && z < m.level; }
 double waterAbove(const Member& m, double z) { return m.wvol > 0.0 ? std::max(0.0, m.level - z) : 0.0; }
 
-// A pressure from a gas volume: the isothermal pressure, or 0.999999 PNFLOW when
-// the gas volume is at most SMALLV (a member full of water).
-double gasPressure(const Member& m, double gasAtm, double volume) {
-    if (volume <= m.smallv) return sp(0.999999) * m.pnflow;
-    return std::max(0.0, FLDCON(3) * gasAtm / volume);
-}
-
 void place(int s, int k, int point, double (&x)[3]) {
     x[0] = cfcoor(1, point, k);
     x[1] = cfcoor(2, point, k);
@@ -267,71 +260,21 @@ void blowOutEquilibrium(Member& m, bool stageCall) {
     if (m.level_ >= 4) rf::write(IOUNIT.LDEBUG, "(A,1P,2E14.6)", {" BLOW-OUT PRESSURE RATE", pb, rate});
 }
 
-// Scales the velocity and rate of every valve that passes `fluid` (0: both).
-void scaleValves(Member& m, int fluid, double factor) {
-    for (Valve& v : m.v)
-        if (v.fluid != 0 && (fluid == 0 || v.fluid == fluid)) {
-            v.velocity *= factor;
-            v.rate *= factor;
-        }
-}
-
-void finish(Member& m) { VLVSTA(8, m.j) = 1; }
-
-// The regime of the member over the whole step and its solution.
+// The regime of the member over the whole step.  A member nearly full into which
+// no water flows out is set full and finished.  Every other member with a valve
+// open goes through the step's sub-steps by its valves' laws: no whole-step
+// solution takes it to a balance or a limit by flows that its valves' laws do not
+// give (scaled up to land there within the step, or held for the whole step as
+// the sea outside moves).
 void regime(Member& m) {
-    const double patm = FLDCON(3), g = MODCON.GRAVTY, rhow = MODCON.RHOW;
-    const double dt = TSTEP.DT(4);
-    const int lu = IOUNIT.LDEBUG;
     const double G = m.G, W = m.W;
-    auto say = [&](const char* text) {
-        if (m.level_ >= 3) rf::writeLine(lu, text);
-    };
+    const char* text = nullptr;
     if (m.avol > m.smallv && G == 0.0) {
-        say(" 2.WATER ONLY - STEADY STATE SOLUTION");
-        if (W == 0.0) return;
-        const double xarea = m.tvol / m.alen;
-        const double dvcur = W * dt;
-        const double wmxvol = m.avol * (m.pnflow - m.pint) / (m.pnflow + rhow * g * m.avol / xarea);
-        if (std::fabs(wmxvol) > std::fabs(dvcur)) return;
-        const double curvol = m.airf * m.tvol;
-        const double start = m.wvol;
-        auto gasSpace = [&] { return m.pnflow > 0.0 ? std::min(m.tvol, patm * curvol / m.pnflow) : m.tvol; };
-        m.avol = gasSpace();
-        m.wvol = m.tvol - m.avol;
-        finish(m);
-        const int element = floodMemberElement(m.j);
-        for (int pass = 1; pass <= 3; ++pass) {
-            RCFVAR(1, m.j) = m.wvol;
-            int code = 0;
-            CFVTUB(1, m.s, element, code);
-            m.level = CFZPOS(1, m.j);
-            m.pnflow = patm + rhow * g * (-m.level);
-            m.avol = gasSpace();
-            m.wvol = m.tvol - m.avol;
-        }
-        m.pint = gasPressure(m, curvol, m.avol);
-        const double w1 = dt > 0.0 ? (m.wvol - start) / dt : 0.0;
-        scaleValves(m, 2, std::fabs(w1 / W));
-        m.W = w1;
+        text = " 2.WATER ONLY - STEADY STATE SOLUTION";
     } else if (m.avol > m.smallv && W == 0.0) {
-        say(" 3.AIR ONLY -STEADY STATE SOLUTION");
-        // A pumped member is left to the sub-steps, which take it through the step
-        // by its valves' laws: its gas is held at no balance its valves do not
-        // pass it to.
-        if (m.pumped) return;
-        const double curvol = m.airf * m.tvol;
-        const double equvol = m.epint * m.avol / patm;
-        if (std::fabs(equvol - curvol) > std::fabs(G * dt)) return;
-        m.pint = m.epint;
-        const double old = m.airf;
-        m.airf = equvol / m.tvol;
-        const double sgflow = dt > 0.0 ? m.tvol * (m.airf - old) / dt : 0.0;
-        finish(m);
-        scaleValves(m, 1, std::fabs(sgflow / G));
-        m.G = sgflow;
+        text = " 3.AIR ONLY -STEADY STATE SOLUTION";
     } else if (m.avol <= m.smallv && W >= 0.0) {
-        say(" SMALL VOLUME BOPPED");
+        text = " SMALL VOLUME BOPPED";
         m.wvol = m.tvol;
         m.avol = 0.0;
         m.airf = 0.0;
@@ -341,56 +284,11 @@ void regime(Member& m) {
         }
         m.G = m.W = 0.0;
         m.full = true;
-        finish(m);
+        VLVSTA(8, m.j) = 1;
     } else {
-        const bool four = G * W >= 0.0;
-        say(four ? " 4.GAS/WATER ONLY - SWITCH FLOW SOLUTION" : " 5.GAS/WATER - QUASI S/STATE SOLUTION");
-        const double dvwat = W * dt, dvgas = G * dt;
-        const double airf1 = std::max(0.0, m.airf + dvgas / m.tvol);
-        const double avol1 = std::max(0.0, m.avol - dvwat);
-        const double spint = m.pint;
-        if (four) {
-            // Scaling both flows to land on the limit would stop the pump's gas with
-            // the water (or the sea with the pump's gas at its pressure) for the rest
-            // of the step: a pumped member is left to the sub-steps, which follow
-            // each flow.
-            if (m.pumped) return;
-            const double pmin = std::min(m.epint, m.pnflow), pmax = std::max(m.epint, m.pnflow);
-            const double plim = W < 0.0 ? pmax : pmin;
-            const double pinew = avol1 > 0.0 ? patm * m.tvol * airf1 / avol1 : plim;
-            if ((W < 0.0 && pinew > pmax) || (W > 0.0 && pinew < pmin)) return;
-            const double den = dvgas * patm + dvwat * plim;
-            if (den == 0.0) return;
-            const double fac = m.avol * (plim - m.pint) / den;
-            scaleValves(m, 0, fac);
-            m.wvol += fac * dvwat;
-            m.avol = m.tvol - m.wvol;
-            m.airf = plim * m.avol / (patm * m.tvol);
-            if (W > 0.0) m.airf *= sp(1.000001);
-            if (W < 0.0) m.airf *= sp(0.999999);
-            m.pint = gasPressure(m, m.tvol * m.airf, m.avol);
-            m.G = G * fac;
-            m.W = W * fac;
-            finish(m);
-        } else {
-            const double plim = m.epintp > 0.0 ? m.epintp : m.qpintp;
-            // A pumped member is left to the sub-steps: the equilibrium's pressure
-            // taken for the whole step would stop the pump's gas there as that
-            // pressure moves with the sea outside and the water inside.
-            if (m.pumped) return;
-            const double pinew = avol1 > 0.0 ? patm * m.tvol * airf1 / avol1 : plim;
-            const double dpdir = pinew - spint, dpequ = plim - spint;
-            const bool logicf = (dpdir > 0.0 && dpequ > 0.0) || (dpdir < 0.0 && dpequ < 0.0);
-            if (m.level_ >= 4)
-                rf::write(lu, "(A,1P,4E14.6)", {" PLIM PINEW DPDIR DPEQU", plim, pinew, dpdir, dpequ});
-            if (std::fabs(dpequ) > std::fabs(dpdir) && logicf) return;
-            // The balance is reached within the step: the sub-steps take the member
-            // through it by its valves' laws over the step, which carry it no
-            // faster than its valves pass the water (the balance's flows, taken for
-            // the whole step, would as the sea outside moves).
-            FLDRUN.byLaw(m.j) = 1;
-        }
+        text = G * W >= 0.0 ? " 4.GAS/WATER ONLY - SWITCH FLOW SOLUTION" : " 5.GAS/WATER - QUASI S/STATE SOLUTION";
     }
+    if (m.level_ >= 3) rf::writeLine(IOUNIT.LDEBUG, text);
 }
 
 void member(int s, int j, int stage) {
@@ -399,7 +297,6 @@ void member(int s, int j, int stage) {
     RCFVAR(17, j) = RCFVAR(18, j) = 0.0;
     if (stageCall) {
         VLVSTA(8, j) = 0;
-        FLDRUN.byLaw(j) = 0;
         FLDRUN.passed(1, j) = FLDRUN.passed(2, j) = 0.0;
     } else if (VLVSTA(8, j) == 1) {
         return;
@@ -523,16 +420,8 @@ void member(int s, int j, int stage) {
     // (RCFVAR 21): the pressure before the whole-step solution.
     RCFVAR(24, j) = m.pint;
     if (stageCall) {
-        const double gas0 = m.airf * m.tvol, water0 = m.wvol;
         regime(m);
         for (int i = 0; i < 2; ++i) FLDRUN.startRate(i + 1, j) = m.v[i].fluid != 0 ? m.v[i].rate : 0.0;
-        // A member the regime takes through the whole step: what it took in there
-        // is what its valves passed.
-        if (VLVSTA(8, j) == 1) {
-            const double flow[2] = {m.v[0].rate, m.v[1].rate};
-            const int fluid[2] = {m.v[0].fluid, m.v[1].fluid};
-            addPassedVolumes(j, flow, fluid, m.airf * m.tvol - gas0, m.wvol - water0);
-        }
     }
 
     // Store the member's state.

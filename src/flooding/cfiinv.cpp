@@ -63,19 +63,23 @@ double increasingRoot(F f, double a, double b, double fa, double fb, double widt
     return a;
 }
 
-// A member taken through a sub-step by its valves' laws at the structure's
-// position: a member pumped through its open vent with its flood valve open, and
-// one whose step would otherwise take the flows of its quasi-steady balance
-// whole.  Each valve's mean flow over the step runs between its law at the step's
-// start (the rates the step's evaluation found there) and its law at the step's
-// end: their mean (the trapezoid, solved for the end), or the end's alone where
-// the valves take up a change of the water or gas faster than the step (the
-// backward step, which never carries the member past the balance of its valves
-// however wide they are).  Each valve passes the fluid the step's evaluation
-// found at it: water, which leaves only while the valve's wall node stands in it
-// and comes in only from the sea; or gas, which leaves against the pressure
-// outside the valve and comes in only from the air.  A rate pump delivers its
-// rate, a pressure pump what its vent passes against the gas inside.
+// A member with a valve open goes through each sub-step by its valves' laws at
+// the structure's position, solved for the sub-step's end.  Each valve's mean
+// flow over the step is the mean of its law at the step's start (the rates the
+// step's evaluation found there) and its law at the step's end (the trapezoid),
+// where the step is smooth; and its law at the end alone (the backward step)
+// where a valve's flow would turn off or back within the step (the gas reaching
+// the pump's pressure, the water's surface coming down to the flood valve), or
+// where the valves take up a change of the member's water and gas faster than the
+// step (a wide valve: there the trapezoid swings about the balance).  Each flow
+// falls as the member holds more of the fluid it passes, so the backward step's
+// end is unique and never carried past the valves' balance, however wide either
+// valve is.  Each valve passes the fluid the step's evaluation found at it: water,
+// which leaves only while the valve's wall node stands in it and comes in only
+// from the sea; or gas, which leaves against the pressure outside the valve and
+// comes in only from the air.  A rate pump delivers its rate, a pressure pump what
+// its vent passes against the gas inside.
+bool byLaw(int j) { return VLVSTA(1, j) != 0 || VLVSTA(3, j) != 0; }
 bool pumpedMember(int j) {
     return (RCFPAR(7, j) != 0.0 || RCFPAR(8, j) != 0.0) && VLVSTA(3, j) != 0 && VLVSTA(1, j) != 0;
 }
@@ -160,33 +164,65 @@ struct LawStep {
     // start's water would carry it (f rises with V), within empty and full.
     double end() const {
         if (!passes(2)) return V0;
-        const double f0 = excess(V0);
+        // A member full at the start is taken from just below full, where the gas
+        // it takes in has room (at full it holds none).
+        const double from = V0 < tvol ? V0 : tvol * (1.0 - 1.0E-9);
+        const double f0 = excess(from);
         if (f0 == 0.0) return V0;
-        const double reach = std::clamp(V0 - f0, 0.0, tvol);
+        const double reach = std::clamp(from - f0, 0.0, tvol);
         const double fr = excess(reach);
         double V = V0;
         if (f0 < 0.0) {
-            if (fr <= 0.0) return reach;  // full
-            V = increasingRoot([&](double v) { return excess(v); }, V0, reach, f0, fr, 1.0E-13 * tvol);
+            // Past `reach` only where f jumps at the start (a member empty there).
+            if (fr <= 0.0 && reach < tvol) {
+                const double ff = excess(tvol);
+                if (ff <= 0.0) return tvol;  // full
+                V = increasingRoot([&](double v) { return excess(v); }, reach, tvol, fr, ff, 1.0E-13 * tvol);
+            } else if (fr <= 0.0) {
+                return reach;  // full
+            } else {
+                V = increasingRoot([&](double v) { return excess(v); }, from, reach, f0, fr, 1.0E-13 * tvol);
+            }
         } else {
-            if (fr >= 0.0) return reach;  // empty
-            V = increasingRoot([&](double v) { return excess(v); }, reach, V0, fr, f0, 1.0E-13 * tvol);
+            // Below `reach` only where f jumps at the start (a member full there,
+            // the gas it holds at no volume).
+            if (fr >= 0.0 && reach > 0.0) {
+                const double fe = excess(0.0);
+                if (fe >= 0.0) return 0.0;  // empty
+                V = increasingRoot([&](double v) { return excess(v); }, 0.0, reach, fe, fr, 1.0E-13 * tvol);
+            } else if (fr >= 0.0) {
+                return reach;  // empty
+            } else {
+                V = increasingRoot([&](double v) { return excess(v); }, reach, from, fr, f0, 1.0E-13 * tvol);
+            }
         }
         return V > 1.0E-12 * tvol ? V : 0.0;  // within the rounding of the levels: empty
     }
-    // How fast the valves' flows take up a change of the member's water (where a
-    // valve passes water) or of its gas, per second, at the water V with the gas n.
+    // How fast the valves' flows take up a change of the member's water and of its
+    // gas, per second, at the water V with the gas n: the sum of the two (the
+    // water's at its gas, the gas's at its water), no less than the faster of the
+    // ways the member settles.
     double response(double V, double n) const {
+        double r = 0.0;
         if (passes(2)) {
             const double d = 1.0E-6 * tvol;
             const double a = std::max(0.0, V - d), b = std::min(tvol, V + d);
-            if (!(b > a)) return 0.0;
-            const double la = level(a), lb = level(b);
-            return (flows(2, a, n, la) - flows(2, b, n, lb)) / (b - a);
+            if (b > a) r += (flows(2, a, n, level(a)) - flows(2, b, n, level(b))) / (b - a);
         }
-        const double lvl = level(V), d = 1.0E-6 * std::max(n, tvol);
-        const double a = std::max(0.0, n - d), b = n + d;
-        return (flows(1, V, a, lvl) - flows(1, V, b, lvl)) / (b - a);
+        if (passes(1)) {
+            const double lvl = level(V), d = 1.0E-6 * std::max(n, tvol);
+            const double a = std::max(0.0, n - d), b = n + d;
+            r += (flows(1, V, a, lvl) - flows(1, V, b, lvl)) / (b - a);
+        }
+        return r;
+    }
+    // Whether a valve that passed its fluid at the step's start passes none, or
+    // passes it the other way, at the end V with the gas n.
+    bool turns(double V, double n) const {
+        const double lvl = level(V);
+        for (int i = 0; i < 2; ++i)
+            if (fluid[i] != 0 && start[i] != 0.0 && !(start[i] * flow(i, V, n, lvl) > 0.0)) return true;
+        return false;
     }
 };
 
@@ -224,8 +260,10 @@ void lawStep(int s, int j, double dt, double& wvol, double& airf) {
         if (p.rate > 0.0) p.start[1] = p.rate;
     }
     double V1 = p.end();
-    // Stiff at the step's start or at its end: the end's law alone.
-    if (dt * std::max(p.response(p.V0, p.n0), p.response(V1, p.gasAfter(V1, p.level(V1)))) >= 2.0) {
+    // A valve's flow turning off or back within the step, or valves stiffer than
+    // the step at its start or its end: the end's law alone.
+    const double nEnd = p.gasAfter(V1, p.level(V1));
+    if (p.turns(V1, nEnd) || dt * std::max(p.response(p.V0, p.n0), p.response(V1, nEnd)) >= 2.0) {
         p.theta = 0.0;
         V1 = p.end();
     }
@@ -331,7 +369,7 @@ void CFIINV() {
                 FLDRUN.solvedWhole(j) = 0;
                 continue;
             }
-            if (pass == 1 && (pumpedMember(j) || FLDRUN.byLaw(j) == 1)) {
+            if (pass == 1 && byLaw(j)) {
                 // Solved whole in the sub-step's first pass.
                 FLDRUN.solvedWhole(j) = 1;
                 lawStep(s, j, dt, wvol, airf);

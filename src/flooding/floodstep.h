@@ -44,9 +44,6 @@ struct FloodRunState {
     // 1 while a member taken through the sub-step whole in its first pass waits
     // for the second, which leaves it as it is.
     FArray<std::int32_t, flood::kMaxMembers> solvedWhole;
-    // 1 for a member whose step its valves' laws take through (its quasi-steady
-    // balance reached within the step), as the step's evaluation found.
-    FArray<std::int32_t, flood::kMaxMembers> byLaw;
 };
 OSK_BLOCK(FloodRunState, FLDRUN);
 
@@ -121,7 +118,7 @@ void HYTUBE(int LUNIT, int ITRACE, std::span<const double, 14> BLOCK, double& DI
 
 // Valve flows of the valve-flooded members: valve events, pressures, fluids,
 // velocities and rates of both valves, the equilibrium pressures and, in the
-// stage call (ISUB 0, predictor only), the regime and its whole-step solution.
+// stage call (ISUB 0, predictor only), the regime (a member nearly full set full).
 void CFBOPV();
 
 // The valve-flooding history: in the predictor stage, for a structure with
@@ -164,12 +161,14 @@ double pumpingPressure(double kp, double pnflow, double dpfree, double gpres, do
 }  // namespace flood
 
 // One integration pass of the valve-flooded members over the sub-step DTSUB.  A
-// member pumped through its open vent with its flood valve open, and one whose
-// step reaches its quasi-steady balance (FLDRUN `byLaw`), is taken through the
-// whole sub-step in its first pass: each valve's mean flow runs between its law at
-// the sub-step's start and at its end (the trapezoid, or the end's alone where the
-// valves take up a change of the water or gas faster than the step), solved for
-// the end; the second pass leaves it.
+// member with a valve open is taken through the whole sub-step in its first pass
+// by its valves' laws, solved for the sub-step's end: each valve's mean flow is
+// the mean of its laws at the sub-step's start and end (the trapezoid) where the
+// step is smooth, and its law at the end alone (the backward step) where a valve's
+// flow turns off or back within the step or the valves take up a change of the
+// water or gas faster than the step; the second pass leaves it.  A member with
+// both valves closed takes the rates it is given, within the limits of its water
+// and gas.
 void CFIINV();
 // Adds what member j took in (gas at one atmosphere and water, positive in) to
 // the volumes its valves passed in the step: each fluid's volume to the valves

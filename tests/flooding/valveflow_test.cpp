@@ -89,6 +89,46 @@ protected:
         TSTEP.STAGE = 0;
         CFBOPV();
     }
+    // One sub-step of length dt, both its passes.
+    void integrate(double dt) {
+        FLDSUB.DTSUB = dt;
+        FLDSUB.NSTAGV = 0;
+        for (int pass = 1; pass <= 2; ++pass) {
+            subStep();
+            CFIINV();
+        }
+    }
+    // The standard member's flood valve (D 0.2, loss 1.0, at the bottom of the
+    // horizontal member of D 1 at z -10, its pipe end level with it) passing water
+    // by its law at the water w with the gas (at one atmosphere) n: the level from
+    // the segment of the member's section (CFVTUB's stands within 1.0E-4 of the
+    // water's volume of it, so the law here and the program's part by as much as
+    // 1.0E-4 of the flow).
+    double standardFloodLaw(double w, double n) const {
+        const double tvol = CFPROP(1, members_);
+        double lo = -10.5, hi = -9.5;
+        for (int i = 0; i < 200; ++i) {
+            const double mid = (lo + hi) / 2.0;
+            (integrateWater(0.0, -10.0, 0.0, 0.5, 10.0, mid).volume < w ? lo : hi) = mid;
+        }
+        const double level = (lo + hi) / 2.0, pint = n * kPatm / (tvol - w);
+        const double dp = kPatm + kRho * kG * 10.5 - pint - kRho * kG * (level + 10.5);
+        return std::copysign(kPi32 / 4.0 * 0.04 * std::sqrt(2.0 * std::fabs(dp) / (1.0 * kRho)), dp);
+    }
+    // What a valve passed over a step of length dt lies between its laws at the
+    // step's start and end (within the laws' 1.0E-4 here).
+    static void expectBetweenLaws(double passed, double dt, double start, double end) {
+        const double slack = 1.0E-4 * dt * std::max(std::fabs(start), std::fabs(end)) + 1.0E-9;
+        EXPECT_GE(passed, dt * std::min(start, end) - slack) << "the laws at the start " << start << " and end " << end;
+        EXPECT_LE(passed, dt * std::max(start, end) + slack) << "the laws at the start " << start << " and end " << end;
+    }
+    // Its vent (D 0.1, loss 1.5, at the top, its pipe end in the air) passing gas
+    // (at one atmosphere) by its law at the gas pressure p, the gas's density at
+    // the mean of the pressures across it.
+    double standardVentLaw(double p) const {
+        const double area = kPi32 / 4.0 * 0.01, squares = (kPatm - p) * (kPatm + p);
+        return std::copysign(std::sqrt(area * area / 1.5 * std::fabs(squares) / (CFPROP(9, members_) * kPatm)), squares);
+    }
 };
 
 // Flood valve D 0.2, loss 1.0 (water); vent valve D 0.1, loss 1.5 (gas); the
@@ -254,28 +294,44 @@ TEST_F(ValveFlow, ValveEvents) {
 
 // Vertical member, inner diameter 1 ft, 10 ft long, closed top at z = 0, full of
 // gas; the flood valve at the bottom (D 0.4, loss 1.0, pipe end level with it)
-// opens at 0 s; one step of 1 s.  The water rises until the gas holds it: the
+// opens at 0 s; steps of 1 s.  The step is not finished whole: each sub-step
+// passes what the valve's law gives at the sub-step's end (worked here from the
+// level in the tube and Boyle), and the water rises until the gas holds it, the
 // same state as the entrapped air of the flotation analysis.
 TEST_F(ValveFlow, WaterOnlySolution) {
     JOBCOM.NUNITS = 1;
     MODCON.RHOW = static_cast<double>(1.988f);
     MODCON.GRAVTY = static_cast<double>(32.2f);
+    const double rho = MODCON.RHOW, g = MODCON.GRAVTY;
     const double patm = static_cast<double>(2116.224f);
     FLDCON(3) = patm;
     FLDCON(4) = 1100.0;
     MATTAB.MATP1(water_) = MODCON.RHOW;
     const int e = gasFilledFirstStep({0, 0, -10}, {0, 0, 0}, 1.0, 0.00237);
     const int k = members_;
-    const double tvol = CFPROP(1, k);
-    EXPECT_EQ(VLVSTA(8, k), 1);
-    EXPECT_NEAR(100.0 * RCFVAR(1, k) / tvol, 19.54107, 1e-5);
-    EXPECT_NEAR(RCFVAR(1, k), 1.534751, 1e-6);
-    EXPECT_NEAR(RCFVAR(6, k) / patm, 1.242870, 1e-6);
-    EXPECT_NEAR(RCFVAR(18, k), 1.534751, 1e-6);
-    EXPECT_NEAR(RCFVAR(15, k), 1.534751, 1e-6);  // the valve's rate scaled to it
+    const double tvol = CFPROP(1, k), xarea = tvol / 10.0;
+    EXPECT_EQ(VLVSTA(8, k), 0);
     EXPECT_EQ(VLVSTA(2, k), 2);
-    // Boyle: the gas holds the whole volume at PATM, its part at PINT.
-    EXPECT_NEAR(RCFVAR(6, k) * (tvol - RCFVAR(1, k)), patm * tvol, 1e-6 * patm * tvol);
+    // The level CFVTUB places stands within 1.0E-4 of the volume of the water's:
+    // the law at the level `shift` of that higher.
+    auto law = [&](double w, double shift = 0.0) {
+        const double pint = patm * tvol / (tvol - w), level = -10.0 + (w + shift * 1.0E-4 * tvol) / xarea;
+        const double dp = patm + rho * g * 10.0 - pint - rho * g * (level + 10.0);
+        return std::copysign(kPi32 / 4.0 * 0.16 * std::sqrt(2.0 * std::fabs(dp) / rho), dp);
+    };
+    for (int step = 1; step <= 30; ++step) {
+        const double w0 = RCFVAR(1, k);
+        if (step > 1) stage();
+        integrate(1.0);
+        const double w1 = RCFVAR(1, k);
+        EXPECT_GE(w1 - w0, law(w1, 1.0) - 1e-12) << "step " << step;
+        EXPECT_LE(w1 - w0, law(w1, -1.0) + 1e-12) << "step " << step;
+        EXPECT_EQ(RCFVAR(3, k), 1.0);
+    }
+    // Boyle at the end, and the gas holding the water.
+    const double w = RCFVAR(1, k);
+    EXPECT_LE(law(w, 1.0), 1e-12);
+    EXPECT_GE(law(w, -1.0), -1e-12);
     // The entrapped air of the same tube in the flotation analysis.
     JOBCOM.IPROG = 2;
     ELMTAB.ELEM(6, e) = model::kETUB;
@@ -283,16 +339,16 @@ TEST_F(ValveFlow, WaterOnlySolution) {
     double pratm = 0.0, pctfl = 0.0;
     ENTRAP(1, e, pratm, pctfl);
     EXPECT_NEAR(pctfl, 19.4663, 1e-4);
-    EXPECT_LT(std::fabs(pctfl - 100.0 * RCFVAR(1, k) / tvol), 1.0);
+    EXPECT_LT(std::fabs(pctfl - 100.0 * w / tvol), 1.0);
 }
 
 // A vertical member full of gas, Z -14 to -2, inner diameter 0.9, whose flood
-// valve at the bottom opens at 0 s; one step of 4 s, in which the water-only
-// solution lets the water rise until the gas holds it.  The history record and
-// its report line pair the per cent flooded at the start of the step (0) with
-// the pressure of that instant: one atmosphere, 2116.224 x 47.88028 = 101325.4
-// Pa, printed 1.0133E+05.  RCFVAR 6 keeps the pressure after the solution
-// (Boyle: PINT x gas volume = PATM x TVOL, well above one atmosphere).
+// valve at the bottom opens at 0 s; one step of 4 s, in which the water rises
+// against the gas.  The history record and its report line pair the per cent
+// flooded at the start of the step (0) with the pressure of that instant: one
+// atmosphere, 2116.224 x 47.88028 = 101325.4 Pa, printed 1.0133E+05, whatever
+// the step's sub-steps do after it (Boyle: PINT x gas volume = PATM x TVOL, well
+// above one atmosphere by the step's end).
 TEST_F(ValveFlow, HistoryPairsFloodingAndPressureOfOneInstant) {
     rf::close(44);
     IOUNIT.NSD12 = 44;
@@ -304,13 +360,14 @@ TEST_F(ValveFlow, HistoryPairsFloodingAndPressureOfOneInstant) {
     gasFilledFirstStep({0, 0, -14}, {0, 0, -2}, 0.9);
     const int k = members_;
     const double tvol = CFPROP(1, k);
-    ASSERT_EQ(VLVSTA(8, k), 1);  // the whole-step solution
-    EXPECT_GT(RCFVAR(1, k), 0.3 * tvol);
-    EXPECT_NEAR(RCFVAR(6, k) * (tvol - RCFVAR(1, k)), kPatm * tvol, 1e-6 * kPatm * tvol);
     EXPECT_EQ(RCFVAR(21, k), 0.0);
     EXPECT_NEAR(RCFVAR(24, k), 101325.4, 0.05);
     TSTEP.NSTEPS = 1;
     VTUBWR(1, 1);
+    integrate(4.0);
+    EXPECT_GT(RCFVAR(1, k), 0.3 * tvol);
+    subStep();
+    EXPECT_NEAR(RCFVAR(6, k) * (tvol - RCFVAR(1, k)), kPatm * tvol, 1e-6 * kPatm * tvol);
     writeValveRecords(true);
     VTUBPR();
     int lines = 0;
@@ -323,15 +380,15 @@ TEST_F(ValveFlow, HistoryPairsFloodingAndPressureOfOneInstant) {
     EXPECT_EQ(lines, 1);
 }
 
-// The air-only and quasi-steady solutions over a long step reach their
-// equilibrium and finish the member; over a short one they leave it to the
-// sub-steps.
+// No step of a member with a valve open is finished whole in its stage call, long
+// or short: over each sub-step each valve passes between what its law gives at
+// the sub-step's start and at its end (the laws worked here), which never carries
+// the member past its valves' balance.
 TEST_F(ValveFlow, WholeStepSolutions) {
     for (const double dt : {10.0, 0.001}) {
         SCOPED_TRACE(dt);
-        const bool reached = dt > 1.0;
         // Air only: the flood valve closed, gas drawn in through the vent valve
-        // until the member holds its air space at atmospheric pressure.
+        // towards the member holding its air space at atmospheric pressure.
         again();
         TSTEP.DT(4) = dt;
         int k = standard();
@@ -344,26 +401,21 @@ TEST_F(ValveFlow, WholeStepSolutions) {
         stage();
         EXPECT_EQ(VLVSTA(4, k), 1);
         EXPECT_EQ(RCFVAR(18, k), 0.0);
-        EXPECT_EQ(VLVSTA(8, k), reached ? 1 : 0);
-        if (reached) {
-            EXPECT_EQ(RCFVAR(6, k), kPatm);
-            EXPECT_NEAR(RCFVAR(3, k), 0.5, 1e-12);
-            EXPECT_NEAR(RCFVAR(17, k), tvol * 0.01 / dt, 1e-12);
-            EXPECT_NEAR(RCFVAR(16, k), RCFVAR(17, k), 1e-12);
-        } else {
-            EXPECT_EQ(RCFVAR(3, k), 0.49);
-            EXPECT_NEAR(RCFVAR(6, k), 0.98 * kPatm, 1e-6);
-        }
+        EXPECT_EQ(VLVSTA(8, k), 0);
+        EXPECT_EQ(RCFVAR(3, k), 0.49);
+        EXPECT_NEAR(RCFVAR(6, k), 0.98 * kPatm, 1e-6);
+        integrate(dt);
+        const double n1 = RCFVAR(3, k) * tvol, p1 = n1 * kPatm / (0.5 * tvol);
+        expectBetweenLaws(n1 - 0.49 * tvol, dt, standardVentLaw(0.98 * kPatm), standardVentLaw(p1));
+        EXPECT_GT(n1, 0.49 * tvol);
+        EXPECT_LE(n1, 0.5 * tvol);
+        EXPECT_EQ(RCFVAR(1, k), 0.5 * tvol);
 
-        // Gas out through the vent valve, water in through the flood valve: where
-        // the quasi-steady balance is reached within the step, the step leaves the
-        // member to the sub-steps, which take it through the step by its valves'
-        // laws: the flood valve's mean water flow over the step lies between its
-        // law at the step's start and at its end (the law at each state worked
-        // here: the flood valve, D 0.2, loss 1.0, at the bottom of the horizontal
-        // member of D 1 at z -10, its pipe end level with it).
-        // A step of 2 s reaches the balance without filling the member.
-        const double step = reached ? 2.0 : dt;
+        // Gas out through the vent valve, water in through the flood valve: the
+        // flood valve's water and the vent's gas over the sub-step run between each
+        // valve's laws at its start and end.  A step of 2 s comes close to the balance without
+        // filling the member.
+        const double step = dt > 1.0 ? 2.0 : dt;
         again();
         TSTEP.DT(4) = step;
         k = standard();
@@ -374,36 +426,17 @@ TEST_F(ValveFlow, WholeStepSolutions) {
         EXPECT_EQ(VLVSTA(2, k), 2);
         EXPECT_EQ(VLVSTA(4, k), 1);
         EXPECT_LT(RCFVAR(17, k) * RCFVAR(18, k), 0.0);
-        EXPECT_GT(RCFVAR(25, k), kPatm);
         EXPECT_EQ(VLVSTA(8, k), 0);
-        EXPECT_EQ(FLDRUN.byLaw(k), reached ? 1 : 0);
         EXPECT_NEAR(RCFVAR(6, k), 1.2 * kPatm, 1e-6);
         EXPECT_EQ(RCFVAR(1, k), 0.5 * tvol);
-        if (!reached) continue;
-        // The flood valve's water law at the water w with the gas (at one
-        // atmosphere) n: the level from the segment of the member's section.
-        auto law = [&](double w, double n) {
-            double lo = -10.5, hi = -9.5;
-            for (int i = 0; i < 200; ++i) {
-                const double mid = (lo + hi) / 2.0;
-                (integrateWater(0.0, -10.0, 0.0, 0.5, 10.0, mid).volume < w ? lo : hi) = mid;
-            }
-            const double level = (lo + hi) / 2.0, pint = n * kPatm / (tvol - w);
-            const double dp = kPatm + kRho * kG * 10.5 - pint - kRho * kG * (level + 10.5);
-            return std::copysign(kPi32 / 4.0 * 0.04 * std::sqrt(2.0 * std::fabs(dp) / (1.0 * kRho)), dp);
-        };
         const double w0 = RCFVAR(1, k), n0 = RCFVAR(3, k) * tvol;
-        FLDSUB.DTSUB = step;
-        FLDSUB.NSTAGV = 0;
-        for (int pass = 1; pass <= 2; ++pass) {
-            subStep();
-            CFIINV();
-        }
-        const double mean = (RCFVAR(1, k) - w0) / step, start = law(w0, n0), end = law(RCFVAR(1, k), RCFVAR(3, k) * tvol);
-        EXPECT_GT(mean, std::min(start, end) - 1e-9 * std::fabs(start));
-        EXPECT_LT(mean, std::max(start, end) + 1e-9 * std::fabs(start));
-        EXPECT_GT(mean, 0.0);
-        EXPECT_LT(RCFVAR(1, k), tvol);
+        integrate(step);
+        const double w = RCFVAR(1, k), n = RCFVAR(3, k) * tvol;
+        expectBetweenLaws(w - w0, step, standardFloodLaw(w0, n0), standardFloodLaw(w, n));
+        expectBetweenLaws(n - n0, step, standardVentLaw(n0 * kPatm / (tvol - w0)), standardVentLaw(n * kPatm / (tvol - w)));
+        EXPECT_GT(w, w0);
+        EXPECT_LT(n, n0);
+        EXPECT_LT(w, tvol);
 
         // Over a step of 10 s the vent would let out all the gas the member holds:
         // an air space left without gas stands at a vacuum, which the air outside
@@ -416,13 +449,7 @@ TEST_F(ValveFlow, WholeStepSolutions) {
         RCFVAR(3, k) = 0.6;
         CFVTUB(1, 1, floodedMemberElement(1, 1), code);
         stage();
-        ASSERT_EQ(FLDRUN.byLaw(k), 1);
-        FLDSUB.DTSUB = 10.0;
-        FLDSUB.NSTAGV = 0;
-        for (int pass = 1; pass <= 2; ++pass) {
-            subStep();
-            CFIINV();
-        }
+        integrate(10.0);
         EXPECT_LE(RCFVAR(1, k), tvol);
         EXPECT_TRUE(RCFVAR(3, k) > 0.0 || RCFVAR(1, k) >= tvol * (1.0 - 1.0E-12))
             << "water " << RCFVAR(1, k) << " of " << tvol << " with no gas";
@@ -444,8 +471,10 @@ TEST_F(ValveFlow, Regimes) {
     EXPECT_EQ(RCFVAR(21, k), tvol);
     EXPECT_EQ(VLVSTA(2, k), 0);
 
-    // Gas and water both in, overshooting atmospheric pressure within the step:
-    // the rates scaled so that the step ends 1.0E-6 beyond it.
+    // Gas and water both in, the gas at half an atmosphere: the step is not
+    // finished whole (its rates scaled to land on a limit would pass more than
+    // either valve's law); over the sub-step each valve passes between its laws at
+    // its start and end, and the gas comes to stand no higher than the sea that drives the water in.
     again();
     TSTEP.DT(4) = 10.0;
     k = standard();
@@ -454,12 +483,18 @@ TEST_F(ValveFlow, Regimes) {
     int code = 0;
     CFVTUB(1, 1, floodedMemberElement(1, 1), code);
     stage();
-    EXPECT_EQ(VLVSTA(8, k), 1);
+    EXPECT_EQ(VLVSTA(8, k), 0);
     EXPECT_EQ(VLVSTA(2, k), 2);
     EXPECT_EQ(VLVSTA(4, k), 1);
-    EXPECT_NEAR(RCFVAR(6, k) / kPatm, static_cast<double>(1.000001f), 1e-12);
+    EXPECT_NEAR(RCFVAR(6, k) / kPatm, 0.5, 1e-12);
     EXPECT_GT(RCFVAR(17, k), 0.0);
     EXPECT_GT(RCFVAR(18, k), 0.0);
+    const double w0 = RCFVAR(1, k), n0 = RCFVAR(3, k) * tvol;
+    integrate(10.0);
+    const double w = RCFVAR(1, k), n = RCFVAR(3, k) * tvol;
+    expectBetweenLaws(w - w0, 10.0, standardFloodLaw(w0, n0), standardFloodLaw(w, n));
+    expectBetweenLaws(n - n0, 10.0, standardVentLaw(n0 * kPatm / (tvol - w0)), standardVentLaw(n * kPatm / (tvol - w)));
+    EXPECT_LE(n * kPatm / (tvol - w), kPatm + kRho * kG * 10.5);
 
     // DP = 0: velocity 0, rate 1.0E-30, the status kept.
     again();
@@ -559,7 +594,7 @@ TEST_F(ValveFlow, TracesWriteTheirValues) {
         FLDSUB.DTSUB = 0.1;
         FLDSUB.ISUB = 1;
         VLVSTA(8, k) = 0;
-        FLDRUN.byLaw(k) = 0;  // the pass of the sub-steps' own integration
+        VLVSTA(1, k) = VLVSTA(3, k) = 0;  // both valves closed: the rates it is given
         CFIINV();
         TSTEP.STAGE = 0;
         CFINTE();
