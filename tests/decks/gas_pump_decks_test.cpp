@@ -269,8 +269,9 @@ TEST(GasPumpDecks, GasReachingTheFloodValveLeavesThroughIt) {
 }
 
 // The column tilted, its flood valve at the lowest point of the compartment's
-// wall, emptied by a pump of 5.0E5 Pa: the run drains it down to the valve (the
-// hundredth of a per cent below it stays) and ends OK without a system error;
+// wall, emptied by a pump of 5.0E5 Pa: the run drains it down to the valve (what
+// stays lies within the free surface's placing, 1.0E-4 of the volume either side:
+// two hundredths of a per cent) and ends OK without a system error;
 // from then on no water passes, both valves pass gas, each printed rate is its
 // valve's law at the printed pressures, and the gas follows the pressure at which
 // the two balance.
@@ -279,12 +280,12 @@ TEST(GasPumpDecks, TiltedColumnEmptiedPassesThePumpsGasAndNoWater) {
     ASSERT_GE(prints.size(), 300u);
     const double b = areaOverLoss(0.4, 3.0), a = areaOverLoss(0.3, 2.5), g2 = 5.0E5 * 5.0E5;
     std::size_t empty = 0;
-    while (empty < prints.size() && prints[empty].member[0] > 0.01) ++empty;
+    while (empty < prints.size() && prints[empty].member[0] > 0.02) ++empty;
     ASSERT_LT(empty + 10, prints.size()) << "never drained";
     for (std::size_t i = empty + 1; i < prints.size(); ++i) {
         const ValvePrint& p = prints[i];
         const std::string at = "at " + std::to_string(p.time) + " s";
-        EXPECT_LE(p.member[0], 0.01) << at;
+        EXPECT_LE(p.member[0], 0.02) << at;
         EXPECT_EQ(p.floodFluid, "GAS") << at;
         EXPECT_EQ(p.ventFluid, "GAS") << at;
         // Each printed rate is its valve's law at the printed pressures.
