@@ -218,12 +218,11 @@ void pumpingEquilibrium(Member& m) {
 // sinks): in the stage call, where the pump lifts the gas to this equilibrium
 // within the step, the valve passes gas over the step, not water in (the sub-steps
 // pass it by its law).
-void blowOutEquilibrium(Member& m, bool stageCall) {
+void blowOutEquilibrium(Member& m) {
     Valve& fv = m.v[0];
     const Valve& vv = m.v[1];
     if (!m.pumped || fv.status == 0 || underWater(m, fv.wall[2])) return;
-    const bool seaComingIn = fv.fluid == 2;
-    if (seaComingIn && !(stageCall && fv.rate > 0.0)) return;
+    if (fv.fluid == 2) return;
     if (!(fv.area > 0.0) || !(fv.loss > 0.0) || !(m.densg > 0.0)) return;
     const double patm = FLDCON(3), g = MODCON.GRAVTY;
     const double df = m.densf * g * waterAbove(m, fv.wall[2]);
@@ -245,17 +244,6 @@ void blowOutEquilibrium(Member& m, bool stageCall) {
         rate = std::sqrt(std::max(0.0, a * (m.gpres - p1v) * (m.gpres + p1v) / (m.densg * patm)));
     }
     if (!(pb > 0.0)) return;
-    if (seaComingIn) {
-        // The pump's gas of the step (the flood valve passes none yet) against the
-        // gas the member holds at this equilibrium.
-        const double dt = TSTEP.DT(4);
-        const double need = pb * m.avol / patm - m.airf * m.tvol;
-        if (!(m.avol > m.smallv) || !(need >= 0.0) || need > m.G * dt) return;
-        m.W = 0.0;
-        fv.fluid = 1;
-        fv.status = 1;
-        fv.velocity = fv.rate = 0.0;
-    }
     m.epintp = m.epint = pb;
     if (m.level_ >= 4) rf::write(IOUNIT.LDEBUG, "(A,1P,2E14.6)", {" BLOW-OUT PRESSURE RATE", pb, rate});
 }
@@ -414,7 +402,7 @@ void member(int s, int j, int stage) {
         if (v.fluid == 2) m.W += v.rate;
     }
     if (m.G * m.W < 0.0 && !m.pumping) m.epintp = m.qpintp;
-    blowOutEquilibrium(m, stageCall);
+    blowOutEquilibrium(m);
     VLVSTA(5, j) = warning;
     // The history record pairs the pressure with the water of the same instant
     // (RCFVAR 21): the pressure before the whole-step solution.
