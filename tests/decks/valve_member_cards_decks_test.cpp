@@ -7,14 +7,18 @@
 // the flooding from the restart file, passes its own deck-13 cards over with a
 // warning that counts them, its run otherwise that of the continuation without them.
 // A valve's wall node by the joint of two bores of a supermember puts the valve on
-// the tube whose wall it stands on.
+// the tube whose wall it stands on.  A flood valve without nodes has its pipe's end
+// at the valve, wherever the model's origin lies.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "deckrun.h"
+#include "gas_pump_decks.h"
 #include "launch_models.h"
 #include "listing_figures.h"
 #include "restart_file.h"
@@ -327,6 +331,127 @@ TEST(ValveMemberCards, AWallNodeByAJointOfTwoBoresIsOnTheTubeWhoseWallIsNearest)
                                                          "RADIUS=     " + std::string(c.warned)});
         }
         EXPECT_EQ(linesWith(listing, "NO. OF ERRORS =     0").size(), 1U);
+    }
+}
+
+// ---------------------------------------------------------------- a flood valve without nodes
+
+// The deck with every NODE card's Z (columns 41-50) raised by dz.
+std::string raised(const std::string& deck, double dz) {
+    std::istringstream in(deck);
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("      NODE", 0) == 0 && line.size() >= 50) {
+            char z[16];
+            std::snprintf(z, sizeof z, "%10.4f", std::stod(line.substr(40, 10)) + dz);
+            line.replace(40, 10, z);
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
+// The guide's column from dry, without a pump, its flood valve's nodes blank; node
+// 1, its base on the axis, printed (NOD1).  Both valves open at 0.5 s; 100 steps
+// of 0.1 s, every fifth printed (0 to 9.5 s).
+const std::string kNoFloodValveNodes =
+    edited(kColumn, {{kPump, pump("0.0", "0.0000")},
+                     {"  50. 100.   11   12   13   14BASE", "   0. 100.             13   14BASE"},
+                     {"OPTIONS NODL END", "OPTIONS END"},
+                     {"TIME      10.0", "TIME     100.0"},
+                     {"      PREV    5\n", "      NOD1    1\n      PREV    5\n"}});
+
+// A flood valve without nodes stands on the inner wall at node 1, and the end of
+// its pipe at the valve: the sea outside it is the sea at the valve.  So the column
+// and the same column modelled 200 m higher, with the same POS1 card (the same body
+// in the same sea), run alike: the same fill, the same pressures, each print within
+// a unit of its last digit.  Each is judged by the law: the external pressure
+// printed at the flood valve is the sea's at the depth printed for node 1, the
+// valve's height on an upright column, PATM + rho g depth (rho 1025.64 of the FLPR
+// card, g 9.81 of METRIC); and the sea, 3 atmospheres above the member's gas, comes
+// in through the open valve.  The fluid-ballast report puts the valve and its pipe's
+// end at one point: on the wall, 3.96 m off the axis at node 1 (on +X, this upright
+// column's side for it).
+TEST(ValveMemberCards, AFloodValveWithoutNodesHasItsPipeEndAtTheValve) {
+    const double patm = 101325.0, rho = 1025.64, g = 9.81;
+    struct Placing {
+        const char* what;
+        double dz;
+        std::vector<std::string> listing;
+        std::vector<gaspump::ValvePrint> prints;
+    } placings[] = {{"as the guide models it", 0.0, {}, {}}, {"200 m higher", 200.0, {}, {}}};
+    for (Placing& p : placings) {
+        SCOPED_TRACE(p.what);
+        DeckRun run;
+        ASSERT_FALSE(kNoFloodValveNodes.empty());
+        EXPECT_EQ(run.run(raised(kNoFloodValveNodes, p.dz)), 0);
+        p.listing = run.listing();
+        p.prints = gaspump::valvePrints(p.listing, "BASE");
+        ASSERT_EQ(p.prints.size(), 20U);
+
+        // The valve's wall point and its pipe's end, in model axes.
+        std::size_t wall = 0;
+        while (wall + 1 < p.listing.size() && p.listing[wall].find("FLOOD  WALL") == std::string::npos) ++wall;
+        ASSERT_LT(wall + 1, p.listing.size());
+        const std::vector<double> valve = figures::after(std::vector<std::string>{p.listing[wall]}, "FLOOD  WALL");
+        const std::vector<double> pipe = figures::after(std::vector<std::string>{p.listing[wall + 1]}, "PIPE");
+        const std::vector<double> expected = {0.0, 3.96, 0.0, -30.0 + p.dz};
+        ASSERT_EQ(valve.size(), 5U);
+        ASSERT_EQ(pipe.size(), 5U);
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_NEAR(valve[i], expected[i], 0.006) << i;
+            EXPECT_NEAR(pipe[i], expected[i], 0.006) << i;
+        }
+
+        // Node 1's Z at each print, from the print's lines.
+        const std::string nodeLine = "POSITION    -NODE     1";
+        std::vector<double> depth;
+        for (const std::string& line : p.listing) {
+            const std::size_t at = line.find(nodeLine);
+            if (at == std::string::npos) continue;
+            const std::vector<double> x = deckrun::numbers(line.substr(at + nodeLine.size()));
+            ASSERT_EQ(x.size(), 3U) << line;
+            depth.push_back(-x[2]);
+        }
+        ASSERT_EQ(depth.size(), p.prints.size());
+        for (std::size_t i = 0; i < p.prints.size(); ++i) {
+            SCOPED_TRACE("at " + std::to_string(p.prints[i].time) + " s");
+            const double external = p.prints[i].member[7];
+            // E12.4: a unit of the last digit; the depth is printed to 0.1 mm.
+            EXPECT_NEAR(external, patm + rho * g * depth[i], 10.0 + rho * g * 1e-4);
+            // The sea comes in from the valves' opening: a rate into the member, and its water.
+            if (p.prints[i].time > 0.5) {
+                EXPECT_GT(p.prints[i].member[4], 0.0);
+            }
+        }
+        // Some 1.7 m3/s for 9 s into the 493 m3 of the bore: 3 per cent.
+        EXPECT_GT(p.prints.back().member[0], 2.0);
+    }
+    // The two run alike.
+    const std::vector<gaspump::ValvePrint>& a = placings[0].prints;
+    const std::vector<gaspump::ValvePrint>& b = placings[1].prints;
+    ASSERT_EQ(a.size(), b.size());
+    // The last digit of each figure of a member line and a vent line: F9.2,
+    // E10.3, F8.2, E13.4, F8.2, F9.2, E12.4, E12.4, and F8.2, F9.2, E12.4, E12.4.
+    const auto unit = [](double v, int decimals, bool exponent) {
+        return exponent && v != 0.0 ? std::pow(10.0, std::floor(std::log10(std::fabs(v))) - decimals)
+                                    : std::pow(10.0, -decimals);
+    };
+    const struct {
+        int decimals;
+        bool exponent;
+    } member[] = {{2, false}, {3, true}, {2, false}, {4, true}, {2, false}, {2, false}, {4, true}, {4, true}},
+      vent[] = {{2, false}, {2, false}, {4, true}, {4, true}};
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        SCOPED_TRACE("at " + std::to_string(a[i].time) + " s");
+        EXPECT_EQ(a[i].time, b[i].time);
+        for (std::size_t f = 0; f < 8; ++f)
+            EXPECT_NEAR(a[i].member[f], b[i].member[f], unit(a[i].member[f], member[f].decimals, member[f].exponent))
+                << f;
+        for (std::size_t f = 0; f < 4; ++f)
+            EXPECT_NEAR(a[i].vent[f], b[i].vent[f], unit(a[i].vent[f], vent[f].decimals, vent[f].exponent)) << f;
+        EXPECT_EQ(a[i].floodStatus + a[i].floodFluid + a[i].ventStatus + a[i].ventFluid,
+                  b[i].floodStatus + b[i].floodFluid + b[i].ventStatus + b[i].ventFluid);
     }
 }
 
