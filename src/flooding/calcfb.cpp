@@ -63,8 +63,10 @@ void initialState(int k) {
 // The valve points of the valve-flooded members of a group, whose tubes' ends and
 // bores stand in their rows: a wall node on the inner wall of the tube of its
 // member's chain (the member and the supermember tubes after it) whose wall is
-// nearest to it (nearestTube); a member without a flood valve has it at node 1 of
-// its own tube.  The pipe nodes where they lie.
+// nearest to it (nearestTube); a member without flood valve nodes has it at node 1
+// of its own tube.  The pipe nodes where they lie; a valve without a pipe node has
+// its pipe's end at its wall point, so that the sea outside it is the sea at the
+// valve wherever the model's origin lies.
 void valvePoints(int q, int s, std::vector<flood::ChainTube>& chain) {
     const int count = floodGroupSize(q, s);
     for (int m = 1; m <= count; ++m) {
@@ -100,10 +102,17 @@ void valvePoints(int q, int s, std::vector<flood::ChainTube>& chain) {
             flood::chainWallPoint(ICFPAR(4, k), chain, label, 2, name, point);
             storePoint(k, 5, point);
         }
-        modelPosition(ICFPAR(3, k), point);
-        storePoint(k, 4, point);
-        modelPosition(ICFPAR(5, k), point);
-        storePoint(k, 6, point);
+        // The flood valve's pipe node is ICFPAR 3 and its points 3 and 4, the vent's
+        // ICFPAR 5 and points 5 and 6.
+        for (const int valve : {0, 1}) {
+            const int pipe = ICFPAR(3 + 2 * valve, k), wall = 3 + 2 * valve;
+            if (pipe != 0) {
+                modelPosition(pipe, point);
+            } else {
+                for (int i = 1; i <= 3; ++i) point[i - 1] = cfcoor(i, wall, k);
+            }
+            storePoint(k, wall + 1, point);
+        }
     }
 }
 

@@ -7,14 +7,20 @@
 // the flooding from the restart file, passes its own deck-13 cards over with a
 // warning that counts them, its run otherwise that of the continuation without them.
 // A valve's wall node by the joint of two bores of a supermember puts the valve on
-// the tube whose wall it stands on.
+// the tube whose wall it stands on; one beyond the ends of a chain of tubes, bent
+// or straight, is refused.  A flood valve without nodes has its pipe's end at the
+// valve, wherever the model's origin lies.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "deckrun.h"
+#include "gas_pump_decks.h"
 #include "launch_models.h"
 #include "listing_figures.h"
 #include "restart_file.h"
@@ -327,6 +333,295 @@ TEST(ValveMemberCards, AWallNodeByAJointOfTwoBoresIsOnTheTubeWhoseWallIsNearest)
                                                          "RADIUS=     " + std::string(c.warned)});
         }
         EXPECT_EQ(linesWith(listing, "NO. OF ERRORS =     0").size(), 1U);
+    }
+}
+
+// ---------------------------------------------------------------- a chain's ends
+
+// A valve-flooded chain of tubes lying level at Z -40 in a sea 100 m deep: tube k
+// from corner k to corner k + 1 (nodes k and k + 1 of the model) of the given
+// diameter by 30 mm; the VTUB card's tube the first (its VTUB geometry of the first
+// tube's diameter), SMEM cards for the others.  The flood valve's wall node 901
+// stands where the row puts it, its pipe node 902 1 m below it; the vent's wall node
+// 903 on the first tube's wall above the middle of its axis, its pipe node 904 above
+// the water.  Both valves open at 0.5 s; ten steps.
+struct Corner {
+    double x, y;
+};
+struct ChainGeometry {
+    std::vector<Corner> corners;
+    std::vector<double> diameters;  // one a tube
+    double inner(std::size_t k) const { return diameters[k] / 2.0 - 0.03; }
+    double length(std::size_t k) const {
+        return std::hypot(corners[k + 1].x - corners[k].x, corners[k + 1].y - corners[k].y);
+    }
+    // A point s along tube k's axis from its first corner, a off it square to the
+    // axis in the chain's plane (to the left of its direction) and b above it.
+    std::array<double, 3> at(std::size_t k, double s, double a, double b) const {
+        const double ux = (corners[k + 1].x - corners[k].x) / length(k);
+        const double uy = (corners[k + 1].y - corners[k].y) / length(k);
+        return {corners[k].x + s * ux - a * uy, corners[k].y + s * uy + a * ux, -40.0 + b};
+    }
+};
+
+std::string nodeCard(int number, const std::array<double, 3>& x) {
+    char card[64];
+    std::snprintf(card, sizeof card, "      NODE%10d%10.4f%10.4f%10.4f\n", number, x[0], x[1], x[2]);
+    return card;
+}
+
+std::string chainDeck(const ChainGeometry& chain, const std::array<double, 3>& floodWall) {
+    std::string deck = "JOB DEZEVE METRIC               8.1\n"
+                       "TITLE A CHAIN OF TUBES: ITS FLOOD VALVE'S WALL NODE BY ITS ENDS\n"
+                       "OPTIONS END\n";
+    const std::size_t tubes = chain.diameters.size();
+    char card[96];
+    for (std::size_t k = 0; k <= tubes; ++k)
+        deck += nodeCard(static_cast<int>(k + 1), {chain.corners[k].x, chain.corners[k].y, -40.0});
+    std::array<double, 3> vent = chain.at(0, chain.length(0) / 2.0, 0.0, chain.inner(0));
+    deck += nodeCard(901, floodWall) + nodeCard(902, {floodWall[0], floodWall[1], floodWall[2] - 1.0}) +
+            nodeCard(903, vent);
+    vent[2] = 11.0;
+    deck += nodeCard(904, vent);
+    for (std::size_t k = 0; k < tubes; ++k) {
+        const int e = static_cast<int>(k + 1);
+        std::snprintf(card, sizeof card, "      STRE TUBE%5d%5d%5d    0    1%5d\n", e, e, e + 1, 10 + e);
+        deck += card;
+    }
+    deck += "      MATE         1    7850.0       0.0\n";
+    for (std::size_t k = 0; k < tubes; ++k) {
+        std::snprintf(card, sizeof card, "      GEOM TUBE%5d%10.4f    0.0300       0.0\n", static_cast<int>(11 + k),
+                      chain.diameters[k]);
+        deck += card;
+    }
+    std::snprintf(card, sizeof card, "      GEOM VTUB    2%10.4f    0.0300      0.20       2.5      0.15       2.5\n",
+                  chain.diameters[0]);
+    deck += card;
+    deck += "      FLPR     100.0   1025.64\n"
+            "      TIME       1.0        0.       0.1        0.\n"
+            "      PREV    5\n"
+            "      CTRL VTUB    1    1    2    0    0    2  50. 100.  901  902  903  904CHAIN\n";
+    for (std::size_t k = 1; k < tubes; ++k) {
+        const int n = static_cast<int>(k + 1);
+        std::snprintf(card, sizeof card, "      CTRL SMEM    1%5d%5d    0    0%5d\n", n, n + 1, 11 + n - 1);
+        deck += card;
+    }
+    return deck + "      CTRL OPVL FLD CHAIN         0.50\n      CTRL OPVL VNT CHAIN         0.50\n";
+}
+
+// Six tubes of 2 m, bent 30 degrees to the left at each joint, from 3.0 m down to
+// 1.0 m in steps of 0.4 m: a chain turned through 150 degrees.
+ChainGeometry bentChain() {
+    ChainGeometry c;
+    c.corners.push_back({0.0, 0.0});
+    for (int k = 0; k < 6; ++k) {
+        const double heading = k * M_PI / 6.0;
+        const Corner last = c.corners.back();
+        c.corners.push_back({last.x + 2.0 * std::cos(heading), last.y + 2.0 * std::sin(heading)});
+        c.diameters.push_back(3.0 - 0.4 * k);
+    }
+    return c;
+}
+
+// A wall node beyond the ends of a chain of tubes, bent or straight, is an input
+// error of its card, measured along the axis of the end tube it lies beyond: it is
+// within no tube of the chain, though beside the span of a far one (a bent or
+// doubled-back chain's end tube may point back along the chain).  A node within a
+// tube (in its bore, its steel or an end plate) puts the valve on that tube's inner
+// wall even where it lies beyond another tube's end, as on a doubled-back chain.
+// The points are worked from the chain's corners: the node's distance beyond the
+// end along the end tube's axis; the valve's place, the node moved square to the
+// axis of the tube it stands on onto that tube's inner wall.  The fluid-ballast
+// report prints the valve's wall point.
+TEST(ValveMemberCards, AWallNodeBeyondTheEndsOfABentChainIsRefused) {
+    const ChainGeometry bent = bentChain();
+    // Tubes of 2 m: a U, each turn 90 degrees, its last tube coming back 6 m from
+    // the first over half its length; a hairpin, its last tube back over the whole
+    // of the first, 3 m from it (1 m of sea between their outer surfaces).
+    const ChainGeometry u = {{{0.0, 0.0}, {10.0, 0.0}, {10.0, 6.0}, {4.0, 6.0}}, {2.0, 2.0, 2.0}};
+    const ChainGeometry hairpin = {{{0.0, 0.0}, {10.0, 0.0}, {10.0, 3.0}, {0.0, 3.0}}, {2.0, 2.0, 2.0}};
+    const ChainGeometry straight = {{{0.0, 0.0}, {5.0, 0.0}, {10.0, 0.0}, {15.0, 0.0}}, {3.0, 2.5, 2.0}};
+    struct Case {
+        const char* what;
+        const ChainGeometry& chain;
+        std::size_t tube;  // the tube the node is placed by
+        double s, a, b;    // along its axis from its first corner, to its left, above it
+        double beyond;     // the refusal's distance, or 0: the valve on that tube's inner wall
+    };
+    const double lastBent = bent.length(5), r5 = bent.inner(5);
+    const Case cases[] = {
+        // The deck of review: 1.44 m beyond the far end on the inner wall, towards the bend.
+        {"bent 30 degrees a joint, 1.44 m beyond the far end", bent, 5, lastBent + 1.44, r5, 0.0, 1.44},
+        {"bent 30 degrees a joint, 3 m beyond the far end, above the axis", bent, 5, lastBent + 3.0, 0.0, r5, 3.0},
+        {"bent 30 degrees a joint, 2 m beyond the first end", bent, 0, -2.0, bent.inner(0), 0.0, 2.0},
+        {"a U, 3 m beyond its far end, beside the first tube's span", u, 2, 9.0, 0.0, 0.97, 3.0},
+        {"a U, 1.5 m beyond its first end, outside the U", u, 0, -1.5, -0.97, 0.0, 1.5},
+        {"a hairpin, 2 m beyond its far end, above the axis", hairpin, 2, 12.0, 0.0, 0.97, 2.0},
+        {"a hairpin, 1.2 m beyond its far end, towards the first tube", hairpin, 2, 11.2, 0.97, 0.0, 1.2},
+        {"a straight chain, 2 m beyond its far end", straight, 2, 7.0, 0.0, 0.97, 2.0},
+        {"a straight chain, 2.5 m beyond its first end", straight, 0, -2.5, 1.47, 0.0, 2.5},
+        // Within a tube of the chain: on its inner wall, or its outer surface.
+        {"bent, on the third tube's inner wall above its axis", bent, 2, 1.0, 0.0, bent.inner(2), 0.0},
+        {"bent, on the last tube's outer surface 0.3 m beyond its end (its end plate)", bent, 5, lastBent + 0.3, 0.0,
+         0.5, 0.0},
+        {"a U, on the first tube's wall 2 m beyond the last tube's end", u, 0, 2.0, -0.97, 0.0, 0.0},
+        {"a hairpin, on the outer side of its bend", hairpin, 1, 1.5, -0.97, 0.0, 0.0},
+        {"a hairpin, on the first tube's outer surface facing the last", hairpin, 0, 5.0, 1.0, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeckRun run;
+        const int element = static_cast<int>(c.chain.diameters.size()) + 1;
+        EXPECT_EQ(run.run(chainDeck(c.chain, c.chain.at(c.tube, c.s, c.a, c.b))), c.beyond > 0.0 ? 2 : 0);
+        const std::vector<std::string> listing = run.listing();
+        char head[96];
+        std::snprintf(head, sizeof head, " **** ERROR **** VTUB CARD OF ELEMENT%5d (MEMBER CHAIN): ", element);
+        const std::vector<std::string> refusals = linesWith(listing, " **** ERROR **** VTUB CARD OF ELEMENT");
+        if (c.beyond > 0.0) {
+            // Each row judged to its end: one that fails leaves the rows after it run.
+            const std::string text = std::string(head) + "THE FLOOD VALVE'S WALL NODE   901 LIES";
+            if (refusals.size() != 1U || refusals[0].substr(0, text.size()) != text) {
+                ADD_FAILURE() << "not refused with its card and node: " << refusals.size() << " refusals";
+                continue;
+            }
+            EXPECT_EQ(refusals[0].substr(text.size() + 12), " BEYOND THE MEMBER'S END, ALONG ITS AXIS");
+            // The node's coordinates stand on its card to 0.1 mm.
+            EXPECT_NEAR(std::stod(refusals[0].substr(text.size(), 12)), c.beyond, 2e-4);
+            continue;
+        }
+        EXPECT_TRUE(refusals.empty());
+        EXPECT_EQ(linesWith(listing, "NO. OF ERRORS =     0").size(), 1U);
+        // The node moved square to the tube's axis onto its inner wall.
+        const double off = std::hypot(c.a, c.b), r = c.chain.inner(c.tube);
+        const std::array<double, 3> placed = c.chain.at(c.tube, c.s, c.a / off * r, c.b / off * r);
+        const std::vector<double> point = figures::after(listing, "FLOOD  WALL");
+        if (point.size() != 5U) {
+            ADD_FAILURE() << "no flood valve's wall point in the fluid-ballast report";
+            continue;
+        }
+        EXPECT_EQ(point[0], 901.0);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(point[1 + i], placed[static_cast<std::size_t>(i)], 0.006) << i;
+    }
+}
+
+// ---------------------------------------------------------------- a flood valve without nodes
+
+// The deck with every NODE card's Z (columns 41-50) raised by dz.
+std::string raised(const std::string& deck, double dz) {
+    std::istringstream in(deck);
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("      NODE", 0) == 0 && line.size() >= 50) {
+            char z[16];
+            std::snprintf(z, sizeof z, "%10.4f", std::stod(line.substr(40, 10)) + dz);
+            line.replace(40, 10, z);
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
+// The guide's column from dry, without a pump, its flood valve's nodes blank; node
+// 1, its base on the axis, printed (NOD1).  Both valves open at 0.5 s; 100 steps
+// of 0.1 s, every fifth printed (0 to 9.5 s).
+const std::string kNoFloodValveNodes =
+    edited(kColumn, {{kPump, pump("0.0", "0.0000")},
+                     {"  50. 100.   11   12   13   14BASE", "   0. 100.             13   14BASE"},
+                     {"OPTIONS NODL END", "OPTIONS END"},
+                     {"TIME      10.0", "TIME     100.0"},
+                     {"      PREV    5\n", "      NOD1    1\n      PREV    5\n"}});
+
+// A flood valve without nodes stands on the inner wall at node 1, and the end of
+// its pipe at the valve: the sea outside it is the sea at the valve.  So the column
+// and the same column modelled 200 m higher, with the same POS1 card (the same body
+// in the same sea), run alike: the same fill, the same pressures, each print within
+// a unit of its last digit.  Each is judged by the law: the external pressure
+// printed at the flood valve is the sea's at the depth printed for node 1, the
+// valve's height on an upright column, PATM + rho g depth (rho 1025.64 of the FLPR
+// card, g 9.81 of METRIC); and the sea, 3 atmospheres above the member's gas, comes
+// in through the open valve.  The fluid-ballast report puts the valve and its pipe's
+// end at one point: on the wall, 3.96 m off the axis at node 1 (on +X, this upright
+// column's side for it).
+TEST(ValveMemberCards, AFloodValveWithoutNodesHasItsPipeEndAtTheValve) {
+    const double patm = 101325.0, rho = 1025.64, g = 9.81;
+    struct Placing {
+        const char* what;
+        double dz;
+        std::vector<std::string> listing;
+        std::vector<gaspump::ValvePrint> prints;
+    } placings[] = {{"as the guide models it", 0.0, {}, {}}, {"200 m higher", 200.0, {}, {}}};
+    for (Placing& p : placings) {
+        SCOPED_TRACE(p.what);
+        DeckRun run;
+        ASSERT_FALSE(kNoFloodValveNodes.empty());
+        EXPECT_EQ(run.run(raised(kNoFloodValveNodes, p.dz)), 0);
+        p.listing = run.listing();
+        p.prints = gaspump::valvePrints(p.listing, "BASE");
+        ASSERT_EQ(p.prints.size(), 20U);
+
+        // The valve's wall point and its pipe's end, in model axes.
+        std::size_t wall = 0;
+        while (wall + 1 < p.listing.size() && p.listing[wall].find("FLOOD  WALL") == std::string::npos) ++wall;
+        ASSERT_LT(wall + 1, p.listing.size());
+        const std::vector<double> valve = figures::after(std::vector<std::string>{p.listing[wall]}, "FLOOD  WALL");
+        const std::vector<double> pipe = figures::after(std::vector<std::string>{p.listing[wall + 1]}, "PIPE");
+        const std::vector<double> expected = {0.0, 3.96, 0.0, -30.0 + p.dz};
+        ASSERT_EQ(valve.size(), 5U);
+        ASSERT_EQ(pipe.size(), 5U);
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_NEAR(valve[i], expected[i], 0.006) << i;
+            EXPECT_NEAR(pipe[i], expected[i], 0.006) << i;
+        }
+
+        // Node 1's Z at each print, from the print's lines.
+        const std::string nodeLine = "POSITION    -NODE     1";
+        std::vector<double> depth;
+        for (const std::string& line : p.listing) {
+            const std::size_t at = line.find(nodeLine);
+            if (at == std::string::npos) continue;
+            const std::vector<double> x = deckrun::numbers(line.substr(at + nodeLine.size()));
+            ASSERT_EQ(x.size(), 3U) << line;
+            depth.push_back(-x[2]);
+        }
+        ASSERT_EQ(depth.size(), p.prints.size());
+        for (std::size_t i = 0; i < p.prints.size(); ++i) {
+            SCOPED_TRACE("at " + std::to_string(p.prints[i].time) + " s");
+            const double external = p.prints[i].member[7];
+            // E12.4: a unit of the last digit; the depth is printed to 0.1 mm.
+            EXPECT_NEAR(external, patm + rho * g * depth[i], 10.0 + rho * g * 1e-4);
+            // The sea comes in from the valves' opening: a rate into the member, and its water.
+            if (p.prints[i].time > 0.5) {
+                EXPECT_GT(p.prints[i].member[4], 0.0);
+            }
+        }
+        // Some 1.7 m3/s for 9 s into the 493 m3 of the bore: 3 per cent.
+        EXPECT_GT(p.prints.back().member[0], 2.0);
+    }
+    // The two run alike.
+    const std::vector<gaspump::ValvePrint>& a = placings[0].prints;
+    const std::vector<gaspump::ValvePrint>& b = placings[1].prints;
+    ASSERT_EQ(a.size(), b.size());
+    // The last digit of each figure of a member line and a vent line: F9.2,
+    // E10.3, F8.2, E13.4, F8.2, F9.2, E12.4, E12.4, and F8.2, F9.2, E12.4, E12.4.
+    const auto unit = [](double v, int decimals, bool exponent) {
+        return exponent && v != 0.0 ? std::pow(10.0, std::floor(std::log10(std::fabs(v))) - decimals)
+                                    : std::pow(10.0, -decimals);
+    };
+    const struct {
+        int decimals;
+        bool exponent;
+    } member[] = {{2, false}, {3, true}, {2, false}, {4, true}, {2, false}, {2, false}, {4, true}, {4, true}},
+      vent[] = {{2, false}, {2, false}, {4, true}, {4, true}};
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        SCOPED_TRACE("at " + std::to_string(a[i].time) + " s");
+        EXPECT_EQ(a[i].time, b[i].time);
+        for (std::size_t f = 0; f < 8; ++f)
+            EXPECT_NEAR(a[i].member[f], b[i].member[f], unit(a[i].member[f], member[f].decimals, member[f].exponent))
+                << f;
+        for (std::size_t f = 0; f < 4; ++f)
+            EXPECT_NEAR(a[i].vent[f], b[i].vent[f], unit(a[i].vent[f], vent[f].decimals, vent[f].exponent)) << f;
+        EXPECT_EQ(a[i].floodStatus + a[i].floodFluid + a[i].ventStatus + a[i].ventFluid,
+                  b[i].floodStatus + b[i].floodFluid + b[i].ventStatus + b[i].ventFluid);
     }
 }
 

@@ -149,7 +149,9 @@ TEST_F(Calcfb, ValvePointsOnTheWall) {
     EXPECT_TRUE(listed("                   THE FLOOD VALVE OF MEMBER VM000, ITS WALL NODE    10"));
     EXPECT_TRUE(listed("                   THE VENT VALVE OF MEMBER VM000, ITS WALL NODE    12"));
 
-    // No flood valve nodes: the wall point is taken from node 1, on the axis.
+    // No flood valve nodes: the wall point is taken from node 1, on the axis, and
+    // the pipe's end is at the valve, not at the model's origin.  No vent: its
+    // points stay 0.
     again();
     node(7, 0.0, 0.0, -20.0);
     node(8, 0.0, 0.0, -8.0);
@@ -157,7 +159,11 @@ TEST_F(Calcfb, ValvePointsOnTheWall) {
     EXPECT_NEAR(std::hypot(cfcoor(1, 3, 1), cfcoor(2, 3, 1)), 0.55, 1e-12);
     EXPECT_NEAR(cfcoor(3, 3, 1), -20.0, 1e-12);
     EXPECT_EQ(NWARN, 0);  // no VTOL card: no check
-    for (int i = 1; i <= 3; ++i) EXPECT_EQ(cfcoor(i, 5, 1), 0.0);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(cfcoor(i, 4, 1), cfcoor(i, 3, 1)) << i;
+        EXPECT_EQ(cfcoor(i, 5, 1), 0.0) << i;
+        EXPECT_EQ(cfcoor(i, 6, 1), 0.0) << i;
+    }
 }
 
 // A supermember of several bores: the VTUB from (0, 0, -20) up to (0, 0, -8) (inner
