@@ -213,16 +213,14 @@ void pumpingEquilibrium(Member& m) {
 // the rate at one atmosphere as Q^2 DENSG PATM = a (P2v^2 - P1v^2) and
 // b (P1f^2 - P2f^2).  A pressure pump no higher than the sea at the flood valve
 // cannot blow its gas out: no equilibrium of this kind.
-// A flood valve whose wall node stands in the gas may start the step on the sea
-// coming in, the gas a little below the sea outside (the sea rising as the body
-// sinks): in the stage call, where the pump lifts the gas to this equilibrium
-// within the step, the valve passes gas over the step, not water in (the sub-steps
-// pass it by its law).
+// A flood valve on which the sea comes in at the step's start (the gas a little
+// below the sea outside, the sea rising as the body sinks) passes the sea in by
+// its law over the step, no further than where the gas stands at the sea's
+// pressure, and the gas again from the step after.
 void blowOutEquilibrium(Member& m) {
-    Valve& fv = m.v[0];
+    const Valve& fv = m.v[0];
     const Valve& vv = m.v[1];
-    if (!m.pumped || fv.status == 0 || underWater(m, fv.wall[2])) return;
-    if (fv.fluid == 2) return;
+    if (!m.pumped || fv.status == 0 || underWater(m, fv.wall[2]) || fv.fluid == 2) return;
     if (!(fv.area > 0.0) || !(fv.loss > 0.0) || !(m.densg > 0.0)) return;
     const double patm = FLDCON(3), g = MODCON.GRAVTY;
     const double df = m.densf * g * waterAbove(m, fv.wall[2]);
