@@ -15,7 +15,10 @@
 // - the water stays between empty and full;
 // - a rate pump's vent shows the pump's rate at every print;
 // - every figure of the history reads as a number.
-// Beside the table, judged alike: the column with its flood pipe led above the
+// A second table takes the column's vent and flood valve each from tiny to the
+// bore, with and without pumps, from dry to 99 per cent full, judged besides by
+// the gas's bounds, the pump's vent, both valves' laws and the water's floor.
+// Beside the tables, judged alike: the column with its flood pipe led above the
 // water, the column blowing its gas out through a wide flood valve and a wide
 // vent, and a jacket afloat whose leg opens its valves without a pump.
 #include <gtest/gtest.h>
