@@ -15,7 +15,10 @@
 // - the water stays between empty and full;
 // - a rate pump's vent shows the pump's rate at every print;
 // - every figure of the history reads as a number.
-// Beside the table, judged alike: the column with its flood pipe led above the
+// A second table takes the column's vent and flood valve each from tiny to the
+// bore, with and without pumps, from dry to 99 per cent full, judged besides by
+// the gas's bounds, the pump's vent, both valves' laws and the water's floor.
+// Beside the tables, judged alike: the column with its flood pipe led above the
 // water, the column blowing its gas out through a wide flood valve and a wide
 // vent, and a jacket afloat whose leg opens its valves without a pump.
 #include <gtest/gtest.h>
@@ -342,6 +345,184 @@ TEST(FloodValveLawDecks, ColumnsEmptiedThroughTheirBase) {
             << m.row << ": never empty";
     }
 }
+
+
+// The columns' vents and flood valves from tiny to the bore: vents of 1 mm to
+// 7.92 m (loss 2.5) beside flood valves of 0.1 m to 7.92 m (loss 3.0), without a
+// pump and with pressure and rate pumps, from dry, half full and 99 per cent
+// full; 15 s, the valves open from 1 s, every step printed.  Each pump and fill
+// takes every vent once, each beside another flood valve, so that every vent and
+// every flood valve meets every pump and every fill, and the pairs between them
+// all come up across the table.
+struct Sized {
+    std::string name;  // the row's figures
+    Pump pump;
+    double pressure;  // a pressure pump's, 0 for none or a rate pump
+    std::string ventCard, floodCard, fillCard;  // the cards' 10-column fields
+    double vent, flood;
+};
+
+void PrintTo(const Sized& row, std::ostream* os) { *os << row.name; }
+
+std::vector<Sized> sizedRows() {
+    const std::vector<std::tuple<Pump, double>> pumps = {
+        {Pump{"NoPump", "       0.0    0.0000", 0.0}, 0.0},
+        {Pump{"Pressure4E5", " 4.000E+05    0.0000", 0.0}, 4.0E5},
+        {Pump{"Pressure1E6", " 1.000E+06    0.0000", 0.0}, 1.0E6},
+        {Pump{"Pressure1E7", " 1.000E+07    0.0000", 0.0}, 1.0E7},
+        {Pump{"Rate0p01", "       0.0    0.0100", 0.01}, 0.0},
+        {Pump{"Rate50", "       0.0    50.000", 50.0}, 0.0}};
+    const std::vector<std::tuple<const char*, std::string, double>> vents = {
+        {"Vent0p001", "     0.001", 0.001}, {"Vent0p05", "      0.05", 0.05}, {"Vent0p3", "       0.3", 0.3},
+        {"Vent2p0", "       2.0", 2.0}, {"Vent7p92", "      7.92", 7.92}};
+    const std::vector<std::tuple<const char*, std::string, double>> floods = {
+        {"Flood0p1", "       0.1", 0.1}, {"Flood0p4", "       0.4", 0.4}, {"Flood2p0", "       2.0", 2.0},
+        {"Flood4p0", "       4.0", 4.0}, {"Flood7p92", "      7.92", 7.92}};
+    const std::vector<std::pair<const char*, std::string>> fills = {
+        {"Dry", "   0. 100."}, {"Half", "  50. 100."}, {"Full99", "  99. 100."}};
+    std::vector<Sized> rows;
+    for (std::size_t p = 0; p < pumps.size(); ++p)
+        for (std::size_t f = 0; f < fills.size(); ++f)
+            for (std::size_t v = 0; v < vents.size(); ++v) {
+                const auto& [pump, pressure] = pumps[p];
+                const auto& [ventName, ventCard, vent] = vents[v];
+                const auto& [floodName, floodCard, flood] = floods[(v + 3 * p + f) % floods.size()];
+                rows.push_back(Sized{std::string(pump.name) + "_" + ventName + "_" + floodName + "_" + fills[f].first, pump,
+                                     pressure, ventCard, floodCard, fills[f].second, vent, flood});
+            }
+    return rows;
+}
+
+// Where the history prints a valve's figures, on the member's line and the
+// vent's: the rate, the differential and the external pressure; and the gas.
+constexpr std::size_t kRateAt = 75, kDropAt = 92, kOutsideAt = 104, kGasAt = 62;
+double rateDigit(const std::string& line) { return gaspump::halfDigit(line, kRateAt, 8); }
+double pressureDigit(const std::string& line, std::size_t at) { return gaspump::halfDigit(line, at, at == kGasAt ? 13 : 12); }
+
+class ValveSizes : public ::testing::TestWithParam<Sized> {};
+
+// Beside the judgements of the file's head, each run's history shows:
+// - the gas never above the larger of a pressure pump's pressure and the sea at
+//   the flood valve; without a pump, never above the larger of the sea at either
+//   valve and the gas it started with;
+// - a pressure pump's vent, open, never passing nothing while the gas stands
+//   more than 2 per cent below the pump's pressure and its law passes a printed
+//   digit;
+// - over every step whose printed drop across an open valve keeps its direction,
+//   the flood valve and the vent (but a rate pump's) passing at least half of what
+//   their law gives at the lesser drop and no more than at the greater;
+// - the water, once above the flood valve (10.00 per cent of the height), never
+//   below it.
+TEST_P(ValveSizes, ColumnsPassTheirValvesLaws) {
+    const Sized& row = GetParam();
+    Member m;
+    m.row = row.name;
+    m.deck = replaced(opened(gaspump::column(row.floodCard, row.pump.card, row.fillCard, false), "     150.0", "      1.00"),
+                      "      GEOM VTUB",
+                      "      GEOM VTUB    3    8.0000    0.0400" + row.floodCard + "    3.0000" + row.ventCard + "    2.5000");
+    m.steps = 150;
+    m.diameter = row.flood;
+    m.pumpRate = row.pump.rate;
+    const std::vector<ValvePrint> prints = judged(m);
+    if (prints.size() != m.steps) return;
+    SCOPED_TRACE(row.name);
+    const bool ratePump = row.pump.rate > 0.0;
+    Member vent = m;
+    vent.diameter = row.vent;
+    vent.loss = 2.5;
+
+    int failures = failuresSoFar();
+    for (std::size_t i = 0; !ratePump && i < prints.size(); ++i) {
+        const ValvePrint& p = prints[i];
+        const double gas = p.member[3];
+        const double bound = row.pressure > 0.0 ? std::max(row.pressure, p.member[7])
+                                                : std::max({p.member[7], p.vent[3], prints.front().member[3]});
+        const double digits = pressureDigit(p.memberLine, kGasAt) + pressureDigit(p.memberLine, kOutsideAt) +
+                              (row.pressure > 0.0 ? 0.0 : pressureDigit(p.ventLine, kOutsideAt));
+        EXPECT_LE(gas, bound + digits) << at(p) << " the gas stands at " << gas << " Pa; the sea at the flood valve "
+                                       << p.member[7] << " Pa, the vent's outside " << p.vent[3] << " Pa";
+        if (failuresSoFar() > failures) break;
+    }
+
+    failures = failuresSoFar();
+    for (const ValvePrint& p : prints) {
+        const double gas = p.member[3];
+        if (row.pressure == 0.0 || p.time < 1.0 - 1.0E-6 || gas >= 0.98 * row.pressure) continue;
+        const double pushes = law("GAS", row.pressure, gas, vent, 0.0);
+        EXPECT_FALSE(p.ventStatus == "CLOSED" || (p.vent[0] == 0.0 && pushes > 2.0 * kRateDigit))
+            << at(p) << " the pump's vent is " << p.ventStatus << " passing " << p.vent[0] << " m3/s with the gas at "
+            << gas << " Pa; its law at the pump's pressure passes " << pushes;
+        if (failuresSoFar() > failures) break;
+    }
+
+    // Each valve's rate over the step from print p to q, against its law at the
+    // printed drops of the two ends (water driven besides by the water standing in
+    // its pipe up to its end), each drop taken within its printed digits: more than
+    // those at both ends and the same way, its law at the lesser and the greater.
+    // The vent's pipe rises 32 m from its wall node to the deck.
+    struct Valve {
+        const char* name;
+        const Member& law;
+        std::string ValvePrint::*status;
+        std::string ValvePrint::*fluid;
+        std::vector<double> ValvePrint::*figures;
+        std::string ValvePrint::*line;
+        std::size_t rate, drop, outside;
+    };
+    vent.riseLow = vent.riseHigh = 32.0;
+    for (const Valve& valve :
+         {Valve{"flood valve", m, &ValvePrint::floodStatus, &ValvePrint::floodFluid, &ValvePrint::member, &ValvePrint::memberLine,
+                4, 6, 7},
+          Valve{"vent", vent, &ValvePrint::ventStatus, &ValvePrint::ventFluid, &ValvePrint::vent, &ValvePrint::ventLine, 0, 2,
+                3}}) {
+        if (ratePump && valve.figures == &ValvePrint::vent) continue;
+        failures = failuresSoFar();
+        for (std::size_t i = 0; i + 1 < prints.size(); ++i) {
+            const ValvePrint &p = prints[i], &q = prints[i + 1];
+            if (p.*valve.status == "CLOSED" || q.*valve.status == "CLOSED" || p.*valve.fluid != q.*valve.fluid) continue;
+            const std::string& fluid = p.*valve.fluid;
+            const double rise = fluid == "WATER" ? valve.law.riseHigh : 0.0;
+            // The drive at an end within its digits, `grown` or shrunk by them.
+            const auto drive = [&](const ValvePrint& end, double grown) {
+                const std::vector<double>& x = end.*valve.figures;
+                const double digits =
+                    pressureDigit(end.*valve.line, kDropAt) + pressureDigit(end.*valve.line, kOutsideAt);
+                const double drop = x[valve.drop] + kRho * kG * rise;
+                return drop + grown * std::copysign(digits, drop);
+            };
+            if (drive(p, -1.0) * drive(q, -1.0) <= 0.0 || drive(p, -1.0) * drive(p, 1.0) <= 0.0 ||
+                drive(q, -1.0) * drive(q, 1.0) <= 0.0)
+                continue;
+            const auto lawAt = [&](const ValvePrint& end, double grown) {
+                const double outside = (end.*valve.figures)[valve.outside];
+                return std::fabs(law(fluid, outside, outside - drive(end, grown) + kRho * kG * rise, valve.law, rise));
+            };
+            const std::vector<double>& a = p.*valve.figures;
+            const double least = std::min(lawAt(p, -1.0), lawAt(q, -1.0)), most = std::max(lawAt(p, 1.0), lawAt(q, 1.0));
+            // The rate along the drive: into the member where the outside drives.
+            const double along = drive(p, 0.0) > 0.0 ? a[valve.rate] : -a[valve.rate], digit = rateDigit(p.*valve.line);
+            EXPECT_TRUE(along >= 0.5 * least - digit && along <= most * (1.0 + kLawSlack) + digit)
+                << at(p) << " the " << valve.name << " passes " << fluid << " at " << a[valve.rate] << " m3/s; across it "
+                << a[valve.drop] << " Pa (outside " << a[valve.outside] << ") and at " << q.time << " s "
+                << (q.*valve.figures)[valve.drop] << " Pa (outside " << (q.*valve.figures)[valve.outside]
+                << "): its law passes " << least << " to " << most;
+            if (failuresSoFar() > failures) break;
+        }
+    }
+
+    failures = failuresSoFar();
+    bool above = false;
+    for (const ValvePrint& p : prints) {
+        if (above) {
+            EXPECT_GE(p.member[0], 10.0 - 0.01) << at(p) << " the water has gone below the flood valve";
+        }
+        above = above || p.member[0] > 10.0;
+        if (failuresSoFar() > failures) break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ValveSizes, ::testing::ValuesIn(sizedRows()),
+                         [](const ::testing::TestParamInfo<Sized>& info) { return info.param.name; });
 
 }  // namespace
 

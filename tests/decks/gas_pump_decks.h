@@ -518,11 +518,12 @@ inline constexpr double kRho = 1025.64, kGas = 1.22245;
 // One print of a member in the valve history: its figures (per cent, mass, depth
 // of its free surface, gas pressure, then the flood valve's rate, velocity,
 // differential and external pressure), the vent's four, and each valve's status
-// and fluid.
+// and fluid; the member's two lines as printed.
 struct ValvePrint {
     double time = 0.0;
     std::vector<double> member, vent;
     std::string floodStatus, floodFluid, ventStatus, ventFluid;
+    std::string memberLine, ventLine;
 };
 
 // The figures of a history line read field by field: from column `from` (counted
@@ -567,9 +568,24 @@ inline std::vector<ValvePrint> valvePrints(const std::vector<std::string>& lines
         p.floodFluid = word(l, 124, 6);
         p.ventStatus = word(lines[i + 1], 117, 6);
         p.ventFluid = word(lines[i + 1], 124, 6);
+        p.memberLine = l;
+        p.ventLine = lines[i + 1];
         if (p.member.size() == 8 && p.vent.size() == 4) out.push_back(p);
     }
     return out;
+}
+
+// Half a unit of the last digit of the figure in the field of `width` columns
+// from column `from`, as it is printed: a field too narrow for its figure in
+// fixed form prints fewer decimals or an exponent.
+inline double halfDigit(const std::string& line, std::size_t from, std::size_t width) {
+    const std::string figure = word(line, from, width);
+    const std::size_t e = figure.find_first_of("Ee");
+    const std::string mantissa = figure.substr(0, e);
+    const std::size_t point = mantissa.find('.');
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
+    const int exponent = e == std::string::npos ? 0 : std::stoi(figure.substr(e + 1));
+    return 0.5 * std::pow(10.0, exponent - decimals);
 }
 
 // Runs the deck in a folder of its own: it ends OK (exit 0) without a system
