@@ -100,6 +100,12 @@ std::string at(const ValvePrint& p) { return "at " + std::to_string(p.time) + " 
 // A card's field without its leading blanks, to name a row.
 std::string figure(const std::string& field) { return field.substr(std::min(field.size(), field.find_first_not_of(' '))); }
 
+// Where the history prints a valve's figures, on the member's line and the
+// vent's: the rate, the differential and the external pressure; and the gas.
+constexpr std::size_t kRateAt = 75, kDropAt = 92, kOutsideAt = 104, kGasAt = 62;
+double rateDigit(const std::string& line) { return gaspump::halfDigit(line, kRateAt, 8); }
+double pressureDigit(const std::string& line, std::size_t at) { return gaspump::halfDigit(line, at, at == kGasAt ? 13 : 12); }
+
 // The five judgements of the file's head on one run; its prints.
 std::vector<ValvePrint> judged(const Member& m) {
     SCOPED_TRACE(m.row);
@@ -146,12 +152,23 @@ std::vector<ValvePrint> judged(const Member& m) {
                        " m3/s; from " + std::to_string(p.member[6]) + " Pa to " + std::to_string(q.member[6]) +
                        " Pa across it its law passes " + std::to_string(out) + " to " + std::to_string(in);
             };
-            EXPECT_LE(rate, std::max(0.0, in) * (1.0 + kLawSlack) + kRateDigit) << said();
-            EXPECT_GE(rate, std::min(0.0, out) * (1.0 + kLawSlack) - kRateDigit) << said();
+            // Half a unit of the rate's last printed digit: F8.2, or fewer decimals
+            // where the figure is too large for them.
+            const double digit = std::max(kRateDigit, rateDigit(p.memberLine));
+            EXPECT_LE(rate, std::max(0.0, in) * (1.0 + kLawSlack) + digit) << said();
+            EXPECT_GE(rate, std::min(0.0, out) * (1.0 + kLawSlack) - digit) << said();
             // Where the drop turns within the step, its mean flow may be anything
-            // between the two ends' laws.
+            // between the two ends' laws; where it keeps its direction, the print
+            // that first shows the valve open passes no less than the law at the
+            // lesser of the two ends' own drops (a wide valve may reach its balance
+            // within the step).
             if (i == open && p.member[6] * q.member[6] > 0.0) {
-                EXPECT_GE(std::fabs(rate), std::min(std::fabs(in), std::fabs(out)) * (1.0 - kLawSlack) - kRateDigit)
+                const auto own = [&](const ValvePrint& e) {
+                    const double outside = e.member[7], inside = outside - e.member[6];
+                    return std::min(std::fabs(law(p.floodFluid, outside, inside, m, m.riseLow)),
+                                    std::fabs(law(p.floodFluid, outside, inside, m, m.riseHigh)));
+                };
+                EXPECT_GE(std::fabs(rate), std::min(own(p), own(q)) * (1.0 - kLawSlack) - digit)
                     << "the print that first shows it open: " << said();
             }
         }
@@ -393,11 +410,6 @@ std::vector<Sized> sizedRows() {
     return rows;
 }
 
-// Where the history prints a valve's figures, on the member's line and the
-// vent's: the rate, the differential and the external pressure; and the gas.
-constexpr std::size_t kRateAt = 75, kDropAt = 92, kOutsideAt = 104, kGasAt = 62;
-double rateDigit(const std::string& line) { return gaspump::halfDigit(line, kRateAt, 8); }
-double pressureDigit(const std::string& line, std::size_t at) { return gaspump::halfDigit(line, at, at == kGasAt ? 13 : 12); }
 
 class ValveSizes : public ::testing::TestWithParam<Sized> {};
 
@@ -405,9 +417,9 @@ class ValveSizes : public ::testing::TestWithParam<Sized> {};
 // - the gas never above the larger of a pressure pump's pressure and the sea at
 //   the flood valve; without a pump, never above the larger of the sea at either
 //   valve and the gas it started with;
-// - a pressure pump's vent, open, never passing nothing while the gas stands
-//   more than 2 per cent below the pump's pressure and its law passes a printed
-//   digit;
+// - a pressure pump's vent, open, never passing nothing while the pressure inside
+//   at its wall node (the gas, and any water above the node) stands more than 2
+//   per cent below the pump's pressure and its law passes a printed digit;
 // - over every step whose printed drop across an open valve keeps its direction,
 //   the flood valve and the vent (but a rate pump's) passing at least half of what
 //   their law gives at the lesser drop and no more than at the greater;
@@ -446,12 +458,14 @@ TEST_P(ValveSizes, ColumnsPassTheirValvesLaws) {
 
     failures = failuresSoFar();
     for (const ValvePrint& p : prints) {
-        const double gas = p.member[3];
-        if (row.pressure == 0.0 || p.time < 1.0 - 1.0E-6 || gas >= 0.98 * row.pressure) continue;
-        const double pushes = law("GAS", row.pressure, gas, vent, 0.0);
+        // The pump works against the pressure inside at the vent's wall node: the
+        // gas, and the water standing above the node in a member nearly full.
+        const double gas = p.member[3], inside = p.vent[3] - p.vent[2];
+        if (row.pressure == 0.0 || p.time < 1.0 - 1.0E-6 || inside >= 0.98 * row.pressure) continue;
+        const double pushes = law("GAS", row.pressure, inside, vent, 0.0);
         EXPECT_FALSE(p.ventStatus == "CLOSED" || (p.vent[0] == 0.0 && pushes > 2.0 * kRateDigit))
             << at(p) << " the pump's vent is " << p.ventStatus << " passing " << p.vent[0] << " m3/s with the gas at "
-            << gas << " Pa; its law at the pump's pressure passes " << pushes;
+            << gas << " Pa, " << inside << " Pa inside at the vent; its law at the pump's pressure passes " << pushes;
         if (failuresSoFar() > failures) break;
     }
 
