@@ -173,28 +173,11 @@ struct LawStep {
         const double fr = excess(reach);
         double V = V0;
         if (f0 < 0.0) {
-            // Past `reach` only where f jumps at the start (a member empty there).
-            if (fr <= 0.0 && reach < tvol) {
-                const double ff = excess(tvol);
-                if (ff <= 0.0) return tvol;  // full
-                V = increasingRoot([&](double v) { return excess(v); }, reach, tvol, fr, ff, 1.0E-13 * tvol);
-            } else if (fr <= 0.0) {
-                return reach;  // full
-            } else {
-                V = increasingRoot([&](double v) { return excess(v); }, from, reach, f0, fr, 1.0E-13 * tvol);
-            }
+            if (fr <= 0.0) return reach;  // full
+            V = increasingRoot([&](double v) { return excess(v); }, from, reach, f0, fr, 1.0E-13 * tvol);
         } else {
-            // Below `reach` only where f jumps at the start (a member full there,
-            // the gas it holds at no volume).
-            if (fr >= 0.0 && reach > 0.0) {
-                const double fe = excess(0.0);
-                if (fe >= 0.0) return 0.0;  // empty
-                V = increasingRoot([&](double v) { return excess(v); }, 0.0, reach, fe, fr, 1.0E-13 * tvol);
-            } else if (fr >= 0.0) {
-                return reach;  // empty
-            } else {
-                V = increasingRoot([&](double v) { return excess(v); }, reach, from, fr, f0, 1.0E-13 * tvol);
-            }
+            if (fr >= 0.0) return reach;  // empty
+            V = increasingRoot([&](double v) { return excess(v); }, reach, from, fr, f0, 1.0E-13 * tvol);
         }
         return V > 1.0E-12 * tvol ? V : 0.0;  // within the rounding of the levels: empty
     }

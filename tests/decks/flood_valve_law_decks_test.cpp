@@ -571,6 +571,42 @@ TEST(FloodValveLawDecks, WideFloodValvesSettleOnTheirBalance) {
     }
 }
 
+// A vent far wider than its flood valve holds the gas at the air's pressure: over
+// every step the vent passes out the air the water coming in displaces (Boyle:
+// the displaced volume at the gas pressure, as volume at one atmosphere), step
+// after step, with no swing about it.  The column from dry without a pump, vents
+// of 2.0 m and as wide as the bore beside flood valves of 0.1 and 0.4 m, opened at
+// 1 s; 15 s.  From the fourth print after the opening (the vent opens on the air
+// it holds and passes nothing in the first step; in the next two the gas settles
+// back to the air's pressure), while the flood valve passes water in and
+// the vent gas, each print's vent rate is the flood valve's water at the printed
+// gas pressure, within half a unit of each rate's last digit and 1 per cent.
+TEST(FloodValveLawDecks, WideVentsPassTheAirTheWaterDisplaces) {
+    for (const auto& [vent, flood] : {std::pair{"       2.0", "       0.1"}, std::pair{"      7.92", "       0.1"},
+                                      std::pair{"       2.0", "       0.4"}, std::pair{"      7.92", "       0.4"}}) {
+        SCOPED_TRACE(std::string("vent") + vent + " m, flood valve" + flood + " m");
+        const std::string deck = replaced(opened(gaspump::column(flood, "       0.0    0.0000", "   0. 100.", false), "     150.0",
+                                                 "      1.00"),
+                                          "      GEOM VTUB",
+                                          std::string("      GEOM VTUB    3    8.0000    0.0400") + flood + "    3.0000" + vent + "    2.5000");
+        const std::vector<ValvePrint> prints = gaspump::valvePrints(gaspump::runsOk(deck), "BASE");
+        ASSERT_EQ(prints.size(), 150u);
+        std::size_t judgedPrints = 0;
+        const int failures = failuresSoFar();
+        for (std::size_t i = 13; i < prints.size(); ++i) {
+            const ValvePrint& p = prints[i];
+            if (p.floodFluid != "WATER" || p.ventFluid != "GAS" || !(p.member[4] > 0.0)) continue;
+            ++judgedPrints;
+            const double displaced = p.member[4] * p.member[3] / kPatm;
+            EXPECT_NEAR(-p.vent[0], displaced, 2.0 * kRateDigit + 0.01 * displaced)
+                << at(p) << " the flood valve takes in " << p.member[4] << " m3/s at " << p.member[3]
+                << " Pa; the vent passes " << p.vent[0];
+            if (failuresSoFar() > failures) break;
+        }
+        EXPECT_GT(judgedPrints, 100u);
+    }
+}
+
 // A rate pump's vent in a launch: a four-legged jacket launched off its barge with
 // a leg's two lower tubes a valve-flooded member (flood valve 0.2 m, loss 3.0, its
 // pipe's end 1.1 m from its wall node; vent 0.15 m) pumped at 0.05 m3/s, the leg in
