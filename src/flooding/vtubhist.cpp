@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,34 +42,64 @@ struct MemberRecord {
     FixedText<6> status[2], fluid[2];
 };
 
-// A figure in a fixed field of `width` with `decimals`: as Fw.d where it fits;
-// a figure too large for that keeps a blank before it in the fixed form with
-// fewer decimals, else in the exponent form, so that none prints as asterisks.
+// The exponent form of a figure in `width` columns with a blank before it: as many
+// significant digits as fit, in the first of these layouts that holds two of them:
+// 4.4E+05 (as the report's other exponent figures), 4.4E+5, 4.4E5, and the two
+// digits without the point, 44E4 (a negative figure beyond -1E+99 in eight
+// columns), or one where nothing holds two.  NaN and Inf print as words.
+std::string exponentForm(double value, int width) {
+    if (!std::isfinite(value)) {
+        const std::string_view word = std::isnan(value) ? "NaN" : value < 0.0 ? "-Inf" : "Inf";
+        return std::string(static_cast<std::size_t>(std::max(0, width - static_cast<int>(word.size()))), ' ') +
+               std::string(word);
+    }
+    enum Layout { kTwoDigitExponent, kShortExponent, kUnsignedExponent, kNoPoint };
+    for (int layout = kTwoDigitExponent; layout <= kNoPoint; ++layout) {
+        const int most = layout == kNoPoint ? 2 : width - 2, fewest = layout == kNoPoint ? 1 : 2;
+        for (int digits = most; digits >= fewest; --digits) {
+            char mantissa[40], exponent[16];
+            std::snprintf(mantissa, sizeof mantissa, "%.*e", digits - 1, value);  // -4.46e+05
+            char* e = std::strchr(mantissa, 'e');
+            int power = std::atoi(e + 1);
+            *e = '\0';
+            if (layout == kNoPoint) {
+                if (char* point = std::strchr(mantissa, '.')) std::memmove(point, point + 1, std::strlen(point));
+                power -= digits - 1;
+            }
+            const char* form = layout == kTwoDigitExponent ? "E%+03d" : layout == kShortExponent ? "E%+d" : "E%d";
+            std::snprintf(exponent, sizeof exponent, form, power);
+            const int length = static_cast<int>(std::strlen(mantissa) + std::strlen(exponent));
+            if (length < width)
+                return std::string(static_cast<std::size_t>(width - length), ' ') + mantissa + exponent;
+        }
+    }
+    return std::string(static_cast<std::size_t>(width), '*');
+}
+
+// A figure in a fixed field of `width` with `decimals`, a blank kept before it: as
+// Fw.d where that leaves the blank, else with fewer decimals, else in the exponent
+// form, so that no figure runs into the one before it and none prints as asterisks.
 std::string fitted(double value, int width, int decimals) {
     char text[32] = {};
     const std::span<char> field(text, static_cast<std::size_t>(width));
-    const std::string_view shown(text, field.size());
-    const auto fixed = [&](int d) {
+    for (int d = decimals; d >= 0; --d) {
         rf::writeText(field, "(F" + std::to_string(width) + "." + std::to_string(d) + ")", {value});
-        return shown.find('*') == std::string_view::npos;
-    };
-    if (fixed(decimals)) return std::string(shown);
-    for (int d = decimals - 1; d >= 0; --d)
-        if (fixed(d) && text[0] == ' ') return std::string(shown);
-    rf::writeText(field, "(1P,E" + std::to_string(width) + "." + std::to_string(std::max(0, width - 8)) + ")", {value});
-    return std::string(shown);
+        if (text[0] == ' ') return std::string(text, field.size());
+    }
+    return exponentForm(value, width);
 }
 
-// Whether a figure surely fits its field as Fw.d (a margin left for the rounding
-// of its last digit); and whether every fixed-form figure of a member record
-// does, so that its lines print as they stand, with nothing fitted.
+// Whether a figure surely prints as Fw.d with a blank before it (a margin left for
+// the rounding of its last digit); and whether every fixed-form figure of a member
+// record does, so that its lines print as they stand, with nothing fitted.  The
+// time's field is its F7.2 with the blank before it.
 bool fitsFixed(double value, double width, double decimals) {
-    const double digits = width - decimals - (value < 0.0 ? 2.0 : 1.0);
+    const double digits = width - decimals - (value < 0.0 ? 3.0 : 2.0);
     return std::fabs(value) < (std::pow(10.0, digits) - std::pow(10.0, -decimals)) * (1.0 - 1.0E-9);
 }
 
 bool fixedFits(const MemberRecord& r, double time) {
-    return fitsFixed(time, 7, 2) && fitsFixed(r.percent, 9, 2) && fitsFixed(r.depth, 8, 2) &&
+    return fitsFixed(time, 8, 2) && fitsFixed(r.percent, 9, 2) && fitsFixed(r.depth, 8, 2) &&
            fitsFixed(r.rate[0], 8, 2) && fitsFixed(r.rate[1], 8, 2) && fitsFixed(r.velocity[0], 9, 2) &&
            fitsFixed(r.velocity[1], 9, 2);
 }
@@ -199,12 +232,12 @@ void VTUBPR() {
             }
             // A figure too large for its field: the fixed-form figures fitted, time,
             // per cent, depth, and each valve's rate and velocity.
-            const std::string lead = full ? fitted(time, 7, 2) : std::string();
+            const std::string lead = full ? fitted(time, 8, 2) : std::string();
             const std::string percent = fitted(r.percent, 9, 2), depth = fitted(r.depth, 8, 2);
             const std::string rate[2] = {fitted(r.rate[0], 8, 2), fitted(r.rate[1], 8, 2)};
             const std::string velocity[2] = {fitted(r.velocity[0], 9, 2), fitted(r.velocity[1], 9, 2)};
             if (!lead.empty()) {
-                rf::write(lu, "(1X,A7,I7,I5,I8,2X,A5,A9,1P,E10.3,0P,A8,1P,E13.4,0P,A8,A9,1P,2E12.4,2(1X,A6))",
+                rf::write(lu, "(A8,I7,I5,I8,2X,A5,A9,1P,E10.3,0P,A8,1P,E13.4,0P,A8,A9,1P,2E12.4,2(1X,A6))",
                           {lead, record, structure, r.member, r.name, percent, r.mass, depth, r.pressure, rate[0],
                            velocity[0], r.differential[0], r.external[0], r.status[0], r.fluid[0]});
             } else {

@@ -47,8 +47,11 @@ void deckTitle(std::string_view title) {
 
 bool option(int k) { return JOBCOM.IOPT(k) == 1; }
 
-// trunc(v + 0.5) as the deck-10 cards take their step numbers.
-int stepNumber(double v) { return launch::truncateToInt(v + 0.5); }
+int clampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, -2147483647LL, 2147483647LL)); }
+
+// The whole step nearest a card's real field (a half upward), of either sign:
+// -5.0 is step -5, as 5.0 is step 5.
+int stepNumber(double v) { return launch::truncateToInt(std::floor(v + 0.5)); }
 
 // A TIME card runs as many steps as its last step less its first: one whose last
 // step is below its first would run no step and still end the run as if it had.  It
@@ -84,26 +87,31 @@ void warnNoStep(int cards, int step) {
     ++NWARN;
 }
 
-// Reads one TIME card; false when its steps are refused.
-bool timeCard(const std::array<double, 6>& v, int& segment) {
-    if (segment >= kTimeSegments) {
+// Reads the `card`-th TIME card into the next time segment, `segment` counting
+// those taken; false when its steps are refused.  A card of no step takes no
+// segment: the first segment of no step would end the list, and the driver would
+// take one step of its time step before going on to the cards after it.
+bool timeCard(const std::array<double, 6>& v, int card, int& segment) {
+    const int steps = launch::timeCardSteps(v[0], v[1]);
+    if (steps > 0 && segment >= kTimeSegments) {
         MSGANL(0, 10);
         return true;
     }
-    const int n = ++segment;
-    const bool refused = lastStepBelowFirst(n, stepNumber(v[0]), stepNumber(v[1]));
-    const int steps = launch::timeCardSteps(v[0], v[1]);
-    TSEGS.SEGNST(n) = steps;
-    TSTEP.NSTEPS = launch::stepsWithTimeCard(TSTEP.NSTEPS, n, steps);
+    const bool refused = lastStepBelowFirst(card, stepNumber(v[0]), stepNumber(v[1]));
+    TSTEP.NSTEPS = launch::stepsWithTimeCard(TSTEP.NSTEPS, card, steps);
     if (v[2] > 0.0) TSTEP.DT(4) = v[2];
-    TSEGS.SEGDT(n) = TSTEP.DT(4);
     for (int k = 1; k <= 3; ++k) TSTEP.DT(k) = TSTEP.DT(4);
-    if (n == 1) {
+    if (steps > 0) {
+        ++segment;
+        TSEGS.SEGNST(segment) = steps;
+        TSEGS.SEGDT(segment) = TSTEP.DT(4);
+    }
+    if (card == 1) {
         TSEGS.SEGIS0 = v[1] + 0.5;
         TSEGS.SEGT0 = v[3];
         if (JOBCOM.IRSTAG == 0 || JOBCOM.IRSTAG == 1) {
             TSTEP.TIMNOW = v[3];
-            TSTEP.ITIME = launch::truncateToInt(v[1] + 1.5);
+            TSTEP.ITIME = clampToInt(static_cast<long long>(stepNumber(v[1])) + 1);
         }
     }
     return !refused;
@@ -157,7 +165,6 @@ void checkStepNumbers() {
     ++IOUNIT.NERROR;
 }
 
-int clampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, -2147483647LL, 2147483647LL)); }
 
 }  // namespace
 
@@ -165,8 +172,8 @@ int launch::timeCardSteps(double last, double first) {
     return clampToInt(static_cast<long long>(stepNumber(last)) - stepNumber(first));
 }
 
-int launch::stepsWithTimeCard(int stepsBefore, int segment, int cardSteps) {
-    return clampToInt(static_cast<long long>(segment == 1 ? 0 : stepsBefore) + cardSteps);
+int launch::stepsWithTimeCard(int stepsBefore, int card, int cardSteps) {
+    return clampToInt(static_cast<long long>(card == 1 ? 0 : stepsBefore) + cardSteps);
 }
 
 void RC8() {
@@ -209,7 +216,7 @@ void RC10() {
         MSGINP(3, wordToInt("TINT"), wordToInt("NONE"));
         return;
     }
-    int segment = 0;
+    int cards = 0, segment = 0;  // TIME cards read, segments they took
     bool stepsRefused = false;
     int lastStep = 0;  // of the last TIME card
     while (header == 1 && section.next()) {
@@ -221,7 +228,7 @@ void RC10() {
         FNDKY4("TIMESTAVSTAA", 3, section.keyword(), key);
         switch (key) {
             case 1:
-                stepsRefused = !timeCard(v, segment) || stepsRefused;
+                stepsRefused = !timeCard(v, ++cards, segment) || stepsRefused;
                 lastStep = stepNumber(v[0]);
                 break;
             case 2:
@@ -236,7 +243,7 @@ void RC10() {
                 break;
         }
     }
-    if (segment > 0 && !stepsRefused && TSTEP.NSTEPS == 0) warnNoStep(segment, lastStep);
+    if (cards > 0 && !stepsRefused && TSTEP.NSTEPS == 0) warnNoStep(cards, lastStep);
     checkStepNumbers();
     if (RKRDAT.NCNPT == 0) return;
     TSTEP.NR(5) = std::fabs(TSTEP.RPOSN(5)) < sp(0.00001) ? 1 : 0;

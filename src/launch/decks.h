@@ -33,13 +33,13 @@ namespace launch {
 
 // The time deck's count of steps, which whatever counts a launch's steps ahead of
 // it takes from here: the steps of a deck without a TIME card; the steps of one
-// TIME card, its last less its first step number (each rounded as trunc(v + 0.5));
-// and the analysis's count once the card of segment n (from 1) is read, the first
-// card's steps replacing the count without a card.  Counts stay within the
+// TIME card, its last less its first step number (each the whole step nearest the
+// card's real, a half upward); and the analysis's count once the n-th TIME card
+// (from 1) is read, the first card's steps replacing the count without a card.  Counts stay within the
 // integer range.
 inline constexpr int kStepsWithoutTimeCard = 100;
 int timeCardSteps(double last, double first);
-int stepsWithTimeCard(int stepsBefore, int segment, int cardSteps);
+int stepsWithTimeCard(int stepsBefore, int card, int cardSteps);
 
 }  // namespace launch
 

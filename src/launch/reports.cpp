@@ -3,6 +3,7 @@
 // hydrodynamic and crane-hook sections) and PRUNOD (the print nodes).
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <span>
 #include <string>
 #include <string_view>
@@ -176,8 +177,10 @@ void timeIntegration() {
     titleBlock(sp_(30) + rep("* ", 4) + "T I M E   I N T E G R A T I O N   " + "P A R A M E T E R S " + rep("* ", 4),
                sp_(38) + rep("- ", 27));
     empty(2);
-    // Step numbers beyond the integer range print as asterisks in their field.
-    const long long k0 = static_cast<long long>(std::clamp(TSEGS.SEGIS0, -2.0e9, 2.0e9));
+    // The start step is the whole step below SEGIS0 (its card's real plus 0.5), of
+    // either sign.  Step numbers beyond the integer range print as asterisks in
+    // their field.
+    const long long k0 = static_cast<long long>(std::floor(std::clamp(TSEGS.SEGIS0, -2.0e9, 2.0e9)));
     auto step = [](long long v) { return static_cast<int>(std::clamp(v, -2147483647LL, 2147483647LL)); };
     const struct {
         const char* label;

@@ -5,7 +5,9 @@
 // warned, and runs.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "deckrun.h"
@@ -24,8 +26,9 @@ std::string launchCards(const std::string& time) {
     return cards;
 }
 
-std::string newRun(const std::string& time) {
-    return "JOB DEZEVE METRIC               8.1\nTITLE TIME CARD\nOPTIONS END\n" + kModelCards + launchCards(time);
+std::string newRun(const std::string& time, const std::string& options = "") {
+    return "JOB DEZEVE METRIC               8.1\nTITLE TIME CARD\nOPTIONS " + options + "END\n" + kModelCards +
+           launchCards(time);
 }
 
 std::string continuation(const std::string& time) {
@@ -40,7 +43,74 @@ int printedSteps(const std::filesystem::path& listing) {
     return n;
 }
 
+// The time and record number of each printed step of the jacket.
+std::vector<std::pair<double, int>> printedTimes(const std::filesystem::path& listing) {
+    std::vector<std::pair<double, int>> times;
+    for (const std::string& line : deckrun::readLines(listing))
+        if (line.find("1  POSITION    -COG") != std::string::npos) {
+            const std::vector<double> v = deckrun::numbers(line);
+            if (v.size() >= 2) times.emplace_back(v[0], static_cast<int>(v[1]));
+        }
+    return times;
+}
+
 class TimeCardDecks : public ::testing::Test, protected restartfile::RunFolder {};
+
+// Every TIME card runs its last step less its first, with the step numbers as the
+// card gives them (of either sign), one card after another; a card of no step runs
+// none and those after it run all theirs.  The launch prints every step at its
+// start, so the printed times and records are the steps the run took.
+TEST_F(TimeCardDecks, EachCardRunsItsStepsAsNumbered) {
+    struct Card {
+        int last, first;
+        double step, start;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Card> cards;
+        std::vector<std::string> echo;  // the echo lines of the cards
+    };
+    const Case cases[] = {
+        {"a card of no step between two",
+         {{20, 0, 0.05, 2.0}, {20, 20, 0.10, 0.0}, {40, 20, 0.05, 0.0}},
+         {"           TIME        20        20   0.10000   0.00000",
+          "      END  TIME        40        20   0.05000   0.00000"}},
+        {"a negative first step", {{10, -5, 0.05, 2.0}}, {"      END  TIME        10        -5   0.05000   2.00000"}},
+        {"steps all negative", {{-2, -12, 0.1, 0.0}}, {"      END  TIME        -2       -12   0.10000   0.00000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string time;
+        for (const Card& k : c.cards) {
+            char text[64];
+            std::snprintf(text, sizeof text, "      TIME%10.1f%10.1f%10.2f%10.1f\n", static_cast<double>(k.last),
+                          static_cast<double>(k.first), k.step, k.start);
+            time += text;
+        }
+        // What the cards ask for: the steps of each card at its own time step, from
+        // the first card's start time and the step after its first step.
+        std::vector<std::pair<double, int>> expected;
+        double t = c.cards.front().start;
+        int record = c.cards.front().first;
+        for (const Card& k : c.cards)
+            for (int i = 0; i < k.last - k.first; ++i) {
+                expected.emplace_back(t, ++record);
+                t += k.step;
+            }
+        const deckrun::Result r = run("time", newRun(time, "PRED "));
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        for (const std::string& line : c.echo) EXPECT_TRUE(deckrun::hasLine(path("time.LOG"), line)) << line;
+        char first[80];
+        std::snprintf(first, sizeof first, "%30sFIRST STEP NUMBER.......%4d", "", c.cards.front().first + 1);
+        EXPECT_TRUE(deckrun::hasLine(path("time.LOG"), first)) << first;
+        const std::vector<std::pair<double, int>> printed = printedTimes(path("time.LOG"));
+        ASSERT_EQ(printed.size(), expected.size());
+        for (std::size_t i = 0; i < printed.size(); ++i) {
+            EXPECT_NEAR(printed[i].first, expected[i].first, 0.006) << "step " << i + 1;
+            EXPECT_EQ(printed[i].second, expected[i].second) << "step " << i + 1;
+        }
+    }
+}
 
 TEST_F(TimeCardDecks, LastStepBelowFirstIsRefusedAndNoStepIsWarned) {
     const std::string errorLine2 =
@@ -67,6 +137,8 @@ TEST_F(TimeCardDecks, LastStepBelowFirstIsRefusedAndNoStepIsWarned) {
          false},
         {"new run, the steps rounded from reals", false, "      TIME     499.6     999.5      0.05\n", 2,
          {" **** ERROR - TIME CARD 1: ITS LAST STEP 500 IS BELOW ITS FIRST STEP 1000"}, false},
+        {"new run, a negative last step", false, "      TIME      -5.0       0.0       0.1       0.0\n", 2,
+         {" **** ERROR - TIME CARD 1: ITS LAST STEP -5 IS BELOW ITS FIRST STEP 0", errorLine2}, false},
         {"continuation written in absolute steps", true, "      TIME       150       200      0.05       7.0\n", 2,
          {" **** ERROR - TIME CARD 1: ITS LAST STEP 150 IS BELOW ITS FIRST STEP 200", errorLine2,
           "              IN THIS RESTART 2 THEY ARE NUMBERED ON FROM STEP 101", "  NO. OF ERRORS =     1",

@@ -1,8 +1,10 @@
 // The valve-flooding history: the records as an independent reader decodes them,
 // and the report with its print interval, paging, golden lines (gfortran's output
 // of the same edit descriptors) and several structures.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -156,6 +158,115 @@ TEST_F(ValveHistory, FullAndShortLines) {
     EXPECT_EQ(countLines(lines, kTitle), 1);
     EXPECT_EQ(countLines(lines, "   TIME  RECORD STRUC  MEMBER MEMBER %FLOODED"), 1);
     EXPECT_EQ(countLines(lines, std::string(28, ' ') + " - - -"), 1);
+}
+
+// What a figure printed in a field reads back as, read independently of the
+// report: its value, the unit of its last shown digit, its significant digits and
+// whether it is in exponent form; `ok` false when the text is no number.
+struct ReadBack {
+    bool ok = false, exponentForm = false;
+    double value = 0.0, unit = 0.0;
+    int significant = 0;
+};
+
+ReadBack readBack(const std::string& field) {
+    ReadBack r;
+    const std::size_t start = field.find_first_not_of(' ');
+    if (start == std::string::npos) return r;
+    const std::string text = field.substr(start);
+    char* end = nullptr;
+    r.value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) return r;
+    const std::size_t e = text.find('E');
+    r.exponentForm = e != std::string::npos;
+    const std::string mantissa = text.substr(0, e);
+    const std::size_t point = mantissa.find('.');
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
+    const int power = r.exponentForm ? std::atoi(text.c_str() + e + 1) : 0;
+    r.unit = std::pow(10.0, power - decimals);
+    bool leading = true;
+    for (char c : mantissa)
+        if (c >= '0' && c <= '9' && !(leading && c == '0')) {
+            leading = false;
+            ++r.significant;
+        }
+    r.ok = true;
+    return r;
+}
+
+// The fixed-form figures of the report (time, per cent, depth, and each valve's
+// rate and velocity) over a table of values from tiny to huge of both signs: each
+// keeps a blank before it in its own columns (no figure runs into the one before
+// it, none prints as asterisks), reads back within half a unit of its last shown
+// digit, takes fewer decimals only where more would not fit, the exponent form only
+// where no fixed form fits, and then shows two significant digits at least.
+TEST_F(ValveHistory, FiguresTooLargeForTheirFieldsKeepTwoDigitsAndTheBlank) {
+    const double magnitudes[] = {1.0e-300, 1.0e-5,   0.004,     0.005,    0.5,       9.995,    99.994,
+                                 999.99,   999.996,  9999.99,   9999.995, 12345.67,  99999.4,  99999.96,
+                                 123456.7, 999999.4, 4.4e5,     4.45e5,   4.449e5,   9.96e5,   1.0e6,
+                                 1.23456e7, 9.95e9,  1.0e10,    4.4e12,   9.96e99,   1.0e100,  4.4e122,
+                                 1.0e306};
+    std::vector<double> values;
+    for (double m : magnitudes) values.insert(values.end(), {m, -m});
+    const int k = valveMember(1, "VM001");
+    CFPROP(1, k) = 100.0;  // per cent = 100 x water / volume: the water itself
+    TSTEP.STAGE = 0;
+    int record = 0;
+    for (double v : values) {
+        TSTEP.TIMNOW = v;
+        RCFVAR(21, k) = v;
+        CFZPOS(1, k) = -v;
+        RCFVAR(15, k) = RCFVAR(16, k) = v;
+        RCFVAR(13, k) = RCFVAR(14, k) = v;
+        VTUBWR(1, ++record);
+        writeValveRecords(false);
+    }
+    TSTEP.NSTEPS = record;
+    PRSEL.NPREV = 1;
+    const std::vector<std::string> lines = report();
+    // The fields of the two lines of a member: first column (from 1) and width.
+    struct Field {
+        const char* name;
+        int line, column, width;
+    };
+    const Field fields[] = {{"time", 0, 1, 8},     {"per cent", 0, 36, 9}, {"depth", 0, 55, 8},
+                            {"flood rate", 0, 76, 8}, {"flood velocity", 0, 84, 9}, {"vent rate", 1, 76, 8},
+                            {"vent velocity", 1, 84, 9}};
+    std::size_t i = 0;
+    for (std::size_t n = 0; n + 1 < lines.size(); ++n) {
+        if (lines[n].find("VM001") == std::string::npos) continue;
+        ASSERT_LT(i, values.size());
+        const double v = values[i++];
+        const std::string pair[2] = {lines[n], lines[n + 1]};
+        // Each line keeps its length: the columns after the fitted figures stand.
+        EXPECT_EQ(pair[0].size(), 130u) << pair[0];
+        EXPECT_EQ(pair[1].size(), 130u) << pair[1];
+        EXPECT_EQ(pair[0].substr(44, 10).find_first_not_of(' '), 1u) << "mass: " << pair[0];
+        for (const Field& f : fields) {
+            SCOPED_TRACE(testing::Message() << f.name << " of " << v);
+            const std::string text = pair[f.line].substr(static_cast<std::size_t>(f.column - 1), static_cast<std::size_t>(f.width));
+            EXPECT_EQ(text.find('*'), std::string::npos) << "[" << text << "]";
+            EXPECT_EQ(text[0], ' ') << "[" << text << "]";
+            const ReadBack r = readBack(text);
+            ASSERT_TRUE(r.ok) << "[" << text << "]";
+            EXPECT_LE(std::fabs(r.value - v), 0.5 * r.unit * (1.0 + 1.0e-12)) << "[" << text << "]";
+            char shown[400];
+            if (!r.exponentForm) {
+                // Fewer decimals than two only where one more, with its blank, would not fit.
+                const int decimals = static_cast<int>(std::lround(-std::log10(r.unit)));
+                if (decimals < 2) {
+                    std::snprintf(shown, sizeof shown, "%.*f", decimals + 1, v);
+                    EXPECT_GT(static_cast<int>(std::strlen(shown)) + 1, f.width) << "[" << text << "]";
+                }
+            } else {
+                // No fixed form fits: F(w).0 is the figure's whole digits, its point and the blank.
+                std::snprintf(shown, sizeof shown, "%.0f", v);
+                EXPECT_GT(static_cast<int>(std::strlen(shown)) + 2, f.width) << "[" << text << "]";
+                EXPECT_GE(r.significant, 2) << "[" << text << "]";
+            }
+        }
+    }
+    EXPECT_EQ(i, values.size());
 }
 
 TEST_F(ValveHistory, PrintIntervalPagesAndStructures) {

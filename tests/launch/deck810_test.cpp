@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,47 @@ TEST_F(Deck10Test, ZeroStepTakesTheStepInForce) {
     EXPECT_NEAR(endTime(), 14 * 0.2, 1e-12);
     EXPECT_EQ(TSTEP.STAV(6), 6.0);
     EXPECT_EQ(TSEGS.SEGIS0, 0.5);  // STAV leaves the start alone
+}
+
+// The step numbers of a TIME card are its reals rounded to the nearest whole step
+// (a half upward), whatever their sign: the echo, the count and the first step
+// number all take them so.
+TEST_F(Deck10Test, StepNumbersRoundedToTheNearestOfEitherSign) {
+    struct Case {
+        double last, first;  // the card's reals
+        int lastStep, firstStep;  // the whole steps they stand for, by hand
+    };
+    const Case cases[] = {
+        {10.0, -5.0, 10, -5},    {-0.4, -1.6, 0, -2},   {-5.3, -5.7, -5, -6},  {4.6, -4.6, 5, -5},
+        {2.5, -2.5, 3, -2},      {-1.5, -3.5, -1, -3},  {-4.9999, -10.0001, -5, -10},
+        {-0.4999, -0.5001, 0, -1}, {1234.4, 0.4999, 1234, 0}, {-20.0, -9999.0, -20, -9999},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.last << " " << c.first);
+        resetRunState();
+        SetUp();
+        run({timeCard(c.last, c.first, 0.1, 0.0)});
+        char echo[80];
+        std::snprintf(echo, sizeof echo, "      END  TIME     %5d     %5d   0.10000   0.00000", c.lastStep, c.firstStep);
+        EXPECT_TRUE(hasLine(listing(), echo)) << echo;
+        EXPECT_EQ(TSTEP.NSTEPS, c.lastStep - c.firstStep);
+        EXPECT_EQ(TSEGS.SEGNST(1), c.lastStep - c.firstStep);
+        EXPECT_EQ(TSTEP.ITIME, c.firstStep + 1);
+        EXPECT_EQ(IOUNIT.NERROR + IOUNIT.NFATAL, 0);
+    }
+}
+
+// A TIME card of no step takes no segment: the cards after it run all their
+// steps, each at its own time step, and the step it gives is the step in force.
+TEST_F(Deck10Test, CardOfNoStepTakesNoSegment) {
+    run({timeCard(20, 0, 0.05, 2.0), timeCard(20, 20, 0.1, 0.0), timeCard(40, 20, 0.05, 0.0),
+         timeCard(40, 40, 0.2, 0.0)});
+    EXPECT_EQ(TSTEP.NSTEPS, 40);
+    EXPECT_EQ((std::array{TSEGS.SEGNST(1), TSEGS.SEGNST(2), TSEGS.SEGNST(3)}), (std::array{20, 20, 0}));
+    EXPECT_EQ((std::array{TSEGS.SEGDT(1), TSEGS.SEGDT(2), TSTEP.DT(1)}), (std::array{0.05, 0.05, 0.2}));
+    // 2.0 + 40 x 0.05.
+    EXPECT_NEAR(endTime(), 4.0, 1e-12);
+    EXPECT_EQ(IOUNIT.NERROR + IOUNIT.NFATAL + NWARN, 0);
 }
 
 TEST_F(Deck10Test, EleventhTimeCardIsRefused) {
