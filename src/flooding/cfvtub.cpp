@@ -167,6 +167,17 @@ void tubeBlock(int istr, int k, std::span<double, kBlockWords> block) {
 
 Compartment gCompartment;  // work area, rebuilt on every call
 
+// The initial level table of the compartment last placed, with the blocks of its
+// tubes it was built from: a compartment placed again with the same blocks (the
+// same member at the same position, as the flooding sub-steps ask for the level of
+// one water after another) has the same table, which is not built again.
+struct InitialTable {
+    int member = 0, tubes = 0;
+    std::array<std::array<double, kBlockWords>, flood::kMaxMembers> blocks{};
+    std::array<double, kInitialLevels + 1> xdep{}, yvol{};
+};
+InitialTable gInitial;
+
 }  // namespace
 
 void CFZBND(std::span<const double> BLOCKS, int NWORDS, int N, std::span<double> ZB) {
@@ -219,11 +230,15 @@ void CFVTUB(int MODE, int ISTR, int IELEM, int& ICODE) {
     const int n = std::max(1, static_cast<int>(ICFPAR(7, j)));
     c.tubes = 0;
     double zmin = 0.0, zmax = 0.0;
+    bool same = gInitial.member == j;
     for (int t = 0; t < n && j + t <= flood::kMaxMembers; ++t) {
         const int k = j + t;
         if (t > 0 && (ICFPAR(1, k) != 3 || ICFPAR(8, k) != j)) break;
-        std::array<double, kBlockWords> block;
-        tubeBlock(ISTR, k, block);
+        std::array<double, kBlockWords>& block = gInitial.blocks[static_cast<std::size_t>(t)];
+        std::array<double, kBlockWords> placed;
+        tubeBlock(ISTR, k, placed);
+        same = same && placed == block;
+        block = placed;
         std::array<double, 4> zb;
         CFZBND(block, kBlockWords, 1, zb);
         const double lo = std::min({zb[0], zb[1], zb[2], zb[3]});
@@ -239,12 +254,19 @@ void CFVTUB(int MODE, int ISTR, int IELEM, int& ICODE) {
     }
 
     // The initial level table.
-    const double dinc = (zmax - zmin) / (kInitialLevels - 1);
     double centre[3];
-    for (int i = 1; i <= kInitialLevels; ++i) {
-        c.xdep[static_cast<std::size_t>(i)] = zmin + (i - 1) * dinc;
-        c.yvol[static_cast<std::size_t>(i)] = compartmentVolume(c, j, density, c.xdep[static_cast<std::size_t>(i)], centre, false);
+    if (!(same && gInitial.tubes == c.tubes)) {
+        const double dinc = (zmax - zmin) / (kInitialLevels - 1);
+        for (int i = 1; i <= kInitialLevels; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            gInitial.xdep[at] = zmin + (i - 1) * dinc;
+            gInitial.yvol[at] = compartmentVolume(c, j, density, gInitial.xdep[at], centre, false);
+        }
+        gInitial.member = j;
+        gInitial.tubes = c.tubes;
     }
+    std::copy(gInitial.xdep.begin(), gInitial.xdep.end(), c.xdep.begin());
+    std::copy(gInitial.yvol.begin(), gInitial.yvol.end(), c.yvol.begin());
     c.size = kInitialLevels;
     if (level >= 3)
         for (int i = 1; i <= c.size; ++i)
