@@ -39,6 +39,11 @@ struct Case {
     // the gas reaches the valve with water left below it.
     double floodWall = kFloodWall, floodPipe = kFloodPipe;
     double gas = -1.0;  // the gas at the start as volume at one atmosphere over the member's, -1: at one atmosphere
+    // The vent's pipe end and diameter: without a pump, a vent led up into the air
+    // passes gas out to it and in from it while its wall node stands in the gas,
+    // and water up its pipe once the water inside covers that node.
+    double ventPipe = kVentPipe, ventD = kVentD;
+    double floodD = kFloodD;  // the flood valve's diameter
 };
 
 // The independent member: water volume V and gas n (volume at PATM).
@@ -53,7 +58,7 @@ struct Oracle {
     // dV/dt and dn/dt at the state.
     void rates(double V, double n, double& dV, double& dn) const {
         const double g = kG, rho = kRho, patm = kPatm;
-        const double a1 = kPi / 4.0 * kFloodD * kFloodD, a2 = kPi / 4.0 * kVentD * kVentD;
+        const double a1 = kPi / 4.0 * c.floodD * c.floodD, a2 = kPi / 4.0 * c.ventD * c.ventD;
         const double h = kBottom + V / area;
         const double vg = tvol - V;
         const double p = vg > 0.0 ? n * patm / vg : patm - rho * g * h;
@@ -70,6 +75,18 @@ struct Oracle {
             dn = -a1 * orifice(p2 - p1, kFloodLoss, kGas * mean / patm) * mean / patm;
         }
         if (!c.vent) return;
+        if (c.rate == 0.0 && c.pressure == 0.0) {
+            const double pv = p + rho * g * (V > 0.0 ? std::max(0.0, h - kVentWall) : 0.0);
+            const double outside = patm + rho * g * std::max(0.0, -c.ventPipe);
+            if (V > 0.0 && kVentWall < h) {
+                const double up = outside - pv + rho * g * (c.ventPipe - kVentWall);
+                if (up < 0.0 || c.ventPipe < 0.0) dV += (up < 0.0 ? -1.0 : 1.0) * a2 * orifice(up, kVentLoss, rho);
+            } else if ((pv > outside && n > 0.0) || (pv < outside && c.ventPipe >= 0.0)) {
+                const double mean = (pv + outside) / 2.0;
+                dn += (pv > outside ? -1.0 : 1.0) * a2 * orifice(outside - pv, kVentLoss, kGas * mean / patm) * mean / patm;
+            }
+            return;
+        }
         if (c.rate > 0.0) {
             dn += c.rate;
         } else if (c.pressure > 0.0) {
@@ -112,13 +129,13 @@ protected:
         member(2, {0, 0, kBottom}, {0, 0, kTop}, kDiameter);
         const int k = members_;
         const std::array<std::array<double, 3>, 4> points = {
-            {{0, 0, c.floodWall}, {0, 0, c.floodPipe}, {0, 0, kVentWall}, {0, 0, kVentPipe}}};
+            {{0, 0, c.floodWall}, {0, 0, c.floodPipe}, {0, 0, kVentWall}, {0, 0, c.ventPipe}}};
         for (int p = 0; p < 4; ++p)
             for (int i = 1; i <= 3; ++i) cfcoor(i, 3 + p, k) = points[static_cast<std::size_t>(p)][static_cast<std::size_t>(i - 1)];
         CFPROP(9, k) = kGas;
-        CFPROP(10, k) = kFloodD;
+        CFPROP(10, k) = c.floodD;
         CFPROP(11, k) = kFloodLoss;
-        CFPROP(12, k) = kVentD;
+        CFPROP(12, k) = c.ventD;
         CFPROP(13, k) = kVentLoss;
         ICFPAR(4, k) = 1;
         FLDNAM(k) = "PUMP1";
@@ -241,6 +258,30 @@ TEST_F(GasPump, MemberAgainstIntegrationOfItsValves) {
         SCOPED_TRACE(c.name);
         againstIntegration(c);
     }
+}
+
+// Without a pump, the vent led up into the air 11 m above its wall node (its pipe
+// end at +0.5): the vent as the pump tests' (0.15 m), 1 mm, and as wide as the
+// bore (2.0 m), beside a flood valve of 0.6 m, from dry, half full and nearly full
+// (the gas at one atmosphere).  The sea comes in through the flood valve and the
+// air goes out through the vent until the water covers the vent's wall node, 0.5 m
+// below the top; the gas above it then passes no more and holds the water.  The
+// run against the integration: the water within 1 per cent of the member's
+// volume at every second of 300 s, and the gas pressure from 100 s on within 1
+// per cent.  The gas held is what stands above the vent's wall node when the
+// water reaches it, 2.5 per cent of the volume, which the free surface places
+// within 1.0E-4 of the volume: 0.4 per cent of that gas.
+TEST_F(GasPump, UnpumpedMemberAgainstIntegrationOfItsValves) {
+    for (const double vent : {0.15, 0.001, 2.0})
+        for (const double full : {0.0, 50.0, 99.0}) {
+            Case c{"vented to the air", full, 0.0, 0.0, true};
+            c.ventPipe = 0.5;
+            c.ventD = vent;
+            c.floodD = 0.6;
+            SCOPED_TRACE("vent " + std::to_string(vent) + " m, " + std::to_string(full) + " per cent full");
+            const Gaps gaps = againstIntegration(c, 100.0);
+            EXPECT_LE(gaps.pressure, 0.01);
+        }
 }
 
 // The flood valve 2 m above the bottom (wall node at -28, pipe end at -29, the sea
