@@ -203,49 +203,6 @@ void pumpingEquilibrium(Member& m) {
     if (m.epintp == 0.0) m.gvelp = m.gflowp = m.wvelp = m.wflowp = 0.0;
 }
 
-// The pump's gas that reaches the flood valve (its wall node stands in the gas,
-// and the sea does not come in through it) leaves through it by the valve's own
-// law against the sea at its pipe's end, and the gas settles where the flood
-// valve passes out what the vent lets in: a rate pump's rate, or a pressure
-// pump's flow through the vent at that pressure.  Below that pressure nothing
-// holds the gas: the pump raises it until the flood valve passes gas.
-// With areas over loss coefficients a (vent) and b (flood valve), both laws give
-// the rate at one atmosphere as Q^2 DENSG PATM = a (P2v^2 - P1v^2) and
-// b (P1f^2 - P2f^2).  A pressure pump no higher than the sea at the flood valve
-// cannot blow its gas out: no equilibrium of this kind.
-// A flood valve on which the sea comes in at the step's start (the gas a little
-// below the sea outside, the sea rising as the body sinks) passes the sea in by
-// its law over the step, no further than where the gas stands at the sea's
-// pressure, and the gas again from the step after.
-void blowOutEquilibrium(Member& m) {
-    const Valve& fv = m.v[0];
-    const Valve& vv = m.v[1];
-    if (!m.pumped || fv.status == 0 || underWater(m, fv.wall[2]) || fv.fluid == 2) return;
-    if (!(fv.area > 0.0) || !(fv.loss > 0.0) || !(m.densg > 0.0)) return;
-    const double patm = FLDCON(3), g = MODCON.GRAVTY;
-    const double df = m.densf * g * waterAbove(m, fv.wall[2]);
-    const double dv = m.densf * g * waterAbove(m, vv.wall[2]);
-    const double p2f = fv.p2;
-    const double b = fv.area * fv.area / fv.loss;
-    double pb = 0.0, rate = 0.0;
-    if (m.pumpRate > 0.0) {
-        rate = m.pumpRate;
-        pb = std::sqrt(p2f * p2f + rate * rate * m.densg * patm / b) - df;
-    } else {
-        if (!(vv.area > 0.0) || !(vv.loss > 0.0) || !(m.gpres - dv > p2f - df)) return;
-        const double a = vv.area * vv.area / vv.loss;
-        // (a + b) p^2 + 2 (a dv + b df) p + a dv^2 + b df^2 - a GPRES^2 - b P2f^2 = 0
-        const double qa = a + b, qb = a * dv + b * df;
-        const double qc = a * dv * dv + b * df * df - a * m.gpres * m.gpres - b * p2f * p2f;
-        pb = (-qb + std::sqrt(std::max(0.0, qb * qb - qa * qc))) / qa;
-        const double p1v = pb + dv;
-        rate = std::sqrt(std::max(0.0, a * (m.gpres - p1v) * (m.gpres + p1v) / (m.densg * patm)));
-    }
-    if (!(pb > 0.0)) return;
-    m.epintp = m.epint = pb;
-    if (m.level_ >= 4) rf::write(IOUNIT.LDEBUG, "(A,1P,2E14.6)", {" BLOW-OUT PRESSURE RATE", pb, rate});
-}
-
 // The regime of the member over the whole step.  A member nearly full into which
 // no water flows out is set full and finished.  Every other member with a valve
 // open goes through the step's sub-steps by its valves' laws: no whole-step
@@ -400,7 +357,6 @@ void member(int s, int j, int stage) {
         if (v.fluid == 2) m.W += v.rate;
     }
     if (m.G * m.W < 0.0 && !m.pumping) m.epintp = m.qpintp;
-    blowOutEquilibrium(m);
     VLVSTA(5, j) = warning;
     // The history record pairs the pressure with the water of the same instant
     // (RCFVAR 21): the pressure before the whole-step solution.
