@@ -94,22 +94,11 @@ struct LawStep {
     // The step, the start's water and gas, and each valve's rate at the start.
     double dt = 0.0, V0 = 0.0, n0 = 0.0, start[2] = {};
     double theta = 0.5;  // the start's part in the step's mean flows
-    // The free surface of the water V (CFVTUB places it, from a table of levels it
-    // builds afresh at the structure's position, which stands still over the
-    // step).  The last few levels placed are kept: the step asks again for the
-    // levels of its start and its end.  `place` places it whatever is kept, so that
-    // the member's tubes and heights hold that water's.
-    mutable double keptWater[4] = {}, keptLevel[4] = {};
-    mutable int kept = 0;
-    double level(double V, bool place = false) const {
-        for (int k = 0; k < std::min(kept, 4) && !place; ++k)
-            if (keptWater[k] == V) return keptLevel[k];
+    // The free surface of the water V (CFVTUB places it).
+    double level(double V) const {
         RCFVAR(1, j) = V;
         int code = 0;
         CFVTUB(1, s, floodMemberElement(j), code);
-        keptWater[kept % 4] = V;
-        keptLevel[kept % 4] = CFZPOS(1, j);
-        ++kept;
         return CFZPOS(1, j);
     }
     double column(double V, double lvl, double z) const { return V > 0.0 ? densf * g * std::max(0.0, lvl - z) : 0.0; }
@@ -261,7 +250,7 @@ void lawStep(int s, int j, double dt, double& wvol, double& airf) {
         p.theta = 0.0;
         V1 = p.end();
     }
-    const double lvl = p.level(V1, true);
+    const double lvl = p.level(V1);
     const double n1 = p.gasAfter(V1, lvl);
     // Each fluid's change to the valve that passes it; where both pass it, the
     // flood valve its mean flow and the vent the rest.
