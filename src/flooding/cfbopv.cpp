@@ -39,13 +39,6 @@ QuasiSteady quasiSteadyPressure(double avg, double clg, double avw, double clw, 
         if (x == 0.0 || std::fabs(step / x) < 1.0E-10) break;
     }
     q.pressure = x * patm / K;
-    if (!(q.pressure > 0.0) || !(clg > 0.0) || !(avw > 0.0)) return q;
-    const double mean = (pext12 + q.pressure) / 2.0;
-    const double dens = densg * mean / patm;
-    q.gvelp = (pext12 - q.pressure < 0.0 ? -1.0 : 1.0) * std::sqrt(std::fabs(pext12 - q.pressure) / (0.5 * clg * dens));
-    q.gflowp = q.gvelp * avg * mean / patm;
-    q.wflowp = -q.gflowp * patm / q.pressure;
-    q.wvelp = q.wflowp / avw;
     return q;
 }
 
@@ -111,7 +104,6 @@ struct Member {
     Valve v[2];
     double G = 0.0, W = 0.0;
     double qpintp = 0.0, epintp = 0.0, epint = 0.0;
-    double gvelp = 0.0, gflowp = 0.0, wvelp = 0.0, wflowp = 0.0;
     int level_ = 0;  // trace level
     bool full = false;  // set full by the regime check
 };
@@ -144,10 +136,6 @@ void quasiSteady(Member& m) {
     if (m.level_ >= 4)
         rf::write(IOUNIT.LDEBUG, "(A,1P,4E14.6,I3)", {" K PEXT12 PS QPINTP STEPS", q.K, pext12, ps, q.pressure, q.steps});
     m.qpintp = q.pressure;
-    m.gvelp = q.gvelp;
-    m.gflowp = q.gflowp;
-    m.wvelp = q.wvelp;
-    m.wflowp = q.wflowp;
 }
 
 // The pumping equilibrium (pumping asked for, the vent valve open).  The pump
@@ -168,18 +156,11 @@ void pumpingEquilibrium(Member& m) {
     if (m.pumpRate > 0.0) {
         delivers = true;
         const double Q = m.pumpRate;
-        m.gflowp = Q;
         const double u = fv.area > 0.0 ? Q * patm / fv.area : 0.0;
         const double c = 0.5 * m.densf * fv.loss * u * u;
         double perror = 0.0;
         const double p = flood::pumpingRatePressure(c, m.pnflow, perror);
         m.epintp = p;
-        m.wflowp = p != 0.0 ? -Q * patm / p : 0.0;
-        m.wvelp = fv.area > 0.0 ? m.wflowp / fv.area : 0.0;
-        const double p1v = m.pint + dpfree;
-        const double q2 = vv.area > 0.0 ? Q / vv.area : 0.0;
-        const double p2v = std::sqrt(p1v * p1v + patm * m.densg * vv.loss * q2 * q2);
-        m.gvelp = p2v + p != 0.0 ? 2.0 * patm * q2 / (p2v + p) : 0.0;
         // No pressure stops a rate pump: the gas it holds is its equilibrium.
         m.epint = p;
         if (m.level_ >= 4) rf::write(IOUNIT.LDEBUG, "(A,1P,3E14.6)", {" PUMP RATE C EPINTP PERROR", c, p, perror});
@@ -192,30 +173,23 @@ void pumpingEquilibrium(Member& m) {
                                   : 0.0;
             const double p = flood::pumpingPressure(kp, m.pnflow, dpfree, m.gpres, patm);
             m.epintp = std::clamp(p, m.pnflow, m.epint);
-            const double excess = m.epintp - m.pnflow;
-            m.wvelp = excess > 0.0 && fv.loss > 0.0 ? -std::sqrt(excess / (0.5 * m.densf * fv.loss)) : 0.0;
-            m.wflowp = m.wvelp * fv.area;
-            m.gflowp = -m.wflowp * m.epintp / patm;
-            m.gvelp = vv.area > 0.0 ? 2.0 * patm * (m.gflowp / vv.area) / (m.gpres + m.epintp) : 0.0;
         }
     }
     if (delivers && m.avol <= m.smallv && m.epintp > 0.0) m.pint = m.epintp;
-    if (m.epintp == 0.0) m.gvelp = m.gflowp = m.wvelp = m.wflowp = 0.0;
 }
 
-// The regime of the member over the whole step.  A member nearly full into which
-// no water flows out is set full and finished.  Every other member with a valve
-// open goes through the step's sub-steps by its valves' laws: no whole-step
-// solution takes it to a balance or a limit by flows that its valves' laws do not
-// give (scaled up to land there within the step, or held for the whole step as
-// the sea outside moves).
+// The regime of the member over the whole step, named in the trace: water only,
+// gas only, gas and water the same way (both in or both out) or opposite ways.  A
+// member nearly full into which no water flows out is set full and finished; every
+// other member with a valve open goes through the step's sub-steps by its valves'
+// laws, whatever its regime.
 void regime(Member& m) {
     const double G = m.G, W = m.W;
     const char* text = nullptr;
     if (m.avol > m.smallv && G == 0.0) {
-        text = " 2.WATER ONLY - STEADY STATE SOLUTION";
+        text = " WATER ONLY";
     } else if (m.avol > m.smallv && W == 0.0) {
-        text = " 3.AIR ONLY -STEADY STATE SOLUTION";
+        text = " AIR ONLY";
     } else if (m.avol <= m.smallv && W >= 0.0) {
         text = " SMALL VOLUME BOPPED";
         m.wvol = m.tvol;
@@ -229,7 +203,7 @@ void regime(Member& m) {
         m.full = true;
         VLVSTA(8, m.j) = 1;
     } else {
-        text = G * W >= 0.0 ? " 4.GAS/WATER ONLY - SWITCH FLOW SOLUTION" : " 5.GAS/WATER - QUASI S/STATE SOLUTION";
+        text = G * W >= 0.0 ? " GAS/WATER - SAME WAY" : " GAS/WATER - OPPOSITE WAYS";
     }
     if (m.level_ >= 3) rf::writeLine(IOUNIT.LDEBUG, text);
 }
@@ -359,7 +333,7 @@ void member(int s, int j, int stage) {
     if (m.G * m.W < 0.0 && !m.pumping) m.epintp = m.qpintp;
     VLVSTA(5, j) = warning;
     // The history record pairs the pressure with the water of the same instant
-    // (RCFVAR 21): the pressure before the whole-step solution.
+    // (RCFVAR 21): the pressure at the step's start.
     RCFVAR(24, j) = m.pint;
     if (stageCall) {
         regime(m);

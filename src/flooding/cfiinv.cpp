@@ -309,18 +309,6 @@ void restoreFloodingInstant(const FloodingInstant& kept) {
     VLVSTA = kept.VLVSTA;
 }
 
-void addPassedVolumes(int j, const double (&flow)[2], const int (&fluid)[2], double gas, double water) {
-    for (int f = 1; f <= 2; ++f) {
-        const double volume = f == 1 ? gas : water;
-        double sum = 0.0;
-        for (int i = 0; i < 2; ++i)
-            if (fluid[i] == f) sum += flow[i];
-        if (sum == 0.0) continue;
-        for (int i = 0; i < 2; ++i)
-            if (fluid[i] == f) FLDRUN.passed(i + 1, j) += volume * (flow[i] / sum);
-    }
-}
-
 void CFIINV() {
     const TraceSetting trace = traceSetting("CFIINV");
     const int level = stepTraceLevel(trace, true);
@@ -328,8 +316,6 @@ void CFIINV() {
     const int lu = IOUNIT.LDEBUG;
     const int pass = FLDSUB.NSTAGV + 1;
     const double dt = FLDSUB.DTSUB;
-    const double patm = FLDCON(3);
-    const double g = MODCON.GRAVTY, rhow = MODCON.RHOW;
     const int structures = structureCount();
     if (level >= 1) {
         traceHeading("CFIINV");
@@ -344,115 +330,22 @@ void CFIINV() {
         for (int m = 1; m <= count; ++m) {
             const int j = floodGroupMember(1, s, m);
             if (j == 0 || ICFPAR(1, j) != 2 || VLVSTA(8, j) == 1) continue;
+            // The whole sub-step in its first pass; a member with both valves closed
+            // passes nothing.
+            if (pass != 1) continue;
             const double tvol = CFPROP(1, j), alen = CFPROP(6, j), densf = CFPROP(8, j);
             if (!(tvol > 0.0) || !(alen > 0.0)) continue;  // nothing to fill
-            const bool traced = only <= 0 || only == j;
+            if (!byLaw(j)) {
+                RCFVAR(19, j) = RCFVAR(20, j) = 0.0;
+                continue;
+            }
             double wvol = RCFVAR(1, j), airf = RCFVAR(3, j);
-            if (pass == 2 && FLDRUN.solvedWhole(j) == 1) {
-                FLDRUN.solvedWhole(j) = 0;
-                continue;
-            }
-            if (pass == 1 && byLaw(j)) {
-                // Solved whole in the sub-step's first pass.
-                FLDRUN.solvedWhole(j) = 1;
-                lawStep(s, j, dt, wvol, airf);
-                if (airf <= sp(1.0E-6)) airf = 0.0;
-                RCFVAR(1, j) = wvol;
-                RCFVAR(2, j) = densf * wvol;
-                RCFVAR(3, j) = airf;
-                if (level >= 3 && traced)
-                    rf::write(lu, "(A,I4,1P,5E14.6)", {" MEMBER WVOL WMAS AIRF G W", j, wvol, RCFVAR(2, j), airf,
-                                                       RCFVAR(19, j), RCFVAR(20, j)});
-                continue;
-            }
-            const double pint = RCFVAR(6, j), epintp = RCFVAR(25, j), epint = RCFVAR(26, j);
-            double avol = tvol - wvol;
-            const double xarea = tvol / alen;
-            const double fd = -CFZPOS(1, j);
-            const double pnflow = std::max(0.0, patm + g * densf * fd);
-            std::int32_t& gasLimit = FLDRUN.gasLimit(j);
-            std::int32_t& waterLimit = FLDRUN.waterLimit(j);
-
-            // The rates of this pass: the computed rates, or in pass 2 the correction.
-            double G = RCFVAR(17, j), W = RCFVAR(18, j);
-            const double gflow1 = RCFVAR(19, j), wflow1 = RCFVAR(20, j);
-            // Each valve's part in them: its rate, or in pass 2 its rate less its
-            // part in what pass 1 applied.
-            double part[2] = {};
-            int fluid[2] = {};
-            for (int i = 0; i < 2; ++i) {
-                fluid[i] = VLVSTA(2 + 2 * i, j);
-                part[i] = fluid[i] != 0 ? RCFVAR(15 + i, j) : 0.0;
-                if (pass == 2 && fluid[i] == 0) fluid[i] = FLDRUN.firstFluid(i + 1, j);
-                if (pass == 2) part[i] -= FLDRUN.firstShare(i + 1, j) * (fluid[i] == 1 ? gflow1 : wflow1);
-            }
-            const double gas0 = airf * tvol, water0 = wvol;
-            if (pass == 2) {
-                const double gavg = (G + gflow1) / 2.0, wavg = (W + wflow1) / 2.0;
-                const double gdif = (G - gflow1) / 2.0, wdif = (W - wflow1) / 2.0;
-                const double guf = gavg == 0.0 ? 1.0 : std::max(0.5, 1.0 - (gdif / gavg) * (gdif / gavg) / 1.0E6);
-                const double wuf = wavg == 0.0 ? 1.0 : std::max(0.5, 1.0 - (wdif / wavg) * (wdif / wavg) / 1000.0);
-                if (level >= 4 && traced)
-                    rf::write(lu, "(A,1P,6E14.6)", {" G/WAVG G/WDIF G/WUF", gavg, wavg, gdif, wdif, guf, wuf});
-                G = gdif * guf;
-                W = wdif * wuf;
-            }
-            if (level >= 4 && traced) {
-                rf::write(lu, "(A,I4,1P,5E14.6)", {" MEMBER TVOL WVOL AIRF PINT PNFLOW", j, tvol, wvol, airf, pint, pnflow});
-                rf::write(lu, "(A,1P,4E14.6)", {" G W EPINTP EPINT", G, W, epintp, epint});
-            }
-
-            // Water limits, with the trapped air when no gas flows.
-            double flowmx = avol / dt, flowmn = -wvol / dt;
-            const double d = pnflow + rhow * g * avol / xarea;
-            if (G == 0.0 && d != 0.0) {
-                const double dv = avol * (pnflow - pint) / d;
-                if (dv <= 0.0) flowmn = dv / dt;
-                if (dv >= 0.0) flowmx = dv / dt;
-                waterLimit = pass == 1 && (W < flowmn || W > flowmx) ? 1 : 0;
-            }
-            W = std::min(flowmx, std::max(flowmn, W));
-            wvol = std::min(tvol, std::max(0.0, wvol + W * dt));
-            avol = tvol - wvol;
-            if (level >= 4 && traced) rf::write(lu, "(A,1P,3E14.6)", {" FLOWMN FLOWMX W", flowmn, flowmx, W});
-
-            // Gas limits.
-            if (G != 0.0) {
-                const double curvol = airf * tvol;
-                const double pressure = epintp > 0.0 ? epintp : epint;
-                const double equvol = avol * pressure / patm;
-                const double dvol = equvol - curvol;
-                double gmnvol = dvol, gmxvol = dvol;
-                if (!(pass == 2 && gflow1 * RCFVAR(17, j) < 0.0)) {
-                    gmnvol = dvol < 0.0 ? dvol : -curvol;
-                    gmxvol = dvol > 0.0 ? dvol : curvol;
-                }
-                const double flogmn = gmnvol / dt, flogmx = gmxvol / dt;
-                gasLimit = pass == 1 && (G < flogmn || G > flogmx) ? 1 : 0;
-                if (epintp > 0.0) gasLimit = 0;
-                G = std::min(flogmx, std::max(flogmn, G));
-                if (level >= 4 && traced)
-                    rf::write(lu, "(A,1P,5E14.6)", {" CURVOL EQUVOL DVOL FLOGMN FLOGMX", curvol, equvol, dvol, flogmn, flogmx});
-            }
-            airf += dt * G / tvol;
+            lawStep(s, j, dt, wvol, airf);
             if (airf <= sp(1.0E-6)) airf = 0.0;
-
-            addPassedVolumes(j, part, fluid, airf * tvol - gas0, wvol - water0);
-            if (pass == 1) {
-                for (int i = 0; i < 2; ++i) {
-                    double sum = 0.0;
-                    for (int k = 0; k < 2; ++k)
-                        if (fluid[k] == fluid[i]) sum += part[k];
-                    FLDRUN.firstFluid(i + 1, j) = fluid[i];
-                    FLDRUN.firstShare(i + 1, j) = fluid[i] != 0 && sum != 0.0 ? part[i] / sum : 0.0;
-                }
-            }
             RCFVAR(1, j) = wvol;
-            RCFVAR(3, j) = airf;
             RCFVAR(2, j) = densf * wvol;
-            RCFVAR(19, j) = gasLimit == 0 ? G : 0.0;
-            RCFVAR(20, j) = waterLimit == 0 ? W : 0.0;
-            if (level >= 3 && traced)
+            RCFVAR(3, j) = airf;
+            if (level >= 3 && (only <= 0 || only == j))
                 rf::write(lu, "(A,I4,1P,5E14.6)", {" MEMBER WVOL WMAS AIRF G W", j, wvol, RCFVAR(2, j), airf,
                                                    RCFVAR(19, j), RCFVAR(20, j)});
         }

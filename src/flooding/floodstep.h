@@ -29,21 +29,12 @@ namespace osk {
 struct FloodRunState {
     std::int32_t enteredTubes = 0;
     std::int32_t seaWater = 0;
-    FArray<std::int32_t, flood::kMaxMembers> gasLimit;
-    FArray<std::int32_t, flood::kMaxMembers> waterLimit;
     // The volume each valve (1 flood, 2 vent) of a valve-flooded member has passed
-    // in the time step so far, gas at one atmosphere, positive into the member;
-    // and the share each valve took of its fluid's flow in the first pass of the
-    // sub-step in hand, with that fluid.
+    // in the time step so far, gas at one atmosphere, positive into the member.
     FMatrix<double, 2, flood::kMaxMembers> passed;
-    FMatrix<double, 2, flood::kMaxMembers> firstShare;
-    FMatrix<std::int32_t, 2, flood::kMaxMembers> firstFluid;
     // Each valve's rate (1 flood, 2 vent) at the step's start, as the step's
     // evaluation found it.
     FMatrix<double, 2, flood::kMaxMembers> startRate;
-    // 1 while a member taken through the sub-step whole in its first pass waits
-    // for the second, which leaves it as it is.
-    FArray<std::int32_t, flood::kMaxMembers> solvedWhole;
 };
 OSK_BLOCK(FloodRunState, FLDRUN);
 
@@ -140,11 +131,9 @@ namespace flood {
 // (area avg, loss clg) balances the water through the water valve (avw, clw):
 // the root of x^3 - (b - 1) x^2 - a^2 = 0 with x = K p / patm, a = K pext12 /
 // patm, b = K ps / patm, K = 2 densg / densf (avw / avg)^2 clg / clw, in at most
-// 20 limited Newton steps; with the gas and water velocities and rates there
-// (gas as volume at patm, positive into the member).  All 0 when K is not above 0.
+// 20 limited Newton steps.  Both 0 when K is not above 0.
 struct QuasiSteady {
     double K = 0.0, pressure = 0.0;
-    double gvelp = 0.0, gflowp = 0.0, wvelp = 0.0, wflowp = 0.0;
     int steps = 0;
 };
 QuasiSteady quasiSteadyPressure(double avg, double clg, double avw, double clw, double densg, double densf,
@@ -167,14 +156,8 @@ double pumpingPressure(double kp, double pnflow, double dpfree, double gpres, do
 // step is smooth, and its law at the end alone (the backward step) where a valve's
 // flow turns off or back within the step or the valves take up a change of the
 // water or gas faster than the step; the second pass leaves it.  A member with
-// both valves closed takes the rates it is given, within the limits of its water
-// and gas.
+// both valves closed passes nothing.
 void CFIINV();
-// Adds what member j took in (gas at one atmosphere and water, positive in) to
-// the volumes its valves passed in the step: each fluid's volume to the valves
-// of that fluid (fluid 1 gas, 2 water), in proportion to their flows `flow`;
-// nothing where those flows add up to 0.
-void addPassedVolumes(int j, const double (&flow)[2], const int (&fluid)[2], double gas, double water);
 // End-of-step update of the control-flooded members from their schedules.
 void CFINTE();
 

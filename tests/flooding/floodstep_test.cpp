@@ -436,7 +436,6 @@ protected:
         RCFVAR(1, k) = 4.0;
         RCFVAR(3, k) = 0.6;
         RCFVAR(6, k) = kPatm;
-        RCFVAR(26, k) = kPatm;
         CFZPOS(1, k) = -5.0;
         return k;
     }
@@ -455,103 +454,27 @@ protected:
     }
 };
 
-TEST_F(FloodIntegration, TrappedAirLimitsTheWater) {
-    const int k = valveMember();
-    rates(k, 0.0, 20.0);
-    FLDSUB.TIMSUB = 3.0;
-    CFIINV();
-    // DV = AVOL (PNFLOW - PINT) / (PNFLOW + RHOW g AVOL / XAREA), PNFLOW - PATM = RHOW g 5.
-    const double pnflow = kPatm + kG * kRho * 5.0;
-    const double dv = 6.0 * (pnflow - kPatm) / (pnflow + kRho * kG * 6.0);
-    EXPECT_NEAR(dv / 0.1, 14.233616, 1e-6);
-    EXPECT_NEAR(RCFVAR(1, k), 5.423362, 1e-6);
-    EXPECT_NEAR(RCFVAR(1, k), 4.0 + dv, 1e-12);
-    EXPECT_NEAR(RCFVAR(2, k), kRho * RCFVAR(1, k), 1e-9);
-    EXPECT_EQ(RCFVAR(20, k), 0.0);  // limited
-    EXPECT_EQ(RCFVAR(19, k), 0.0);
-    EXPECT_EQ(RCFVAR(3, k), 0.6);
-    EXPECT_DOUBLE_EQ(FLDSUB.TIMSUB, 3.1);
-    EXPECT_EQ(FLDSUB.NSTAGV, 1);
-    // Pass 2 does not move the time and turns the pass word back.
-    CFIINV();
-    EXPECT_DOUBLE_EQ(FLDSUB.TIMSUB, 3.1);
-    EXPECT_EQ(FLDSUB.NSTAGV, 0);
-}
-
-TEST_F(FloodIntegration, SecondPassCorrects) {
-    // Equal rates in both passes: the correction is nothing.
-    const int k = valveMember();
-    rates(k, 0.5, 1.0);
-    CFIINV();
-    const double wvol = RCFVAR(1, k), airf = RCFVAR(3, k);
-    EXPECT_NEAR(wvol, 4.1, 1e-12);
-    EXPECT_NEAR(airf, 0.6 + 0.1 * 0.5 / 10.0, 1e-12);
-    EXPECT_EQ(RCFVAR(19, k), 0.5);
-    EXPECT_EQ(RCFVAR(20, k), 1.0);
-    CFIINV();
-    EXPECT_EQ(RCFVAR(1, k), wvol);
-    EXPECT_EQ(RCFVAR(3, k), airf);
-
-    // Rates reversed exactly: the averages are 0 and the factors 1, so the whole
-    // half-difference is applied (the water), and the trace shows both factors 1.
-    again();
-    const int m = valveMember();
-    RCFVAR(6, m) = 0.0;  // trapped air lets the water in
-    trace("CFIINV", 4);
-    FLDSUB.NSTAGV = 1;
-    RCFVAR(19, m) = 1.0;
-    RCFVAR(20, m) = 1.0;
-    rates(m, -1.0, -1.0);
-    CFIINV();
-    EXPECT_NEAR(RCFVAR(1, m), 4.0 - 0.1, 1e-12);
-    const std::string log = traced();
-    EXPECT_NE(log.find(" G/WAVG G/WDIF G/WUF  0.000000E+00  0.000000E+00 -1.000000E+00 -1.000000E+00  1.000000E+00  1.000000E+00"),
-              std::string::npos)
-        << log;
-}
-
-TEST_F(FloodIntegration, OverflowAndTheLastAir) {
-    // Water that would overflow fills the member and pushes all its gas out.
-    const int k = valveMember();
+// A member with both valves closed passes nothing, whatever rates its words hold
+// from an earlier evaluation, and a finished one keeps its state; the first pass
+// moves the sub-step's clock on, the second turns the pass word back.
+TEST_F(FloodIntegration, ClosedMembersPassNothing) {
+    const int k = valveMember(), f = valveMember();
     rates(k, -1000.0, 1000.0);
-    CFIINV();
-    EXPECT_EQ(RCFVAR(1, k), 10.0);
-    EXPECT_EQ(RCFVAR(3, k), 0.0);
-    EXPECT_EQ(RCFVAR(19, k), 0.0);  // the gas limit, -CURVOL / DTSUB, was applied
-    // Air falling to 1.0E-6 or below is none.
-    again();
-    const int m = valveMember();
-    rates(m, -(0.6 - 5.0E-7) * 10.0 / 0.1, 0.0);
-    CFIINV();
-    EXPECT_EQ(RCFVAR(3, m), 0.0);
-    again();
-    const int n = valveMember();
-    rates(n, -(0.6 - 5.0E-6) * 10.0 / 0.1, 0.0);
-    CFIINV();
-    EXPECT_NEAR(RCFVAR(3, n), 5.0E-6, 1e-12);
-    // A finished member keeps its state.
-    again();
-    const int f = valveMember();
+    RCFVAR(19, k) = 3.0;
+    RCFVAR(20, k) = 4.0;
     VLVSTA(8, f) = 1;
     rates(f, 1.0, 1.0);
-    CFIINV();
-    EXPECT_EQ(RCFVAR(1, f), 4.0);
-}
-
-// Each member keeps its own limit flags: the second member's applied water rate
-// does not depend on the first hitting its limit, in either order.
-TEST_F(FloodIntegration, LimitFlagsBelongToEachMember) {
-    for (const bool limitedFirst : {true, false}) {
-        SCOPED_TRACE(limitedFirst);
-        again();
-        const int a = valveMember(), b = valveMember();
-        const int limited = limitedFirst ? a : b, free = limitedFirst ? b : a;
-        rates(limited, 0.0, 20.0);
-        rates(free, 1.0, 2.0);
+    FLDSUB.TIMSUB = 3.0;
+    for (int pass = 1; pass <= 2; ++pass) {
         CFIINV();
-        EXPECT_EQ(RCFVAR(20, limited), 0.0);
-        EXPECT_EQ(RCFVAR(20, free), 2.0);
-        EXPECT_NEAR(RCFVAR(1, free), 4.2, 1e-12);
+        for (const int m : {k, f}) {
+            EXPECT_EQ(RCFVAR(1, m), 4.0) << pass;
+            EXPECT_EQ(RCFVAR(3, m), 0.6) << pass;
+        }
+        EXPECT_EQ(RCFVAR(19, k), 0.0);
+        EXPECT_EQ(RCFVAR(20, k), 0.0);
+        EXPECT_DOUBLE_EQ(FLDSUB.TIMSUB, 3.1);
+        EXPECT_EQ(FLDSUB.NSTAGV, pass == 1 ? 1 : 0);
     }
 }
 

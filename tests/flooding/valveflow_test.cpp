@@ -150,9 +150,6 @@ TEST_F(ValveFlow, QuasiSteadyPressure) {
     const double gas = avg * vg * mean / p;
     EXPECT_NEAR(water, 0.3067102, 1e-7);
     EXPECT_NEAR(gas / water, 1.0, 1e-9);
-    EXPECT_NEAR(q.wflowp, water, 1e-9);
-    EXPECT_NEAR(-q.gflowp * kPatm / p, water, 1e-9);
-    EXPECT_NEAR(q.wvelp, q.wflowp / avw, 1e-12);
     // Equal pressures: a = b, no step and x = a at once.
     const flood::QuasiSteady e = flood::quasiSteadyPressure(avg, 1.5, avw, 1.0, 1.2224455, kRho, kPatm, kPatm, kPatm);
     EXPECT_EQ(e.steps, 1);
@@ -574,8 +571,7 @@ TEST_F(ValveFlow, TracesWriteTheirValues) {
                     " LEVEL VOL RVOL", " CENB"}},
         {"CFTUBE", {" *CFTUBE  *", " ICODE PFL VT VW", " CENTRE", " B2 XYZ", " XITS", " MASS IXX IYY IZZ", " HSTF+W"}},
         {"CFBOPV", {" *CFBOPV  *", " NSTRUC ITIME STAGE ISUB", " MEMBER WVOL AIRF PINT G W QPINTP", " K PEXT12 PS QPINTP STEPS"}},
-        {"CFIINV", {" *CFIINV  *", " PASS ISUB TIMSUB", " MEMBER TVOL WVOL AIRF PINT PNFLOW", " FLOWMN FLOWMX W",
-                    " MEMBER WVOL WMAS AIRF G W"}},
+        {"CFIINV", {" *CFIINV  *", " PASS ISUB TIMSUB", " MEMBER WVOL WMAS AIRF G W"}},
         {"CFINTE", {" *CFINTE  *", " NSTRUC ITIME STAGE TIMNOW"}},
     };
     for (const Case& c : cases) {
@@ -594,7 +590,7 @@ TEST_F(ValveFlow, TracesWriteTheirValues) {
         FLDSUB.DTSUB = 0.1;
         FLDSUB.ISUB = 1;
         VLVSTA(8, k) = 0;
-        VLVSTA(1, k) = VLVSTA(3, k) = 0;  // both valves closed: the rates it is given
+        VLVSTA(1, k) = 1;  // the flood valve open: the member goes by its valves' laws
         CFIINV();
         TSTEP.STAGE = 0;
         CFINTE();
