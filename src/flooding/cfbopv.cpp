@@ -298,7 +298,10 @@ void member(int s, int j, int stage) {
             v.fluid = 0;
             v.dp = v.velocity = v.rate = 0.0;
         } else {
-            if (stageCall) {
+            // A valve at its balance, the drops across it within the rounding of
+            // the pressures, keeps the fluid it passed: its fluid turns over only
+            // on a drop that drives something.
+            if (stageCall && (v.dpempt != 0.0 || dpfull != 0.0)) {
                 const double dpd = v.fluid != 0 ? sp(0.9) * column : 0.0;
                 const int nflemp = (v.dpempt < 0.0 && !insideWater) || (v.dpempt > 0.0 && !outsideWater) ? 1 : 0;
                 const int nflful = (dpfull < 0.0 && insideWater) || (dpfull > 0.0 && outsideWater) ? 2 : 0;

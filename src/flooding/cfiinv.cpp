@@ -199,6 +199,19 @@ struct LawStep {
         }
         return r;
     }
+    // How much valve i's law moves with the member's fluid f about the water V
+    // and the gas n (per second, either way): the change of its flow over a
+    // millionth of the member on each side.
+    double sensitivity(int i, int f, double V, double n, double lvl) const {
+        if (f == 1) {
+            const double d = 1.0E-6 * std::max(n, tvol);
+            const double a = std::max(0.0, n - d), b = n + d;
+            return std::fabs(flow(i, V, a, lvl) - flow(i, V, b, lvl)) / (b - a);
+        }
+        const double d = 1.0E-6 * tvol;
+        const double a = std::max(0.0, V - d), b = std::min(tvol, V + d);
+        return b > a ? std::fabs(flow(i, a, n, level(a)) - flow(i, b, n, level(b))) / (b - a) : 0.0;
+    }
     // Whether a valve that passed its fluid at the step's start passes none, or
     // passes it the other way, at the end V with the gas n.
     bool turns(double V, double n) const {
@@ -252,14 +265,20 @@ void lawStep(int s, int j, double dt, double& wvol, double& airf) {
     }
     const double lvl = p.level(V1);
     const double n1 = p.gasAfter(V1, lvl);
-    // Each fluid's change to the valve that passes it; where both pass it, the
-    // flood valve its mean flow and the vent the rest.
+    // Each fluid's change to the valve that passes it.  Where both pass it, one
+    // passes its mean flow by its law and the other the rest: the rest goes to the
+    // valve whose law moves more with the member's state, as a valve at its
+    // balance does, where the end found within the rounding of the member's gas or
+    // water says least about its flow (the vent, unless the flood valve's law moves
+    // more).
     for (int f = 1; f <= 2; ++f) {
         const double change = f == 1 ? n1 - p.n0 : V1 - p.V0;
         if (p.fluid[0] == f && p.fluid[1] == f) {
-            const double flood = dt * (p.theta * p.start[0] + (1.0 - p.theta) * p.flow(0, V1, n1, lvl));
-            FLDRUN.passed(1, j) += flood;
-            FLDRUN.passed(2, j) += change - flood;
+            const int rest = p.sensitivity(0, f, V1, n1, lvl) > p.sensitivity(1, f, V1, n1, lvl) ? 0 : 1;
+            const int own = 1 - rest;
+            const double mean = dt * (p.theta * p.start[own] + (1.0 - p.theta) * p.flow(own, V1, n1, lvl));
+            FLDRUN.passed(own + 1, j) += mean;
+            FLDRUN.passed(rest + 1, j) += change - mean;
         } else if (p.fluid[0] == f || p.fluid[1] == f) {
             FLDRUN.passed(p.fluid[0] == f ? 1 : 2, j) += change;
         }

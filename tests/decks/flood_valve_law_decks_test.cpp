@@ -81,17 +81,26 @@ double law(const std::string& fluid, double outside, double inside, const Member
     return 0.0;
 }
 
+// Where the history prints a valve's figures, on the member's line and the
+// vent's: the rate, the differential and the external pressure; and the gas.
+constexpr std::size_t kRateAt = 75, kDropAt = 92, kOutsideAt = 104, kGasAt = 62;
+double rateDigit(const std::string& line) { return gaspump::halfDigit(line, kRateAt, 8); }
+double pressureDigit(const std::string& line, std::size_t at) { return gaspump::halfDigit(line, at, at == kGasAt ? 13 : 12); }
+
 // What the law passes over the step from print p to print q at the most, in
 // (into the member) and out: the outside's higher print against the inside's
 // lower one, and the other way round.  The outside is the printed external
-// pressure, the inside the external less the printed differential.  (A heaving
-// body's sea pressure moves by up to 4E3 Pa in a step, and the step may pass its
-// water at one end's sea against the other end's gas.)
+// pressure, the inside the external less the printed differential, each
+// differential taken within its printed digits (a valve at its balance prints a
+// drop of 0.0000E+00, which its law may drive within).  (A heaving body's sea
+// pressure moves by up to 4E3 Pa in a step, and the step may pass its water at
+// one end's sea against the other end's gas.)
 std::pair<double, double> lawOverStep(const ValvePrint& p, const ValvePrint& q, const Member& m) {
     const std::pair<double, double> outside = std::minmax(p.member[7], q.member[7]);
-    const std::pair<double, double> inside = std::minmax(p.member[7] - p.member[6], q.member[7] - q.member[6]);
+    const double pd = pressureDigit(p.memberLine, kDropAt), qd = pressureDigit(q.memberLine, kDropAt);
+    const double inLow = std::min(p.member[7] - p.member[6] - pd, q.member[7] - q.member[6] - qd);
+    const double inHigh = std::max(p.member[7] - p.member[6] + pd, q.member[7] - q.member[6] + qd);
     const auto [outLow, outHigh] = outside;
-    const auto [inLow, inHigh] = inside;
     return {law(p.floodFluid, outHigh, inLow, m, m.riseHigh), law(p.floodFluid, outLow, inHigh, m, m.riseLow)};
 }
 
@@ -99,12 +108,6 @@ std::string at(const ValvePrint& p) { return "at " + std::to_string(p.time) + " 
 
 // A card's field without its leading blanks, to name a row.
 std::string figure(const std::string& field) { return field.substr(std::min(field.size(), field.find_first_not_of(' '))); }
-
-// Where the history prints a valve's figures, on the member's line and the
-// vent's: the rate, the differential and the external pressure; and the gas.
-constexpr std::size_t kRateAt = 75, kDropAt = 92, kOutsideAt = 104, kGasAt = 62;
-double rateDigit(const std::string& line) { return gaspump::halfDigit(line, kRateAt, 8); }
-double pressureDigit(const std::string& line, std::size_t at) { return gaspump::halfDigit(line, at, at == kGasAt ? 13 : 12); }
 
 // The five judgements of the file's head on one run; its prints.
 std::vector<ValvePrint> judged(const Member& m) {
@@ -377,6 +380,7 @@ struct Sized {
     double pressure;  // a pressure pump's, 0 for none or a rate pump
     std::string ventCard, floodCard, fillCard;  // the cards' 10-column fields
     double vent, flood;
+    double ventRise = 32.0;  // how far the vent's pipe end stands above its wall node
 };
 
 void PrintTo(const Sized& row, std::ostream* os) { *os << row.name; }
@@ -425,18 +429,17 @@ class ValveSizes : public ::testing::TestWithParam<Sized> {};
 //   their law gives at the lesser drop and no more than at the greater;
 // - the water, once above the flood valve (10.00 per cent of the height), never
 //   below it.
-TEST_P(ValveSizes, ColumnsPassTheirValvesLaws) {
-    const Sized& row = GetParam();
+// The column's deck `deck` with the row's valves: 150 prints judged; the prints.
+std::vector<ValvePrint> judgeSized(const Sized& row, const std::string& deck) {
     Member m;
     m.row = row.name;
-    m.deck = replaced(opened(gaspump::column(row.floodCard, row.pump.card, row.fillCard, false), "     150.0", "      1.00"),
-                      "      GEOM VTUB",
+    m.deck = replaced(deck, "      GEOM VTUB",
                       "      GEOM VTUB    3    8.0000    0.0400" + row.floodCard + "    3.0000" + row.ventCard + "    2.5000");
     m.steps = 150;
     m.diameter = row.flood;
     m.pumpRate = row.pump.rate;
     const std::vector<ValvePrint> prints = judged(m);
-    if (prints.size() != m.steps) return;
+    if (prints.size() != m.steps) return prints;
     SCOPED_TRACE(row.name);
     const bool ratePump = row.pump.rate > 0.0;
     Member vent = m;
@@ -473,7 +476,7 @@ TEST_P(ValveSizes, ColumnsPassTheirValvesLaws) {
     // printed drops of the two ends (water driven besides by the water standing in
     // its pipe up to its end), each drop taken within its printed digits: more than
     // those at both ends and the same way, its law at the lesser and the greater.
-    // The vent's pipe rises 32 m from its wall node to the deck.
+    // The vent's pipe rises from its wall node to the deck.
     struct Valve {
         const char* name;
         const Member& law;
@@ -483,7 +486,7 @@ TEST_P(ValveSizes, ColumnsPassTheirValvesLaws) {
         std::string ValvePrint::*line;
         std::size_t rate, drop, outside;
     };
-    vent.riseLow = vent.riseHigh = 32.0;
+    vent.riseLow = vent.riseHigh = row.ventRise;
     for (const Valve& valve :
          {Valve{"flood valve", m, &ValvePrint::floodStatus, &ValvePrint::floodFluid, &ValvePrint::member, &ValvePrint::memberLine,
                 4, 6, 7},
@@ -533,6 +536,44 @@ TEST_P(ValveSizes, ColumnsPassTheirValvesLaws) {
         above = above || p.member[0] > 10.0;
         if (failuresSoFar() > failures) break;
     }
+    return prints;
+}
+
+TEST_P(ValveSizes, ColumnsPassTheirValvesLaws) {
+    const Sized& row = GetParam();
+    judgeSized(row, opened(gaspump::column(row.floodCard, row.pump.card, row.fillCard, false), "     150.0", "      1.00"));
+}
+
+// Vents of 1 to 3 mm beside flood valves of 2.0 m to the bore, judged as the table
+// is: the column 5 m down afloat on its waterplane (its tube rises through the
+// sea), dry with its gas at 300 per cent, above the sea at the flood valve.  The
+// gas blows out through the flood valve until it stands at the sea's pressure
+// there, and then the vent leaks it to the air at its law while the column's
+// heave moves the sea about the gas by fractions of a pascal; 15 s, the valves
+// open from 1 s.  The vent's pipe rises 17 m to the air.
+TEST(FloodValveLawDecks, TinyVentsBesideTheGasAtTheSeasPressure) {
+    const std::string deck = deckrun::readBytes(deckrun::fs::path(OSK_SOURCE_DIR) / "tests" / "decks" / "tiny_vent_column.inp");
+    for (const auto& [ventName, ventCard, vent] : {std::tuple{"Vent0p001", "     0.001", 0.001},
+                                                   std::tuple{"Vent0p002", "     0.002", 0.002},
+                                                   std::tuple{"Vent0p003", "     0.003", 0.003}})
+        for (const auto& [floodName, floodCard, flood] : {std::tuple{"Flood2p0", "       2.0", 2.0},
+                                                          std::tuple{"Flood4p0", "       4.0", 4.0},
+                                                          std::tuple{"Flood7p92", "      7.92", 7.92}}) {
+            Sized row{std::string("Gas300_") + ventName + "_" + floodName, Pump{"NoPump", "", 0.0}, 0.0, ventCard,
+                      floodCard, "", vent, flood};
+            row.ventRise = 17.0;
+            const std::vector<ValvePrint> prints = judgeSized(row, deck);
+            // A flood valve at its balance (a drop printed as nothing) passes the
+            // fluid it passed the step before: none turns over on a drop within the
+            // rounding of the pressures.
+            const int failures = failuresSoFar();
+            for (std::size_t i = 1; i < prints.size(); ++i) {
+                const ValvePrint &p = prints[i - 1], &q = prints[i];
+                if (p.floodStatus == "CLOSED" || q.member[6] != 0.0) continue;
+                EXPECT_EQ(q.floodFluid, p.floodFluid) << row.name << " " << at(q) << ": the flood valve at its balance";
+                if (failuresSoFar() > failures) break;
+            }
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ValveSizes, ::testing::ValuesIn(sizedRows()),
