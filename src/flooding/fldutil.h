@@ -67,18 +67,13 @@ struct ChainTube {
     double din = 0.0, dout = 0.0;
 };
 
-// The tube of a chain that a valve's wall node at p is measured against: of the
-// tubes p lies within (inside the outer surface, between the ends or beyond one by
-// no more than the inner radius, as a node in an end plate), the one whose wall
-// lies nearest to p; where p lies within none, the one whose wall lies nearest of
-// all.  The wall is the steel between the inner and the outer surface, from end to
-// end: a node on either surface lies on it, and beyond an end the distance is to
-// the wall's end face.  So a node on the outer surface of a narrower tube by a
-// joint is measured against that tube, though it lies in the bore of the wider
-// one; and a node beyond the end of a bent chain is measured against the tube it
-// lies beyond, not against a far tube whose span it happens to lie beside.  The
-// first of those as near; a tube of no length is passed over; the first tube when
-// every one is.
+// The tube of a chain that a valve's wall node at p is measured against: the one
+// whose wall lies nearest to p.  The wall is the steel between the inner and the
+// outer surface, from end to end: a node on either surface lies on it, and beyond
+// an end the distance is to the wall's end face.  So a node a little outside a
+// narrower tube by a joint, as a card rounds it, is measured against that tube,
+// though it lies in the bore of the wider one.  The first of those as near; a tube
+// of no length is passed over; the first tube when every one is.
 int nearestTube(std::span<const ChainTube> tubes, const double (&p)[3]);
 
 // The wall point of a valve of a chain's member (its wall node measured against the

@@ -1024,10 +1024,10 @@ void walkValveChains(const DeckState& st, Done done) {
 }
 
 // The wall nodes of the flood and the vent valve beyond the ends of the tube of
-// their chain they are measured against (nearestTube), and so within no tube of
-// it, each an input error of the member's card, bent chain or straight.  A node
-// within a tube's inner radius of an end is at that end, as a valve in its end
-// plate is (and one on the wall where a tilted member meets a level end).
+// their chain they are measured against (nearestTube), each an input error of the
+// member's card, bent chain or straight.  A node within a tube's inner radius of
+// an end is at that end, as a valve in its end plate is (and one on the wall where
+// a tilted member meets a level end).
 void checkValveNodesOnMembers(const DeckState& st) {
     walkValveChains(st, [](const ValveChain& chain) {
         const PassedMember& head = chain.head.m;
