@@ -195,6 +195,14 @@ void chainWallPoint(int node, std::span<const ChainTube> chain, int label, int v
     valveWallPoint(node, tube.x1, tube.x2, tube.din, label, valve, name, point);
 }
 
+void pipeEndsAtValves(int k) {
+    // ICFPAR v is the valve's pipe node, CFCOOR points v and v + 1 its wall point and pipe end.
+    for (const int v : {3, 5}) {
+        if (ICFPAR(v, k) != 0) continue;
+        for (int i = 1; i <= 3; ++i) cfcoor(i, v + 1, k) = cfcoor(i, v, k);
+    }
+}
+
 double beyondEnds(const ChainTube& tube, const double (&p)[3]) {
     TubePlace place;
     return placeOn(tube, p, place) ? beyond(place) : 0.0;

@@ -82,6 +82,13 @@ int nearestTube(std::span<const ChainTube> tubes, const double (&p)[3]);
 void chainWallPoint(int node, std::span<const ChainTube> chain, int label, int valve, std::string_view name,
                     double (&point)[3]);
 
+// The pipe end of each valve of valve-flooded member k that has no pipe node
+// (ICFPAR 3 for the flood valve, 5 for the vent): at the valve's wall point
+// (CFCOOR point 4 from point 3, point 6 from point 5), so that the sea outside the
+// valve is the sea at the valve.  A member whose pipe ends stand there already is
+// left as it is.
+void pipeEndsAtValves(int k);
+
 // How far p lies beyond the tube's ends along its axis (0 between them, and for a
 // tube of no length).
 double beyondEnds(const ChainTube& tube, const double (&p)[3]);

@@ -1242,6 +1242,10 @@ void RC13() {
         // The flooding, its valve events included, comes from the restart file: the
         // continuation's own flooding cards are passed over, and said so.
         if (RFMCOM.confFloodingCards > 0) CHKFLD(0, 44, RFMCOM.confFloodingCards);
+        // A file of an earlier build may hold the pipe end of a valve without a pipe
+        // node at the model's origin: it goes where a first run puts it.
+        for (int k = 1; k <= flood::kMaxMembers; ++k)
+            if (ICFPAR(1, k) == 2) flood::pipeEndsAtValves(k);
         buildFloodGroups(flood::kMaxMembers);
         checkFloodSequences();
         switchOffPrints(NCFMEM(1, 1) + NCFMEM(1, 2));

@@ -9,12 +9,14 @@
 // A valve's wall node by the joint of two bores of a supermember puts the valve on
 // the tube whose wall it stands on; one beyond the ends of a chain of tubes, bent
 // or straight, is refused.  A flood valve without nodes has its pipe's end at the
-// valve, wherever the model's origin lies.
+// valve, wherever the model's origin lies, in a continuation of a file an earlier
+// build wrote too.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -713,6 +715,57 @@ TEST(ValveMemberCards, ConfContinuationPassesItsDeck13OverWithAWarning) {
     EXPECT_TRUE(listingBut(with.listing(), besides) == listingBut(without.listing(), besides));
     EXPECT_TRUE(restartfile::withoutRecord2(deckrun::readBytes(with.dir.path() / "oskavernim.res")) ==
                 restartfile::withoutRecord2(deckrun::readBytes(without.dir.path() / "oskavernim.res")));
+}
+
+// A restart file that an earlier build of ours wrote (older_build_column.res, from
+// older_build_column.inp: the column, dry, its flood valve's nodes blank, both
+// valves opened at 10 s, 15 s) holds the end of that valve's pipe at the model's
+// origin.  Its CONF continuation, 30 s printed every second with node 1 (the
+// column's base, the valve's height on this upright column), puts the pipe's end
+// at the valve as a first run does: the pressure outside the flood valve is the
+// sea's at the depth printed for node 1, PATM + rho g depth (rho 1025.64 of the FLPR
+// card, g 9.81 of METRIC), and the sea, two atmospheres above the member's gas, comes
+// in from the first step, the water rising from print to print.
+TEST(ValveMemberCards, AnOlderFilesFloodValveWithoutNodesFloodsInItsContinuation) {
+    const double patm = 101325.0, rho = 1025.64, g = 9.81;
+    const std::string res =
+        deckrun::readBytes(std::filesystem::path(OSK_SOURCE_DIR) / "tests" / "decks" / "older_build_column.res");
+    ASSERT_FALSE(res.empty());
+    DeckRun run;
+    deckrun::writeFile(run.dir.path() / "oskavernim.res", res);
+    ASSERT_EQ(run.run("JOB DEZEVE METRIC               8.1\n"
+                      "TITLE THE OLDER FILE'S COLUMN CONTINUED WITH ITS FLOODING\n"
+                      "OPTIONS NODL CONF END\n"
+                      "RESTART   2\n"
+                      "      TIME     300.0       0.0    0.1000       0.0\n"
+                      "      NOD1    1\n"
+                      "      PREV   10\n"),
+              0);
+    const std::vector<std::string> listing = run.listing();
+    const std::vector<gaspump::ValvePrint> prints = gaspump::valvePrints(listing, "BASE");
+    ASSERT_EQ(prints.size(), 30U);
+    const std::string nodeLine = "POSITION    -NODE     1";
+    std::vector<double> depth;
+    for (const std::string& line : listing) {
+        const std::size_t at = line.find(nodeLine);
+        if (at == std::string::npos) continue;
+        const std::vector<double> x = deckrun::numbers(line.substr(at + nodeLine.size()));
+        ASSERT_EQ(x.size(), 3U) << line;
+        depth.push_back(-x[2]);
+    }
+    ASSERT_EQ(depth.size(), prints.size());
+    EXPECT_EQ(prints.front().time, 15.0);
+    EXPECT_EQ(prints.front().member[0], 0.0);  // the older build's run left it dry
+    for (std::size_t i = 0; i < prints.size(); ++i) {
+        SCOPED_TRACE("at " + std::to_string(prints[i].time) + " s");
+        // E12.4: a unit of the last digit; the depth is printed to 0.1 mm.
+        EXPECT_NEAR(prints[i].member[7], patm + rho * g * depth[i], 10.0 + rho * g * 1e-4);
+        EXPECT_GT(prints[i].member[4], 0.0);  // the sea coming in
+        EXPECT_EQ(prints[i].floodFluid, "WATER");
+        if (i > 0) {
+            EXPECT_GT(prints[i].member[0], prints[i - 1].member[0]);
+        }
+    }
 }
 
 // A per cent of water beyond 0 to 100 runs as the bound it passes, in a launch (a
