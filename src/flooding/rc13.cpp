@@ -802,8 +802,9 @@ void valveEventCard(DeckState& st, FloodCard& card, Kind kind) {
         CHKFLD(0, 20, number);
         return;
     }
-    const double previous = passed ? st.anyLastEvent : FLDTAB.NVLVEV > 0 ? FLDTAB.VLVTIM(FLDTAB.NVLVEV) : 0.0;
-    if (t < previous) {
+    // The order is judged against the event kept before it: a first has none, so a
+    // time before the start is kept, and acts at the start.
+    if (kept > 0 && t < (passed ? st.anyLastEvent : FLDTAB.VLVTIM(kept))) {
         CHKFLD(0, 30, number);
         return;
     }
