@@ -102,17 +102,14 @@ void valvePoints(int q, int s, std::vector<flood::ChainTube>& chain) {
             flood::chainWallPoint(ICFPAR(4, k), chain, label, 2, name, point);
             storePoint(k, 5, point);
         }
-        // The flood valve's pipe node is ICFPAR 3 and its points 3 and 4, the vent's
-        // ICFPAR 5 and points 5 and 6.
-        for (const int valve : {0, 1}) {
-            const int pipe = ICFPAR(3 + 2 * valve, k), wall = 3 + 2 * valve;
-            if (pipe != 0) {
-                modelPosition(pipe, point);
-            } else {
-                for (int i = 1; i <= 3; ++i) point[i - 1] = cfcoor(i, wall, k);
-            }
-            storePoint(k, wall + 1, point);
+        // The flood valve's pipe node is ICFPAR 3 and its point 4, the vent's ICFPAR 5
+        // and point 6.
+        for (const int pipe : {3, 5}) {
+            if (ICFPAR(pipe, k) == 0) continue;
+            modelPosition(ICFPAR(pipe, k), point);
+            storePoint(k, pipe + 1, point);
         }
+        flood::pipeEndsAtValves(k);
     }
 }
 

@@ -167,29 +167,20 @@ bool placeOn(const ChainTube& tube, const double (&p)[3], TubePlace& place) {
 
 double beyond(const TubePlace& place) { return std::max({-place.along, place.along - place.length, 0.0}); }
 
-// A node on a tube's outer surface, given to the digits of its card, may stand a
-// hair outside it: within this fraction of the outer radius it is on the surface.
-constexpr double kOnOuterSurface = sp(1.0E-3);
-
 }  // namespace
 
 int nearestTube(std::span<const ChainTube> tubes, const double (&p)[3]) {
     int nearest = -1;
-    bool nearestWithin = false;
     double best = 0.0;
     for (std::size_t i = 0; i < tubes.size(); ++i) {
         TubePlace place;
         if (!placeOn(tubes[i], p, place)) continue;
         const double inner = tubes[i].din / 2.0, outer = std::max(inner, tubes[i].dout / 2.0);
-        const double out = beyond(place);
-        // Inside its outer surface, between its ends or in an end plate.
-        const bool within = out <= inner && place.radial <= outer * (1.0 + kOnOuterSurface);
-        // How far the wall is: across it between the ends, from its end face beyond them.
-        const double distance = std::hypot(out, std::max({inner - place.radial, place.radial - outer, 0.0}));
-        const bool nearer = within != nearestWithin ? within : distance < best;
-        if (nearest < 0 || nearer) {
+        // Across the wall between the ends, from its end face beyond them.
+        const double distance =
+            std::hypot(beyond(place), std::max({inner - place.radial, place.radial - outer, 0.0}));
+        if (nearest < 0 || distance < best) {
             nearest = static_cast<int>(i);
-            nearestWithin = within;
             best = distance;
         }
     }
@@ -202,6 +193,14 @@ void chainWallPoint(int node, std::span<const ChainTube> chain, int label, int v
     modelPosition(node, p);
     const ChainTube& tube = chain[static_cast<std::size_t>(nearestTube(chain, p))];
     valveWallPoint(node, tube.x1, tube.x2, tube.din, label, valve, name, point);
+}
+
+void pipeEndsAtValves(int k) {
+    // ICFPAR v is the valve's pipe node, CFCOOR points v and v + 1 its wall point and pipe end.
+    for (const int v : {3, 5}) {
+        if (ICFPAR(v, k) != 0) continue;
+        for (int i = 1; i <= 3; ++i) cfcoor(i, v + 1, k) = cfcoor(i, v, k);
+    }
 }
 
 double beyondEnds(const ChainTube& tube, const double (&p)[3]) {

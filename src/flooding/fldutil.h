@@ -67,18 +67,13 @@ struct ChainTube {
     double din = 0.0, dout = 0.0;
 };
 
-// The tube of a chain that a valve's wall node at p is measured against: of the
-// tubes p lies within (inside the outer surface, between the ends or beyond one by
-// no more than the inner radius, as a node in an end plate), the one whose wall
-// lies nearest to p; where p lies within none, the one whose wall lies nearest of
-// all.  The wall is the steel between the inner and the outer surface, from end to
-// end: a node on either surface lies on it, and beyond an end the distance is to
-// the wall's end face.  So a node on the outer surface of a narrower tube by a
-// joint is measured against that tube, though it lies in the bore of the wider
-// one; and a node beyond the end of a bent chain is measured against the tube it
-// lies beyond, not against a far tube whose span it happens to lie beside.  The
-// first of those as near; a tube of no length is passed over; the first tube when
-// every one is.
+// The tube of a chain that a valve's wall node at p is measured against: the one
+// whose wall lies nearest to p.  The wall is the steel between the inner and the
+// outer surface, from end to end: a node on either surface lies on it, and beyond
+// an end the distance is to the wall's end face.  So a node a little outside a
+// narrower tube by a joint, as a card rounds it, is measured against that tube,
+// though it lies in the bore of the wider one.  The first of those as near; a tube
+// of no length is passed over; the first tube when every one is.
 int nearestTube(std::span<const ChainTube> tubes, const double (&p)[3]);
 
 // The wall point of a valve of a chain's member (its wall node measured against the
@@ -86,6 +81,13 @@ int nearestTube(std::span<const ChainTube> tubes, const double (&p)[3]);
 // warnings.
 void chainWallPoint(int node, std::span<const ChainTube> chain, int label, int valve, std::string_view name,
                     double (&point)[3]);
+
+// The pipe end of each valve of valve-flooded member k that has no pipe node
+// (ICFPAR 3 for the flood valve, 5 for the vent): at the valve's wall point
+// (CFCOOR point 4 from point 3, point 6 from point 5), so that the sea outside the
+// valve is the sea at the valve.  A member whose pipe ends stand there already is
+// left as it is.
+void pipeEndsAtValves(int k);
 
 // How far p lies beyond the tube's ends along its axis (0 between them, and for a
 // tube of no length).

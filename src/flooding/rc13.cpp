@@ -802,8 +802,9 @@ void valveEventCard(DeckState& st, FloodCard& card, Kind kind) {
         CHKFLD(0, 20, number);
         return;
     }
-    const double previous = passed ? st.anyLastEvent : FLDTAB.NVLVEV > 0 ? FLDTAB.VLVTIM(FLDTAB.NVLVEV) : 0.0;
-    if (t < previous) {
+    // The order is judged against the event kept before it: a first has none, so a
+    // time before the start is kept, and acts at the start.
+    if (kept > 0 && t < (passed ? st.anyLastEvent : FLDTAB.VLVTIM(kept))) {
         CHKFLD(0, 30, number);
         return;
     }
@@ -1024,10 +1025,10 @@ void walkValveChains(const DeckState& st, Done done) {
 }
 
 // The wall nodes of the flood and the vent valve beyond the ends of the tube of
-// their chain they are measured against (nearestTube), and so within no tube of
-// it, each an input error of the member's card, bent chain or straight.  A node
-// within a tube's inner radius of an end is at that end, as a valve in its end
-// plate is (and one on the wall where a tilted member meets a level end).
+// their chain they are measured against (nearestTube), each an input error of the
+// member's card, bent chain or straight.  A node within a tube's inner radius of
+// an end is at that end, as a valve in its end plate is (and one on the wall where
+// a tilted member meets a level end).
 void checkValveNodesOnMembers(const DeckState& st) {
     walkValveChains(st, [](const ValveChain& chain) {
         const PassedMember& head = chain.head.m;
@@ -1242,6 +1243,10 @@ void RC13() {
         // The flooding, its valve events included, comes from the restart file: the
         // continuation's own flooding cards are passed over, and said so.
         if (RFMCOM.confFloodingCards > 0) CHKFLD(0, 44, RFMCOM.confFloodingCards);
+        // A file of an earlier build may hold the pipe end of a valve without a pipe
+        // node at the model's origin: it goes where a first run puts it.
+        for (int k = 1; k <= flood::kMaxMembers; ++k)
+            if (ICFPAR(1, k) == 2) flood::pipeEndsAtValves(k);
         buildFloodGroups(flood::kMaxMembers);
         checkFloodSequences();
         switchOffPrints(NCFMEM(1, 1) + NCFMEM(1, 2));

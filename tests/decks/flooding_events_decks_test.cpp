@@ -5,7 +5,7 @@
 // nearest its card's time, its printed rates being those its step applied; and a
 // chain of continuations, with option LDOP or without, ends as the run at one go,
 // and in a wave with the phase given again as the guide says for an LDOP
-// continuation's clock.
+// continuation's clock.  A valve card timed before the start acts at the start.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -215,6 +215,43 @@ TEST(FloodingEventsDecks, ValveChangesAtTheStepNearestItsTimeAndPassesItsPrinted
     EXPECT_GE(watered, 12);
     EXPECT_EQ(rows[19].fluid[0], "WATER");
     EXPECT_GT(rows[19].rate[0], 0.2);
+}
+
+// The guide's column, dry, its flood valve opened by a card at -5 s, before the
+// start at 0 s, its vent at 0.5 s; ten steps.  The card is warned and kept, as its
+// warning says, and the cards, in order, are not refused for it.  The flood valve
+// is open from the first step and the sea 29 m down, well above the member's gas
+// at one atmosphere, comes in through it there: the member floods from the first
+// step, and every print is that of the same card at 0 s, the start.
+TEST(FloodingEventsDecks, AValveCardBeforeTheStartActsAtTheStart) {
+    auto deck = [](const std::string& time) {
+        return "JOB DEZEVE METRIC               8.1\n"
+               "TITLE THE COLUMN FROM DRY, ITS FLOOD VALVE OPENED BEFORE THE START\n"
+               "OPTIONS NODL END\n" +
+               launchmodels::columnModel() +
+               "      TIME      10.0       0.0    0.1000    0.0000\n"
+               "      PREV    1\n"
+               "      CTRL VTUB    1    1    2    0    0    3   0. 100.   11   12   13   14BASE\n"
+               "      CTRL OPVL FLD BASE      " + time + "\n"
+               "      CTRL OPVL VNT BASE            0.50\n";
+    };
+    deckrun::TempDir dir;
+    ASSERT_EQ(run(dir.path(), "before", deck("     -5.00")), 0);
+    ASSERT_EQ(run(dir.path(), "start", deck("      0.00")), 0);
+    const fs::path log = dir.path() / "before.LOG";
+    EXPECT_TRUE(deckrun::hasLine(log, " **** WARNING **** TIME ON OPVL/CLVL CARD NUMBER   1 IS BEFORE START OF "
+                                      "SIMULATION TIME. VALVE OPEN AT START OF SIMULATION"));
+    EXPECT_FALSE(deckrun::hasText(log, "CHRONOLOGICAL ORDER"));
+    EXPECT_TRUE(deckrun::hasLine(log, " *** OSKAVERNIM ENDED - OK ***"));
+    EXPECT_EQ(warnings(log), 1);
+    const std::vector<ValveRow> rows = valveHistory(log, "BASE"), atStart = valveHistory(dir.path() / "start.LOG", "BASE");
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(rows[0].status[0], "OPEN");
+    EXPECT_EQ(rows[0].fluid[0], "WATER");
+    EXPECT_GT(rows[0].rate[0], 0.0);
+    EXPECT_GT(rows[1].mass, rows[0].mass);
+    ASSERT_EQ(atStart.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].figures, atStart[i].figures) << i;
 }
 
 // The guide's column afloat on its point mass, without its pump, its vent 1.0 m

@@ -9,12 +9,14 @@
 // A valve's wall node by the joint of two bores of a supermember puts the valve on
 // the tube whose wall it stands on; one beyond the ends of a chain of tubes, bent
 // or straight, is refused.  A flood valve without nodes has its pipe's end at the
-// valve, wherever the model's origin lies.
+// valve, wherever the model's origin lies, in a continuation of a file an earlier
+// build wrote too.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -287,16 +289,17 @@ std::string jointColumn(const std::string& y, const std::string& z, const std::s
 // The fluid-ballast report prints the point: on the axis's -Y side, at the inner
 // radius of its tube (the Y a lying leg would show as the valve's height), at the
 // node's Z.  A node off every wall, in the 8 m tube's bore 0.6 m below a narrow tube
-// above it (1 m by 40 mm: inner radius 0.46), lies beyond that tube's end by more
-// than its inner radius and is measured against the tube it lies in, as before:
-// |0.50 / 3.96 - 1| = 0.874 off its wall.
+// above it (1 m by 40 mm: inner radius 0.46, outer 0.50), 0.50 off the axis, lies
+// 0.6 m from that tube's end face and 3.96 - 0.50 = 3.46 m from the 8 m tube's
+// wall: it is measured against the narrow tube, beyond its end by more than its
+// inner radius, and refused.
 TEST(ValveMemberCards, AWallNodeByAJointOfTwoBoresIsOnTheTubeWhoseWallIsNearest) {
     struct Case {
         const char* what;
         const char *y, *z;   // the node (F10.4)
         const char* upper;   // the diameter of the tube above the joint
-        double placedY;      // -(the inner radius of the tube it is put on)
-        const char* warned;  // the VTOL warning's fraction, or none
+        double placedY;      // -(the inner radius of the tube it is put on), or 0: refused
+        const char* warned;  // the VTOL warning's fraction, or none; or the refusal's distance
     } cases[] = {
         // |4.00 / 3.96 - 1| = 0.0101 and |5.00 / 4.96 - 1| = 0.0081: within 0.05.
         {"on the 8 m tube's outer surface 1 cm below the joint", "   -4.0000", "  -20.0100", "   10.0000", -3.96, ""},
@@ -311,13 +314,30 @@ TEST(ValveMemberCards, AWallNodeByAJointOfTwoBoresIsOnTheTubeWhoseWallIsNearest)
         // the steel of both, 1 cm beyond the upper one's end.
         {"on the 8 m tube's outer surface 1 cm below a joint with one of 8.06 m", "   -4.0000", "  -20.0100",
          "    8.0600", -3.96, ""},
-        {"in the 8 m tube's bore, 0.6 m below a 1 m tube", "   -0.5000", "  -20.6000", "    1.0000", -3.96, "0.874"},
+        // Given to two decimals as a drawing gives them, 1 cm outside the narrower tube's
+        // outer surface, in the wider one's bore beyond its end: on the narrower tube,
+        // |4.01 / 3.96 - 1| = 0.0126 and |3.01 / 2.96 - 1| = 0.0169 off its wall (on
+        // the wider: |4.01 / 4.96 - 1| = 0.19, |3.01 / 3.96 - 1| = 0.24).
+        {"1 cm outside the 8 m tube's outer surface 5 cm below a 10 m one", "     -4.01", "    -20.05", "   10.0000",
+         -3.96, ""},
+        {"1 cm outside a 6 m tube's outer surface 0.3 m above the 8 m one", "     -3.01", "    -19.70", "    6.0000",
+         -2.96, ""},
+        {"in the 8 m tube's bore, 0.6 m below a 1 m tube", "   -0.5000", "  -20.6000", "    1.0000", 0.0,
+         "6.0000E-01"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DeckRun run;
-        EXPECT_EQ(run.run(jointColumn(c.y, c.z, c.upper)), 0);
+        const bool refused = c.placedY == 0.0;
+        EXPECT_EQ(run.run(jointColumn(c.y, c.z, c.upper)), refused ? 2 : 0);
         const std::vector<std::string> listing = run.listing();
+        if (refused) {
+            EXPECT_EQ(linesWith(listing, " **** ERROR ****"),
+                      std::vector<std::string>{" **** ERROR **** VTUB CARD OF ELEMENT    5 (MEMBER BASE): THE VENT "
+                                               "VALVE'S WALL NODE    13 LIES  " + std::string(c.warned) +
+                                               " BEYOND THE MEMBER'S END, ALONG ITS AXIS"});
+            continue;
+        }
         const std::vector<double> point = figures::after(listing, "VENT  WALL");
         ASSERT_EQ(point.size(), 5U);
         EXPECT_EQ(point[0], 13.0);
@@ -424,11 +444,11 @@ ChainGeometry bentChain() {
 }
 
 // A wall node beyond the ends of a chain of tubes, bent or straight, is an input
-// error of its card, measured along the axis of the end tube it lies beyond: it is
-// within no tube of the chain, though beside the span of a far one (a bent or
-// doubled-back chain's end tube may point back along the chain).  A node within a
-// tube (in its bore, its steel or an end plate) puts the valve on that tube's inner
-// wall even where it lies beyond another tube's end, as on a doubled-back chain.
+// error of its card, measured along the axis of the end tube it lies beyond: that
+// tube's end face is the wall nearest to it, though it lies beside the span of a
+// far one (a bent or doubled-back chain's end tube may point back along the chain).
+// A node on a tube's wall (its steel or an end plate) puts the valve on that tube's
+// inner wall even where it lies beyond another tube's end, as on a doubled-back chain.
 // The points are worked from the chain's corners: the node's distance beyond the
 // end along the end tube's axis; the valve's place, the node moved square to the
 // axis of the tube it stands on onto that tube's inner wall.  The fluid-ballast
@@ -695,6 +715,57 @@ TEST(ValveMemberCards, ConfContinuationPassesItsDeck13OverWithAWarning) {
     EXPECT_TRUE(listingBut(with.listing(), besides) == listingBut(without.listing(), besides));
     EXPECT_TRUE(restartfile::withoutRecord2(deckrun::readBytes(with.dir.path() / "oskavernim.res")) ==
                 restartfile::withoutRecord2(deckrun::readBytes(without.dir.path() / "oskavernim.res")));
+}
+
+// A restart file that an earlier build of ours wrote (older_build_column.res, from
+// older_build_column.inp: the column, dry, its flood valve's nodes blank, both
+// valves opened at 10 s, 15 s) holds the end of that valve's pipe at the model's
+// origin.  Its CONF continuation, 30 s printed every second with node 1 (the
+// column's base, the valve's height on this upright column), puts the pipe's end
+// at the valve as a first run does: the pressure outside the flood valve is the
+// sea's at the depth printed for node 1, PATM + rho g depth (rho 1025.64 of the FLPR
+// card, g 9.81 of METRIC), and the sea, two atmospheres above the member's gas, comes
+// in from the first step, the water rising from print to print.
+TEST(ValveMemberCards, AnOlderFilesFloodValveWithoutNodesFloodsInItsContinuation) {
+    const double patm = 101325.0, rho = 1025.64, g = 9.81;
+    const std::string res =
+        deckrun::readBytes(std::filesystem::path(OSK_SOURCE_DIR) / "tests" / "decks" / "older_build_column.res");
+    ASSERT_FALSE(res.empty());
+    DeckRun run;
+    deckrun::writeFile(run.dir.path() / "oskavernim.res", res);
+    ASSERT_EQ(run.run("JOB DEZEVE METRIC               8.1\n"
+                      "TITLE THE OLDER FILE'S COLUMN CONTINUED WITH ITS FLOODING\n"
+                      "OPTIONS NODL CONF END\n"
+                      "RESTART   2\n"
+                      "      TIME     300.0       0.0    0.1000       0.0\n"
+                      "      NOD1    1\n"
+                      "      PREV   10\n"),
+              0);
+    const std::vector<std::string> listing = run.listing();
+    const std::vector<gaspump::ValvePrint> prints = gaspump::valvePrints(listing, "BASE");
+    ASSERT_EQ(prints.size(), 30U);
+    const std::string nodeLine = "POSITION    -NODE     1";
+    std::vector<double> depth;
+    for (const std::string& line : listing) {
+        const std::size_t at = line.find(nodeLine);
+        if (at == std::string::npos) continue;
+        const std::vector<double> x = deckrun::numbers(line.substr(at + nodeLine.size()));
+        ASSERT_EQ(x.size(), 3U) << line;
+        depth.push_back(-x[2]);
+    }
+    ASSERT_EQ(depth.size(), prints.size());
+    EXPECT_EQ(prints.front().time, 15.0);
+    EXPECT_EQ(prints.front().member[0], 0.0);  // the older build's run left it dry
+    for (std::size_t i = 0; i < prints.size(); ++i) {
+        SCOPED_TRACE("at " + std::to_string(prints[i].time) + " s");
+        // E12.4: a unit of the last digit; the depth is printed to 0.1 mm.
+        EXPECT_NEAR(prints[i].member[7], patm + rho * g * depth[i], 10.0 + rho * g * 1e-4);
+        EXPECT_GT(prints[i].member[4], 0.0);  // the sea coming in
+        EXPECT_EQ(prints[i].floodFluid, "WATER");
+        if (i > 0) {
+            EXPECT_GT(prints[i].member[0], prints[i - 1].member[0]);
+        }
+    }
 }
 
 // A per cent of water beyond 0 to 100 runs as the bound it passes, in a launch (a

@@ -1,5 +1,6 @@
 // Member properties, flooding schedules, initial state and valve points, against
 // volumes worked out by hand (pi = 3.141592, water 1025, METRIC).
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "flooding/fldutil.h"
 #include "flooding_fixture.h"
 #include "jobcontrol/prelim.h"
 #include "model/kernels/rotations.h"
@@ -212,6 +214,101 @@ TEST_F(Calcfb, ValvePointsOnTheNearestTubeOfTheChain) {
         EXPECT_NEAR(cfcoor(2, 5, 1), c.y, 1e-12);
         EXPECT_NEAR(cfcoor(3, 5, 1), c.z, 1e-12);
     }
+}
+
+// A valve's wall node a few millimetres outside a narrower tube's outer surface by
+// its joint with a wider one, as a drawing gives it (rounded to one to four
+// decimals per coordinate): the valve's tube is the one whose wall (the steel
+// between the inner and outer surface, its end faces beyond its ends) lies nearest
+// to the node as its card gives it, worked here from the chain's own geometry.  The
+// chains: three tubes of 10, 5 and 10 m, the first its own bore and the other two
+// the other, tilted out of the model's axes; straight, bent 30 degrees at each joint,
+// or doubled back (two turns of 90 degrees, the third tube coming back beside the
+// first, 1 m of sea between their outer surfaces).  The node stands 0.1 or 0.3 m
+// from the first joint along the narrower tube's axis, at four places around it.
+TEST(ValveNodeTube, TheTubeWhoseWallIsNearestToTheNodeAsGiven) {
+    using Vec = std::array<double, 3>;
+    auto add = [](const Vec& a, double f, const Vec& b) { return Vec{a[0] + f * b[0], a[1] + f * b[1], a[2] + f * b[2]}; };
+    auto dot = [](const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+    // The chain's frame: its first direction e, 20 degrees round Z and 10 up; n
+    // square to it in the plane of the bends; b square to both.
+    const double h = 20.0 * kPi / 180.0, v = 10.0 * kPi / 180.0;
+    const Vec e = {std::cos(v) * std::cos(h), std::cos(v) * std::sin(h), std::sin(v)};
+    const Vec n = {-std::sin(h), std::cos(h), 0.0};
+    const Vec b = {-std::sin(v) * std::cos(h), -std::sin(v) * std::sin(h), std::cos(v)};
+    const Vec start = {12.3457, -7.8912, -40.1234};
+    struct Bores {
+        double narrow, wide;  // outer diameters, 20 mm walls
+    } bores[] = {{2.0, 6.0}, {2.0, 3.0}};
+    const char* shapes[] = {"straight", "bent", "doubled back"};
+    const double turns[3][2] = {{0.0, 0.0}, {30.0, 60.0}, {90.0, 180.0}};  // each tube's heading from e
+    const double gaps[] = {0.001, 0.002, 0.005, 0.009, 0.050};
+    int rows = 0, onTheNarrower = 0;
+    for (const Bores& bore : bores) {
+        for (const bool narrowFirst : {true, false}) {
+            for (int shape = 0; shape < 3; ++shape) {
+                const double first = narrowFirst ? bore.narrow : bore.wide, other = narrowFirst ? bore.wide : bore.narrow;
+                const double outer[3] = {first / 2.0, other / 2.0, other / 2.0};
+                const double lengths[3] = {10.0, shape == 2 ? bore.narrow / 2.0 + bore.wide / 2.0 + 1.0 : 5.0, 10.0};
+                Vec along[3], side[3], corner[4];
+                corner[0] = start;
+                for (int k = 0; k < 3; ++k) {
+                    const double t = k == 0 ? 0.0 : turns[shape][k - 1] * kPi / 180.0;
+                    along[k] = add(add(Vec{}, std::cos(t), e), std::sin(t), n);
+                    side[k] = add(add(Vec{}, -std::sin(t), e), std::cos(t), n);
+                    corner[k + 1] = add(corner[k], lengths[k], along[k]);
+                }
+                flood::ChainTube chain[3];
+                for (std::size_t k = 0; k < 3; ++k) {
+                    for (std::size_t i = 0; i < 3; ++i) {
+                        chain[k].x1[i] = corner[k][i];
+                        chain[k].x2[i] = corner[k + 1][i];
+                    }
+                    chain[k].dout = 2.0 * outer[k];
+                    chain[k].din = chain[k].dout - 0.04;
+                }
+                // How far p lies from tube k's wall: across it, and beyond an end from its end face.
+                auto wallDistance = [&](int k, const Vec& p) {
+                    const Vec d = add(p, -1.0, corner[k]);
+                    const double a = dot(d, along[k]);
+                    const Vec off = add(d, -a, along[k]);
+                    const double r = std::sqrt(dot(off, off)), rOut = outer[k], rIn = rOut - 0.02;
+                    return std::hypot(std::max({-a, a - lengths[k], 0.0}), std::max({rIn - r, r - rOut, 0.0}));
+                };
+                const int narrow = narrowFirst ? 0 : 1;
+                for (const double gap : gaps) {
+                    for (const double s : {0.1, 0.3}) {
+                        for (int place = 0; place < 4; ++place) {
+                            const double phi = place * kPi / 2.0 + 0.3;
+                            const Vec radial = add(add(Vec{}, std::cos(phi), side[narrow]), std::sin(phi), b);
+                            const Vec exact = add(add(corner[narrow], narrowFirst ? lengths[0] - s : s, along[narrow]),
+                                                  outer[narrow] + gap, radial);
+                            for (int decimals = 1; decimals <= 4; ++decimals) {
+                                const double scale = std::pow(10.0, decimals);
+                                double p[3];
+                                Vec given;
+                                for (std::size_t i = 0; i < 3; ++i)
+                                    p[i] = given[i] = std::round(exact[i] * scale) / scale;
+                                int nearest = 0;
+                                for (int k = 1; k < 3; ++k)
+                                    if (wallDistance(k, given) < wallDistance(nearest, given)) nearest = k;
+                                ++rows;
+                                if (nearest == narrow) ++onTheNarrower;
+                                EXPECT_EQ(flood::nearestTube(chain, p), nearest)
+                                    << shapes[shape] << (narrowFirst ? ", narrow first " : ", wide first ")
+                                    << bore.narrow << " m and " << bore.wide << " m, " << gap * 1000.0
+                                    << " mm outside, " << s << " m from the joint, place " << place << ", "
+                                    << decimals << " decimals: " << p[0] << " " << p[1] << " " << p[2];
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    // Each of them, to whatever decimals, is nearest the narrower tube's wall.
+    EXPECT_EQ(rows, 1920);
+    EXPECT_EQ(onTheNarrower, rows);
 }
 
 // A structure-2 TUBE (D 0.8, t 0.04, 10 m, constant 40 %) carded before the

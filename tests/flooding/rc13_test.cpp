@@ -3,6 +3,7 @@
 // sequences, free-flooding lists, valve events, tolerances, the three card
 // layouts, the limits and the checks at the end of the deck.
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -609,26 +610,67 @@ TEST_F(ValveEvents, TheEventsOfAMemberPassedOverGoWithIt) {
     EXPECT_TRUE(listed(" **** ERROR **** VALVE NAME -NOVLV- ON OPVL/CLVL CARD NUMBER   3 DOES NOT EXIST"));
 }
 
+// The cards of a member passed over are judged for their order as in a run that
+// took it: a first before the start is warned alone, a card earlier than the one
+// before it refused.
+TEST_F(ValveEvents, TheOrderOfTheEventsOfAMemberPassedOver) {
+    struct Case {
+        const char *first, *second;
+        int warnings, errors;
+    } cases[] = {{"-5.", "-3.", 2, 0}, {"-3.", "-5.", 2, 1}, {"2.", "1.", 0, 1}};
+    int refusedSoFar = 0;  // the listing runs on from case to case
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+        again();
+        JOBCOM.IPROG = 1;
+        STRDAT.NSTRUC = 1;  // option STR1: the model's barge left out
+        runDeck({vtub({"2", "5", "6", "0", "0", "2", "0", "0", "0", "0", "0", "0", "BVLV1"}),
+                 valveEvent("OPVL", "FLD", "BVLV1", c.first), valveEvent("OPVL", "VNT", "BVLV1", c.second)});
+        EXPECT_EQ(FLDTAB.NVLVEV, 0);
+        EXPECT_EQ(NWARN, c.warnings + 1);  // and the member passed over
+        EXPECT_EQ(IOUNIT.NERROR, c.errors);
+        refusedSoFar += c.errors;
+        EXPECT_EQ(count("CHRONOLOGICAL ORDER. OPEN/CLOSE CARD   2 IGNORED"), refusedSoFar);
+        EXPECT_EQ(count("CHRONOLOGICAL ORDER. OPEN/CLOSE CARD   1 IGNORED"), 0);
+    }
+}
+
+// A time before the start is warned and kept: it acts at the start.  The order is
+// judged among the cards, each against the event kept before it, so a first card
+// is never refused for it; a card earlier than the one kept before it is.
 TEST_F(ValveEvents, TimesAgainstTheStartAndTheEnd) {
     const std::string valve = vtub({"1", "1", "2", "0", "0", "2", "0", "0", "0", "0", "0", "0", "VALV1"});
+    auto open = [](const char* type, const char* t) { return valveEvent("OPVL", type, "VALV1", t); };
+    auto close = [](const char* type, const char* t) { return valveEvent("CLVL", type, "VALV1", t); };
     struct Case {
+        const char* what;
         double t0;
         std::vector<std::string> events;
         std::vector<double> kept;
         int warnings, errors;
+        std::vector<int> outOfOrder;  // the cards refused for their order
     } cases[] = {
-        {10.0, {valveEvent("OPVL", "FLD", "VALV1", "5.")}, {5.0}, 1, 0},   // message 19, kept
-        {0.0, {valveEvent("OPVL", "FLD", "VALV1", "-5.")}, {}, 1, 1},      // 19, then 30: dropped
-        {0.0, {valveEvent("OPVL", "FLD", "VALV1", "3."), valveEvent("CLVL", "VNT", "VALV1", "3."),
-               valveEvent("OPVL", "FLD", "VALV1", "2.")}, {3.0, 3.0}, 0, 1},  // equal kept, earlier dropped
-        {0.0, {valveEvent("OPVL", "FLD", "VALV1", "10.005"), valveEvent("OPVL", "FLD", "VALV1", "10.02")},
-         {10.005}, 1, 0},                                                  // 20: beyond T + 0.01
-        {0.0, {valveEvent("OPVL", "FLX", "VALV1", "1.")}, {}, 0, 1},       // 16
-        {0.0, {valveEvent("OPVL", "FLD", "NOVLV", "1."), valveEvent("OPVL", "FLD", "", "1.")}, {1.0, 1.0}, 0, 2},
+        {"after a start of 10 s, a card at 5 s", 10.0, {open("FLD", "5.")}, {5.0}, 1, 0, {}},
+        {"a first card at -5 s", 0.0, {open("FLD", "-5.")}, {-5.0}, 1, 0, {}},
+        {"a first card at -0.005 s, within the start's 0.01 s", 0.0, {open("FLD", "-0.005")}, {-0.005}, 0, 0, {}},
+        {"after a start of 100 s, a first card at -5 s", 100.0, {open("FLD", "-5.")}, {-5.0}, 1, 0, {}},
+        {"-5 s then -3 s", 0.0, {open("FLD", "-5."), open("VNT", "-3.")}, {-5.0, -3.0}, 2, 0, {}},
+        {"-3 s then -5 s", 0.0, {open("FLD", "-3."), open("VNT", "-5.")}, {-3.0}, 2, 1, {2}},
+        {"-5 s, 2 s, then 1 s", 0.0, {open("FLD", "-5."), close("FLD", "2."), open("FLD", "1.")}, {-5.0, 2.0}, 1, 1,
+         {3}},
+        {"1 s then -5 s", 0.0, {open("FLD", "1."), open("VNT", "-5.")}, {1.0}, 1, 1, {2}},
+        {"3 s, 3 s, then 2 s", 0.0, {open("FLD", "3."), close("VNT", "3."), open("FLD", "2.")}, {3.0, 3.0}, 0, 1, {3}},
+        {"4 s, 2 s, then 3 s", 0.0, {open("FLD", "4."), close("FLD", "2."), open("VNT", "3.")}, {4.0}, 0, 2, {2, 3}},
+        {"beyond T + 0.01", 0.0, {open("FLD", "10.005"), open("FLD", "10.02")}, {10.005}, 1, 0, {}},
+        {"a type that is none", 0.0, {open("FLX", "1.")}, {}, 0, 1, {}},
+        {"names no member has", 0.0, {valveEvent("OPVL", "FLD", "NOVLV", "1."), valveEvent("OPVL", "FLD", "", "1.")},
+         {1.0, 1.0}, 0, 2, {}},
     };
+    const std::string order = " **** ERROR **** VALVE OPEN/CLOSE TIMES MUST BE INPUT IN CHRONOLOGICAL ORDER.";
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.events.front());
+        SCOPED_TRACE(c.what);
         again();
+        const std::size_t before = listing().size();  // the listing runs on from case to case
         TSTEP.TIMNOW = c.t0;
         std::vector<std::string> deckCards{valve};
         deckCards.insert(deckCards.end(), c.events.begin(), c.events.end());
@@ -637,15 +679,23 @@ TEST_F(ValveEvents, TimesAgainstTheStartAndTheEnd) {
         for (std::size_t n = 1; n <= c.kept.size(); ++n) EXPECT_NEAR(FLDTAB.VLVTIM(n), c.kept[n - 1], 1e-12);
         EXPECT_EQ(NWARN, c.warnings);
         EXPECT_EQ(IOUNIT.NERROR, c.errors);
+        const std::vector<std::string> lines = listing();
+        std::vector<std::string> refused, expected;
+        for (std::size_t i = before; i < lines.size(); ++i)
+            if (lines[i].rfind(order, 0) == 0) refused.push_back(lines[i]);
+        for (const int n : c.outOfOrder) {
+            char card[8];
+            std::snprintf(card, sizeof card, "%4d", n);
+            expected.push_back(order + " OPEN/CLOSE CARD" + card + " IGNORED");
+        }
+        EXPECT_EQ(refused, expected);
     }
     EXPECT_EQ(FLDTAB.VLVMEM(1), 0);  // a name that no member has
     EXPECT_TRUE(listed(" **** ERROR **** VALVE NAME -NOVLV- ON OPVL/CLVL CARD NUMBER   1 DOES NOT EXIST"));
     EXPECT_TRUE(listed(" **** WARNING **** TIME ON OPVL/CLVL CARD NUMBER   1 IS BEFORE START OF SIMULATION TIME."
                        " VALVE OPEN AT START OF SIMULATION"));
-    EXPECT_TRUE(listed(" **** ERROR **** VALVE OPEN/CLOSE TIMES MUST BE INPUT IN CHRONOLOGICAL ORDER. OPEN/CLOSE CARD"
-                       "   1 IGNORED"));
-    EXPECT_TRUE(listed(" **** ERROR **** VALVE OPEN/CLOSE TIMES MUST BE INPUT IN CHRONOLOGICAL ORDER. OPEN/CLOSE CARD"
-                       "   3 IGNORED"));
+    EXPECT_TRUE(listed(" **** WARNING **** TIME ON OPVL/CLVL CARD NUMBER   2 IS BEFORE START OF SIMULATION TIME."
+                       " VALVE OPEN AT START OF SIMULATION"));
     EXPECT_TRUE(listed(" **** WARNING **** TIME ON OPVL/CLVL CARD NUMBER   2 IS GREATER THAN THE SIMULATION TIME."
                        " CARD IGNORED"));
     EXPECT_TRUE(listed(" **** ERROR ****,UNRECOGNISED VALVE TYPE ON OPVL/CLVL CARD NUMBER    1. SPECIFY FLD/VNT"));
