@@ -169,22 +169,54 @@ double beyond(const TubePlace& place) { return std::max({-place.along, place.alo
 
 }  // namespace
 
-int nearestTube(std::span<const ChainTube> tubes, const double (&p)[3]) {
-    int nearest = -1;
-    double best = 0.0;
+namespace {
+
+// Where p lies against each tube of a chain: the tube whose wall lies nearest of
+// all, the one whose wall lies nearest of those p lies along (between the ends,
+// or beyond one by no more than the inner radius, as a node in an end plate; -1
+// when none), whether p lies within a tube (along it and inside its outer
+// surface), and how far it lies beyond the ends of the nearest of all.
+struct ChainPlace {
+    int nearest = -1, nearestAlong = -1;
+    bool within = false;
+    double beyond = 0.0;
+};
+ChainPlace placeOnChain(std::span<const ChainTube> tubes, const double (&p)[3]) {
+    ChainPlace c;
+    double best = 0.0, bestAlong = 0.0;
     for (std::size_t i = 0; i < tubes.size(); ++i) {
         TubePlace place;
         if (!placeOn(tubes[i], p, place)) continue;
         const double inner = tubes[i].din / 2.0, outer = std::max(inner, tubes[i].dout / 2.0);
+        const double out = beyond(place);
         // Across the wall between the ends, from its end face beyond them.
-        const double distance =
-            std::hypot(beyond(place), std::max({inner - place.radial, place.radial - outer, 0.0}));
-        if (nearest < 0 || distance < best) {
-            nearest = static_cast<int>(i);
+        const double distance = std::hypot(out, std::max({inner - place.radial, place.radial - outer, 0.0}));
+        const bool along = out <= inner;
+        c.within = c.within || (along && place.radial <= outer);
+        if (c.nearest < 0 || distance < best) {
+            c.nearest = static_cast<int>(i);
             best = distance;
+            c.beyond = out;
+        }
+        if (along && (c.nearestAlong < 0 || distance < bestAlong)) {
+            c.nearestAlong = static_cast<int>(i);
+            bestAlong = distance;
         }
     }
-    return std::max(nearest, 0);
+    return c;
+}
+
+}  // namespace
+
+int nearestTube(std::span<const ChainTube> tubes, const double (&p)[3]) {
+    const ChainPlace c = placeOnChain(tubes, p);
+    return std::max(c.nearestAlong >= 0 ? c.nearestAlong : c.nearest, 0);
+}
+
+double beyondChain(std::span<const ChainTube> tubes, const double (&p)[3]) {
+    const ChainPlace c = placeOnChain(tubes, p);
+    if (c.within || c.nearest < 0) return 0.0;
+    return c.beyond > tubes[static_cast<std::size_t>(c.nearest)].din / 2.0 ? c.beyond : 0.0;
 }
 
 void chainWallPoint(int node, std::span<const ChainTube> chain, int label, int valve, std::string_view name,
@@ -201,11 +233,6 @@ void pipeEndsAtValves(int k) {
         if (ICFPAR(v, k) != 0) continue;
         for (int i = 1; i <= 3; ++i) cfcoor(i, v + 1, k) = cfcoor(i, v, k);
     }
-}
-
-double beyondEnds(const ChainTube& tube, const double (&p)[3]) {
-    TubePlace place;
-    return placeOn(tube, p, place) ? beyond(place) : 0.0;
 }
 
 void floodedStretch(int type, int e, FloodedStretch& stretch) {

@@ -67,13 +67,17 @@ struct ChainTube {
     double din = 0.0, dout = 0.0;
 };
 
-// The tube of a chain that a valve's wall node at p is measured against: the one
-// whose wall lies nearest to p.  The wall is the steel between the inner and the
-// outer surface, from end to end: a node on either surface lies on it, and beyond
-// an end the distance is to the wall's end face.  So a node a little outside a
-// narrower tube by a joint, as a card rounds it, is measured against that tube,
-// though it lies in the bore of the wider one.  The first of those as near; a tube
-// of no length is passed over; the first tube when every one is.
+// The tube of a chain that a valve's wall node at p is measured against: of the
+// tubes p lies along (between their ends, or beyond one by no more than the inner
+// radius, as a node in an end plate), the one whose wall lies nearest to p; where
+// it lies along none, the one whose wall lies nearest of all.  The wall is the
+// steel between the inner and the outer surface, from end to end: a node on either
+// surface lies on it, and beyond an end the distance is to the wall's end face.
+// So a node a little outside a narrower tube by a joint, as a card rounds it, is
+// measured against that tube, though it lies in the bore of the wider one; and a
+// node in a wider tube's bore, far from every wall, against that tube.  The first
+// of those as near; a tube of no length is passed over; the first tube when every
+// one is.
 int nearestTube(std::span<const ChainTube> tubes, const double (&p)[3]);
 
 // The wall point of a valve of a chain's member (its wall node measured against the
@@ -89,9 +93,13 @@ void chainWallPoint(int node, std::span<const ChainTube> chain, int label, int v
 // left as it is.
 void pipeEndsAtValves(int k);
 
-// How far p lies beyond the tube's ends along its axis (0 between them, and for a
-// tube of no length).
-double beyondEnds(const ChainTube& tube, const double (&p)[3]);
+// How far p lies beyond the ends of a chain: 0 where it lies within a tube of it
+// (along the tube and inside its outer surface) or by the tube whose wall lies
+// nearest of all (along it, or beyond its end by no more than its inner radius);
+// otherwise how far it lies beyond that tube's end, along its axis.  So a node
+// beyond the end of a bent chain is measured against the tube it lies beyond, not
+// against a far tube whose span it happens to lie beside.
+double beyondChain(std::span<const ChainTube> tubes, const double (&p)[3]);
 
 // The volume inside a flooded member of the given type between internal nodes n1
 // and n2 of geometry geo (0 when either is missing), as the member's properties

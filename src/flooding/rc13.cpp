@@ -1024,11 +1024,10 @@ void walkValveChains(const DeckState& st, Done done) {
         if (opened[list]) done(open[list]);
 }
 
-// The wall nodes of the flood and the vent valve beyond the ends of the tube of
-// their chain they are measured against (nearestTube), each an input error of the
-// member's card, bent chain or straight.  A node within a tube's inner radius of
-// an end is at that end, as a valve in its end plate is (and one on the wall where
-// a tilted member meets a level end).
+// The wall nodes of the flood and the vent valve beyond the ends of their chain
+// (beyondChain), each an input error of the member's card, bent chain or straight.
+// A node within a tube's inner radius of an end is at that end, as a valve in its
+// end plate is (and one on the wall where a tilted member meets a level end).
 void checkValveNodesOnMembers(const DeckState& st) {
     walkValveChains(st, [](const ValveChain& chain) {
         const PassedMember& head = chain.head.m;
@@ -1038,9 +1037,8 @@ void checkValveNodesOnMembers(const DeckState& st) {
             if (node == 0) continue;
             double p[3];
             modelPosition(node, p);
-            const flood::ChainTube& tube = chain.tubes[static_cast<std::size_t>(flood::nearestTube(chain.tubes, p))];
-            const double beyond = flood::beyondEnds(tube, p);
-            if (beyond > tube.din / 2.0)
+            const double beyond = flood::beyondChain(chain.tubes, p);
+            if (beyond > 0.0)
                 CHKFLD(0, 41, head.label, v + 1, model::userNode(node), beyond, 0.0, head.name.view());
         }
     });

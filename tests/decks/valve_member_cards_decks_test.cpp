@@ -289,17 +289,17 @@ std::string jointColumn(const std::string& y, const std::string& z, const std::s
 // The fluid-ballast report prints the point: on the axis's -Y side, at the inner
 // radius of its tube (the Y a lying leg would show as the valve's height), at the
 // node's Z.  A node off every wall, in the 8 m tube's bore 0.6 m below a narrow tube
-// above it (1 m by 40 mm: inner radius 0.46, outer 0.50), 0.50 off the axis, lies
-// 0.6 m from that tube's end face and 3.96 - 0.50 = 3.46 m from the 8 m tube's
-// wall: it is measured against the narrow tube, beyond its end by more than its
-// inner radius, and refused.
+// above it (1 m by 40 mm: inner radius 0.46), lies beyond that tube's end by more
+// than its inner radius and is measured against the tube it lies along, as before:
+// |0.50 / 3.96 - 1| = 0.874 off its wall (though the narrow tube's end face, 0.6
+// m off, is nearer than the 8 m tube's wall, 3.46 m off).
 TEST(ValveMemberCards, AWallNodeByAJointOfTwoBoresIsOnTheTubeWhoseWallIsNearest) {
     struct Case {
         const char* what;
         const char *y, *z;   // the node (F10.4)
         const char* upper;   // the diameter of the tube above the joint
-        double placedY;      // -(the inner radius of the tube it is put on), or 0: refused
-        const char* warned;  // the VTOL warning's fraction, or none; or the refusal's distance
+        double placedY;      // -(the inner radius of the tube it is put on)
+        const char* warned;  // the VTOL warning's fraction, or none
     } cases[] = {
         // |4.00 / 3.96 - 1| = 0.0101 and |5.00 / 4.96 - 1| = 0.0081: within 0.05.
         {"on the 8 m tube's outer surface 1 cm below the joint", "   -4.0000", "  -20.0100", "   10.0000", -3.96, ""},
@@ -322,22 +322,13 @@ TEST(ValveMemberCards, AWallNodeByAJointOfTwoBoresIsOnTheTubeWhoseWallIsNearest)
          -3.96, ""},
         {"1 cm outside a 6 m tube's outer surface 0.3 m above the 8 m one", "     -3.01", "    -19.70", "    6.0000",
          -2.96, ""},
-        {"in the 8 m tube's bore, 0.6 m below a 1 m tube", "   -0.5000", "  -20.6000", "    1.0000", 0.0,
-         "6.0000E-01"},
+        {"in the 8 m tube's bore, 0.6 m below a 1 m tube", "   -0.5000", "  -20.6000", "    1.0000", -3.96, "0.874"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DeckRun run;
-        const bool refused = c.placedY == 0.0;
-        EXPECT_EQ(run.run(jointColumn(c.y, c.z, c.upper)), refused ? 2 : 0);
+        EXPECT_EQ(run.run(jointColumn(c.y, c.z, c.upper)), 0);
         const std::vector<std::string> listing = run.listing();
-        if (refused) {
-            EXPECT_EQ(linesWith(listing, " **** ERROR ****"),
-                      std::vector<std::string>{" **** ERROR **** VTUB CARD OF ELEMENT    5 (MEMBER BASE): THE VENT "
-                                               "VALVE'S WALL NODE    13 LIES  " + std::string(c.warned) +
-                                               " BEYOND THE MEMBER'S END, ALONG ITS AXIS"});
-            continue;
-        }
         const std::vector<double> point = figures::after(listing, "VENT  WALL");
         ASSERT_EQ(point.size(), 5U);
         EXPECT_EQ(point[0], 13.0);
@@ -444,11 +435,12 @@ ChainGeometry bentChain() {
 }
 
 // A wall node beyond the ends of a chain of tubes, bent or straight, is an input
-// error of its card, measured along the axis of the end tube it lies beyond: that
-// tube's end face is the wall nearest to it, though it lies beside the span of a
-// far one (a bent or doubled-back chain's end tube may point back along the chain).
-// A node on a tube's wall (its steel or an end plate) puts the valve on that tube's
-// inner wall even where it lies beyond another tube's end, as on a doubled-back chain.
+// error of its card, measured along the axis of the end tube it lies beyond: it is
+// within no tube of the chain, and that tube's end face is the wall nearest to it,
+// though it lies beside the span of a far one (a bent or doubled-back chain's end
+// tube may point back along the chain).  A node on a tube's wall (its steel or an
+// end plate) puts the valve on that tube's inner wall even where it lies beyond
+// another tube's end, as on a doubled-back chain.
 // The points are worked from the chain's corners: the node's distance beyond the
 // end along the end tube's axis; the valve's place, the node moved square to the
 // axis of the tube it stands on onto that tube's inner wall.  The fluid-ballast
