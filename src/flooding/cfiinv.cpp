@@ -199,18 +199,25 @@ struct LawStep {
         }
         return r;
     }
-    // How much valve i's law moves with the member's fluid f about the water V
-    // and the gas n (per second, either way): the change of its flow over a
-    // millionth of the member on each side.
-    double sensitivity(int i, int f, double V, double n, double lvl) const {
+    // Where both valves pass fluid f, the one (0 flood, 1 vent) whose law moves
+    // more with the member's state about the end's water V and gas n: the change of
+    // each valve's flow over a millionth of the member on each side; the vent where
+    // the two move alike.  The member's water is placed at V again afterwards.
+    int restOf(int f, double V, double n, double lvl) const {
+        double moves[2] = {};
         if (f == 1) {
             const double d = 1.0E-6 * std::max(n, tvol);
             const double a = std::max(0.0, n - d), b = n + d;
-            return std::fabs(flow(i, V, a, lvl) - flow(i, V, b, lvl)) / (b - a);
+            for (int i = 0; i < 2; ++i) moves[i] = std::fabs(flow(i, V, a, lvl) - flow(i, V, b, lvl)) / (b - a);
+        } else {
+            const double d = 1.0E-6 * tvol;
+            const double a = std::max(0.0, V - d), b = std::min(tvol, V + d);
+            if (!(b > a)) return 1;
+            const double la = level(a), lb = level(b);
+            for (int i = 0; i < 2; ++i) moves[i] = std::fabs(flow(i, a, n, la) - flow(i, b, n, lb)) / (b - a);
+            level(V);
         }
-        const double d = 1.0E-6 * tvol;
-        const double a = std::max(0.0, V - d), b = std::min(tvol, V + d);
-        return b > a ? std::fabs(flow(i, a, n, level(a)) - flow(i, b, n, level(b))) / (b - a) : 0.0;
+        return moves[0] > moves[1] ? 0 : 1;
     }
     // Whether a valve that passed its fluid at the step's start passes none, or
     // passes it the other way, at the end V with the gas n.
@@ -274,7 +281,7 @@ void lawStep(int s, int j, double dt, double& wvol, double& airf) {
     for (int f = 1; f <= 2; ++f) {
         const double change = f == 1 ? n1 - p.n0 : V1 - p.V0;
         if (p.fluid[0] == f && p.fluid[1] == f) {
-            const int rest = p.sensitivity(0, f, V1, n1, lvl) > p.sensitivity(1, f, V1, n1, lvl) ? 0 : 1;
+            const int rest = p.restOf(f, V1, n1, lvl);
             const int own = 1 - rest;
             const double mean = dt * (p.theta * p.start[own] + (1.0 - p.theta) * p.flow(own, V1, n1, lvl));
             FLDRUN.passed(own + 1, j) += mean;

@@ -167,10 +167,6 @@ bool placeOn(const ChainTube& tube, const double (&p)[3], TubePlace& place) {
 
 double beyond(const TubePlace& place) { return std::max({-place.along, place.along - place.length, 0.0}); }
 
-}  // namespace
-
-namespace {
-
 // Where p lies against each tube of a chain: the tube whose wall lies nearest of
 // all, the one whose wall lies nearest of those p lies along (between the ends,
 // or beyond one by no more than the inner radius, as a node in an end plate; -1
