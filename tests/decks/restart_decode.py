@@ -193,15 +193,25 @@ RECORD10 = [
     ("PRNUSR", "i", 126), (None, "r", 10), (None, "r", 3), ("IOPR", "i", 150), ("NSBSPR", "i", 100),
     ("CHTYPE", "i", 50), (None, "r", 300), ("IELFL1", "i", 1), (None, "r", 1), (None, "r", 1),
     ("RKLOSP", "i", 1), (None, "r", 1), (None, "r", 1)]
+# The rocker words that end record 10 in files of the later layout: the rocker
+# arm's reaction at the pin and the rotation of the last printed rocker line.
+ROCKER_WORDS = [("RREACT", "r", 6), ("LASTROT", "r", 1)]
 
 
-def table(r, put, layout):
+def table(r, put, layout, later=()):
+    """The items of layout, then those of later where the record holds more."""
     got = {}
-    for name, kind, n in layout:
-        v = r.ints(n) if kind == "i" else r.reals(n)
-        if name:
-            got[name] = v
-            put(name, v[0] if n == 1 else v)
+
+    def read(part):
+        for name, kind, n in part:
+            v = r.ints(n) if kind == "i" else r.reals(n)
+            if name:
+                got[name] = v
+                put(name, v[0] if n == 1 else v)
+
+    read(layout)
+    if r.p < len(r.rec):
+        read(later)
     r.done()
     return got
 
@@ -228,7 +238,7 @@ def full(recs, items, put):
     put("VLVSTA", r.ints(10 * nfm))
     put("VALVES", r.ints(3 * nv))
     r.done()
-    table(items(9), put, RECORD10)
+    table(items(9), put, RECORD10, ROCKER_WORDS)
 
 
 def main():

@@ -28,6 +28,7 @@
 #include "model/strdat.h"
 #include "model/tables.h"
 #include "platform/recfile.h"
+#include "results/thist.h"
 
 namespace osk {
 namespace {
@@ -446,6 +447,14 @@ std::uint32_t record7Bytes();
 // Anything else is the member-load record damaged: a record of another kind or
 // length (one whose word lost a byte), a second member-load record, bytes that
 // hold no record (a file that ends one to four bytes on, inside a byte count).
+// The byte count that leads a record, from the first four bytes of its frame.
+template <std::size_t N>
+std::uint32_t littleEndianCount(const std::array<unsigned char, N>& head) {
+    static_assert(N >= 4);
+    return static_cast<std::uint32_t>(head[0]) | static_cast<std::uint32_t>(head[1]) << 8 |
+           static_cast<std::uint32_t>(head[2]) << 16 | static_cast<std::uint32_t>(head[3]) << 24;
+}
+
 enum class AfterRecord6 { End, Record7, MemberLoads };
 struct Following {
     AfterRecord6 what;
@@ -457,8 +466,7 @@ Following afterRecord6() {
     std::size_t got = 0;
     if (rf::peekBytes(unit(), head.data(), head.size(), got) != rf::kOk || got == 0) return {AfterRecord6::End, 0};
     if (got <= 4) memberLoadFault();
-    const std::uint32_t bytes = static_cast<std::uint32_t>(head[0]) | static_cast<std::uint32_t>(head[1]) << 8 |
-                                static_cast<std::uint32_t>(head[2]) << 16 | static_cast<std::uint32_t>(head[3]) << 24;
+    const std::uint32_t bytes = littleEndianCount(head);
     const FixedText<8> word = kMemberLoadWord;
     if (std::equal(head.begin() + 4, head.begin() + static_cast<std::ptrdiff_t>(got), word.view().begin()))
         return {AfterRecord6::MemberLoads, bytes};
@@ -893,9 +901,14 @@ void checkRecord9(const Reader& in, int n1, int nfm, int nv, const Record9Work& 
 // Record 10: the set-up words of decks 7-12 that record 7 has no room for, and
 // the values the launch routines keep from one call to the next (the pin choice's
 // rotation, the kept pitch, the rolling side, the lower-stop flag, the friction arm
-// S0 and the hinge force F0).
+// S0, the hinge force F0, and the rocker words: the rocker arm's reaction at the
+// pin of the last evaluation, which the first print and the first tipping test
+// read, and the rotation of the last printed rocker line, against which the next
+// says whether the rocker opens or closes).  Files written before the rocker
+// words were kept end the record before them (rockerWords false): their
+// continuations start from a reaction and a printed rotation of 0.
 template <class Io>
-void record10(Io&& io) {
+void record10(Io&& io, bool rockerWords = true) {
     TrackDeckBlock& d = TRKDAT;
     LaunchContactBlock& c = LCONTC;
     io(d.NRPGIV, d.RKSTOP, d.NMRPT, items(d.MRPPOS.data(), 30), items(d.BTPNT.data(), 6), items(d.pinOrder.data(), 3),
@@ -905,7 +918,20 @@ void record10(Io&& io) {
        items(PRSEL.PRNUSR.data(), 3 * kPrintNodesPerStructure), items(PRSEL.CLOADF.data(), 10),
        items(PRSEL.LDTOL.data(), 3), items(PRTSWT.IOPR.data(), 150), items(CABTAB.NSBSPR.data(), 100),
        items(CABTAB.CHTYPE.data(), 50), items(CABTAB.CHPAR.data(), 300), FLDTAB.IELFL1, c.pinChoiceRotation,
-       INTWRK.rollSign, INTWRK.RKLOSP, c.frictionYawArm, c.hingeNormalForce);
+       INTWRK.rollSign, INTWRK.RKLOSP, c.frictionYawArm, c.hingeNormalForce,
+       items(c.RREACT.data(), rockerWords ? 6 : 0), items(&PRTRES.lastRockerRotation, rockerWords ? 1 : 0));
+}
+
+// Whether record 10 ahead holds the rocker words: a record of the older length
+// does not (any other length is read as the full record, and a damaged one is
+// refused by that read).
+bool record10HoldsRockerWords() {
+    std::uint64_t older = 0;
+    record10([&older](auto&&... a) { older += rf::recordBytes({rf::Out(a)...}); }, false);
+    std::array<unsigned char, 4> head{};
+    std::size_t got = 0;
+    if (rf::peekBytes(unit(), head.data(), head.size(), got) != rf::kOk || got != head.size()) return true;
+    return littleEndianCount(head) != older;
 }
 
 // Record 10: the pin, friction-point, contact and rocker-stop words, the crane
@@ -997,7 +1023,9 @@ void readFullPart(Reader& in) {
         FLDTAB.VLVNUM(e) = v.valves[3 * (e - 1) + 1];
         FLDTAB.VLVNEW(e) = v.valves[3 * (e - 1) + 2];
     }
-    record10(io);
+    LCONTC.RREACT.fill(0.0);
+    PRTRES.lastRockerRotation = 0.0;
+    record10(io, record10HoldsRockerWords());
     checkRecord10(in);
     if (w.combined == 1) readCombination(in);
     requireEndAfter(in.number());
