@@ -74,6 +74,7 @@ bool lastStepBelowFirst(int card, int last, int first) {
 
 // A deck whose TIME cards run no step at all (each ends at the step it starts from)
 // makes a launch that computes nothing: it runs, with a warning naming the cards.
+// With option LDOP it generates no loads either: the warning says how to get them.
 void warnNoStep(int cards, int step) {
     const int lp = IOUNIT.LPRINT;
     rf::writeLine(lp, "");
@@ -84,6 +85,14 @@ void warnNoStep(int cards, int step) {
     else
         rf::writeLine(lp, " **** WARNING **** TIME CARDS 1 TO " + std::to_string(cards) +
                               ": THE LAST STEP OF EACH IS ITS FIRST STEP - THE LAUNCH RUNS NO STEP");
+    if (option(opt::LDOP)) {
+        if (JOBCOM.IRSTAG == 0)
+            rf::writeLine(lp, "              OPTION LDOP: A NEW RUN WRITES NO LOAD FILE (ONLY A RESTART RUN OF STAGE 1 "
+                              "OR 2 WRITES ONE)");
+        else
+            rf::writeLine(lp, "              WITH OPTION LDOP, TIME 1.0 0.0 GIVES THE LOADS AT THE STATE IT STARTS "
+                              "FROM: ONE STEP, EVALUATED, NOT INTEGRATED");
+    }
     ++NWARN;
 }
 

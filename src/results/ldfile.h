@@ -102,8 +102,9 @@ void WRIEND(int formatted);
 // it leaves out and its one IEND.
 void endLoadCase(int formatted);
 
-// At the end of a launch run: a load file still without its IEND (a load case was
-// refused, or an analysis ended early) says which load cases it holds and is ended.
+// At the end of a launch run, and before the load file is closed: a load file still
+// without its IEND (a load case was refused, an analysis ended early or ran no step)
+// says which load cases it holds and is ended.
 void endLoadFileOfTheRun();
 
 // Element `element` of structure s, of type `type` without load generation, carries

@@ -260,4 +260,104 @@ TEST(LoadFileContentsDecks, ARefusedLoadCaseEndsTheFileWithWhatItHolds) {
     }
 }
 
+// A launch whose TIME card runs no step generates no loads.  In a continuation with
+// LDOP (of the jacket's launch cut after three steps) its load file still ends with
+// its one IEND after the header and the model copy, and the run says in a warning
+// that the file holds the loads of none of its load cases: warnings only, exit 0.
+// The no-step warning advises TIME 1.0 0.0, and a continuation of that run so given
+// writes the same file with the loads of its one step in it.  A new run writes no
+// load file, and its no-step warning says so.
+struct NoStepRow {
+    const char* name;
+    std::string options;
+    bool restart;
+};
+
+void PrintTo(const NoStepRow& row, std::ostream* os) { *os << row.name; }
+
+class NoStepLoadFileDecks : public ::testing::TestWithParam<NoStepRow> {};
+
+TEST_P(NoStepLoadFileDecks, TheFileEndsWithItsOneEndRecordAndTheRunSaysItHoldsNoLoads) {
+    if (!restartfile::havePython()) GTEST_SKIP() << "python3 is not available";
+    const NoStepRow& row = GetParam();
+    deckrun::TempDir dir;
+    const fs::path& d = dir.path();
+    modelRun(d, "");
+    const std::string noStep = " **** WARNING **** TIME CARD 1: ITS LAST STEP 0 IS ITS FIRST STEP - THE LAUNCH RUNS NO STEP";
+    if (!row.restart) {
+        std::string deck = deckrun::readBytes(d / "final.inp");
+        const std::size_t at = deck.find("OPTIONS,DATA,END");
+        ASSERT_NE(at, std::string::npos);
+        deck.replace(at, 16, "OPTIONS,LDOP,STR1," + row.options + ",END");
+        deckrun::writeFile(d / "new.inp", deck + "POS1,0.0,0.0,-5.0,0.0,0.0,0.0\nVEL1,0.0,0.0,0.0,0.0,0.0,0.0\n"
+                                                 "TIME,0.0,0.0,0.1,0.0\n");
+        const deckrun::Result r = deckrun::run(d, {"/INPUT=new.inp"});
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_TRUE(deckrun::followedBy(d / "new.LOG", noStep,
+                                        "              OPTION LDOP: A NEW RUN WRITES NO LOAD FILE (ONLY A RESTART RUN "
+                                        "OF STAGE 1 OR 2 WRITES ONE)"));
+        EXPECT_TRUE(deckrun::hasLine(d / "new.LOG", "  NO. OF WARNINGS =     1"));
+        for (const auto& e : fs::directory_iterator(d))
+            EXPECT_EQ(e.path().filename().string().find("_LDOP"), std::string::npos) << e.path();
+        return;
+    }
+    std::string cut = loadsDeck("", {"      -5.0"}, {kJacketCards});
+    cut.erase(cut.find("LDOP "), 5);
+    deckrun::writeFile(d / "cut.inp", cut);
+    const deckrun::Result c = deckrun::run(d, {"/INPUT=cut.inp"});
+    ASSERT_EQ(c.exitCode, 0) << c.out;
+    const auto continuation = [&](const std::string& time) {
+        deckrun::writeFile(d / "loads.inp", "JOB DEZEVE METRIC               8.1\nTITLE LOADS\nOPTIONS LDOP STR1 " +
+                                                row.options + " END\nRESTART  2\n      TIME" + time + "       0.1\n");
+        return deckrun::run(d, {"/INPUT=loads"});
+    };
+
+    const deckrun::Result r = continuation("       0.0       0.0");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    const fs::path listing = d / "loads.LOG";
+    EXPECT_TRUE(deckrun::followedBy(listing, noStep,
+                                    "              WITH OPTION LDOP, TIME 1.0 0.0 GIVES THE LOADS AT THE STATE IT STARTS "
+                                    "FROM: ONE STEP, EVALUATED, NOT INTEGRATED"));
+    const std::string held = " **** WARNING **** LOAD FILE: IT HOLDS THE LOADS OF 0 OF THE 1 LOAD CASE";
+    EXPECT_TRUE(deckrun::followedBy(listing, held,
+                                    std::string(19, ' ') + "NO LOADS WERE GENERATED FOR THE OTHERS (SEE THE MESSAGES ABOVE)"));
+    EXPECT_TRUE(inBoth(d, held));
+    EXPECT_TRUE(deckrun::hasLine(listing, "  NO. OF WARNINGS =     2"));
+    EXPECT_TRUE(deckrun::hasLine(listing, " *** OSKAVERNIM ENDED - OK ***"));
+    const std::vector<Record> rs = decode(d / "loads_LDOPT0.FEM");
+    ASSERT_GE(rs.size(), 3u);
+    EXPECT_EQ(rs.front().name, "IDENT");
+    EXPECT_EQ(rs[1].name, "DATE");
+    EXPECT_EQ(count(rs, "GNODE"), 4);
+    EXPECT_EQ(count(rs, "BELOAD1") + count(rs, "BNLOAD"), 0);
+    EXPECT_EQ(count(rs, "IEND"), 1);
+    EXPECT_EQ(rs.back().name, "IEND");
+
+    const deckrun::Result one = continuation("       1.0       0.0");
+    EXPECT_EQ(one.exitCode, 0) << one.out;
+    EXPECT_FALSE(deckrun::hasText(listing, "LOAD FILE: IT HOLDS"));
+    std::vector<Record> framing;
+    int loads = 0;
+    for (const Record& rec : decode(d / "loads_LDOPT0.FEM")) {
+        const bool load = rec.name == "BELOAD1" || rec.name == "BNLOAD";
+        if (load) {
+            EXPECT_EQ(rec.values.at(0), 1.0);
+            ++loads;
+        } else {
+            framing.push_back(rec);
+        }
+    }
+    EXPECT_GE(loads, 3);
+    ASSERT_EQ(framing.size(), rs.size());
+    for (std::size_t i = 0; i < rs.size(); ++i) {
+        EXPECT_EQ(framing[i].name, rs[i].name) << i;
+        EXPECT_EQ(framing[i].values, rs[i].values) << rs[i].name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, NoStepLoadFileDecks,
+                         ::testing::Values(NoStepRow{"CardImages", "FORM", true}, NoStepRow{"BinaryRecords", "", true},
+                                           NoStepRow{"NewRun", "FORM", false}),
+                         [](const ::testing::TestParamInfo<NoStepRow>& i) { return std::string(i.param.name); });
+
 }  // namespace

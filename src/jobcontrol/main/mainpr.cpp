@@ -473,9 +473,11 @@ void launchRuns(bool startWithSetUp) {
         if (startWithSetUp && launchSetUp() == Next::End) return;
         startWithSetUp = true;
         if (launchAnalysis() == Next::End) return;
-        // L: the end of one launch analysis.
+        // L: the end of one launch analysis.  A load file the launch left without its
+        // end (it ran no step) is ended, saying what it holds, before it is closed.
         if (JOBCOM.NLCASE == 0) {
             WRRST();
+            endLoadFileOfTheRun();
             int iostat = 0;
             CLSFIL(IOUNIT.LFEMLD, iostat);
             return;
