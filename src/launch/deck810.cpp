@@ -85,14 +85,9 @@ void warnNoStep(int cards, int step) {
     else
         rf::writeLine(lp, " **** WARNING **** TIME CARDS 1 TO " + std::to_string(cards) +
                               ": THE LAST STEP OF EACH IS ITS FIRST STEP - THE LAUNCH RUNS NO STEP");
-    if (option(opt::LDOP)) {
-        if (JOBCOM.IRSTAG == 0)
-            rf::writeLine(lp, "              OPTION LDOP: A NEW RUN WRITES NO LOAD FILE (ONLY A RESTART RUN OF STAGE 1 "
-                              "OR 2 WRITES ONE)");
-        else
-            rf::writeLine(lp, "              WITH OPTION LDOP, TIME 1.0 0.0 GIVES THE LOADS AT THE STATE IT STARTS "
-                              "FROM: ONE STEP, EVALUATED, NOT INTEGRATED");
-    }
+    if (option(opt::LDOP) && JOBCOM.IRSTAG != 0)
+        rf::writeLine(lp, "              WITH OPTION LDOP, TIME 1.0 0.0 GIVES THE LOADS AT THE STATE IT STARTS "
+                          "FROM: ONE STEP, EVALUATED, NOT INTEGRATED");
     ++NWARN;
 }
 

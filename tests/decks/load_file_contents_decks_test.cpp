@@ -265,12 +265,10 @@ TEST(LoadFileContentsDecks, ARefusedLoadCaseEndsTheFileWithWhatItHolds) {
 // its one IEND after the header and the model copy, and the run says in a warning
 // that the file holds the loads of none of its load cases: warnings only, exit 0.
 // The no-step warning advises TIME 1.0 0.0, and a continuation of that run so given
-// writes the same file with the loads of its one step in it.  A new run writes no
-// load file, and its no-step warning says so.
+// writes the same file with the loads of its one step in it.
 struct NoStepRow {
     const char* name;
     std::string options;
-    bool restart;
 };
 
 void PrintTo(const NoStepRow& row, std::ostream* os) { *os << row.name; }
@@ -284,23 +282,6 @@ TEST_P(NoStepLoadFileDecks, TheFileEndsWithItsOneEndRecordAndTheRunSaysItHoldsNo
     const fs::path& d = dir.path();
     modelRun(d, "");
     const std::string noStep = " **** WARNING **** TIME CARD 1: ITS LAST STEP 0 IS ITS FIRST STEP - THE LAUNCH RUNS NO STEP";
-    if (!row.restart) {
-        std::string deck = deckrun::readBytes(d / "final.inp");
-        const std::size_t at = deck.find("OPTIONS,DATA,END");
-        ASSERT_NE(at, std::string::npos);
-        deck.replace(at, 16, "OPTIONS,LDOP,STR1," + row.options + ",END");
-        deckrun::writeFile(d / "new.inp", deck + "POS1,0.0,0.0,-5.0,0.0,0.0,0.0\nVEL1,0.0,0.0,0.0,0.0,0.0,0.0\n"
-                                                 "TIME,0.0,0.0,0.1,0.0\n");
-        const deckrun::Result r = deckrun::run(d, {"/INPUT=new.inp"});
-        EXPECT_EQ(r.exitCode, 0) << r.out;
-        EXPECT_TRUE(deckrun::followedBy(d / "new.LOG", noStep,
-                                        "              OPTION LDOP: A NEW RUN WRITES NO LOAD FILE (ONLY A RESTART RUN "
-                                        "OF STAGE 1 OR 2 WRITES ONE)"));
-        EXPECT_TRUE(deckrun::hasLine(d / "new.LOG", "  NO. OF WARNINGS =     1"));
-        for (const auto& e : fs::directory_iterator(d))
-            EXPECT_EQ(e.path().filename().string().find("_LDOP"), std::string::npos) << e.path();
-        return;
-    }
     std::string cut = loadsDeck("", {"      -5.0"}, {kJacketCards});
     cut.erase(cut.find("LDOP "), 5);
     deckrun::writeFile(d / "cut.inp", cut);
@@ -356,8 +337,7 @@ TEST_P(NoStepLoadFileDecks, TheFileEndsWithItsOneEndRecordAndTheRunSaysItHoldsNo
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, NoStepLoadFileDecks,
-                         ::testing::Values(NoStepRow{"CardImages", "FORM", true}, NoStepRow{"BinaryRecords", "", true},
-                                           NoStepRow{"NewRun", "FORM", false}),
+                         ::testing::Values(NoStepRow{"CardImages", "FORM"}, NoStepRow{"BinaryRecords", ""}),
                          [](const ::testing::TestParamInfo<NoStepRow>& i) { return std::string(i.param.name); });
 
 }  // namespace
