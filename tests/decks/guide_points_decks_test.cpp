@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -481,6 +482,21 @@ TEST(GuidePointsDecks, TheCentreOfBuoyancyIsNetOfTheEnclosedWater) {
         EXPECT_LT(std::fabs(cob[i]), 1.0E-3) << i;
         EXPECT_LT(std::fabs(centre[i]), 1.0E-3) << i;
     }
+    // GMX is the restoring moment over the dry weight.  The ballasted body's
+    // metacentric height, wall-sided, the compartment's free surface taken off:
+    // KB + BM - KG - I_free / V, V the displaced volume; times the whole weight over
+    // the dry weight it is the GMX printed.
+    const std::vector<double> gm = last("GMX,GMY ="), used = last("USED BALLAST =");
+    ASSERT_EQ(gm.size(), 2u);
+    ASSERT_EQ(used.size(), 1u);
+    const double area = M_PI / 4.0 * 100.0, volume = area * draft;
+    const double metacentric = draft / 2.0 + M_PI / 64.0 * 1.0E4 / volume - water * 2.5 / (mass + water) -
+                               M_PI / 64.0 * std::pow(bore, 4) / volume;
+    EXPECT_NEAR(gm[0], metacentric * (mass + water) / mass, 1.0E-3);
+    EXPECT_NEAR(gm[1], gm[0], 1.0E-9);
+    EXPECT_NEAR(gm[0] * weight[0] / (weight[0] + used[0]), metacentric, 1.0E-3);
+    EXPECT_EQ(gm[0], 11.171);
+    EXPECT_NEAR(metacentric, 7.983, 5.0E-4);
 }
 
 // Past 90 degrees of pitch the flotation prints a roll and a yaw of 180 with the
@@ -609,6 +625,220 @@ TEST(GuidePointsDecks, AWaveActsInFullFromTheFirstStep) {
         ASSERT_GE(first.size(), 1u);
         EXPECT_GT(first[0][1] - first[0][0], 1.35 * 0.59);
         EXPECT_GT(first[0][3] - first[0][2], 1.05 * 2.93);
+    }
+}
+
+
+// The mass summary's products of inertia are the inertia tensor's entries about the
+// centre of gravity, -sum m x y and so on, and a PMAS geometry's own IXY, IXZ and IYZ
+// add to them as given.  Two point masses of 1000 kg at (0, 0, 0) and (2, 1, 3); the
+// first with its own IXY 500 in a second run.
+TEST(GuidePointsDecks, TheMassSummarysProductsOfInertiaAreTheTensorsEntries) {
+    const auto deck = [](const std::string& ownIxy) {
+        return "JOB DEZEVE METRIC               8.1\nTITLE TWO POINT MASSES OFF THE AXES\nOPTIONS DATA END\n"
+               "      NODE         1       0.0       0.0       0.0\n"
+               "      NODE         2       2.0       1.0       3.0\n"
+               "      NSE1 PMAS    1    1              1    1\n"
+               "      NSE1 PMAS    2    2              1    2\n"
+               "      MATE         1    1000.0\n"
+               "      GEOM PMAS    1       0.0" + ownIxy + "       0.0       0.0       0.0       0.0\n"
+               "      GEOM PMAS    2       0.0       0.0       0.0       0.0       0.0       0.0\n"
+               "      FLPR     100.0    1025.0\n";
+    };
+    const double m = 1000.0, at[2][3] = {{0.0, 0.0, 0.0}, {2.0, 1.0, 3.0}};
+    double c[3] = {};
+    for (const auto& p : at)
+        for (int k = 0; k < 3; ++k) c[k] += p[k] / 2.0;
+    // -sum m a b from the centre of gravity, for the pairs XY, XZ, YZ.
+    const auto product = [&](int a, int b) {
+        double sum = 0.0;
+        for (const auto& p : at) sum += m * (p[a] - c[a]) * (p[b] - c[b]);
+        return -sum;
+    };
+    for (const auto& [own, extra] : {std::pair{"       0.0", 0.0}, std::pair{"     500.0", 500.0}}) {
+        SCOPED_TRACE(own);
+        const DeckRun run("pm", deck(own));
+        ASSERT_EQ(run.result.exitCode, 0) << run.result.out;
+        const std::vector<std::string> log = run.lines("pm.LOG");
+        std::vector<double> inertia;
+        for (std::size_t i = 0; i + 1 < log.size(); ++i)
+            if (log[i].find("I XX             I XY") != std::string::npos) inertia = deckrun::numbers(log[i + 1]);
+        ASSERT_EQ(inertia.size(), 6u);
+        EXPECT_NEAR(inertia[1], product(0, 1) + extra, 1.0E-6);
+        EXPECT_NEAR(inertia[2], product(0, 2), 1.0E-6);
+        EXPECT_NEAR(inertia[4], product(1, 2), 1.0E-6);
+        EXPECT_NEAR(inertia[0], -product(1, 1) - product(2, 2), 1.0E-6);
+    }
+    // As the guide quotes them.
+    EXPECT_EQ(product(0, 1), -1000.0);
+    EXPECT_EQ(product(0, 2), -3000.0);
+    EXPECT_EQ(product(1, 2), -1500.0);
+}
+
+// A member card given twice makes a second member: the warning after the card
+// statistics, and the member's steel and displaced water counted twice.  The card
+// of tube 2 of the example (1.5 m x 40 mm, 20 m) twice.
+TEST(GuidePointsDecks, AMemberCardGivenTwiceIsASecondMember) {
+    std::string deck = deckrun::exampleDeck();
+    const std::string card = "      STRE TUBE    2    2    3    0    1    1\n";
+    const std::size_t at = deck.find(card);
+    ASSERT_NE(at, std::string::npos);
+    deck.insert(at, card);
+    const DeckRun run("dup", deck);
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.out;
+    const std::vector<std::string> log = run.lines("dup.LOG");
+    EXPECT_TRUE(deckrun::hasLine(run.dir.path() / "dup.LOG",
+                                 " **** WARNING - EXISTANT ELEMENT NUMBER      2 - ALREADY DEFINED FROM FEM FILE OR EARLIER IN THIS INPUT"));
+    // The mass summary's line of the tubes: count, mass, displaced water, weight, buoyancy.
+    const auto tubes = [](const std::vector<std::string>& lines) {
+        for (const std::string& line : lines)
+            if (line.rfind("   TUBE ", 0) == 0) return deckrun::numbers(line.substr(8));
+        return std::vector<double>{};
+    };
+    const std::vector<double> tube = tubes(log);
+    ASSERT_EQ(tube.size(), 5u);
+    const double one = 7850.0 * M_PI * (1.5 - 0.04) * 0.04 * 20.0;
+    EXPECT_EQ(tube[0], 3.0);
+    EXPECT_NEAR(tube[1], 3.0 * one, 1.0E-6 * tube[1]);
+    EXPECT_NEAR(tube[2], 3.0 * 1025.0 * M_PI / 4.0 * 1.5 * 1.5 * 20.0, 1.0E-6 * tube[2]);
+    // As the guide quotes them.
+    EXPECT_EQ(tube[1], 86413.887);
+    const DeckRun once("one", deckrun::exampleDeck());
+    ASSERT_EQ(once.result.exitCode, 0) << once.result.out;
+    const std::vector<double> two = tubes(once.lines("one.LOG"));
+    ASSERT_EQ(two.size(), 5u);
+    EXPECT_EQ(two[0], 2.0);
+    EXPECT_EQ(two[1], 57609.258);
+}
+
+// After the separation no pin is in operation: the barge's ROCKER PIN rows print 0
+// at every print and their plot series fall to 0, as the jacket's RELATIVE rows and
+// series do, while the barge's rows at its centre of gravity go on.  The launch
+// example to 40 s, its files in the text form.
+TEST(GuidePointsDecks, AfterTheSeparationTheBargesRockerPinRowsPrintZero) {
+    const DeckRun run("l", launchExample({{"OPTIONS VTFF NODL END", "OPTIONS VTFF FORM NODL END"},
+                                          {"      TIME    1500.0", "      TIME     400.0"}}));
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.out;
+    const std::vector<std::string> log = run.lines("l.LOG");
+    const double separation = 26.30;
+    EXPECT_TRUE(deckrun::hasText(run.dir.path() / "l.LOG", "JACKET HAS SEPARATED FROM THE BARGE BY SLIDING OFF ROCKER PIN  1 AT    26.30 SECS"));
+    // The rows of each printed block, by structure and time.
+    double time = -1.0;
+    int structure = 0, before = 0, after = 0;
+    std::vector<double> bargeAt27;
+    for (const std::string& line : log) {
+        const std::size_t cog = line.find("POSITION    -COG");
+        if (cog != std::string::npos) {
+            const std::vector<double> head = deckrun::numbers(line.substr(0, cog));
+            if (head.size() != 3) continue;
+            time = head[0];
+            structure = static_cast<int>(head[2]);
+            if (structure == 2 && time == 27.0) bargeAt27 = deckrun::numbers(line.substr(cog + 16));
+            continue;
+        }
+        if (line.size() < 46) continue;
+        const std::string label = line.substr(22, 24);
+        const bool pin = structure == 2 && (label == "POSITION    -ROCKER PIN " || label == "VELOCITY    -ROCKER PIN " ||
+                                            label == "ACCELERATION-ROCKER PIN ");
+        const bool relative = structure == 1 && (label == "POSITION    -RELATIVE   " || label == "VELOCITY    -RELATIVE   " ||
+                                                 label == "ACCELERATION-RELATIVE   ");
+        if (!pin && !relative) continue;
+        const std::vector<double> v = deckrun::numbers(line.substr(46));
+        ASSERT_EQ(v.size(), 6u) << line;
+        const bool zero = std::all_of(v.begin(), v.end(), [](double x) { return x == 0.0; });
+        if (time > separation) {
+            ++after;
+            EXPECT_TRUE(zero) << time << ": " << line;
+        } else if (pin && line.find("POSITION") != std::string::npos) {
+            ++before;
+            EXPECT_FALSE(zero) << time << ": " << line;
+        }
+    }
+    EXPECT_EQ(before, 27);  // the barge's pin position at 0.00 ... 26.00 s
+    EXPECT_EQ(after, 13 * 6);  // 27.00 ... 39.00 s: three rows of each body
+    ASSERT_EQ(bargeAt27.size(), 6u);
+    EXPECT_EQ(bargeAt27[4], 2.5862);
+    // The plot series: the barge's pin series and the jacket's relative ones are 0
+    // from the first print after the separation, its centre of gravity's are not.
+    std::map<std::string, std::vector<std::pair<double, double>>> series;
+    std::string name;
+    for (const std::string& line : run.lines("l_PL.vtf")) {
+        if (line.rfind("%SERIES_NAME \"", 0) == 0) {
+            name = line.substr(14, line.find('"', 14) - 14);
+            name.erase(name.find_last_not_of(' ') + 1);
+            continue;
+        }
+        const std::vector<double> v = deckrun::numbers(line);
+        if (!name.empty() && v.size() == 2) series[name].emplace_back(v[0], v[1]);
+    }
+    int zeroSeries = 0;
+    for (const auto& [n, points] : series) {
+        const bool pin = n.rfind("BPOSRP", 0) == 0 || n.rfind("BVELRP", 0) == 0 || n.rfind("BACCRP", 0) == 0;
+        const bool rel = n.rfind("JPOSRE", 0) == 0 || n.rfind("JVELRE", 0) == 0 || n.rfind("JACCRE", 0) == 0;
+        if (!pin && !rel) continue;
+        ++zeroSeries;
+        for (const auto& [t, v] : points) {
+            if (t > separation) {
+                EXPECT_EQ(v, 0.0) << n << " at " << t;
+            }
+        }
+    }
+    EXPECT_EQ(zeroSeries, 36);
+    ASSERT_EQ(series["BPOSCGRY"].size(), 40u);
+    EXPECT_NEAR(series["BPOSCGRY"][27].second, 2.5862, 5.0E-5);
+}
+
+// A launch's viewer file holds one step for each time step, the step whose time is
+// t holding the state at t: three steps of 0.1 s write steps at 0.1, 0.2 and 0.3 s,
+// and the jacket's transformation of the first two is its position that the listing
+// prints at 0.10 and 0.20 s (its translation the centre of gravity, its pitch the
+// turn of its X axis), not that of 0.00 s.  Under EQON the listing's time stays at
+// 0.00 s while the steps' times count the steps.
+TEST(GuidePointsDecks, EachViewerStepHoldsTheStateAtItsTime) {
+    const DeckRun run("l", launchExample({{"OPTIONS VTFF NODL END", "OPTIONS VTFF FORM NODL END"},
+                                          {"      TIME    1500.0", "      TIME       3.0"},
+                                          {"      PREV   10", "      PREV    1"}}));
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.out;
+    const std::vector<std::string> vtf = run.lines("l.vtf");
+    std::vector<double> times;
+    std::vector<std::vector<double>> transforms;  // the 12 values of each, in order
+    for (std::size_t i = 0; i < vtf.size(); ++i) {
+        if (vtf[i].rfind("%STEPTIME", 0) == 0) times.push_back(deckrun::numbers(vtf[i].substr(9)).at(0));
+        if (vtf[i].rfind("*TRANSFORMATIONRESULT", 0) != 0 || i + 5 >= vtf.size()) continue;
+        std::vector<double> t;
+        for (std::size_t r = 2; r <= 5; ++r)
+            for (double x : deckrun::numbers(vtf[i + r])) t.push_back(x);
+        transforms.push_back(t);
+    }
+    EXPECT_EQ(times, (std::vector<double>{0.1, 0.2, 0.3}));
+    ASSERT_EQ(transforms.size() % 3, 0u);
+    const std::size_t perStep = transforms.size() / 3;
+    const std::vector<std::vector<double>> printed = after(run.lines("l.LOG"), "      1  POSITION    -COG");
+    ASSERT_EQ(printed.size(), 3u);  // 0.00, 0.10 and 0.20 s
+    for (std::size_t step = 1; step <= 2; ++step) {
+        const std::vector<double>& t = transforms[(step - 1) * perStep];  // the jacket's, first of its step
+        const std::vector<double>& p = printed[step];
+        ASSERT_EQ(t.size(), 12u);
+        ASSERT_EQ(p.size(), 6u);
+        for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(t[9 + k], p[k], 5.1E-5) << step << " " << k;
+        EXPECT_NEAR(std::asin(t[6]) * 180.0 / M_PI, p[4], 1.0E-4) << step;
+    }
+    EXPECT_GT(std::fabs(transforms[0][11] - printed[0][2]), 1.0E-4);
+    // Under EQON the clock stands still and the steps' times count the steps.
+    const DeckRun still("e", launchExample({{"OPTIONS VTFF NODL END", "OPTIONS VTFF FORM EQON NODL END"},
+                                            {"      TIME    1500.0", "      TIME       3.0"},
+                                            {"      PREV   10", "      PREV    1"}},
+                                           {"      WDEF "}));
+    ASSERT_EQ(still.result.exitCode, 0) << still.result.out;
+    std::vector<double> stillTimes;
+    for (const std::string& line : still.lines("e.vtf"))
+        if (line.rfind("%STEPTIME", 0) == 0) stillTimes.push_back(deckrun::numbers(line.substr(9)).at(0));
+    EXPECT_EQ(stillTimes, (std::vector<double>{0.1, 0.2, 0.3}));
+    const std::vector<std::vector<double>> records = after(still.lines("e.LOG"), "      1  POSITION    -COG");
+    ASSERT_EQ(records.size(), 3u);
+    for (const std::string& line : still.lines("e.LOG")) {
+        if (line.find("      1  POSITION    -COG") == std::string::npos) continue;
+        EXPECT_EQ(deckrun::numbers(line).at(0), 0.0) << line;
     }
 }
 

@@ -285,4 +285,55 @@ TEST(GuideValveFlooding, WaveInertiaIsCmTimesTheFroudeKrylovForce) {
     EXPECT_NEAR(wi1, 0.5 * (fk1 - fk0), 0.002 * std::fabs(fk1 - fk0));
 }
 
+
+// The flood valve's gas-velocity warning is drawn for gas passing it either way: a
+// dry compartment above the sea (the top 8 m of a column afloat), its gas at half an
+// atmosphere, whose flood valve opens to the air at 1 s.  The air comes in faster
+// than 167.6 m/s, at the orifice law's velocity at the printed pressures.
+TEST(GuideValveFlooding, TheFloodValvesGasVelocityWarningForAirComingIn) {
+    const std::string deck = "JOB DEZEVE METRIC               8.1\n"
+                             "TITLE A COLUMN AFLOAT, ITS DRY TOP COMPARTMENT AT HALF AN ATMOSPHERE\n"
+                             "OPTIONS NODL END\n"
+                             "      NODE         1    0.0000    0.0000  -30.0000\n"
+                             "      NODE         2    0.0000    0.0000  -20.0000\n"
+                             "      NODE         5    0.0000    0.0000    2.0000\n"
+                             "      NODE         3    0.0000    0.0000   10.0000\n"
+                             "      NODE        11    0.0000   -4.0000    3.0000\n"
+                             "      NODE        12    0.0000   -5.0000    3.0000\n"
+                             "      STRE TUBE    1    1    2    0    1    1\n"
+                             "      STRE TUBE    2    2    5    0    1    1\n"
+                             "      STRE TUBE    3    5    3    0    1    1\n"
+                             "      MATE         1    7850.0\n"
+                             "      MATE         5  978000.0\n"
+                             "      GEOM TUBE    1    8.0000    0.0400    0.0000\n"
+                             "      GEOM PMAS    9 1.000E+07       0.0       0.0 1.000E+07       0.0 1.000E+07\n"
+                             "      GEOM VTUB    3    8.0000    0.0400    0.4000    3.0000    0.0000    2.5000\n"
+                             "      NSE1 PMAS   10    1              5    9\n"
+                             "      FLPR     200.0   1025.64\n"
+                             "      POS1    0.0000    0.0000  -25.1200    0.0000    0.0000    0.0000\n"
+                             "      TIME      20.0       0.0    0.1000    0.0000\n"
+                             "      PREV    1\n"
+                             "      CTRL VTUB    1    5    3    0    0    3   0.  50.   11   12          BASE\n"
+                             "      CTRL OPVL FLD BASE           1.00\n";
+    DeckRun run("top", deck);
+    ASSERT_EQ(run.exitCode, 0);
+    const std::vector<std::string> listing = run.lines("top.LOG");
+    EXPECT_TRUE(deckrun::hasLine(run.dir.path() / "top.LOG",
+                                 " **** ANALYSIS WARNING **** FLOOD VALVE GAS VELOCITY ON MEMBER BASE  EXCEEDS MACH .5 WHEN LOSS "
+                                 "COEFFICIENTS ARE NOT CONSTANT"));
+    EXPECT_FALSE(deckrun::hasText(run.dir.path() / "top.LOG", "VENT VALVE GAS VELOCITY"));
+    const ValveRow* open = at(valveHistory(listing), 1.0);
+    ASSERT_NE(open, nullptr);
+    ASSERT_EQ(open->flood.size(), 8u);
+    EXPECT_TRUE(open->floodOpen);
+    const double inside = open->flood[3], outside = open->flood[7], atmosphere = 101325.0;
+    EXPECT_NEAR(outside, atmosphere, 5.0);  // the pipe's end in the air
+    EXPECT_GT(open->flood[4], 0.0);         // into the member
+    const double density = 1.22245 * (inside + outside) / 2.0 / atmosphere;
+    const double law = std::sqrt(2.0 * (outside - inside) / (3.0 * density));
+    EXPECT_NEAR(open->flood[5], law, 0.01 * law);
+    EXPECT_GT(open->flood[5], 0.5 * 1100.0 * 9.81 / 32.2);
+    EXPECT_NEAR(open->flood[5], 192.0, 0.5);  // as the guide quotes it
+}
+
 }  // namespace
