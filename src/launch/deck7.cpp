@@ -852,6 +852,7 @@ void RC7() {
     auto& d = TRKDAT;
     if (JOBCOM.IRSTAG == 0 || JOBCOM.IRSTAG == 1) PAGHDR();
     JOBCOM.ISTAFL = 0;
+    LCONTC.stateFromFile = 0;
     RKRDAT.NCNPT = 0;
     d.NMRPT = 0;
     JOBCOM.NROLL = 0;

@@ -15,6 +15,7 @@
 #include "jobcontrol/runfiles.h"
 #include "launch/deckread.h"
 #include "launch/decks.h"
+#include "launch/launchstate.h"
 #include "model/cardread.h"
 #include "model/launchblocks.h"
 #include "model/strdat.h"
@@ -250,7 +251,11 @@ void RC10() {
     if (cards > 0 && !stepsRefused && TSTEP.NSTEPS == 0) warnNoStep(cards, lastStep);
     checkStepNumbers();
     if (RKRDAT.NCNPT == 0) return;
-    TSTEP.NR(5) = std::fabs(TSTEP.RPOSN(5)) < sp(0.00001) ? 1 : 0;
+    // A launch set up from its decks starts locked in pitch while its jacket lies
+    // along the barge's tracks; one that goes on from a restart file keeps the lock
+    // its file's run left, as the jacket may pitch freely at a relative pitch still
+    // within that tolerance.
+    if (LCONTC.stateFromFile == 0) TSTEP.NR(5) = std::fabs(TSTEP.RPOSN(5)) < sp(0.00001) ? 1 : 0;
     if (option(opt::EQON)) TSTEP.NR.fill(1);
 }
 

@@ -88,6 +88,9 @@ struct LaunchContactBlock {
     double frictionYawArm = 0.0;     // S0: friction points' cross-track arm times weight times coefficient
     FArray<double, 6> REA;           // lead barge on the jacket near the hinge, rocker-pin axes (reactions report)
     double hingeNormalForce = 0.0;   // F0 of the lead-barge watch, kept from call to call
+    // 1 while the launch's state is the one a restart file holds (read by the full
+    // read, cleared by deck 7's set-up): the time deck then keeps the file's pitch lock.
+    std::int32_t stateFromFile = 0;
 };
 OSK_BLOCK(LaunchContactBlock, LCONTC);
 

@@ -22,9 +22,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // The example with `steps` steps of 0.1 s, every step printed, the viewer and
-// plot-series files in their text form.
-std::string launchOf(int steps) {
-    std::string deck = deckrun::readBytes(fs::path(OSK_SOURCE_DIR) / "examples" / "launch.inp");
+// plot-series files in their text form, and `more` cards at the end of the deck.
+std::string launchOf(int steps, const std::string& more = "") {
+    std::string deck = deckrun::readBytes(fs::path(OSK_SOURCE_DIR) / "examples" / "launch.inp") + more;
     deck.replace(deck.find("OPTIONS VTFF NODL END"), 21, "OPTIONS VTFF FORM NODL END");
     char time[32];
     std::snprintf(time, sizeof time, "      TIME%10d", steps);
@@ -35,8 +35,8 @@ std::string launchOf(int steps) {
 
 // Its continuation for `steps` more steps: the cards after the TIME card as the
 // launch gave them.
-std::string continuationOf(int steps) {
-    const std::string launch = launchOf(steps);
+std::string continuationOf(int steps, const std::string& more = "") {
+    const std::string launch = launchOf(steps, more);
     const std::size_t time = launch.find("      TIME");
     return "JOB DEZEVE METRIC               8.1\nTITLE ITS CONTINUATION\nOPTIONS VTFF FORM NODL END\nRESTART  2\n" +
            launch.substr(time);
@@ -128,57 +128,72 @@ std::vector<std::string> withoutContactRowsLeftOut(const std::vector<std::string
     return kept;
 }
 
+using Series = std::map<std::string, std::map<std::string, std::string>>;
+
+// A launch run at one go in a folder of its own: its listing and plot series.
+struct OneGo {
+    OneGo(int steps, const std::string& more = "") {
+        deckrun::writeFile(dir.path() / "one.inp", launchOf(steps, more));
+        const deckrun::Result r = deckrun::run(dir.path(), {"/INPUT=one"});
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        listing = listingOf(dir.path() / "one.LOG");
+        series = seriesOf(dir.path() / "one_PL.vtf");
+    }
+    deckrun::TempDir dir;
+    Listing listing;
+    Series series;
+};
+
 class ContinuationPrintsDecks : public ::testing::Test, protected restartfile::RunFolder {
 protected:
-    // The launch at one go, once for the whole suite.
-    static void SetUpTestSuite() {
-        oneGo_ = new deckrun::TempDir;
-        const deckrun::Result r = [] {
-            deckrun::writeFile(oneGo_->path() / "one.inp", launchOf(kSteps));
-            return deckrun::run(oneGo_->path(), {"/INPUT=one"});
-        }();
-        ASSERT_EQ(r.exitCode, 0) << r.out;
-        whole_ = new Listing(listingOf(oneGo_->path() / "one.LOG"));
-        wholeSeries_ = new std::map<std::string, std::map<std::string, std::string>>(seriesOf(oneGo_->path() / "one_PL.vtf"));
-    }
-    static void TearDownTestSuite() {
-        delete wholeSeries_;
-        delete whole_;
-        delete oneGo_;
-    }
+    // The launch example at one go, once for the whole suite.
+    static void SetUpTestSuite() { whole_ = new OneGo(kSteps); }
+    static void TearDownTestSuite() { delete whole_; }
 
     // The continuation `name`'s every print and every plot-series point against
     // the launch at one go, and its events against those the launch at one go
     // found in the steps that start from `from` seconds on and before `to`.
-    void expectAsAtOneGo(const std::string& name, double from, double to) {
+    void expectAsAtOneGo(const OneGo& whole, const std::string& name, double from, double to) {
         const Listing part = listingOf(path(name + ".LOG"));
         ASSERT_FALSE(part.blocks.empty());
         int shown = 0;
         for (const auto& [key, lines] : part.blocks) {
             SCOPED_TRACE(key.first + " s, structure " + std::to_string(key.second));
-            const auto found = whole_->blocks.find(key);
-            ASSERT_NE(found, whole_->blocks.end());
+            const auto found = whole.listing.blocks.find(key);
+            ASSERT_NE(found, whole.listing.blocks.end());
             const std::vector<std::string> expected = withoutContactRowsLeftOut(found->second, lines);
             EXPECT_EQ(lines, expected);
             if (lines != expected && ++shown > 2) break;
         }
         std::vector<std::string> expected;
-        for (const std::string& e : whole_->events)
+        for (const std::string& e : whole.listing.events)
             if (timeOfEvent(e) >= from - 0.001 && timeOfEvent(e) < to - 0.001) expected.push_back(e);
         EXPECT_EQ(part.events, expected);
-        const auto series = seriesOf(path(name + "_PL.vtf"));
+        const Series series = seriesOf(path(name + "_PL.vtf"));
         ASSERT_FALSE(series.empty());
         for (const auto& [label, points] : series) {
             SCOPED_TRACE(label);
-            ASSERT_EQ(wholeSeries_->count(label), 1u);
-            for (const auto& [t, v] : points) EXPECT_EQ(v, wholeSeries_->at(label).at(t)) << "at " << t << " s";
+            ASSERT_EQ(whole.series.count(label), 1u);
+            for (const auto& [t, v] : points) EXPECT_EQ(v, whole.series.at(label).at(t)) << "at " << t << " s";
+        }
+    }
+
+    // The chain of runs that end at the steps `ends`: the first a launch, each
+    // other a continuation of the one before, against the launch at one go.
+    void expectChainAsAtOneGo(const OneGo& whole, const std::vector<int>& ends, const std::string& more = "") {
+        SCOPED_TRACE("cut at step " + std::to_string(ends[0]));
+        ASSERT_EQ(run("cut", launchOf(ends[0], more)).exitCode, 0);
+        for (std::size_t k = 1; k < ends.size(); ++k) {
+            SCOPED_TRACE("continued from step " + std::to_string(ends[k - 1]));
+            const std::string name = "rest" + std::to_string(k);
+            const deckrun::Result r = run(name, continuationOf(ends[k] - ends[k - 1], more));
+            ASSERT_EQ(r.exitCode, 0) << r.out;
+            expectAsAtOneGo(whole, name, 0.1 * ends[k - 1], 0.1 * ends[k]);
         }
     }
 
     static constexpr int kSteps = 270;
-    static inline deckrun::TempDir* oneGo_ = nullptr;
-    static inline Listing* whole_ = nullptr;
-    static inline std::map<std::string, std::map<std::string, std::string>>* wholeSeries_ = nullptr;
+    static inline OneGo* whole_ = nullptr;
 };
 
 // The launch at one go tips at 17.80 s (record 179), its first rocker pin comes
@@ -194,23 +209,31 @@ protected:
 // at 17.60 or 17.70 s it tipped at its first step; after the separation its first
 // rocker line said OPENING.
 TEST_F(ContinuationPrintsDecks, CutsOnTheRockerAroundTheTippingAndTheSeparationGoOnAsAtOneGo) {
-    const fs::path one = oneGo_->path() / "one.LOG";
+    const fs::path one = whole_->dir.path() / "one.LOG";
     ASSERT_TRUE(deckrun::hasLine(one, "     179            17.80          JACKET PITCHES RELATIVE TO BARGE"));
     ASSERT_TRUE(deckrun::hasText(one, "JACKET HAS SEPARATED FROM THE BARGE BY SLIDING OFF ROCKER PIN  1 AT    26.30 SECS"));
     ASSERT_TRUE(deckrun::hasText(one, "ROCKER PIN REACTION(RPA)   2.5073E+05  -2.0119E+04  -5.0726E+06    -8.0674E+04   0.0000E+00  -1.2402E+06"));
     ASSERT_TRUE(deckrun::hasText(one, "ACTIVE  ROCKER:  1 CLOSING"));
-    const std::vector<int> chains[] = {{175, 176, 177, 178, 179, 200, 203}, {263, 264, kSteps}};
-    for (const std::vector<int>& ends : chains) {
-        SCOPED_TRACE("cut at step " + std::to_string(ends[0]));
-        ASSERT_EQ(run("cut", launchOf(ends[0])).exitCode, 0);
-        for (std::size_t k = 1; k < ends.size(); ++k) {
-            SCOPED_TRACE("continued from step " + std::to_string(ends[k - 1]));
-            const std::string name = "rest" + std::to_string(k);
-            const deckrun::Result r = run(name, continuationOf(ends[k] - ends[k - 1]));
-            ASSERT_EQ(r.exitCode, 0) << r.out;
-            expectAsAtOneGo(name, 0.1 * ends[k - 1], 0.1 * ends[k]);
-        }
-    }
+    expectChainAsAtOneGo(*whole_, {175, 176, 177, 178, 179, 200, 203});
+    expectChainAsAtOneGo(*whole_, {263, 264, kSteps});
+}
+
+// The example with two lines (one to a point in space, one to the barge) holds the
+// jacket back: it tips on the tracks at 46.20 s, pitching freely with no pin in
+// operation until its first pin comes into operation at 65.10 s.  At 46.30 s its
+// relative pitch is 2E-6 radians, within the time deck's tolerance for a jacket
+// that lies along the tracks.  A continuation cut there keeps the pitch lock its
+// file's run left (free): before, the time deck locked it again, and the
+// continuation then pitched at 49.10 s and separated at 66.20 s instead of 77.20 s
+// (or, without the rocker arm's reaction kept, said a second time that the jacket
+// pitches).
+TEST_F(ContinuationPrintsDecks, ACutWhileTheJacketPitchesOnItsTracksKeepsItFreeToPitch) {
+    const std::string lines = "      LINE    1  101    0    0 2.000E+04     95.00   -160.00     -6.00      5.00\n"
+                              "      LINE    1  401    2 3028 5.000E+03     75.00\n";
+    const OneGo whole(470, lines);
+    const fs::path one = whole.dir.path() / "one.LOG";
+    ASSERT_TRUE(deckrun::hasLine(one, "     463            46.20          JACKET PITCHES RELATIVE TO BARGE"));
+    expectChainAsAtOneGo(whole, {463, 470}, lines);
 }
 
 // A restart file written before the rocker reaction travelled in it (record 10
@@ -240,7 +263,7 @@ TEST_F(ContinuationPrintsDecks, AnOlderFileContinuesAsItDid) {
     for (const auto& [key, lines] : part.blocks) {
         SCOPED_TRACE(key.first + " s, structure " + std::to_string(key.second));
         if (key != std::pair<std::string, int>{"20.00", 2}) {
-            EXPECT_EQ(lines, whole_->blocks.at(key));
+            EXPECT_EQ(lines, whole_->listing.blocks.at(key));
             continue;
         }
         bool reaction = false;

@@ -1057,6 +1057,7 @@ void RDRST() {
     Reader in(true);
     readModelPart(in, true);
     readFullPart(in);
+    LCONTC.stateFromFile = 1;
 }
 
 void writeRestartBeside() {
