@@ -119,8 +119,9 @@ void CFBOPV();
 void VTUBWR(int ISTR, int IREC);
 // Writes the kept records of the step, structure after structure: with
 // `stepFlows`, each valve's rate is the volume it passed over the step (FLDRUN
-// `passed`) over the step's length, its velocity scaled with it; without (a step
-// not integrated), the rates of the step's start.
+// `passed`) over the step's length, its velocity the one that goes with that rate
+// (the rate over the valve's area, gas at the valve's mean pressure); without (a
+// step not integrated), the rates and velocities of the step's start.
 void writeValveRecords(bool stepFlows);
 // The report of the history after the last step: every structure's valve-flooded
 // members, at the print interval NPREV, 17 members a page.

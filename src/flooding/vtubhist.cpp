@@ -13,6 +13,7 @@
 #include "jobcontrol/prelim.h"
 #include "jobcontrol/runfiles.h"
 #include "model/launchblocks.h"
+#include "model/tables.h"
 #include "platform/recfile.h"
 
 namespace osk {
@@ -104,6 +105,19 @@ bool fixedFits(const MemberRecord& r, double time) {
            fitsFixed(r.velocity[1], 9, 2);
 }
 
+// The velocity through a valve that goes with its printed rate: the rate over the
+// valve's area (diameter d); a gas rate, measured at one atmosphere, at the mean
+// of the pressures on the valve's two sides, the external pressure less half the
+// differential, as the valve's law takes the gas.  A valve of no area passes
+// nothing.
+double velocityOf(double rate, double d, bool gas, double external, double differential) {
+    const double area = MODCON.PI / 4.0 * d * d;
+    if (!(area > 0.0)) return 0.0;
+    if (!gas) return rate / area;
+    const double mean = external - differential / 2.0;
+    return mean > 0.0 ? rate / area * (FLDCON(3) / mean) : 0.0;
+}
+
 void reportHeading(int lu) {
     PAGHDR();
     rf::writeLine(lu, "");
@@ -170,9 +184,9 @@ void writeValveRecords(bool stepFlows) {
             const auto v = [&](int i) { return VTUBRC.values(i, j); };
             double rate[2] = {v(5), v(6)}, velocity[2] = {v(7), v(8)};
             for (int i = 0; i < 2 && stepFlows && dt > 0.0; ++i) {
-                const double passed = FLDRUN.passed(i + 1, j) / dt;
-                if (rate[i] != 0.0) velocity[i] *= passed / rate[i];
-                rate[i] = passed;
+                rate[i] = FLDRUN.passed(i + 1, j) / dt;
+                velocity[i] = velocityOf(rate[i], CFPROP(10 + 2 * i, j), VTUBRC.words(2 + 2 * i, j) == 1, v(11 + i),
+                                         v(9 + i));
             }
             rf::writeRecord(lu, {j, FLDNAM(j), v(1), v(2), v(3), v(4), rate[0], velocity[0], v(9), v(11),
                                  statusText(VTUBRC.words(1, j)), fluidText(VTUBRC.words(2, j)), rate[1], velocity[1],

@@ -660,3 +660,69 @@ TEST(FloodValveLawDecks, RatePumpOfALegInTheAirShowsItsRate) {
     leg.pumpRate = 0.05;
     judged(leg);
 }
+
+// Both valves passing water: the column half full with no gas above its water
+// (the VTUB card's gas 0 per cent, a vacuum), the vent's wall node 2 m above the
+// base, below the water, its pipe's end 1 m beside it in the sea, as the flood
+// valve's; opened at 1 s, steps of 0.5 s.  The sea comes in through both valves
+// and fills the member within the first open step (99.99 per cent at 1.5 s),
+// where the valves' mean laws would carry more than the member holds: the
+// valve whose law moves less with the member's water (the narrower) passes its
+// mean law over the step, between its laws at the drops printed at the step's two
+// ends, and the other the rest, no more than its law at the start's drop; both
+// the way the sea drives, in.  Rows: a 0.3 m vent beside a 7.92 m flood valve (the
+// vent passes its law, the flood valve the rest), and the other way round, a 0.4 m
+// flood valve beside a 7.92 m vent.
+TEST(FloodValveLawDecks, BothValvesPassingWaterFillAMemberByTheNarrowersLaw) {
+    for (const auto& [floodCard, flood, ventCard, vent] :
+         {std::tuple{"      7.92", 7.92, "       0.3", 0.3}, std::tuple{"       0.4", 0.4, "      7.92", 7.92}}) {
+        const std::string row = std::string("flood valve") + floodCard + " m, vent" + ventCard + " m";
+        SCOPED_TRACE(row);
+        const std::string deck = replaced(
+            gaspump::column(floodCard, "       0.0    0.0000", "  50.   0.", false),
+            {{"TITLE", "TITLE THE COLUMN HALF FULL WITH NO GAS, BOTH VALVES BELOW ITS WATER"},
+             {"      GEOM VTUB",
+              std::string("      GEOM VTUB    3    8.0000    0.0400") + floodCard + "    3.0000" + ventCard + "    2.5000"},
+             {"      NODE        13", "      NODE        13    0.0000    4.0000  -28.0000"},
+             {"      NODE        14", "      NODE        14    0.0000    5.0000  -28.0000"},
+             {"      TIME", "      TIME      10.0       0.0    0.5000    0.0000"},
+             {"      CTRL OPVL FLD", "      CTRL OPVL FLD BASE          1.0000"},
+             {"      CTRL OPVL VNT", "      CTRL OPVL VNT BASE          1.0000"}});
+        const std::vector<ValvePrint> prints = gaspump::valvePrints(gaspump::runsOk(deck), "BASE");
+        ASSERT_EQ(prints.size(), 10u);
+        const ValvePrint &p = prints[2], &q = prints[3];
+        ASSERT_EQ(p.floodStatus, "OPEN");
+        ASSERT_EQ(p.floodFluid, "WATER");
+        ASSERT_EQ(p.ventFluid, "WATER");
+        EXPECT_GT(q.member[0], 99.0) << "the member fills within the step";
+        Member floodValve, ventValve;
+        floodValve.diameter = flood;
+        ventValve.diameter = vent;
+        ventValve.loss = 2.5;
+        const bool ventNarrower = vent < flood;
+        for (const auto& [name, m, figures, line, endFigures, narrower] :
+             {std::tuple{"flood valve", floodValve, p.member, p.memberLine, q.member, !ventNarrower},
+              std::tuple{"vent", ventValve, p.vent, p.ventLine, q.vent, ventNarrower}}) {
+            const std::size_t at = figures.size() == 8 ? 4 : 0;  // the rate's place among the figures
+            const double rate = figures[at], digit = rateDigit(line);
+            // The laws at the drops printed at the step's start and end (each pipe's
+            // end level with its wall node: no water column in the pipe drives).
+            const auto lawAt = [&, m = m](const std::vector<double>& x) {
+                return law("WATER", x[at + 3], x[at + 3] - x[at + 2], m, 0.0);
+            };
+            const double start = lawAt(figures), end = lawAt(endFigures);
+            ASSERT_GT(end, 0.0) << name << ": the sea still drives in at the step's end";
+            EXPECT_GE(rate, -digit) << name << " passes " << rate << " m3/s against the sea driving it in";
+            EXPECT_LE(rate, start * (1.0 + 1.0E-3) + digit)
+                << name << " passes " << rate << " m3/s; its law at the start's drop " << start;
+            if (narrower) {
+                EXPECT_GE(rate, std::min(start, end) * (1.0 - 1.0E-3) - digit)
+                    << name << " passes " << rate << " m3/s; its laws at the step's two ends " << start << ", " << end;
+            }
+        }
+        // The water the two pass is what the member takes in over the step.
+        const double volume = M_PI / 4.0 * 7.92 * 7.92 * 10.0;
+        EXPECT_NEAR((q.member[0] - p.member[0]) / 100.0 * volume, 0.5 * (p.member[4] + p.vent[0]),
+                    0.005 / 100.0 * volume + 0.5 * 2.0 * kRateDigit);
+    }
+}

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "deckrun.h"
@@ -249,6 +250,13 @@ inline std::string replaced(std::string deck, const std::string& from, const std
     if (at == std::string::npos) return deck;
     const std::size_t end = deck.find('\n', at + 1);
     deck.replace(at + 1, end - at, to.empty() ? std::string() : to + "\n");
+    return deck;
+}
+
+// The deck with the lines that start with each pair's first replaced, in turn, by
+// its second.
+inline std::string replaced(std::string deck, std::initializer_list<std::pair<std::string, std::string>> lines) {
+    for (const auto& [from, to] : lines) deck = replaced(deck, from, to);
     return deck;
 }
 

@@ -453,6 +453,17 @@ TEST(ValveMemberCards, AWallNodeBeyondTheEndsOfABentChainIsRefused) {
     const ChainGeometry u = {{{0.0, 0.0}, {10.0, 0.0}, {10.0, 6.0}, {4.0, 6.0}}, {2.0, 2.0, 2.0}};
     const ChainGeometry hairpin = {{{0.0, 0.0}, {10.0, 0.0}, {10.0, 3.0}, {0.0, 3.0}}, {2.0, 2.0, 2.0}};
     const ChainGeometry straight = {{{0.0, 0.0}, {5.0, 0.0}, {10.0, 0.0}, {15.0, 0.0}}, {3.0, 2.5, 2.0}};
+    // A 3 m tube (inner radius 1.47, outer 1.50) with a 0.5 m stub (0.22, 0.25) of
+    // 1.2 m at right angles from its far end.  A node 0.5 m beyond the 3 m tube's
+    // end, 1.49 off its axis, lies in the steel of that tube's wall carried past
+    // its end (within the tube: along it, by no more than its inner radius, and
+    // inside its outer surface, though not in its bore), 0.5 m from the tube's
+    // end face; it lies 0.29 m beyond the stub's end (more than its inner radius),
+    // hypot(0.29, 0.50 - 0.25) = 0.38 m from the stub's end face, the nearest wall
+    // of all.  1.51 off the axis, 1 cm outside the outer surface, it lies within no
+    // tube: 0.31 m beyond the stub's end, the nearest wall hypot(0.31, 0.25) = 0.40
+    // m off, the 3 m tube's hypot(0.5, 0.01).
+    const ChainGeometry stub = {{{0.0, 0.0}, {5.0, 0.0}, {5.0, 1.2}}, {3.0, 0.5}};
     struct Case {
         const char* what;
         const ChainGeometry& chain;
@@ -472,13 +483,17 @@ TEST(ValveMemberCards, AWallNodeBeyondTheEndsOfABentChainIsRefused) {
         {"a hairpin, 1.2 m beyond its far end, towards the first tube", hairpin, 2, 11.2, 0.97, 0.0, 1.2},
         {"a straight chain, 2 m beyond its far end", straight, 2, 7.0, 0.0, 0.97, 2.0},
         {"a straight chain, 2.5 m beyond its first end", straight, 0, -2.5, 1.47, 0.0, 2.5},
-        // Within a tube of the chain: on its inner wall, or its outer surface.
+        // Within a tube of the chain: on its inner wall, or its outer surface, or in
+        // its steel beyond its end by no more than its inner radius.
         {"bent, on the third tube's inner wall above its axis", bent, 2, 1.0, 0.0, bent.inner(2), 0.0},
         {"bent, on the last tube's outer surface 0.3 m beyond its end (its end plate)", bent, 5, lastBent + 0.3, 0.0,
          0.5, 0.0},
         {"a U, on the first tube's wall 2 m beyond the last tube's end", u, 0, 2.0, -0.97, 0.0, 0.0},
         {"a hairpin, on the outer side of its bend", hairpin, 1, 1.5, -0.97, 0.0, 0.0},
         {"a hairpin, on the first tube's outer surface facing the last", hairpin, 0, 5.0, 1.0, 0.0, 0.0},
+        {"a stub at right angles, in the wide tube's steel beyond its end", stub, 0, 5.5, 1.49, 0.0, 0.0},
+        {"a stub at right angles, 1 cm outside the wide tube's outer surface beyond its end", stub, 0, 5.5, 1.51, 0.0,
+         0.31},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

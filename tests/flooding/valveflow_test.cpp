@@ -523,6 +523,104 @@ TEST_F(ValveFlow, Regimes) {
     EXPECT_EQ(RCFVAR(14, k), 0.0);
 }
 
+// A valve at its balance keeps the fluid it passed only where both its drops lie
+// within the rounding of the pressures: the drop across it with its pipe empty
+// (outside less inside) and with its pipe full of water (that and the water in
+// the pipe).  Where one of them drives something, the stage call turns it over
+// to what that drop drives.  The standard member a fifth full, its vent closed;
+// its flood valve's wall node at the top of its wall (in the gas), its pipe's end
+// `rise` above it in the sea; the gas set to the pressure outside the pipe's end
+// and `column` of the pipe's water more.  Each row: the fluid the valve passed,
+// the one it passes, and its velocity by the law at the drop that drives it.
+TEST_F(ValveFlow, AValveKeepsItsFluidOnlyWhereBothItsDropsLieWithinTheRounding) {
+    struct Case {
+        const char* what;
+        double rise;    // the pipe's end above the wall node
+        bool column;    // the gas holds the pipe's water too: the drop with the pipe full nothing
+        int before, after;
+    } cases[] = {
+        {"both drops nothing, gas passed: gas kept", 0.0, false, 1, 1},
+        {"both drops nothing, water passed: water kept", 0.0, false, 2, 2},
+        // The pipe's water drives the sea in, though the gas balances the sea.
+        {"the drop with the pipe empty nothing, gas passed: the sea comes in", 0.5, false, 1, 2},
+        // The gas holds the pipe's water, and drives itself out against the sea.
+        {"the drop with the pipe full nothing, water passed: the gas goes out", 0.5, true, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        again();
+        member(2, {0, 0, -10}, {10, 0, -10}, 1.0);
+        const int k = members_;
+        valves(k, {5, 0, -9.5}, {5, 0, -9.5 + c.rise}, 0.2, 1.0, {5, 0, -9.5}, {5, 0, 1}, 0.0, 0.0);
+        VLVSTA(1, k) = 2;
+        VLVSTA(2, k) = c.before;
+        const double tvol = CFPROP(1, k), water = 0.2 * tvol, g = MODCON.GRAVTY;
+        const double outside = kPatm + kRho * g * (9.5 - c.rise), pipeWater = kRho * g * c.rise;
+        const double gas = outside + (c.column ? pipeWater : 0.0);
+        RCFVAR(1, k) = water;
+        RCFVAR(3, k) = gas * (tvol - water) / (tvol * kPatm);
+        int code = 0;
+        CFVTUB(1, 1, floodedMemberElement(1, 1), code);
+        ASSERT_LT(CFZPOS(1, k), -9.5) << "the wall node stands in the gas";
+        stage();
+        EXPECT_EQ(VLVSTA(2, k), c.after);
+        // The law at the drop that drives: the pipe's water in, or the gas out at
+        // its density at the mean of the two pressures.
+        double velocity = 0.0;
+        if (c.before != c.after && c.after == 2) velocity = std::sqrt(2.0 * pipeWater / (1.0 * kRho));
+        if (c.before != c.after && c.after == 1)
+            velocity = -std::sqrt(2.0 * pipeWater / (1.0 * CFPROP(9, k) * (gas + outside) / 2.0 / kPatm));
+        EXPECT_NEAR(RCFVAR(13, k), velocity, 1.0E-9 * std::fabs(velocity) + 1.0E-12);
+        EXPECT_EQ(VLVSTA(1, k), velocity < 0.0 ? 1 : 2);  // out; in, or as it was at no drop
+    }
+}
+
+// A member both of whose valves pass water ends each sub-step with its water
+// placed where it stands: the free surface and the water of its tube those of
+// the water the step leaves, whichever valve takes the rest of the step's water.
+// A vertical member of 10 m, Z -20 to -10, inner diameter 2, 40 per cent full with
+// its gas at one atmosphere; both valves' wall nodes below its water (the flood
+// valve at the base, the vent 1 m up), their pipes' ends level with them in the
+// sea: the sea comes in through both until the gas holds it.  Its level is the
+// base and the water over the section's area.  Rows: a narrow vent beside a wide
+// flood valve and the other way round, steps of 0.1 and 1 s.
+TEST_F(ValveFlow, BothValvesPassingWaterLeaveTheWaterPlacedWhereItStands) {
+    for (const auto& [flood, vent] : {std::pair{1.5, 0.05}, std::pair{0.05, 1.5}})
+        for (const double dt : {0.1, 1.0}) {
+            SCOPED_TRACE(testing::Message() << "flood valve " << flood << " m, vent " << vent << " m, steps of " << dt);
+            again();
+            TSTEP.DT(4) = dt;
+            member(2, {0, 0, -20}, {0, 0, -10}, 2.0);
+            const int k = members_;
+            valves(k, {1, 0, -20}, {2, 0, -20}, flood, 3.0, {1, 0, -19}, {2, 0, -19}, vent, 2.5);
+            VLVSTA(1, k) = VLVSTA(3, k) = 1;
+            const double tvol = CFPROP(1, k), area = tvol / 10.0;
+            RCFVAR(1, k) = 0.4 * tvol;
+            RCFVAR(3, k) = 0.6;
+            int code = 0;
+            CFVTUB(1, 1, floodedMemberElement(1, 1), code);
+            for (int step = 1; step <= 5; ++step) {
+                SCOPED_TRACE(step);
+                stage();
+                ASSERT_EQ(VLVSTA(2, k), 2);
+                ASSERT_EQ(VLVSTA(4, k), 2);
+                const double w0 = RCFVAR(1, k);
+                FLDSUB.DTSUB = dt;
+                FLDSUB.NSTAGV = 0;
+                FLDSUB.ISUB = 1;
+                CFBOPV();
+                CFIINV();
+                const double w = RCFVAR(1, k);
+                EXPECT_GT(w, w0);
+                EXPECT_NEAR(FLDRUN.passed(1, k) + FLDRUN.passed(2, k), w - w0, 1.0E-12 * tvol);
+                // Where the water stands: the member is left as its water places it.
+                EXPECT_NEAR(CFZPOS(1, k), -20.0 + w / area, 1.0E-9);
+                EXPECT_NEAR(RCFVAR(4, k), w, 1.0E-9 * tvol);
+                CFIINV();
+            }
+        }
+}
+
 TEST_F(ValveFlow, WarningsOncePerMemberAndValve) {
     // Pumping asked for with the flood valve closed: one warning, nothing passes the vent.
     int k = standard();
