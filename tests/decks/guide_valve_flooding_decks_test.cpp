@@ -322,7 +322,8 @@ TEST(GuideValveFlooding, TheFloodValvesGasVelocityWarningForAirComingIn) {
                                  " **** ANALYSIS WARNING **** FLOOD VALVE GAS VELOCITY ON MEMBER BASE  EXCEEDS MACH .5 WHEN LOSS "
                                  "COEFFICIENTS ARE NOT CONSTANT"));
     EXPECT_FALSE(deckrun::hasText(run.dir.path() / "top.LOG", "VENT VALVE GAS VELOCITY"));
-    const ValveRow* open = at(valveHistory(listing), 1.0);
+    const auto history = valveHistory(listing);
+    const ValveRow* open = at(history, 1.0);
     ASSERT_NE(open, nullptr);
     ASSERT_EQ(open->flood.size(), 8u);
     EXPECT_TRUE(open->floodOpen);
