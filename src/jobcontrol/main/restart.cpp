@@ -436,6 +436,14 @@ void writeMemberLoads() {
     restartStop({" **** FATAL ERROR **** THE RESTART FILE GIVEN IS DAMAGED IN ITS MEMBER-LOAD RECORD, AFTER RECORD 6."});
 }
 
+// The byte count that leads a record, from the first four bytes of its frame.
+template <std::size_t N>
+std::uint32_t littleEndianCount(const std::array<unsigned char, N>& head) {
+    static_assert(N >= 4);
+    return static_cast<std::uint32_t>(head[0]) | static_cast<std::uint32_t>(head[1]) << 8 |
+           static_cast<std::uint32_t>(head[2]) << 16 | static_cast<std::uint32_t>(head[3]) << 24;
+}
+
 // The byte count of record 7, whose items are all of fixed extent.
 std::uint32_t record7Bytes();
 
@@ -447,14 +455,6 @@ std::uint32_t record7Bytes();
 // Anything else is the member-load record damaged: a record of another kind or
 // length (one whose word lost a byte), a second member-load record, bytes that
 // hold no record (a file that ends one to four bytes on, inside a byte count).
-// The byte count that leads a record, from the first four bytes of its frame.
-template <std::size_t N>
-std::uint32_t littleEndianCount(const std::array<unsigned char, N>& head) {
-    static_assert(N >= 4);
-    return static_cast<std::uint32_t>(head[0]) | static_cast<std::uint32_t>(head[1]) << 8 |
-           static_cast<std::uint32_t>(head[2]) << 16 | static_cast<std::uint32_t>(head[3]) << 24;
-}
-
 enum class AfterRecord6 { End, Record7, MemberLoads };
 struct Following {
     AfterRecord6 what;
